@@ -1,0 +1,83 @@
+#pragma once
+// Little-endian field reader over an unpacked payload. Every read past the end yields zero
+// for the missing bytes (a short file reads as zeros), never fails. Text fields are GBK on
+// disk and UTF-8 in memory; their length byte is clamped to the field width. Arrays and text
+// blocks whose size would pass MaxContainerPayload fail with EF10DataError ("cannot be allocated").
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class TMemoryStream;
+
+class TByteReader {
+public:
+    TByteReader(const uint8_t* Data, size_t Size, size_t Pos = 0) : FData(Data), FSize(Size), FPos(Pos) {}
+    explicit TByteReader(const TMemoryStream& Stream, size_t Pos = 0);
+    explicit TByteReader(const std::vector<uint8_t>& Bytes, size_t Pos = 0)
+        : FData(Bytes.data()), FSize(Bytes.size()), FPos(Pos) {}
+
+    size_t Pos() const { return FPos; }
+    void Seek(size_t Pos) { FPos = Pos; }
+    void Skip(size_t Count) { FPos += Count; }
+    size_t Size() const { return FSize; }
+    // Bytes left from the position (0 when past the end).
+    size_t Remaining() const { return FPos < FSize ? FSize - FPos : 0; }
+    bool AtEnd() const { return FPos >= FSize; }
+
+    uint8_t U8();
+    int8_t I8() { return static_cast<int8_t>(U8()); }
+    uint16_t U16();
+    int16_t I16() { return static_cast<int16_t>(U16()); }
+    uint32_t U32();
+    int32_t I32() { return static_cast<int32_t>(U32()); }
+    uint64_t U64();
+    int64_t I64() { return static_cast<int64_t>(U64()); }
+    float F32();
+    double F64();
+    // Raw copy of Count bytes (zero-filled past the end).
+    void Bytes(void* Dest, size_t Count);
+    std::vector<uint8_t> Bytes(size_t Count);
+
+    // Fixed text field for at most Width characters: one length byte and Width bytes (Width+1
+    // in all), GBK decoded to UTF-8. Always advances by Width+1.
+    std::string Text(size_t Width);
+    // Same field, raw GBK bytes (for fields compared byte-wise or written back unchanged).
+    std::string TextRaw(size_t Width);
+    // Text block: uint32 byte count, then that many GBK bytes, decoded to UTF-8.
+    std::string Block();
+    std::string BlockRaw();
+
+    // Throws EF10DataError when Count elements of ElemSize bytes would pass the allocation cap.
+    static void CheckAlloc(uint64_t Count, uint64_t ElemSize);
+
+private:
+    const uint8_t* FData;
+    size_t FSize;
+    size_t FPos;
+};
+
+// The counterpart for writers: little-endian fields appended to a byte vector.
+class TByteWriter {
+public:
+    explicit TByteWriter(std::vector<uint8_t>& Out) : FOut(Out) {}
+    void U8(uint8_t V) { FOut.push_back(V); }
+    void U16(uint16_t V);
+    void U32(uint32_t V);
+    void I32(int32_t V) { U32(static_cast<uint32_t>(V)); }
+    void U64(uint64_t V);
+    void F32(float V);
+    void F64(double V);
+    void Bytes(const void* Data, size_t Count);
+    void Zeros(size_t Count) { FOut.insert(FOut.end(), Count, 0); }
+    // UTF-8 text encoded to GBK, cut to Width bytes on a character boundary, written as a
+    // Width+1 field (length byte, bytes, zero padding).
+    void Text(const std::string& Utf8, size_t Width);
+    void TextRaw(const std::string& Gbk, size_t Width);
+    // uint32 byte count then the GBK bytes.
+    void Block(const std::string& Utf8);
+    size_t Size() const { return FOut.size(); }
+
+private:
+    std::vector<uint8_t>& FOut;
+};

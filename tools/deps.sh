@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the build and the tests need, only those that are missing.
+# Sourced by ./run.sh and ./test.sh; runs apt-get only when something is absent.
+set -euo pipefail
+
+TIRROWAN_PACKAGES=(
+  cmake ninja-build ccache g++ pkg-config
+  qt6-base-dev qt6-charts-dev libgl-dev
+  zlib1g-dev libcurl4-openssl-dev libicu-dev libsodium-dev libxlsxwriter-dev libjpeg62-turbo-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
+  fonts-noto-cjk
+)
+
+tirrowan_install_missing() {
+  local missing=()
+  local p
+  for p in "${TIRROWAN_PACKAGES[@]}" "$@"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+      missing+=("$p")
+    fi
+  done
+  if [ ${#missing[@]} -eq 0 ]; then
+    return 0
+  fi
+  echo "Installing missing packages: ${missing[*]}"
+  local sudo=""
+  if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+tirrowan_configure_and_build() {
+  local build_dir="$1"; shift
+  local jobs
+  jobs=$(nproc 2>/dev/null || echo 2)
+  export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/tirrowan-ccache}"
+  if [ ! -f "$build_dir/build.ninja" ]; then
+    cmake -S . -B "$build_dir" -G Ninja \
+      -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache \
+      -DTIRROWAN_SANITIZE=ON "$@"
+  fi
+  cmake --build "$build_dir" -j "$jobs"
+}

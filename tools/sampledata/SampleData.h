@@ -1,0 +1,45 @@
+#pragma once
+// Sample data for trying and testing the suite: `SampleData --server DIR --program DIR` writes a
+// data server tree (F10DATA/...) below the first folder and a program folder (System/, Data/)
+// below the second. Each file family adds a sample_<family>.cpp that registers a writer:
+//
+//   static SampleRegistrar reg("date lists", 10, [](SampleContext& ctx) { ... });
+//
+// Writers run in ascending order (ties by name). Files go through the same container code as the
+// suite (PackContainer) unless written unpacked on purpose.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+struct SampleFund {
+    uint32_t Code;
+    const char* CodeText;
+    const char* Name;     // UTF-8
+    int Kind;             // 1 open-end, 2 closed-end, 3 money-market
+};
+
+// The handful of sample funds every family writes files for.
+const std::vector<SampleFund>& SampleFunds();
+
+struct SampleContext {
+    std::string ServerRoot;   // with trailing '/'; the server serves paths below it (F10DATA/...)
+    std::string ProgramRoot;  // with trailing '/'; System/, Data/ below it
+};
+
+// Write a file below the server root or the program root (relative path with '/'), creating
+// folders. Packed: the payload is wrapped in the data-file container first. Throws on failure.
+void WriteServerFile(const SampleContext& ctx, const std::string& rel, const std::vector<uint8_t>& payload, bool packed = true);
+void WriteProgramFile(const SampleContext& ctx, const std::string& rel, const std::vector<uint8_t>& payload, bool packed = true);
+
+using SampleWriter = std::function<void(SampleContext&)>;
+struct SampleRegistrar {
+    SampleRegistrar(const char* name, int order, SampleWriter writer);
+};
+
+struct SampleEntry {
+    std::string Name;
+    int Order;
+    SampleWriter Writer;
+};
+std::vector<SampleEntry>& SampleWriters();
