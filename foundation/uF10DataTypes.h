@@ -1,5 +1,6 @@
 #pragma once
 // The 11-byte header of every unpacked data file and the date list shared by the period pages.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

@@ -4,6 +4,7 @@
 // above MaxContainerPayload and streams that do not inflate to exactly the declared length.
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 #include <stdexcept>
 #include <string>
 

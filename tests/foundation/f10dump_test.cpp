@@ -1,0 +1,49 @@
+#ifdef F10DUMP_PATH
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "AtomicFile.h"
+#include "ByteBuilder.h"
+#include "RunTool.h"
+
+namespace {
+
+ToolResult RunDump(const std::string& args) { return RunTool(std::string(F10DUMP_PATH) + " " + args); }
+
+// A container packed with bare zlib at another level than ours, around a hand-laid date list.
+std::vector<uint8_t> Foreign(const std::vector<uint8_t>& payload) {
+    uLongf n = compressBound(payload.size());
+    std::vector<uint8_t> z(n);
+    compress2(z.data(), &n, payload.data(), payload.size(), 1);
+    ByteBuilder b;
+    b.u32(uint32_t(payload.size())).raw(std::string(z.begin(), z.begin() + n));
+    return b.take();
+}
+
+TEST(F10Dump, DateListAsJsonAndErrors) {
+    auto dir = std::filesystem::temp_directory_path() / ("tirrowan_dump_" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    ByteBuilder b;
+    b.header(1, 7, 9, 13).at(11).u32(77).at(15).u16(2).at(17).u32(20070930).at(21).u32(20070630);
+    std::string f = (dir / "500001_DateList.F10").string();
+    ASSERT_TRUE(WriteFileAtomic(f, Foreign(b.bytes())));
+    auto r = RunDump("--json " + f);
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out,
+              "{\"header\":{\"verMajor\":1,\"verMinor\":7,\"group\":9,\"kind\":13},"
+              "\"record\":{\"first\":77,\"count\":2,\"dates\":[20070930,20070630]}}\n");
+
+    std::string bad = (dir / "bad.F10").string();
+    ASSERT_TRUE(WriteFileAtomic(bad, std::vector<uint8_t>{200, 0, 0, 0, 0x78, 0xDA, 1, 2}));
+    auto e = RunDump(bad);
+    EXPECT_EQ(e.exitCode, 1);
+    EXPECT_EQ(std::count(e.out.begin(), e.out.end(), '\n'), 1) << e.out;
+    EXPECT_EQ(RunDump((dir / "missing").string()).exitCode, 1);
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+#endif

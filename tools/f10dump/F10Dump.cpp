@@ -1,0 +1,113 @@
+// f10dump: prints any data file of the suite (packed or not) as its header and decoded record.
+//   f10dump [--json] FILE
+// Exit 1 with a one-line error on a file that cannot be read or unpacked.
+#include "F10Dump.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+
+#include "AtomicFile.h"
+#include "uZLibCompress.h"
+
+namespace {
+std::vector<FileDumper>& Registry() {
+    static std::vector<FileDumper> r;
+    return r;
+}
+
+std::string Lower(std::string s) {
+    for (auto& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+}  // namespace
+
+void RegisterDumper(FileDumper d) { Registry().push_back(std::move(d)); }
+const std::vector<FileDumper>& Dumpers() { return Registry(); }
+
+bool NameIs(const std::string& baseName, const char* name) { return Lower(baseName) == Lower(name); }
+
+bool NameEndsWith(const std::string& baseName, const char* suffix) {
+    std::string b = Lower(baseName), s = Lower(suffix);
+    return b.size() >= s.size() && b.compare(b.size() - s.size(), s.size(), s) == 0;
+}
+
+static Json HeaderJson(const TF10Header& h) {
+    Json j = Json::object();
+    j.set("verMajor", unsigned(h.VerMajor));
+    j.set("verMinor", unsigned(h.VerMinor));
+    j.set("group", unsigned(h.Group));
+    j.set("kind", unsigned(h.Kind));
+    return j;
+}
+
+int main(int argc, char** argv) {
+    bool json = false;
+    const char* path = nullptr;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--json") == 0) json = true;
+        else if (!path) path = argv[i];
+        else path = nullptr, i = argc;
+    }
+    if (!path) {
+        std::fprintf(stderr, "usage: f10dump [--json] FILE\n");
+        return 2;
+    }
+    try {
+        DumpInput in;
+        in.Path = path;
+        const char* slash = std::strrchr(path, '/');
+        in.BaseName = slash ? slash + 1 : path;
+        if (!ReadWholeFile(in.Path, in.Raw)) {
+            std::fprintf(stderr, "f10dump: cannot read %s\n", path);
+            return 1;
+        }
+        const FileDumper* chosen = nullptr;
+        for (const auto& d : Dumpers())
+            if (d.MatchName && d.MatchName(in.BaseName)) { chosen = &d; break; }
+
+        bool packed = chosen ? chosen->Packed : true;
+        if (packed) {
+            in.Payload.Bytes() = UnpackContainer(in.Raw.data(), in.Raw.size());
+        } else {
+            in.Payload.Bytes() = in.Raw;
+        }
+        in.Payload.Seek(0);
+        in.HasHeader = chosen ? chosen->HasHeader : true;
+        if (in.HasHeader) {
+            if (ReadF10Header(in.Payload, in.Header) < F10HeaderSize) {
+                std::fprintf(stderr, "f10dump: %s: payload shorter than its header\n", path);
+                return 1;
+            }
+            in.Payload.Seek(0);
+        }
+        if (!chosen) {
+            for (const auto& d : Dumpers()) {
+                if (d.MatchName) continue;
+                if ((d.Group < 0 || d.Group == in.Header.Group) && (d.Kind < 0 || d.Kind == in.Header.Kind)) {
+                    chosen = &d;
+                    break;
+                }
+            }
+        }
+        Json record = Json::object();
+        if (chosen) chosen->Dump(in, record);
+        Json out = Json::object();
+        out.set("header", in.HasHeader ? HeaderJson(in.Header) : Json());
+        out.set("record", chosen ? std::move(record) : Json());
+        if (json) {
+            std::printf("%s\n", out.dump().c_str());
+        } else {
+            std::printf("file: %s\n", path);
+            std::printf("kind: %s\n", chosen ? chosen->Name : "unknown (header only)");
+            std::printf("payload bytes: %zu\n", in.Payload.Size());
+            std::printf("%s\n", out.dump(2).c_str());
+        }
+        return 0;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "f10dump: %s: %s\n", path, e.what());
+        return 1;
+    }
+}
