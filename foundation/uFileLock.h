@@ -1,0 +1,26 @@
+#pragma once
+// An exclusive lock on a small lock file beside a file that several programs rewrite whole
+// (System/Attention.our). Each writer takes the lock, re-reads the file, changes it and writes it
+// atomically before it lets go, so two writers never lose each other's change. The lock is an
+// advisory flock on "<file>.lock"; it is released when the object dies or the process ends, so a
+// crashed writer never leaves the file locked. The lock file itself is left in place on purpose:
+// deleting it would let a waiting writer lock a file that a newer writer no longer sees.
+#include <string>
+
+class TFileLock {
+public:
+    // Waits up to TimeoutMs for the lock (a writer holds it only for one read-modify-write), so a
+    // stuck program can never hang the caller's window thread for long. Creates the folder when missing.
+    explicit TFileLock(const std::string& LockFileName, int TimeoutMs = 5000);
+    ~TFileLock();
+    TFileLock(const TFileLock&) = delete;
+    TFileLock& operator=(const TFileLock&) = delete;
+
+    bool Locked() const { return FFd >= 0; }
+
+private:
+    int FFd = -1;
+};
+
+// "<FileName>.lock": the lock file that guards FileName.
+std::string LockFileNameFor(const std::string& FileName);
