@@ -1,0 +1,73 @@
+#include "uPluginLauncher.h"
+
+#include <dlfcn.h>
+
+#include <QFileInfo>
+#include <QLibrary>
+#include <QString>
+
+#include <filesystem>
+#include <mutex>
+
+#include "uCommonFuncs.h"
+
+namespace {
+std::mutex gFolderLock;
+std::string gFolderOverride;
+
+std::string ExecutableFolder() {
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) return "";
+    return IncludeTrailingSlash(exe.parent_path().string());
+}
+
+// Unloads the library however the call ends.
+struct TLibraryGuard {
+    QLibrary& Lib;
+    ~TLibraryGuard() { Lib.unload(); }
+};
+}  // namespace
+
+std::string PluginFolder() {
+    {
+        std::lock_guard<std::mutex> g(gFolderLock);
+        if (!gFolderOverride.empty()) return gFolderOverride;
+    }
+    static const std::string folder = ExecutableFolder();
+    return folder;
+}
+
+void SetPluginFolder(const std::string& Folder) {
+    std::lock_guard<std::mutex> g(gFolderLock);
+    gFolderOverride = IncludeTrailingSlash(Folder);
+}
+
+std::string PluginFileName(const std::string& BaseName) { return PluginFolder() + "lib" + BaseName + ".so"; }
+
+bool ShowPluginMainFrm(const std::string& BaseName, int Kind, const char* Code, const char* Name) {
+    const std::string folder = PluginFolder();
+    if (folder.empty() || folder.front() != '/') return false;   // only an absolute path is ever loaded
+    const QString path = QString::fromStdString(PluginFileName(BaseName));
+    if (!QFileInfo(path).isFile()) return false;
+    QLibrary lib(path);
+    if (!lib.load()) return false;
+    TLibraryGuard guard{lib};
+    auto entry = reinterpret_cast<TShowMainFrmProc>(lib.resolve("ShowMainFrm"));
+    if (!entry) {
+        // The loader's own words when it kept them (dlerror), else Qt's.
+        const char* loaderText = dlerror();
+        throw EPluginError("Cannot resolve symbol \"ShowMainFrm\" in " + path.toStdString() + ": " +
+                           (loaderText ? std::string(loaderText) : lib.errorString().toStdString()));
+    }
+    entry(nullptr, Kind, Code, Name);
+    return true;
+}
+
+void ShowFundSalesForm(const std::string& Code, const std::string& Name) {
+    ShowPluginMainFrm("Druvaine", PluginKindSales, Code.c_str(), Name.c_str());
+}
+
+void ShowFundNetValueForm(const std::string& Code, const std::string& Name) {
+    ShowPluginMainFrm("Druvaine", PluginKindNetValue, Code.c_str(), Name.c_str());
+}

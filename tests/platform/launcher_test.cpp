@@ -1,0 +1,74 @@
+// The plug-in launchers against stub plug-ins that record their arguments.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "uPluginLauncher.h"
+
+namespace {
+
+class LauncherTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() / ("tirrowan_launcher_" + std::to_string(getpid()));
+        std::filesystem::create_directories(dir);
+        log = (dir / "stub.log").string();
+        std::filesystem::remove(log);
+        setenv("TIRROWAN_STUB_PLUGIN_LOG", log.c_str(), 1);
+    }
+    void TearDown() override {
+        unsetenv("TIRROWAN_STUB_PLUGIN_LOG");
+        SetPluginFolder(std::string());
+        std::filesystem::remove_all(dir);
+    }
+    std::string Log() const {
+        std::ifstream in(log);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    std::filesystem::path dir;
+    std::string log;
+};
+
+TEST_F(LauncherTest, EachCallLoadsCallsAndUnloadsThePlugin) {
+    SetPluginFolder(STUB_ENTRY_DIR);
+    EXPECT_EQ(PluginFileName("Druvaine"), std::string(STUB_ENTRY_DIR) + "/libDruvaine.so");
+    ShowFundSalesForm("000001", "华夏基金");
+    ShowFundNetValueForm("500001", "A&B \"C\"");
+    EXPECT_TRUE(ShowPluginMainFrm("Druvaine", 1, nullptr, nullptr));
+    EXPECT_EQ(Log(),
+              "load\ncall owner=null kind=1 code=000001 name=华夏基金\nunload\n"
+              "load\ncall owner=null kind=2 code=500001 name=A&B \"C\"\nunload\n"
+              "load\ncall owner=null kind=1 code=(null) name=(null)\nunload\n");
+}
+
+TEST_F(LauncherTest, MissingLibraryIsSilent) {
+    SetPluginFolder(dir.string());
+    EXPECT_NO_THROW(ShowFundSalesForm("000001", "A"));
+    EXPECT_FALSE(ShowPluginMainFrm("Druvaine", 2, "000001", "A"));
+    // A file that is no library at all is treated the same.
+    std::ofstream(dir / "libDruvaine.so") << "not a library";
+    EXPECT_FALSE(ShowPluginMainFrm("Druvaine", 2, "000001", "A"));
+    // Only absolute folders are ever searched.
+    SetPluginFolder("relative/folder");
+    EXPECT_FALSE(ShowPluginMainFrm("Druvaine", 2, "000001", "A"));
+    EXPECT_EQ(Log(), "");
+}
+
+TEST_F(LauncherTest, MissingEntryReportsTheLoaderErrorAndUnloads) {
+    SetPluginFolder(STUB_NOENTRY_DIR);
+    try {
+        ShowFundNetValueForm("000001", "A");
+        FAIL() << "no error raised";
+    } catch (const EPluginError& e) {
+        EXPECT_NE(std::string(e.what()).find("ShowMainFrm"), std::string::npos) << e.what();
+    }
+    EXPECT_THROW(ShowFundSalesForm("000001", "A"), EPluginError);
+    EXPECT_EQ(Log(), "load\nunload\nload\nunload\n");
+}
+
+}  // namespace

@@ -1,0 +1,131 @@
+// The platform services: message boxes as plain text with the required buttons, URL opening limited
+// to web pages, the web search through the opener, and a foundation message reaching the service.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
+#include <filesystem>
+#include <functional>
+
+#include "AtomicFile.h"
+#include "ServiceRecorders.h"
+#include "uAttention.h"
+#include "uCommonFuncs.h"
+#include "uSearchEngine.h"
+#include "uWebSearch.h"
+#include "uZLibCompress.h"
+
+namespace {
+
+// Runs Inspect on the modal message box as soon as it is shown.
+void WhenBoxShown(std::function<void(QMessageBox*)> Inspect) {
+    auto poll = std::make_shared<std::function<void()>>();
+    *poll = [Inspect, poll] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            Inspect(box);
+            *poll = nullptr;
+            return;
+        }
+        QTimer::singleShot(5, *poll);
+    };
+    QTimer::singleShot(0, *poll);
+}
+
+TEST(QtMessageServiceTest, QuestionIsPlainTextYesNoWithNoAsDefault) {
+    QtMessageService service;
+    bool seen = false;
+    WhenBoxShown([&](QMessageBox* box) {
+        seen = true;
+        EXPECT_EQ(box->windowTitle(), "提示");
+        EXPECT_EQ(box->text(), "<b>真的要进行删除?</b>");
+        EXPECT_EQ(box->textFormat(), Qt::PlainText);
+        EXPECT_EQ(box->icon(), QMessageBox::Question);
+        EXPECT_EQ(box->standardButtons(), QMessageBox::Yes | QMessageBox::No);
+        EXPECT_EQ(box->defaultButton(), box->button(QMessageBox::No));
+        box->defaultButton()->click();
+    });
+    EXPECT_FALSE(service.question("提示", "<b>真的要进行删除?</b>"));
+    EXPECT_TRUE(seen);
+
+    WhenBoxShown([](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); });
+    EXPECT_TRUE(service.question("提示", "?"));
+
+    seen = false;
+    WhenBoxShown([&](QMessageBox* box) {
+        seen = true;
+        EXPECT_EQ(box->icon(), QMessageBox::Information);
+        EXPECT_EQ(box->textFormat(), Qt::PlainText);
+        box->button(QMessageBox::Ok)->click();
+    });
+    service.information("<a href='x'>server text</a>");
+    EXPECT_TRUE(seen);
+}
+
+TEST(UrlOpenerTest, OnlyWebPagesWithAHostReachTheOpener) {
+    RecordingUrlOpener rec;
+    const std::pair<const char*, bool> cases[] = {
+        {"https://s.example/s?q=%BB%AA", true},
+        {"http://s.example/", true},
+        {"file:///etc/passwd", false},
+        {"javascript:alert(1)", false},
+        {"http://", false},
+        {"ftp://s.example/", false},
+        {"", false},
+    };
+    for (const auto& [url, ok] : cases) EXPECT_EQ(rec.open(QUrl(QString::fromLatin1(url))), ok) << url;
+    ASSERT_EQ(rec.opened.size(), 2);
+}
+
+class ProgramFolderQtTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root = std::filesystem::temp_directory_path() / ("tirrowan_platform_" + std::to_string(getpid()));
+        std::filesystem::remove_all(root);
+        std::filesystem::create_directories(root);
+        SetProgramFolder(root.string());
+    }
+    void TearDown() override {
+        SetProgramFolder(std::string());
+        std::filesystem::remove_all(root);
+    }
+    std::filesystem::path root;
+};
+
+TEST_F(ProgramFolderQtTest, WebSearchOpensTheEncodedAddressOrNothing) {
+    RecordingUrlOpener rec;
+    ScopedService<UrlOpener> installed(&rec);
+    EXPECT_TRUE(SearchWebForFund("华夏 A&B#"));
+    ASSERT_EQ(rec.opened.size(), 1);
+    const std::string want = BuildSearchUrl(BuiltInSearchEngine().Templates[2], "华夏 A&B#");
+    EXPECT_EQ(rec.opened[0].toEncoded().toStdString(), want);
+    EXPECT_NE(want.find("q=%BB%AA%CF%C4%20A%26B%23"), std::string::npos);
+    EXPECT_EQ(rec.opened[0].scheme(), "https");
+
+    // Service 2 chosen but disabled: nothing is opened.
+    TSearchEngineData d = BuiltInSearchEngine();
+    d.Chosen = 2;
+    d.Enabled[1] = 0;
+    const auto payload = WriteSearchEngineData(d);
+    ASSERT_TRUE(WriteFileAtomic((root / "System/ZelvarEngine.F10").string(), PackContainer(payload.data(), payload.size())));
+    EXPECT_FALSE(SearchWebForFund("华夏"));
+    EXPECT_EQ(rec.opened.size(), 1);
+}
+
+TEST_F(ProgramFolderQtTest, AttentionMessageReachesTheMessageService) {
+    RecordingMessageService rec;
+    ScopedService<MessageService> installed(&rec);
+    EXPECT_EQ(AddToAttentionList("000001", "A", MessageService::infoCallback()), TAddAttentionResult::Added);
+    EXPECT_TRUE(rec.entries.isEmpty());
+    EXPECT_EQ(AddToAttentionList("000001", "A", MessageService::infoCallback()), TAddAttentionResult::AlreadyWatched);
+    ASSERT_EQ(rec.entries.size(), 1);
+    EXPECT_EQ(rec.entries[0].caption, "提示");
+    EXPECT_EQ(rec.entries[0].text, "目前该基金已存在于我所关注的基金项目中!");
+    EXPECT_EQ(rec.entries[0].icon, MessageService::Icon::Information);
+    EXPECT_FALSE(rec.entries[0].isQuestion);
+}
+
+}  // namespace
