@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <mutex>
 
+#include "MessageService.h"
 #include "uCommonFuncs.h"
 
 namespace {
@@ -64,10 +65,19 @@ bool ShowPluginMainFrm(const std::string& BaseName, int Kind, const char* Code, 
     return true;
 }
 
+bool RunPlugin(const std::string& BaseName, int Kind, const char* Code, const char* Name) {
+    try {
+        return ShowPluginMainFrm(BaseName, Kind, Code, Name);
+    } catch (const EPluginError& e) {
+        MessageService::current().error(QString::fromStdString(e.what()));
+        return false;
+    }
+}
+
 void ShowFundSalesForm(const std::string& Code, const std::string& Name) {
-    ShowPluginMainFrm("Druvaine", PluginKindSales, Code.c_str(), Name.c_str());
+    RunPlugin("Druvaine", PluginKindSales, Code.c_str(), Name.c_str());
 }
 
 void ShowFundNetValueForm(const std::string& Code, const std::string& Name) {
-    ShowPluginMainFrm("Druvaine", PluginKindNetValue, Code.c_str(), Name.c_str());
+    RunPlugin("Druvaine", PluginKindNetValue, Code.c_str(), Name.c_str());
 }

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "ServiceRecorders.h"
 #include "uPluginLauncher.h"
 
 namespace {
@@ -47,6 +48,8 @@ TEST_F(LauncherTest, EachCallLoadsCallsAndUnloadsThePlugin) {
 }
 
 TEST_F(LauncherTest, MissingLibraryIsSilent) {
+    RecordingMessageService messages;
+    ScopedService<MessageService> installed(&messages);
     SetPluginFolder(dir.string());
     EXPECT_NO_THROW(ShowFundSalesForm("000001", "A"));
     EXPECT_FALSE(ShowPluginMainFrm("Druvaine", 2, "000001", "A"));
@@ -57,18 +60,21 @@ TEST_F(LauncherTest, MissingLibraryIsSilent) {
     SetPluginFolder("relative/folder");
     EXPECT_FALSE(ShowPluginMainFrm("Druvaine", 2, "000001", "A"));
     EXPECT_EQ(Log(), "");
+    EXPECT_TRUE(messages.entries.isEmpty());
 }
 
 TEST_F(LauncherTest, MissingEntryReportsTheLoaderErrorAndUnloads) {
     SetPluginFolder(STUB_NOENTRY_DIR);
-    try {
-        ShowFundNetValueForm("000001", "A");
-        FAIL() << "no error raised";
-    } catch (const EPluginError& e) {
-        EXPECT_NE(std::string(e.what()).find("ShowMainFrm"), std::string::npos) << e.what();
-    }
-    EXPECT_THROW(ShowFundSalesForm("000001", "A"), EPluginError);
-    EXPECT_EQ(Log(), "load\nunload\nload\nunload\n");
+    RecordingMessageService messages;
+    ScopedService<MessageService> installed(&messages);
+    EXPECT_THROW(ShowPluginMainFrm("Druvaine", 2, "000001", "A"), EPluginError);
+    EXPECT_TRUE(messages.entries.isEmpty());
+    ShowFundNetValueForm("000001", "A");
+    ShowFundSalesForm("000001", "A");
+    ASSERT_EQ(messages.entries.size(), 2);
+    EXPECT_EQ(messages.entries[0].icon, MessageService::Icon::Error);
+    EXPECT_TRUE(messages.entries[0].text.contains("undefined symbol: ShowMainFrm")) << messages.entries[0].text.toStdString();
+    EXPECT_EQ(Log(), "load\nunload\nload\nunload\nload\nunload\n");
 }
 
 }  // namespace
