@@ -131,6 +131,13 @@ public:
         if (FFd >= 0 || FFailed || FTemp.empty()) return false;
         if (::rename(FTemp.c_str(), FTarget.c_str()) != 0) return false;
         FRenamed = true;
+        // Makes the rename itself durable.
+        std::string folder = fs::path(FTarget).parent_path().string();
+        int dfd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dfd >= 0) {
+            ::fsync(dfd);
+            ::close(dfd);
+        }
         return true;
     }
 
@@ -278,7 +285,13 @@ public:
 
 class TFileInput : public TArchiveInput {
 public:
-    explicit TFileInput(const std::string& Name) : FFile(std::fopen(Name.c_str(), "rb")) {}
+    // Only a regular file is read: opening a pipe or a device could block or never end.
+    explicit TFileInput(const std::string& Name) : FFile(nullptr) {
+        int fd = ::open(Name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) return;
+        struct stat st {};
+        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || !(FFile = ::fdopen(fd, "rb"))) ::close(fd);
+    }
     ~TFileInput() override {
         if (FFile) std::fclose(FFile);
     }
@@ -315,17 +328,19 @@ public:
     TOutFile File;
 };
 
+// Adds up the decoded size of one listed entry (by index: the list grows while volumes follow).
 class TCountSink : public TSink {
 public:
-    explicit TCountSink(uint64_t& Size) : FSize(Size) {}
+    TCountSink(std::vector<TBackupEntry>& List, size_t Index) : FList(List), FIndex(Index) {}
     bool Put(const uint8_t*, size_t Count) override {
-        FSize += Count;
+        FList[FIndex].Size += Count;
         return true;
     }
     bool CountsProgress() const override { return false; }
 
 private:
-    uint64_t& FSize;
+    std::vector<TBackupEntry>& FList;
+    size_t FIndex;
 };
 
 // Inflates one zlib stream that must end within PieceSize bytes of output.
@@ -388,6 +403,28 @@ std::string RestoreTargetOf(const std::string& Folder, const std::string& Stored
 }
 
 bool PathExists(const std::string& Path, struct stat& St) { return ::lstat(Path.c_str(), &St) == 0; }
+
+// The non-empty elements of a path with links, "." and ".." resolved as far as it exists.
+std::vector<std::string> ResolvedElements(const fs::path& Path, bool& Ok) {
+    std::error_code ec;
+    fs::path p = fs::weakly_canonical(fs::absolute(Path, ec), ec);
+    Ok = !ec;
+    std::vector<std::string> parts;
+    for (const auto& e : p)
+        if (!e.empty() && e != "/") parts.push_back(e.string());
+    return parts;
+}
+
+// True when the folder of Target, with links followed, lies within Folder ("" = the current
+// folder). The stored name alone cannot leave it, but a link already in the folder could lead
+// elsewhere.
+bool StaysWithin(const std::string& Folder, const std::string& Target) {
+    bool ok1 = false, ok2 = false;
+    const auto folder = ResolvedElements(Folder.empty() ? fs::path(".") : fs::path(Folder), ok1);
+    const fs::path parentPath = fs::path(Target).parent_path();
+    const auto parent = ResolvedElements(parentPath.empty() ? fs::path(".") : parentPath, ok2);
+    return ok1 && ok2 && parent.size() >= folder.size() && std::equal(folder.begin(), folder.end(), parent.begin());
+}
 
 }  // namespace
 
@@ -639,7 +676,7 @@ bool TArchiveWriterRun::Run(const std::vector<std::string>& Masks) {
     }
 
     if (ok) {
-        const std::string title = Utf8ToGbk(B.BackupTitle).substr(0, kMaxTitleLength);
+        const std::string title = Utf8ToGbkCut(B.BackupTitle, kMaxTitleLength);
         ok = PutI32(int32_t(title.size())) && Put(title.data(), title.size()) &&
              PutI32(int32_t(std::min<uint64_t>(FTotal, INT32_MAX))) && PutI32(count);
     }
@@ -903,14 +940,14 @@ void TArchiveReaderRun::Run() {
         }
         if (FListing) {
             FListing->push_back(TBackupEntry{B.FCurrentName, date, 0});
-            FCounter = std::make_unique<TCountSink>(FListing->back().Size);
+            FCounter = std::make_unique<TCountSink>(*FListing, FListing->size() - 1);
             FCurrentSink = FCounter.get();
             ReadData(FCurrentSink);
             continue;
         }
 
         std::string target = RestoreTargetOf(FFolder, B.FCurrentName, B.RestoreFullPath);
-        if (target.empty()) {
+        if (target.empty() || !StaysWithin(FFolder, target)) {
             // A name that would land outside the target folder, or nowhere: refused.
             B.SetError(beCannotReadFile);
             B.FContinue = false;

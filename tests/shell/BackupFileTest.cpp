@@ -712,3 +712,29 @@ TEST(HostileArchives, DamagedBlockLeavesTheTargetAsItWas) {
     EXPECT_EQ(ReadFile(dir("t/f.txt")), "good old data");
     EXPECT_EQ(Listing(dir("t")), std::vector<std::string>{"f.txt"});
 }
+
+TEST(HostileArchives, LinksInsideTheTargetDoNotLeadOut) {
+    ScratchDir dir;
+    fs::create_directories(dir("t"));
+    fs::create_directories(dir("elsewhere"));
+    fs::create_directory_symlink(dir("elsewhere"), dir("t/sub"));
+    ArchiveBuilder a;
+    a.Header("", 1, 1).Entry("c:\\sub\\x", 0x50B1528Fu).EC2().RawBlock("x").End().End();
+    a.Save(dir("a.zrw"));
+    TBackupFile r;
+    r.RestoreFullPath = true;
+    EXPECT_EQ(RestoreOutcome(r, dir("a.zrw"), dir("t")), "false 1");
+    EXPECT_TRUE(Listing(dir("elsewhere")).empty());
+}
+
+TEST(HostileArchives, PipesNeitherBlockTheReaderNorTheBackup) {
+    ScratchDir dir;
+    ASSERT_EQ(mkfifo(dir("pipe.zrw").c_str(), 0600), 0);
+    TBackupFile r;
+    EXPECT_EQ(RestoreOutcome(r, dir("pipe.zrw"), dir("t")), "Cannot read archive");
+    WriteFile(dir("src/a.dat"), "a");
+    ASSERT_EQ(mkfifo(dir("src/p.dat").c_str(), 0600), 0);
+    TBackupFile b;
+    ASSERT_TRUE(b.Backup({dir("src/*")}, dir("b.zrw")));
+    EXPECT_EQ(StoredNames(dir("b.zrw")), std::vector<std::string>{dir("src/a.dat")});
+}
