@@ -732,7 +732,6 @@ bool TBackupFile::Backup(const std::vector<std::string>& Files, const std::strin
     FContinue = true;
     FCurrentName.clear();
     bool result = TArchiveWriterRun(*this, ArchiveName).Run(Files);
-    FCurrentName.clear();
     ReportError();
     return result;
 }

@@ -252,6 +252,7 @@ TEST(BackupMasks, NamesThatGbkCannotCarryAreAnErrorNotASilentlyWrongName) {
     EXPECT_FALSE(b.Backup({dir("*.dat")}, dir("a.zrw")));
     ASSERT_EQ(rec.errors.size(), 1u);
     EXPECT_EQ(rec.errors[0], std::make_pair(int32_t(beCannotReadFile), std::string("Cannot read file")));
+    EXPECT_EQ(b.CurrentName(), dir("\xF0\x9F\x98\x80.dat")) << "the report can name the file";
     EXPECT_EQ(ReadFile(dir("a.zrw")), "previous backup");
 }
 
