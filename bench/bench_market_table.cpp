@@ -1,0 +1,128 @@
+// Reading a market table of 10,000 funds (unpack the container and parse every entry), set
+// against bare zlib inflate of the same file: the parse should cost little beside the inflate.
+// Each read benchmark reports "ratio_to_inflate", its time per file over that of bare inflate.
+#include <benchmark/benchmark.h>
+#include <zlib.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "ByteReader.h"
+#include "TMemoryStream.h"
+#include "uF10DataTypes.h"
+#include "uFundMarketFiles.h"
+#include "uZLibCompress.h"
+
+namespace {
+
+constexpr int kFunds = 10000;
+
+std::string FundName(std::mt19937& rng) {
+    static const char* houses[] = {"华夏", "嘉实", "南方", "博时", "易方达", "广发", "富国", "大成"};
+    static const char* styles[] = {"成长", "价值", "精选", "优势", "稳健", "红利"};
+    static const char* kinds[] = {"混合", "股票", "债券", "指数增强"};
+    return std::string(houses[rng() % 8]) + styles[rng() % 6] + kinds[rng() % 4];
+}
+
+// A packed SSJJJZ (Wide = false) or SSJJCP (Wide = true) table file of kFunds funds.
+std::vector<uint8_t> MakeTable(bool Wide) {
+    std::mt19937 rng(42);
+    std::vector<uint8_t> out;
+    WriteF10Header(out, 1, 8, Wide ? SSJJCPGroup : SSJJJZGroup, Wide ? SSJJCPKind : SSJJJZKind);
+    TByteWriter w(out);
+    w.U32(1);
+    w.U32(7000);
+    w.U32(20070615);
+    if (Wide)
+        w.Zeros(28);
+    else
+        w.U32(20070614);
+    w.Text("2007-06-15 20:30:00", 20);
+    w.U16(kFunds);
+    for (int i = 0; i < kFunds; ++i) {
+        char code[8];
+        std::snprintf(code, sizeof code, "%06d", 100 + i);
+        w.Text(code, 10);
+        w.Text(FundName(rng), 30);
+        const int values = Wide ? 27 : 6;
+        for (int k = 0; k < values; ++k) w.F32(float(rng() % 40000) / 10000.0f);
+    }
+    return PackContainer(out.data(), out.size());
+}
+
+const std::vector<uint8_t>& Table(bool Wide) {
+    static const std::vector<uint8_t> narrow = MakeTable(false), wide = MakeTable(true);
+    return Wide ? wide : narrow;
+}
+
+// Bare inflate of the container's zlib stream into a buffer of the declared length.
+void Inflate(const std::vector<uint8_t>& File, std::vector<uint8_t>& Out) {
+    const uint32_t len = uint32_t(File[0]) | uint32_t(File[1]) << 8 | uint32_t(File[2]) << 16 | uint32_t(File[3]) << 24;
+    Out.resize(len);
+    uLongf outLen = len;
+    if (uncompress(Out.data(), &outLen, File.data() + 4, uLong(File.size() - 4)) != Z_OK || outLen != len)
+        std::abort();
+}
+
+// Nanoseconds per bare inflate of the file, measured once per process.
+double InflateNanos(bool Wide) {
+    static double cached[2] = {0, 0};
+    double& c = cached[Wide ? 1 : 0];
+    if (c == 0) {
+        std::vector<uint8_t> out;
+        Inflate(Table(Wide), out);  // warm up
+        const int reps = 50;
+        const auto t0 = std::chrono::steady_clock::now();
+        for (int i = 0; i < reps; ++i) {
+            Inflate(Table(Wide), out);
+            benchmark::DoNotOptimize(out.data());
+        }
+        c = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count() / reps;
+    }
+    return c;
+}
+
+void BM_BareInflate(benchmark::State& state) {
+    const bool wide = state.range(0) != 0;
+    std::vector<uint8_t> out;
+    for (auto _ : state) {
+        Inflate(Table(wide), out);
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(out.size()));
+}
+
+template <class Data, bool (*Read)(TMemoryStream&, Data&)>
+void ReadTable(benchmark::State& state, bool Wide) {
+    const double inflate = InflateNanos(Wide);
+    double total = 0;
+    size_t funds = 0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        TMemoryStream stream(Table(Wide));
+        DecompressMemStream(stream);
+        Data rec;
+        Read(stream, rec);
+        funds = rec.Funds.size();
+        benchmark::DoNotOptimize(rec.Funds.data());
+        total += std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count();
+    }
+    if (funds != size_t(kFunds)) state.SkipWithError("table not read whole");
+    state.counters["funds"] = double(funds);
+    state.counters["ratio_to_inflate"] = total / double(state.iterations()) / inflate;
+}
+
+void BM_ReadSSJJJZ(benchmark::State& state) { ReadTable<TFundSSJJJZData, &TFundSSJJJZFile::ReadSSJJJZData>(state, false); }
+void BM_ReadSSJJCP(benchmark::State& state) { ReadTable<TFundSSJJCPData, &TFundSSJJCPFile::ReadSSJJCPData>(state, true); }
+
+BENCHMARK(BM_BareInflate)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReadSSJJJZ)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReadSSJJCP)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

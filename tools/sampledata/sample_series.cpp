@@ -1,0 +1,219 @@
+// Sample files of the time-series pages for the sample funds: net-value years and trend
+// (LSJJJZ), premium and discount (STSL, closed-end fund only) and trading statistics (CPTJ).
+// The year files are also copied into the program folder, where the account book reads them
+// without downloading.
+#include <cmath>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "ByteReader.h"
+#include "SampleData.h"
+#include "uF10DataTypes.h"
+#include "uFundSeriesFiles.h"
+#include "uTimeUtils.h"
+
+namespace {
+
+constexpr uint8_t kVerMajor = 1, kVerMinor = 8;
+
+std::vector<uint8_t> DateList(uint8_t group, const std::vector<uint32_t>& periods) {
+    std::vector<uint8_t> out;
+    WriteF10Header(out, kVerMajor, kVerMinor, group, F10KindDateList);
+    TByteWriter w(out);
+    w.U32(1);
+    w.U16(uint16_t(periods.size()));
+    for (uint32_t p : periods) w.U32(p);
+    return out;
+}
+
+std::string FundPath(const char* folder, const SampleFund& f) {
+    return std::string("F10DATA/XFile/Fund/") + folder + "/" + f.CodeText + "/";
+}
+
+// Working days of a year, as yyyymmdd, oldest first.
+std::vector<int32_t> WorkDays(int year) {
+    std::vector<int32_t> days;
+    for (int m = 1; m <= 12; ++m)
+        for (int d = 1; d <= DaysInMonth(year, m); ++d) {
+            int dow = DayOfWeek(EncodeDate(year, m, d));
+            if (dow != 1 && dow != 7) days.push_back(year * 10000 + m * 100 + d);
+        }
+    return days;
+}
+
+// A smooth, deterministic net-value path per fund.
+double ValueAt(const SampleFund& f, int index) {
+    return 1.0 + 0.0004 * index + 0.05 * std::sin(index / 17.0 + f.Code % 7);
+}
+
+const std::vector<int> kYears = {2007, 2006, 2005};
+
+void WriteLSJJJZ(SampleContext& ctx, const SampleFund& f) {
+    const std::string dir = FundPath("LSJJJZ", f);
+    std::vector<uint32_t> years(kYears.begin(), kYears.end());
+    WriteServerFile(ctx, dir + f.CodeText + "_DateList.F10", DateList(LSJJJZGroup, years));
+
+    int index = 0;
+    std::vector<TFundLSJJJZ_Trend> daily;
+    for (auto it = kYears.rbegin(); it != kYears.rend(); ++it) {
+        const int year = *it;
+        const auto days = WorkDays(year);
+        std::vector<uint8_t> out;
+        WriteF10Header(out, kVerMajor, kVerMinor, LSJJJZGroup, LSJJJZKindYear);
+        TByteWriter w(out);
+        w.U32(1);
+        w.U8(0);
+        w.U16(uint16_t(year));
+        w.Text("净值数据", 20);
+        w.U16(uint16_t(days.size()));
+        // Newest first, as the page lists them.
+        for (size_t i = days.size(); i-- > 0;) {
+            const int k = index + int(i);
+            const double v = f.Kind == 3 ? 1.0 : ValueAt(f, k);
+            const double prev = f.Kind == 3 ? 1.0 : ValueAt(f, k - 1);
+            w.I32(days[i]);
+            w.F32(float(v));
+            w.F32(float(v + 0.12));
+            w.F32(float(v - prev));
+            w.F32(float((v - prev) / prev));
+        }
+        for (size_t i = 0; i < days.size(); ++i)
+            daily.push_back({days[i], float(ValueAt(f, index + int(i)) + 0.12), 1200.0 + 3.0 * double(index + i)});
+        index += int(days.size());
+        const std::string name = f.CodeText + std::string("_") + std::to_string(year) + ".F10";
+        WriteServerFile(ctx, dir + name, out);
+        WriteProgramFile(ctx, std::string("Data/F10/Fund/LSJJJZ/") + f.CodeText + "/" + name, out);
+    }
+
+    std::vector<uint8_t> out;
+    WriteF10Header(out, kVerMajor, kVerMinor, LSJJJZGroup, LSJJJZKindTrend);
+    TByteWriter w(out);
+    w.U32(1);
+    w.U8(1);
+    w.U32(0);
+    auto series = [&](size_t step) {
+        std::vector<TFundLSJJJZ_Trend> pts;
+        // Newest point last: the page measures changes against the last point.
+        for (size_t i = daily.size() % step; i < daily.size(); i += step) pts.push_back(daily[i]);
+        if (pts.size() > 250) pts.erase(pts.begin(), pts.end() - 250);
+        w.U16(uint16_t(pts.size()));
+        for (const auto& p : pts) {
+            w.I32(p.Date);
+            w.F32(p.TotalValue);
+            w.F64(p.IndexClose);
+        }
+    };
+    series(1);
+    series(5);
+    series(21);
+    WriteServerFile(ctx, dir + f.CodeText + "_Trend.F10", out);
+}
+
+void WriteSTSL(SampleContext& ctx, const SampleFund& f) {
+    const std::string dir = FundPath("STSL", f);
+    std::vector<uint32_t> years(kYears.begin(), kYears.end());
+    WriteServerFile(ctx, dir + f.CodeText + "_DateList.F10", DateList(STSLGroup, years));
+    std::vector<TFundSTSL_Trend> weekly;
+    int index = 0;
+    for (auto it = kYears.rbegin(); it != kYears.rend(); ++it) {
+        const int year = *it;
+        const auto days = WorkDays(year);
+        std::vector<uint8_t> out;
+        WriteF10Header(out, kVerMajor, kVerMinor, STSLGroup, STSLKindYear);
+        TByteWriter w(out);
+        w.U32(1);
+        w.U16(uint16_t(year));
+        // One point a week (the fifth working day).
+        std::vector<size_t> picks;
+        for (size_t i = 4; i < days.size(); i += 5) picks.push_back(i);
+        w.U16(uint16_t(picks.size()));
+        for (size_t k = picks.size(); k-- > 0;) {
+            const size_t i = picks[k];
+            const double v = ValueAt(f, index + int(i));
+            const double price = v * (0.8 + 0.1 * std::sin(double(index + i) / 40.0));
+            w.I32(days[i]);
+            w.F32(float(v));
+            w.F32(float(price));
+            w.F32(float(price - v));
+            w.F32(float((price - v) / v * 100.0));
+        }
+        for (size_t i : picks) {
+            const double v = ValueAt(f, index + int(i));
+            weekly.push_back({days[i], float(v), float(v * (0.8 + 0.1 * std::sin(double(index + i) / 40.0)))});
+        }
+        index += int(days.size());
+        WriteServerFile(ctx, dir + f.CodeText + "_" + std::to_string(year) + ".F10", out);
+    }
+    std::vector<uint8_t> out;
+    WriteF10Header(out, kVerMajor, kVerMinor, STSLGroup, STSLKindTrend);
+    TByteWriter w(out);
+    w.U32(1);
+    w.U32(0);
+    w.U16(uint16_t(weekly.size()));
+    for (const auto& p : weekly) {
+        w.I32(p.Date);
+        w.F32(p.UnitValue);
+        w.F32(p.Price);
+    }
+    std::vector<TFundSTSL_Trend> monthly;
+    for (size_t i = 0; i < weekly.size(); i += 4) monthly.push_back(weekly[i]);
+    w.U16(uint16_t(monthly.size()));
+    for (const auto& p : monthly) {
+        w.I32(p.Date);
+        w.F32(p.UnitValue);
+        w.F32(p.Price);
+    }
+    WriteServerFile(ctx, dir + f.CodeText + "_Trend.F10", out);
+}
+
+void WriteCPTJ(SampleContext& ctx, const SampleFund& f) {
+    const std::string dir = FundPath("CPTJ", f);
+    const std::vector<uint32_t> periods = {20070630, 20061231, 20060630};
+    WriteServerFile(ctx, dir + f.CodeText + "_DateList.F10", DateList(CPTJGroup, periods));
+    const char* seats[] = {"申银万国证券上海南京西路营业部", "国泰君安证券深圳总部", "中信证券北京营业部",
+                           "招商证券上海营业部", "华泰证券南京营业部"};
+    int p = 0;
+    for (uint32_t period : periods) {
+        std::vector<uint8_t> out;
+        WriteF10Header(out, kVerMajor, kVerMinor, CPTJGroup, CPTJKindData);
+        TByteWriter w(out);
+        w.U32(1);
+        w.U32(period);
+        w.U16(5);
+        for (int i = 0; i < 5; ++i) {
+            const size_t start = w.Size();
+            const double stock = 5000.0 - 700.0 * i + 100.0 * p, bond = 800.0 - 100.0 * i, repo = 300.0 + 20.0 * i;
+            w.Text(seats[i], CPTJLayout::SeatWidth);
+            w.Zeros(3);
+            w.F64(stock + bond);
+            w.F32(float(30.0 - 5.0 * i));
+            w.Zeros(4);
+            w.F64(stock);
+            w.F32(float(28.0 - 4.0 * i));
+            w.Zeros(4);
+            w.F64(bond);
+            w.F32(float(20.0 - 2.0 * i));
+            w.Zeros(4);
+            w.F64(repo);
+            w.F32(float(10.0 + i));
+            w.Zeros(4);
+            w.F64((stock + bond) * 0.001);
+            w.F32(float(30.0 - 5.0 * i));
+            w.Zeros(4);
+            if (w.Size() - start != CPTJLayout::Size) throw std::runtime_error("CPTJ sample entry size");
+        }
+        WriteServerFile(ctx, dir + f.CodeText + "_" + std::to_string(period) + ".F10", out);
+        ++p;
+    }
+}
+
+SampleRegistrar reg("time series", 40, [](SampleContext& ctx) {
+    for (const SampleFund& f : SampleFunds()) {
+        WriteLSJJJZ(ctx, f);
+        if (f.Kind == 2) WriteSTSL(ctx, f);
+        WriteCPTJ(ctx, f);
+    }
+});
+
+}  // namespace
