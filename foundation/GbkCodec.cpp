@@ -8,13 +8,29 @@ namespace {
 
 bool IsUtf8Lead(unsigned char c) { return (c & 0xC0) != 0x80; }
 
-// iconv descriptors are not thread-safe; each conversion opens its own (cheap compared with
-// the file reads around it) so readers on worker threads never share state.
-std::string Convert(const char* to, const char* from, std::string_view in, const char* bad) {
-    const bool utf8Source = std::string_view(from) == "UTF-8";
+// iconv descriptors are not thread-safe: each thread keeps its own, one per direction, opened
+// on first use. Opening one costs far more than converting a short field, and a market table
+// converts tens of thousands of names in one read. The shift state is reset before each use.
+struct ThreadIconv {
+    const char* To;
+    const char* From;
+    iconv_t Cd = (iconv_t)-1;
+    ThreadIconv(const char* to, const char* from) : To(to), From(from) {}
+    ~ThreadIconv() {
+        if (Cd != (iconv_t)-1) iconv_close(Cd);
+    }
+    iconv_t Get() {
+        if (Cd == (iconv_t)-1) Cd = iconv_open(To, From);
+        if (Cd != (iconv_t)-1) iconv(Cd, nullptr, nullptr, nullptr, nullptr);
+        return Cd;
+    }
+};
+
+std::string Convert(ThreadIconv& conv, std::string_view in, const char* bad) {
+    const bool utf8Source = std::string_view(conv.From) == "UTF-8";
     std::string out;
     if (in.empty()) return out;
-    iconv_t cd = iconv_open(to, from);
+    iconv_t cd = conv.Get();
     if (cd == (iconv_t)-1) return std::string(in);
     out.reserve(in.size() * 2);
     char* inp = const_cast<char*>(in.data());
@@ -38,7 +54,6 @@ std::string Convert(const char* to, const char* from, std::string_view in, const
             iconv(cd, nullptr, nullptr, nullptr, nullptr);
         }
     }
-    iconv_close(cd);
     return out;
 }
 
@@ -49,14 +64,16 @@ std::string GbkToUtf8(std::string_view Gbk) {
     bool ascii = true;
     for (unsigned char c : Gbk) if (c >= 0x80) { ascii = false; break; }
     if (ascii) return std::string(Gbk);
-    return Convert("UTF-8", "GB18030", Gbk, "\xEF\xBF\xBD");
+    thread_local ThreadIconv conv("UTF-8", "GB18030");
+    return Convert(conv, Gbk, "\xEF\xBF\xBD");
 }
 
 std::string Utf8ToGbk(std::string_view Utf8) {
     bool ascii = true;
     for (unsigned char c : Utf8) if (c >= 0x80) { ascii = false; break; }
     if (ascii) return std::string(Utf8);
-    return Convert("GBK", "UTF-8", Utf8, "?");
+    thread_local ThreadIconv conv("GBK", "UTF-8");
+    return Convert(conv, Utf8, "?");
 }
 
 std::string CutGbk(std::string_view Gbk, size_t MaxBytes) {
