@@ -295,11 +295,12 @@ void TDruvaineLSJJJZDataItem::SetCodeText(const std::string& ACode) {
     Clear();
     // The URL cache that the original cleared here does not exist on this platform: every
     // transfer fetches the file itself.
-    CodeText = ACode;
     PagePath = DataPath + "Fund/LSJJJZ/";
+    CodeText.clear();
     CodePath.clear();
     CodeURL.clear();
     if (!IsSixDigitCode(ACode)) return;
+    CodeText = ACode;
     if (FServerHost.empty()) FServerHost = TrimText(TIniFile(SystemFolder() + "config.ini").ReadString("Server", "Host"));
     std::string host = FServerHost;
     while (!host.empty() && host.back() == '/') host.pop_back();

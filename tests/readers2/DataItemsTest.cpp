@@ -289,6 +289,7 @@ TEST_F(ItemsTest, NetValueDialogItemDownloadsWithoutLoginAndTakesOnlySixDigits) 
     for (const char* bad : {"../000001", "00001", "0000001", "abcdef"}) {
         item->SetCodeText(bad);
         EXPECT_EQ(item->GetCodePath(), "") << bad;
+        EXPECT_EQ(item->GetCodeText(), "") << bad;
     }
     ASSERT_TRUE(WaitIdle(*center));
     EXPECT_FALSE(std::filesystem::exists(program.Path() + "Data/F10/Fund/000001"));
