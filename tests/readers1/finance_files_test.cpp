@@ -6,6 +6,7 @@
 #include <set>
 
 #include "Mutate.h"
+#include "GoldenPayloads.h"
 #include "ReaderFixtures.h"
 #include "uF10DataTypes.h"
 #include "uFundFinanceFiles.h"
@@ -13,16 +14,7 @@
 
 namespace {
 
-// A distinct double for each record offset.
-double ValueFor(size_t Offset) { return 1000.0 + double(Offset) + 0.25; }
-
-std::vector<uint8_t> StatementBytes(uint8_t Group, uint8_t Kind, size_t RecordSize) {
-    ByteBuilder b;
-    b.header(1, 7, Group, Kind);
-    b.at(11).u32(0x0A0B0C0D).u32(20071231);
-    for (size_t off = 8; off < RecordSize; off += 8) b.at(11 + off).f64(ValueFor(off));
-    return b.take();
-}
+using namespace golden;
 
 TEST(FinanceFiles, CWZBGoldenThroughLabelTable) {
     auto s = StreamOf(StatementBytes(18, 25, 120));

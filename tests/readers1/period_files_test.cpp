@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Mutate.h"
+#include "GoldenPayloads.h"
 #include "ReaderFixtures.h"
 #include "uF10DataTypes.h"
 #include "uFundPeriodFiles.h"
@@ -10,16 +11,7 @@
 
 namespace {
 
-const std::string kJiJin = gbk::kJiJin;  // 基金
-
-std::vector<uint8_t> FQRBytes() {
-    ByteBuilder b;
-    b.header(1, 7, 19, 26);
-    b.at(11).u32(1).u32(20070630).u16(2);
-    b.text(100, "sponsorA").text(20, "repA").f64(1500.5).f32(12.5f).f64(77.25).u32(0xBEEF).u32(5).raw("intro");
-    b.text(100, kJiJin).text(20, "repB").f64(250.25).f32(2.5f).f64(-1.5).u32(0xF00D).u32(0);
-    return b.take();
-}
+using namespace golden;
 
 TEST(PeriodFiles, FQRGolden) {
     auto s = StreamOf(FQRBytes());
@@ -61,33 +53,6 @@ TEST(PeriodFiles, FQRTextLengthPlacesNextSponsor) {
     EXPECT_EQ(r.Sponsors[1].Units, 9.5);
 }
 
-std::vector<uint8_t> TZMXBytes() {
-    ByteBuilder b;
-    b.header(1, 7, 9, 14);
-    b.at(11).u32(2).u32(20070930).u16(2);
-    // top-ten entry 0 with two history points, entry 1 with none
-    b.text(6, "600036").text(10, "CMB").f64(8.5).u16(2);
-    size_t h = b.pos();
-    Junk(b, h, 48);
-    b.at(h + 0).i32(20070630).at(h + 8).f64(1200.5).at(h + 16).f64(0.75);
-    b.at(h + 24).i32(20070331).at(h + 32).f64(1100.25).at(h + 40).f64(0.5);
-    b.at(h + 48).text(6, "000002").text(10, kJiJin).f64(6.25).u16(0);
-    b.u16(2);
-    size_t k0 = b.pos();
-    Junk(b, k0, 128);
-    for (int k = 0; k < 2; ++k) {
-        size_t e = k0 + 64 * k;
-        b.at(e + 0).text(10, k ? "stockB" : "stockA");
-        b.at(e + 11).text(12, k ? "123456789012" : "600000");
-        b.at(e + 24).f64(5000.5 + k);
-        b.at(e + 32).f64(4.25 + k);
-        b.at(e + 40).f64(300.125 + k);
-        b.at(e + 48).f64(1.5 + k);
-        b.at(e + 56).f64(0.0625 + k);
-    }
-    return b.take();
-}
-
 TEST(PeriodFiles, TZMXGolden) {
     auto s = StreamOf(TZMXBytes());
     TFundTZMXData r;
@@ -122,26 +87,6 @@ TEST(PeriodFiles, TZMXGolden) {
     }
 }
 
-std::vector<uint8_t> CCTZBytes() {
-    ByteBuilder b;
-    b.header(1, 7, 23, 30);
-    b.at(11).u32(3).u32(20071231).u16(2);
-    size_t f = b.pos();
-    Junk(b, f, 208);
-    for (int k = 0; k < 2; ++k) {
-        size_t e = f + 104 * k;
-        b.at(e + 0).text(40, k ? kJiJin : "bondname");
-        b.at(e + 41).text(6, k ? "600001" : "010107");
-        b.at(e + 48).u8(uint8_t(1 - k));
-        b.at(e + 49).text(22, k ? "increase" : "new");
-        b.at(e + 72).f64(-12.5 + k);
-        b.at(e + 80).f32(3.5f + k);
-        b.at(e + 88).f64(450.75 + k);
-        b.at(e + 96).f32(-0.25f + k);
-    }
-    return b.take();
-}
-
 TEST(PeriodFiles, CCTZGolden) {
     auto s = StreamOf(CCTZBytes());
     TFundCCTZData r;
@@ -160,22 +105,6 @@ TEST(PeriodFiles, CCTZGolden) {
         EXPECT_EQ(c.ValueChange, 450.75 + k);
         EXPECT_EQ(c.NetShareChange, -0.25f + k);
     }
-}
-
-// HYTZ and ZCTZ rows are field by field with two block arrays each.
-std::vector<uint8_t> HYTZBytes() {
-    ByteBuilder b;
-    b.header(1, 7, 12, 19);
-    b.at(11).u32(4).u32(20070630).u16(2);
-    size_t t = b.pos();
-    Junk(b, t, 112);
-    b.at(t + 0).text(50, "finance").at(t + 52).f32(30.5f);
-    b.at(t + 56).text(50, kJiJin).at(t + 108).f32(12.25f);
-    b.at(t + 112).u16(1);
-    b.text(50, "row").f64(1234.5).f32(9.5f).text(20, "up").f32(-1.25f).f64(-300.5);
-    b.u16(2).i32(20070630).f32(9.5f).i32(20061231).f32(8.75f);
-    b.u16(1).i32(20070630).f32(9.5f).f32(1.0625f);
-    return b.take();
 }
 
 TEST(PeriodFiles, HYTZGolden) {
@@ -206,26 +135,6 @@ TEST(PeriodFiles, HYTZGolden) {
     EXPECT_EQ(row.Trend[0].NetValue, 1.0625f);
 }
 
-std::vector<uint8_t> ZCTZBytes() {
-    ByteBuilder b;
-    b.header(1, 7, 24, 31);
-    b.at(11).u32(5).u32(20070930).f64(98765.5).f64(-123.25).u16(2);
-    size_t w = b.pos();
-    Junk(b, w, 48);
-    b.at(w + 0).i32(20070930).at(w + 8).f64(98765.5).at(w + 16).f64(5500.5);
-    b.at(w + 24).i32(20070630).at(w + 32).f64(90000.25).at(w + 40).f64(3800.75);
-    b.at(w + 48).u16(2);
-    b.text(50, "\xB9\xC9\xC6\xB1")  // 股票
-        .f64(50000.5).f32(60.5f).text(20, "").f32(2.5f).f64(1000.5);
-    b.u16(1).i32(20070930).f32(60.5f);
-    b.u16(1);
-    size_t t = b.pos();
-    Junk(b, t, 16);
-    b.at(t + 0).i32(20070930).at(t + 4).f32(60.5f).at(t + 8).f64(5500.5);
-    b.at(t + 16).text(50, "cash").f64(10.5).f32(1.5f).text(20, "down").f32(-0.5f).f64(-2.5).u16(0).u16(0);
-    return b.take();
-}
-
 TEST(PeriodFiles, ZCTZGolden) {
     auto s = StreamOf(ZCTZBytes());
     TFundZCTZData r;
@@ -254,28 +163,6 @@ TEST(PeriodFiles, ZCTZGolden) {
     EXPECT_EQ(r.List[1].Name, "cash");
     EXPECT_EQ(r.List[1].Change, "down");
     EXPECT_EQ(r.List[1].ValueChange, -2.5);
-}
-
-std::vector<uint8_t> GSCCBytes() {
-    ByteBuilder b;
-    b.header(1, 7, 29, 39);
-    b.at(11).u32(6).u32(20070630).text(100, "company").u16(1);
-    b.text(50, "stock").f64(5000.5).f32(3.25f).f64(-100.5).f32(-2.5f).u16(2);
-    size_t d = b.pos();
-    Junk(b, d, 176);
-    for (int k = 0; k < 2; ++k) {
-        size_t e = d + 88 * k;
-        b.at(e + 0).text(50, k ? kJiJin : "fundA");
-        b.at(e + 56).f64(2500.25 + k);
-        b.at(e + 64).f32(1.5f + k);
-        b.at(e + 72).f64(-50.5 + k);
-        b.at(e + 80).f32(-1.25f + k);
-    }
-    b.at(d + 176).u16(1);
-    size_t l = b.pos();
-    Junk(b, l, 16);
-    b.at(l + 0).i32(20061231).at(l + 8).f64(5101.0);
-    return b.take();
 }
 
 TEST(PeriodFiles, GSCCGolden) {

@@ -2,6 +2,7 @@
 // tables with a distinct value in every field and junk in every padding byte.
 #include <gtest/gtest.h>
 
+#include "GoldenPayloads.h"
 #include "ReaderFixtures.h"
 #include "Mutate.h"
 #include "uFundProfileFiles.h"
@@ -9,58 +10,7 @@
 
 namespace {
 
-const std::string kJiJin = gbk::kJiJin;   // 基金
-const std::string kHuaXia = gbk::kHuaXia; // 华夏
-
-std::vector<uint8_t> JJGKBytes() {
-    ByteBuilder b;
-    b.header(1, 8, 30, 40);
-    b.at(11).u32(0x11223344);
-    const size_t I = 15;
-    Junk(b, I, 388);
-    b.at(I + 0).text(50, kJiJin + "A");
-    b.at(I + 51).text(6, "000001");
-    b.at(I + 58).text(20, "type");
-    b.at(I + 79).text(20, "style");
-    b.at(I + 100).f32(1.25f);
-    b.at(I + 104).f32(2.5f);
-    b.at(I + 108).f32(-3.75f);
-    b.at(I + 112).f32(4.125f);
-    b.at(I + 116);
-    for (uint8_t k = 1; k <= 16; ++k) b.u8(k);
-    b.at(I + 132).text(255, "lastbonus");
-    const size_t D = I + 388;
-    Junk(b, D, 1488);
-    b.at(D + 0).text(100, "fundname");
-    b.at(D + 101).text(100, "address");
-    b.at(D + 202).text(100, kHuaXia);
-    b.at(D + 303).text(6, "100001");
-    b.at(D + 310).text(10, "SSE");
-    b.at(D + 321).text(20, "contact");
-    b.at(D + 342).text(80, "mail@x");
-    b.at(D + 423).text(50, "tel");
-    b.at(D + 474).text(50, "fax");
-    b.at(D + 528).f32(1.5f);
-    b.at(D + 532).f32(0.25f);
-    b.at(D + 536).i32(20010101);
-    b.at(D + 540).i32(20010202);
-    b.at(D + 544).text(40, "method");
-    b.at(D + 585).text(100, "target");
-    b.at(D + 688).f64(20.5);
-    b.at(D + 696).f64(21.75);
-    b.at(D + 704).f64(1234.5);
-    b.at(D + 712).i32(15);
-    b.at(D + 716).i32(20010303);
-    b.at(D + 720).i32(20160303);
-    b.at(D + 724).text(255, "sponsors");
-    b.at(D + 980).text(100, "custodian");
-    b.at(D + 1081).text(100, "coordinator");
-    b.at(D + 1182).text(100, "lawyers");
-    b.at(D + 1283).text(100, "listingsponsor");
-    b.at(D + 1384).text(100, "accountants");
-    b.at(D + 1488).block("objective").block(kJiJin).block("intro");
-    return b.take();
-}
+using namespace golden;
 
 TEST(ProfileFiles, JJGKGolden) {
     auto s = StreamOf(JJGKBytes());
@@ -111,16 +61,6 @@ TEST(ProfileFiles, JJGKGolden) {
     EXPECT_EQ(r.CompanyIntro, "intro");
 }
 
-// GLR and TGR share their first fields; each is laid out field by field with no padding.
-std::vector<uint8_t> GLRBytes(uint8_t group = 21, uint8_t kind = 28) {
-    ByteBuilder b;
-    b.header(1, 7, group, kind);
-    b.at(11).u32(7).text(100, kHuaXia + "Fund").i32(19980404).text(20, "legal").f64(1.38).text(100, "addr")
-        .text(20, "gm").text(20, "contact").text(50, "tel").text(50, "fax").text(80, "mail").text(6, "100032")
-        .block("intro" + kJiJin);
-    return b.take();
-}
-
 TEST(ProfileFiles, GLRGolden) {
     auto s = StreamOf(GLRBytes());
     TFundGLRData r;
@@ -138,19 +78,6 @@ TEST(ProfileFiles, GLRGolden) {
     EXPECT_EQ(r.Email, "mail");
     EXPECT_EQ(r.PostCode, "100032");
     EXPECT_EQ(r.Intro, "intro基金");
-}
-
-std::vector<uint8_t> TGRBytes() {
-    ByteBuilder b;
-    b.header(1, 7, 20, 27);
-    b.at(11).u32(9).text(100, "bank").i32(19840101).text(20, "rep").f64(250.5).text(100, "addr").text(20, "head")
-        .text(20, "contact").text(50, "tel").text(50, "fax").text(6, "100140").block("intro").u16(2);
-    size_t f = b.pos();
-    Junk(b, f, 2 * 159);
-    b.at(f + 0).text(100, "mgr1").at(f + 101).text(50, "fund1").at(f + 152).text(6, "000001");
-    f += 159;
-    b.at(f + 0).text(100, "mgr2").at(f + 101).text(50, kJiJin).at(f + 152).text(6, "500001");
-    return b.take();
 }
 
 TEST(ProfileFiles, TGRGolden) {
@@ -176,32 +103,6 @@ TEST(ProfileFiles, TGRGolden) {
     EXPECT_EQ(r.Funds[1].Manager, "mgr2");
     EXPECT_EQ(r.Funds[1].FundName, "基金");
     EXPECT_EQ(r.Funds[1].FundCode, "500001");
-}
-
-std::vector<uint8_t> GSYJBytes() {
-    ByteBuilder b;
-    b.header(1, 7, 26, 34);
-    b.at(11).u32(5).text(100, "company");
-    b.u16(2);
-    b.i32(20070930).f32(1.5f).u32(0xDEAD0001).i32(20070630).f32(1.25f).u32(0xDEAD0002);
-    b.u16(1);
-    b.i32(20070928).f32(2.75f).u32(0xDEAD0003);
-    b.u16(2);
-    size_t f = b.pos();
-    Junk(b, f, 2 * 112);
-    for (int k = 0; k < 2; ++k) {
-        size_t e = f + 112 * k;
-        b.at(e + 0).u8(uint8_t(k));
-        b.at(e + 1).text(50, k ? "open" : "closed");
-        b.at(e + 52).text(10, k ? "000002" : "500002");
-        b.at(e + 64).f64(10.5 + k);
-        b.at(e + 72).f64(99.5 + k);
-        b.at(e + 80).i32(19990101 + k);
-        b.at(e + 88).f64(1.125 + k);
-        b.at(e + 96).f64(-2.5 + k);
-        b.at(e + 104).f64(30.25 + k);
-    }
-    return b.take();
 }
 
 TEST(ProfileFiles, GSYJGolden) {
@@ -235,15 +136,6 @@ TEST(ProfileFiles, GSYJGolden) {
     }
 }
 
-std::vector<uint8_t> JJJLBytes() {
-    ByteBuilder b;
-    b.header(1, 7, 22, 29);
-    b.at(11).u32(3).u16(2);
-    b.text(20, "mgrA").i32(20020101).i32(20050101).text(2, "M").i32(1968).text(10, "PhD").text(20, "CN").block("resumeA");
-    b.text(20, kJiJin).i32(20050102).i32(0).text(2, "F").i32(1975).text(10, "MBA").text(20, "HK").block("");
-    return b.take();
-}
-
 TEST(ProfileFiles, JJJLGolden) {
     auto s = StreamOf(JJJLBytes());
     TFundJJJLData r;
@@ -270,21 +162,6 @@ TEST(ProfileFiles, JJJLGolden) {
     EXPECT_EQ(m.Resume, "");
 }
 
-std::vector<uint8_t> FEJGBytes() {
-    ByteBuilder b;
-    b.header(1, 7, 16, 23);
-    b.at(11).u32(4).u16(2);
-    const size_t f = b.pos();
-    Junk(b, f, 2 * 168);
-    for (int k = 0; k < 2; ++k) {
-        size_t e = f + 168 * k;
-        b.at(e + 0).i32(20060101 + k);
-        for (int j = 0; j < 7; ++j) b.at(e + 8 + 8 * j).f64(100.0 * (k + 1) + j + 0.5);
-        b.at(e + 64).text(103, k ? kJiJin : "reason");
-    }
-    return b.take();
-}
-
 TEST(ProfileFiles, FEJGGolden) {
     auto s = StreamOf(FEJGBytes());
     TFundFEJGData r;
@@ -304,26 +181,6 @@ TEST(ProfileFiles, FEJGGolden) {
         EXPECT_EQ(c.SponsorNonTradable, base + 6);
         EXPECT_EQ(c.Reason, k ? "基金" : "reason");
     }
-}
-
-std::vector<uint8_t> FHSPBytes() {
-    ByteBuilder b;
-    b.header(1, 7, 17, 24);
-    b.at(11).u32(6).u16(2);
-    const size_t f = b.pos();
-    Junk(b, f, 2 * 64);
-    for (int k = 0; k < 2; ++k) {
-        size_t e = f + 64 * k;
-        b.at(e + 0).text(23, k ? "2006" : "2005");
-        b.at(e + 24).f64(0.5 + k);
-        b.at(e + 32).f64(0.75 + k);
-        b.at(e + 40).f64(1.5 + k);
-        b.at(e + 48).i32(20060110 + k);
-        b.at(e + 52).i32(20060111 + k);
-        b.at(e + 56).i32(20060105 + k);
-        b.at(e + 60).u32(0xCAFE0000u + k);
-    }
-    return b.take();
 }
 
 TEST(ProfileFiles, FHSPGolden) {

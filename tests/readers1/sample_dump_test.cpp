@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <zlib.h>
+
 #include <filesystem>
 
 #include "AtomicFile.h"
 #include "ByteBuilder.h"
+#include "GoldenPayloads.h"
 #include "RunTool.h"
 #include "TMemoryStream.h"
 #include "uF10DataTypes.h"
@@ -171,12 +174,56 @@ TEST(SampleFundFiles, EveryFamilyReadsToItsLastField) {
 #endif
 
 #ifdef F10DUMP_PATH
+// A container packed with bare zlib at another level than ours, as another writer would.
+std::vector<uint8_t> ForeignPack(const std::vector<uint8_t>& Payload) {
+    uLongf n = compressBound(Payload.size());
+    std::vector<uint8_t> z(n);
+    compress2(z.data(), &n, Payload.data(), Payload.size(), 1);
+    ByteBuilder b;
+    b.u32(uint32_t(Payload.size())).raw(std::string(z.begin(), z.begin() + n));
+    return b.take();
+}
+
 std::string DumpJson(const fs::path& Dir, const std::string& Name, const std::vector<uint8_t>& Payload) {
     std::string f = (Dir / Name).string();
-    EXPECT_TRUE(WriteFileAtomic(f, PackContainer(Payload.data(), Payload.size())));
+    EXPECT_TRUE(WriteFileAtomic(f, ForeignPack(Payload)));
     auto r = RunTool(std::string(F10DUMP_PATH) + " --json " + f);
     EXPECT_EQ(r.exitCode, 0) << r.out;
     return r.out;
+}
+
+// Every family of these pages dumps from a hand-laid file to its last field.
+TEST(F10DumpFundFiles, EveryFamilyToItsLastField) {
+    using namespace golden;
+    TempDir dir("r1dumpall");
+    struct Case {
+        const char* Family;
+        std::vector<uint8_t> Payload;
+        const char* Tail;
+    };
+    const Case cases[] = {
+        {"JJGK", JJGKBytes(), "\"accountants\":\"accountants\"},\"objective\":\"objective\",\"scope\":\"基金\",\"companyIntro\":\"intro\"}}"},
+        {"GLR", GLRBytes(), "\"postCode\":\"100032\",\"intro\":\"intro基金\"}}"},
+        {"GSYJ", GSYJBytes(), "\"return3M\":-1.5,\"return1Y\":31.25}]}}"},
+        {"TGR", TGRBytes(), "\"manager\":\"mgr2\",\"fundName\":\"基金\",\"fundCode\":\"500001\"}]}}"},
+        {"JJJL", JJJLBytes(), "\"nationality\":\"HK\",\"resume\":\"\"}]}}"},
+        {"FEJG", FEJGBytes(), "\"sponsorNonTradable\":206.5,\"reason\":\"基金\"}]}}"},
+        {"FHSP", FHSPBytes(), "\"announceDate\":20060106,\"reserved\":3405643777}]}}"},
+        {"FQR", FQRBytes(), "\"reserved1\":-1.5,\"reserved2\":61453,\"intro\":\"\"}]}}"},
+        {"TZMX", TZMXBytes(), "\"floatShare\":2.5,\"totalShare\":1.0625}]}}"},
+        {"CCTZ", CCTZBytes(), "\"valueChange\":451.75,\"netShareChange\":0.75}]}}"},
+        {"HYTZ", HYTZBytes(), "\"trend\":[{\"date\":20070630,\"share\":9.5,\"netValue\":1.0625}]}]}}"},
+        {"ZCTZ", ZCTZBytes(), "\"name\":\"cash\",\"marketValue\":10.5,\"share\":1.5,\"change\":\"down\",\"shareChange\":-0.5,\"valueChange\":-2.5,\"proportions\":[],\"trend\":[]}]}}"},
+        {"GSCC", GSCCBytes(), "\"last6\":[{\"date\":20061231,\"units\":5101}]}]}}"},
+        {"CWZB", StatementBytes(18, 25, 120), "\"TotalAssets\":1104.25,\"OwnersEquityShare\":1112.25}}"},
+        {"ZCFZ", StatementBytes(13, 20, 320), "\"TotalLiabilitiesAndEquity\":1304.25,\"NetValuePerUnit\":1312.25}}"},
+        {"LRFP", StatementBytes(14, 21, 728), "{\"label\":\"期末基金未分配净收益\",\"thisYear\":1712.25,\"lastYear\":1720.25}]}}"},
+    };
+    for (const auto& c : cases) {
+        std::string j = DumpJson(dir.Path, std::string("000001_") + c.Family + ".F10", c.Payload);
+        EXPECT_NE(j.find(std::string(c.Tail) + "\n"), std::string::npos) << c.Family << ": " << j;
+        EXPECT_NE(j.find("\"record\":{\"lead\":"), std::string::npos) << c.Family;
+    }
 }
 
 // Hand-laid files, field for field in the JSON.
