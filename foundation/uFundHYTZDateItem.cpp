@@ -1,0 +1,3 @@
+#include "uFundHYTZDateItem.h"
+
+template class TFundPeriodDataItem<TFundHYTZData>;
