@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -151,6 +152,11 @@ bool TFileTreeServer::Start(const std::string& Host, int Port) {
         FPort = Port;
     }
     FThread = std::thread([this] { FServer->listen_after_bind(); });
+    // httplib's stop() does nothing until the listening loop runs: a Stop that came first would
+    // leave the loop waiting in accept for ever. Requests are accepted once Start returns anyway.
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!FServer->is_running() && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return true;
 }
 
