@@ -117,12 +117,13 @@ static void ReadAllocationRow(TByteReader& R, TRow& Row, TTrendReader ReadTrendP
     Row.Change = ReadText(R, 20);
     Row.ShareChange = R.F32();
     Row.ValueChange = R.F64();
-    constexpr size_t PropSize = 8;  // int32 date, single share
-    SizeStoredArray(Row.Proportions, R.U16(), PropSize);
+    // HYTZ and ZCTZ store their proportion points alike (checked below).
+    namespace PL = HYTZProportionLayout;
+    SizeStoredArray(Row.Proportions, R.U16(), PL::Size);
     for (TProp& P : Row.Proportions) {
-        TBlockReader B(R, PropSize);
-        P.Date = B.At(0).I32();
-        P.Share = B.At(4).F32();
+        TBlockReader B(R, PL::Size);
+        P.Date = B.At(PL::Date).I32();
+        P.Share = B.At(PL::Share).F32();
     }
     SizeStoredArray(Row.Trend, R.U16(), TrendSize);
     for (auto& T : Row.Trend) {
@@ -130,6 +131,10 @@ static void ReadAllocationRow(TByteReader& R, TRow& Row, TTrendReader ReadTrendP
         ReadTrendPoint(B, T);
     }
 }
+
+static_assert(ZCTZProportionLayout::Size == HYTZProportionLayout::Size &&
+              ZCTZProportionLayout::Date == HYTZProportionLayout::Date &&
+              ZCTZProportionLayout::Share == HYTZProportionLayout::Share);
 
 // Stored size of an allocation row without its arrays: 51+8+4+21+4+8+2+2.
 constexpr size_t AllocationRowSize = 100;
@@ -147,7 +152,6 @@ bool TFundHYTZFile::ReadHYTZData(TMemoryStream& Stream, TFundHYTZData& Rec) {
         T.Name = ReadText(B.At(T10::Name), 50);
         T.Share = B.At(T10::Share).F32();
     }
-    static_assert(HYTZProportionLayout::Size == 8 && HYTZProportionLayout::Share == 4);
     SizeStoredArray(Rec.List, R.U16(), AllocationRowSize);
     for (auto& Row : Rec.List) {
         namespace TL = HYTZTrendLayout;
@@ -181,7 +185,6 @@ bool TFundZCTZFile::ReadZCTZData(TMemoryStream& Stream, TFundZCTZData& Rec) {
         P.NetAssets = B.At(W::NetAssets).F64();
         P.IndexClose = B.At(W::IndexClose).F64();
     }
-    static_assert(ZCTZProportionLayout::Size == 8 && ZCTZProportionLayout::Share == 4);
     SizeStoredArray(Rec.List, R.U16(), AllocationRowSize);
     for (auto& Row : Rec.List) {
         namespace TL = ZCTZTrendLayout;
