@@ -243,7 +243,7 @@ TEST_F(ItemsTest, PeriodItemsFollowTheirLoadingRules) {
     }
 }
 
-// The rules of the table rows of these pages, as the requirements give them.
+// The table rows of the profile, holdings and statement pages: folders, codes, rules, priorities.
 TEST_F(ItemsTest, TableRowsOfTheProfileHoldingsAndStatementPages) {
     struct Row {
         const char* Item;
