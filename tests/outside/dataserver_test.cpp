@@ -1,0 +1,111 @@
+// The sample data and the DataServer program end to end: SampleData writes the trees, DataServer
+// serves the server tree on loopback, the HTTP layer fetches from it.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <thread>
+
+#include "AtomicFile.h"
+#include "HttpClient.h"
+#include "LoopbackServer.h"
+#include "RunTool.h"
+#include "uPublicInterface.h"
+#include "uZLibCompress.h"
+
+#if defined(DATASERVER_PATH) && defined(SAMPLEDATA_PATH)
+
+namespace {
+
+// Runs DataServer with Args, returns its pid and the URL it reports (or "" when it fails).
+pid_t StartDataServer(const std::vector<std::string>& Args, std::string& Url) {
+    int out[2];
+    if (pipe(out) != 0) return -1;
+    pid_t pid = fork();
+    if (pid == 0) {
+        dup2(out[1], 1);
+        close(out[0]);
+        close(out[1]);
+        std::vector<char*> argv;
+        argv.push_back(const_cast<char*>(DATASERVER_PATH));
+        for (auto& a : Args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(DATASERVER_PATH, argv.data());
+        _exit(127);
+    }
+    close(out[1]);
+    std::string line;
+    char ch;
+    while (read(out[0], &ch, 1) == 1 && ch != '\n') line += ch;
+    close(out[0]);
+    const std::string prefix = "listening on ";
+    Url = line.rfind(prefix, 0) == 0 ? line.substr(prefix.size()) : "";
+    return pid;
+}
+
+int StopDataServer(pid_t pid) {
+    kill(pid, SIGTERM);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace
+
+TEST(DataServer, ServesTheSampleTreeOnLoopback) {
+    TempFolder server, program;
+    auto gen = RunTool(std::string(SAMPLEDATA_PATH) + " --server " + server.Path() + " --program " + program.Path());
+    ASSERT_EQ(gen.exitCode, 0) << gen.out;
+
+    std::string url;
+    pid_t pid = StartDataServer({"--root", server.Path(), "--port", "0"}, url);
+    ASSERT_GT(pid, 0);
+    ASSERT_EQ(url.rfind("http://127.0.0.1:", 0), 0u) << url;
+    std::vector<uint8_t> body, onDisk;
+    // Case-insensitive paths, the query ignored, as the data items ask.
+    THttpResult r = HttpGet(url + "/F10DATA/XFile/fund/fqr/000001/000001_DateList.F10?time=1", body);
+    EXPECT_TRUE(r.Ok) << r.Error;
+    ASSERT_TRUE(ReadWholeFile(server.Path() + "F10DATA/XFile/Fund/FQR/000001/000001_DateList.F10", onDisk));
+    EXPECT_EQ(body, onDisk);
+    EXPECT_FALSE(HttpGet(url + "/F10DATA/../../etc/passwd", body).Ok);
+    EXPECT_FALSE(HttpGet(url + "/F10DATA/XFile/Fund/FQR/000001/none.F10", body).Ok);
+    EXPECT_EQ(StopDataServer(pid), 0);
+
+    // The program folder's code table reads back through the code table library.
+    auto table = TIntfPtr<IIstravel>::Adopt(CreateIstravelObject());
+    table->LoadFromFile((program.Path() + "System/FundCodeTable.F10").c_str());
+    EXPECT_EQ(table->GetCount(), 3);
+    EXPECT_EQ(table->GetCodeType(500001), CodeTypeClosedEnd);
+    EXPECT_TRUE(FileExists(server.Path() + "F10DATA/UPDATE/FundCodeTable.F10"));
+}
+
+TEST(DataServer, FaultFlags) {
+    TempFolder server;
+    std::vector<uint8_t> file(4000, 7);
+    WriteFileAtomic(server.Path() + "F10DATA/a.F10", file);
+    std::string url;
+    pid_t pid = StartDataServer({"--root", server.Path(), "--fail-every", "2"}, url);
+    ASSERT_GT(pid, 0);
+    std::vector<uint8_t> body;
+    EXPECT_TRUE(HttpGet(url + "/F10DATA/a.F10", body).Ok);
+    THttpResult second = HttpGet(url + "/F10DATA/a.F10", body);
+    EXPECT_FALSE(second.Ok);
+    EXPECT_EQ(second.Status, 500);
+    EXPECT_EQ(StopDataServer(pid), 0);
+
+    pid = StartDataServer({"--root", server.Path(), "--truncate"}, url);
+    ASSERT_GT(pid, 0);
+    EXPECT_FALSE(HttpGet(url + "/F10DATA/a.F10", body).Ok);
+    EXPECT_TRUE(body.empty());
+    EXPECT_EQ(StopDataServer(pid), 0);
+
+    EXPECT_NE(RunTool(std::string(DATASERVER_PATH) + " --port 70000 --root " + server.Path()).exitCode, 0);
+    EXPECT_NE(RunTool(std::string(DATASERVER_PATH)).exitCode, 0);
+}
+
+#endif
