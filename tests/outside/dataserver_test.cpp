@@ -18,6 +18,40 @@
 #include "uPublicInterface.h"
 #include "uZLibCompress.h"
 
+#include <filesystem>
+
+#include "FileTreeServer.h"
+
+TEST(FileTreeServer, ResolvesPathsWithoutCaseAndNeverLeavesTheRoot) {
+    TempFolder root, outside;
+    WriteFileAtomic(root.Path() + "F10DATA/XFile/Fund/FQR/000001/a.F10", std::vector<uint8_t>{1});
+    // A second folder that differs only in case, as two writers may spell it.
+    WriteFileAtomic(root.Path() + "F10DATA/XFile/fund/Bonus/b.F10", std::vector<uint8_t>{2});
+    WriteFileAtomic(outside.Path() + "secret", std::vector<uint8_t>{3});
+    std::filesystem::create_symlink(outside.Path() + "secret", root.Path() + "F10DATA/link");
+    struct Case {
+        const char* path;
+        const char* expect;  // relative to the root, "" for none
+    } cases[] = {
+        {"/F10DATA/XFile/Fund/FQR/000001/a.F10", "F10DATA/XFile/Fund/FQR/000001/a.F10"},
+        {"/f10data/xfile/FUND/fqr/000001/A.f10", "F10DATA/XFile/Fund/FQR/000001/a.F10"},
+        {"/F10DATA/XFile/fund/FQR/000001/a.F10", "F10DATA/XFile/Fund/FQR/000001/a.F10"},
+        {"/F10DATA/XFile/Fund/Bonus/b.F10", "F10DATA/XFile/fund/Bonus/b.F10"},
+        {"//F10DATA//XFile/fund/bonus/B.F10", "F10DATA/XFile/fund/Bonus/b.F10"},
+        {"/F10DATA/../../secret", ""},
+        {"/F10DATA/./XFile/Fund/FQR/000001/a.F10", ""},
+        {"/F10DATA/link", ""},
+        {"/F10DATA/XFile", ""},
+        {"/F10DATA\\XFile", ""},
+        {"/", ""},
+    };
+    std::string canonicalRoot = std::filesystem::canonical(root.Path()).string() + "/";
+    for (const auto& c : cases) {
+        std::string got = TFileTreeServer::ResolvePath(root.Path(), c.path);
+        EXPECT_EQ(got, *c.expect ? canonicalRoot + c.expect : std::string()) << c.path;
+    }
+}
+
 #if defined(DATASERVER_PATH) && defined(SAMPLEDATA_PATH)
 
 namespace {

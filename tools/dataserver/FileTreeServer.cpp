@@ -253,11 +253,40 @@ void TFileTreeServer::ClearLog() {
 
 httplib::Server& TFileTreeServer::Http() { return *FServer; }
 
+namespace {
+
+// Walks Parts from Index below Current; every folder entry whose name equals the part without
+// regard to case is tried (the exact spelling first), as folders that differ only in case were one
+// folder on the original server.
+bool Walk(const fs::path& Current, const std::vector<std::string>& Parts, size_t Index, fs::path& Found) {
+    std::error_code ec;
+    if (Index == Parts.size()) {
+        if (!fs::is_regular_file(Current, ec)) return false;
+        Found = Current;
+        return true;
+    }
+    const std::string& part = Parts[Index];
+    fs::path exact = Current / part;
+    if (fs::exists(exact, ec) && Walk(exact, Parts, Index + 1, Found)) return true;
+    std::string want = Lower(part);
+    std::vector<fs::path> others;
+    for (fs::directory_iterator it(Current, ec), end; !ec && it != end; it.increment(ec)) {
+        std::string name = it->path().filename().string();
+        if (name != part && Lower(name) == want) others.push_back(it->path());
+    }
+    std::sort(others.begin(), others.end());
+    for (const auto& p : others)
+        if (Walk(p, Parts, Index + 1, Found)) return true;
+    return false;
+}
+
+}  // namespace
+
 std::string TFileTreeServer::ResolvePath(const std::string& Root, const std::string& UrlPath) {
     std::error_code ec;
     fs::path root = fs::canonical(fs::path(Root), ec);
     if (ec) return std::string();
-    fs::path current = root;
+    std::vector<std::string> parts;
     size_t pos = 0;
     while (pos <= UrlPath.size()) {
         size_t slash = UrlPath.find('/', pos);
@@ -267,24 +296,12 @@ std::string TFileTreeServer::ResolvePath(const std::string& Root, const std::str
         if (part == "." || part == "..") return std::string();
         for (unsigned char ch : part)
             if (ch < 0x20 || ch == '\\' || ch == ':') return std::string();
-        fs::path exact = current / part;
-        if (fs::exists(exact, ec)) {
-            current = exact;
-            continue;
-        }
-        // Windows matched names without regard to case.
-        std::string want = Lower(part);
-        bool found = false;
-        for (fs::directory_iterator it(current, ec), end; !ec && it != end; it.increment(ec)) {
-            if (Lower(it->path().filename().string()) == want) {
-                current = it->path();
-                found = true;
-                break;
-            }
-        }
-        if (!found) return std::string();
+        parts.push_back(part);
     }
-    fs::path real = fs::canonical(current, ec);
+    if (parts.empty() || parts.size() > 32) return std::string();
+    fs::path found;
+    if (!Walk(root, parts, 0, found)) return std::string();
+    fs::path real = fs::canonical(found, ec);
     if (ec || !fs::is_regular_file(real, ec)) return std::string();
     // Nothing outside the served folder, symbolic links included.
     auto rel = real.lexically_relative(root);
