@@ -103,7 +103,8 @@ void TF10DataItem::Fire(const TNotifyEvent& Event) {
 }
 
 void TF10DataItem::LoadFromFile(const std::string& FileName) {
-    if (!FileExists(FileName)) return;
+    // The reload that an out-of-date file started reads no saved file at all.
+    if (ReadingNoSavedFiles() || !FileExists(FileName)) return;
     std::lock_guard<std::recursive_mutex> g(FLock);
     try {
         TMemoryStream packed;
