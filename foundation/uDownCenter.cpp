@@ -163,77 +163,91 @@ struct TDownCenter::TShared {
         return true;
     }
 
-    bool DownloadToStream(const std::string& URL, TMemoryStream& Result) {
-        Result.Clear();
-        THttpOptions o = Http;
-        o.Abort = &Abort;
-        std::vector<uint8_t> body;
-        THttpResult r = HttpGet(FullURL(URL), body, o);
-        if (!r.Ok) return false;
-        Result = TMemoryStream(std::move(body));
-        return true;
-    }
+};
 
-    void DoError(const THttpReq& Req) {
-        TDownErrorEvent handler;
-        {
-            std::lock_guard<std::mutex> g(ErrorMutex);
-            handler = OnError;
-        }
-        if (handler) {
-            try {
-                handler(Req.Code, Req.URL);
-            } catch (...) {
-            }
+// ---------------------------------------------------------------------------------------------
+// TDownThread
+
+TDownThread::TDownThread(std::shared_ptr<TDownCenter::TShared> Center) : FCenter(std::move(Center)) {}
+
+void TDownThread::Execute() {
+    SetIdlePriority();
+    TDownCenter::TShared& c = *FCenter;
+    while (!c.Terminated.load()) {
+        c.WaitEvent();
+        if (c.Terminated.load()) break;
+        THttpReq req;
+        if (c.GetTask(req, true)) {
+            ProcessTask(req);
+            // The request (and the completion it holds) dies before the worker counts as idle.
+            req = THttpReq{};
+            --c.Active;
         }
     }
+}
 
-    void ProcessTask(THttpReq& Req) {
-        if (Req.URL.empty()) return;
-        TMemoryStream result;
+bool TDownThread::DownloadToStream(const std::string& URL, TMemoryStream& Out) {
+    Out.Clear();
+    THttpOptions o = FCenter->Http;
+    o.Abort = &FCenter->Abort;
+    std::vector<uint8_t> body;
+    THttpResult r = HttpGet(FCenter->FullURL(URL), body, o);
+    if (!r.Ok) return false;
+    Out = TMemoryStream(std::move(body));
+    return true;
+}
+
+void TDownThread::DoError(const THttpReq& Req) {
+    TDownErrorEvent handler;
+    {
+        std::lock_guard<std::mutex> g(FCenter->ErrorMutex);
+        handler = FCenter->OnError;
+    }
+    if (handler) {
         try {
-            bool ok = false;
-            for (int attempt = 0; attempt <= Policy.Retries && !ok; ++attempt) {
-                if (Terminated.load() || Stopping.load()) break;
-                ok = DownloadToStream(Req.URL, result);
-            }
-            if (!ok) {
-                result.Clear();
-                DoError(Req);
+            handler(Req.Code, Req.URL);
+        } catch (...) {
+        }
+    }
+}
+
+void TDownThread::ProcessTask(THttpReq& Req) {
+    if (Req.URL.empty()) return;
+    TDownCenter::TShared& c = *FCenter;
+    try {
+        // Each transfer lands in memory of its own: no scratch file is shared between workers,
+        // and a failed transfer never hands on bytes of an earlier one.
+        bool ok = false;
+        for (int attempt = 0; attempt <= c.Policy.Retries && !ok; ++attempt) {
+            if (c.Terminated.load() || c.Stopping.load()) break;
+            ok = DownloadToStream(Req.URL, Result);
+        }
+        if (!ok) {
+            Result.Clear();
+            DoError(Req);
+            return;
+        }
+        if (Result.Size() == 0 || !Req.OnDone) {
+            Result.Clear();
+            return;
+        }
+        std::shared_ptr<const void> target;
+        if (Req.HasTarget) {
+            // The target stays alive for the duration of the call, or the call is not made.
+            target = Req.Target.lock();
+            if (!target) {
+                Result.Clear();
                 return;
             }
-            if (result.Size() == 0 || !Req.OnDone) return;
-            if (Req.HasTarget) {
-                // The target stays alive for the duration of the call, or the call is not made.
-                std::shared_ptr<const void> target = Req.Target.lock();
-                if (!target) return;
-                result.Seek(0);
-                Req.OnDone(Req.Code, result);
-            } else {
-                result.Seek(0);
-                Req.OnDone(Req.Code, result);
-            }
-        } catch (...) {
-            result.Clear();
-            DoError(Req);
         }
+        Result.Seek(0);
+        Req.OnDone(Req.Code, Result);
+        Result.Clear();
+    } catch (...) {
+        Result.Clear();
+        DoError(Req);
     }
-
-    static void Execute(std::shared_ptr<TShared> Self) {
-        SetIdlePriority();
-        while (!Self->Terminated.load()) {
-            Self->WaitEvent();
-            if (Self->Terminated.load()) break;
-            THttpReq req;
-            if (Self->GetTask(req, true)) {
-                Self->ProcessTask(req);
-                // The request (and the completion it holds) dies before the worker counts as idle.
-                req = THttpReq{};
-                --Self->Active;
-            }
-        }
-    }
-};
+}
 
 // ---------------------------------------------------------------------------------------------
 // TDownCenter
@@ -249,7 +263,10 @@ TDownCenter::TDownCenter(const TDownPolicy& Policy, const THttpOptions& Http)
             ++GWorkersRunning;
         }
         FThreads.emplace_back([shared = FShared] {
-            TShared::Execute(shared);
+            {
+                TDownThread worker(shared);
+                worker.Execute();
+            }
             std::lock_guard<std::mutex> g(GWorkersMutex);
             --GWorkersRunning;
             GWorkersEnded.notify_all();

@@ -106,12 +106,34 @@ public:
     // The URL a transfer actually fetches for URL (the cache-breaking query per the policy).
     std::string FullURL(const std::string& URL) const;
 
+    // The state the center shares with its workers.
     struct TShared;
 
 private:
     TDownPolicy FPolicy;
     std::shared_ptr<TShared> FShared;
     std::vector<std::thread> FThreads;
+};
+
+// One worker: sleeps on the center's event, takes requests one at a time through the center's
+// GetTask, downloads each into Result and calls its completion. Each worker thread owns its
+// TDownThread, which ends with the thread.
+class TDownThread {
+public:
+    TDownThread(std::shared_ptr<TDownCenter::TShared> Center);
+    // The worker loop, until the center ends.
+    void Execute();
+    // Downloads one request and completes it; a failure (or an error of the completion) drops
+    // the request and fires the center's OnError. The Quendal and Druvaine variants retry first.
+    void ProcessTask(THttpReq& Req);
+    // The whole body of URL (with the policy's query) into Result; false on any failure, Result
+    // then empty.
+    bool DownloadToStream(const std::string& URL, TMemoryStream& Result);
+
+private:
+    void DoError(const THttpReq& Req);
+    std::shared_ptr<TDownCenter::TShared> FCenter;
+    TMemoryStream Result;
 };
 
 // The deliverable's variant; call once before the first GetDownCenter (default Morvith).

@@ -85,7 +85,8 @@ TEST_F(DownCenterTest, DuplicateURLIgnoredWhileQueuedAcceptedAfterTaken) {
     center.AddTask(Req("y", srv.Url("/q/y.F10"), 1, rec.Handler()));
     ASSERT_TRUE(srv.Server().WaitHeld(1));
     center.AddTask(Req("y", srv.Url("/q/y.F10"), 1, rec.Handler()));
-    EXPECT_EQ(center.Tasks().Count(), 1u);
+    // Accepted: an idle worker takes it at once.
+    EXPECT_TRUE(srv.Server().WaitHeld(2));
     srv.Server().ReleaseAll();
     ASSERT_TRUE(WaitIdle(center));
     auto keys = rec.Keys();
