@@ -17,8 +17,17 @@
 namespace {
 
 std::once_flag GCurlInit;
-std::mutex GProxyMutex;
-std::optional<THttpProxy> GProxy;
+
+// The proxy settings live as long as the process: a download worker may still start a transfer
+// while static objects are being destroyed at exit.
+struct TProxyState {
+    std::mutex Mutex;
+    std::optional<THttpProxy> Proxy;
+};
+TProxyState& ProxyState() {
+    static TProxyState* state = new TProxyState();
+    return *state;
+}
 
 void EnsureCurl() {
     std::call_once(GCurlInit, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
@@ -207,14 +216,16 @@ THttpProxy ReadProxySettings(const std::string& IniFileName) {
 }
 
 void SetHttpProxy(const THttpProxy& Proxy) {
-    std::lock_guard<std::mutex> g(GProxyMutex);
-    GProxy = Proxy;
+    TProxyState& st = ProxyState();
+    std::lock_guard<std::mutex> g(st.Mutex);
+    st.Proxy = Proxy;
 }
 
 THttpProxy GetHttpProxy() {
-    std::lock_guard<std::mutex> g(GProxyMutex);
-    if (!GProxy) GProxy = ReadProxySettings(SystemFolder() + "config.ini");
-    return *GProxy;
+    TProxyState& st = ProxyState();
+    std::lock_guard<std::mutex> g(st.Mutex);
+    if (!st.Proxy) st.Proxy = ReadProxySettings(SystemFolder() + "config.ini");
+    return *st.Proxy;
 }
 
 bool IsHttpUrl(const std::string& Url) {

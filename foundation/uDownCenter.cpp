@@ -9,9 +9,17 @@
 
 namespace {
 
-std::mutex GWorkersMutex;
-std::condition_variable GWorkersEnded;
-int GWorkersRunning = 0;
+// The count of running workers lives as long as the process: a worker that was let go (it ended
+// its own center) may finish while static objects are being destroyed.
+struct TWorkerCount {
+    std::mutex Mutex;
+    std::condition_variable Ended;
+    int Running = 0;
+};
+TWorkerCount& Workers() {
+    static TWorkerCount* count = new TWorkerCount();
+    return *count;
+}
 
 // Milliseconds elapsed since midnight of the local clock.
 long long MillisecondsOfDay() {
@@ -259,17 +267,18 @@ TDownCenter::TDownCenter(const TDownPolicy& Policy, const THttpOptions& Http)
     FShared->Http.Abort = nullptr;
     for (int i = 0; i < DownWorkerCount; ++i) {
         {
-            std::lock_guard<std::mutex> g(GWorkersMutex);
-            ++GWorkersRunning;
+            std::lock_guard<std::mutex> g(Workers().Mutex);
+            ++Workers().Running;
         }
         FThreads.emplace_back([shared = FShared] {
             {
                 TDownThread worker(shared);
                 worker.Execute();
             }
-            std::lock_guard<std::mutex> g(GWorkersMutex);
-            --GWorkersRunning;
-            GWorkersEnded.notify_all();
+            TWorkerCount& w = Workers();
+            std::lock_guard<std::mutex> g(w.Mutex);
+            --w.Running;
+            w.Ended.notify_all();
         });
     }
 }
@@ -377,11 +386,13 @@ void FreeDownCenter(std::shared_ptr<TDownCenter>& Held) {
 }
 
 void WaitForDownWorkers() {
-    std::unique_lock<std::mutex> g(GWorkersMutex);
-    GWorkersEnded.wait(g, [] { return GWorkersRunning == 0; });
+    TWorkerCount& w = Workers();
+    std::unique_lock<std::mutex> g(w.Mutex);
+    w.Ended.wait(g, [&w] { return w.Running == 0; });
 }
 
 int RunningDownWorkers() {
-    std::lock_guard<std::mutex> g(GWorkersMutex);
-    return GWorkersRunning;
+    TWorkerCount& w = Workers();
+    std::lock_guard<std::mutex> g(w.Mutex);
+    return w.Running;
 }
