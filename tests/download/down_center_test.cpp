@@ -2,8 +2,15 @@
 // concurrency and shutdown.
 #include <gtest/gtest.h>
 
+#include <sched.h>
+
+#include <algorithm>
 #include <atomic>
+#include <filesystem>
+#include <fstream>
 #include <map>
+#include <set>
+#include <thread>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
@@ -335,4 +342,41 @@ TEST(DownCenterLifetime, LastHolderReleasedInsideACompletion) {
     holder.reset();
     ASSERT_TRUE(WaitFor([&] { return done.load(); }));
     EXPECT_TRUE(WaitFor([&] { return RunningDownWorkers() == before; }));
+}
+
+namespace {
+
+std::set<std::string> ThreadIds() {
+    std::set<std::string> ids;
+    for (auto& e : std::filesystem::directory_iterator("/proc/self/task")) ids.insert(e.path().filename().string());
+    return ids;
+}
+
+long VoluntarySwitches(const std::string& tid) {
+    std::ifstream f("/proc/self/task/" + tid + "/status");
+    std::string line;
+    while (std::getline(f, line))
+        if (line.rfind("voluntary_ctxt_switches:", 0) == 0) return std::stol(line.substr(24));
+    return -1;
+}
+
+}  // namespace
+
+TEST(DownCenterIdle, WorkersRunAtIdlePriorityAndSleepWithoutWaking) {
+    auto before = ThreadIds();
+    TDownCenter center(TDownPolicy::For(TDownVariant::Morvith), FastHttp());
+    std::vector<std::string> workers;
+    ASSERT_TRUE(WaitFor([&] {
+        workers.clear();
+        for (auto& id : ThreadIds())
+            if (!before.count(id)) workers.push_back(id);
+        return workers.size() == size_t(DownWorkerCount) &&
+               std::all_of(workers.begin(), workers.end(), [](const std::string& t) { return sched_getscheduler(std::stoi(t)) == SCHED_IDLE; });
+    }));
+    // Let them reach their wait, then watch them for longer than a polling period would be.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    std::vector<long> first;
+    for (auto& t : workers) first.push_back(VoluntarySwitches(t));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    for (size_t i = 0; i < workers.size(); ++i) EXPECT_EQ(VoluntarySwitches(workers[i]), first[i]) << "worker " << workers[i] << " woke while idle";
 }
