@@ -193,8 +193,9 @@ void TF10DataItem::LoadByRule(const TF10Load& Load) {
         download = logged;
         break;
     case TLoadRule::C:
-        readLocal = !Load.Force && saved;
-        download = !readLocal || Load.Newest;
+        // The newest period may still change on the server: it is always fetched, never read locally.
+        readLocal = !Load.Newest && !Load.Force && saved;
+        download = !readLocal;
         break;
     case TLoadRule::D:
         readLocal = !Load.Force && saved;

@@ -189,7 +189,7 @@ TEST_F(DataItemTest, LoadingRulesTable) {
         {"A'", TLoadRule::APrime, false, {"D", "D", "L", "L", "D", "D", "D", "D"}},
         {"B", TLoadRule::B, false, {"", "", "L", "L", "D", "D", "LD", "LD"}},
         {"C", TLoadRule::C, false, {"D", "D", "L", "D", "D", "D", "L", "D"}},
-        {"C newest", TLoadRule::C, true, {"D", "D", "LD", "D", "D", "D", "LD", "D"}},
+        {"C newest", TLoadRule::C, true, {"D", "D", "D", "D", "D", "D", "D", "D"}},
         {"D", TLoadRule::D, false, {"", "", "L", "", "D", "D", "LD", "D"}},
     };
     PutRemote("000001", "000001_20070331.F10", RecordPayload(TestGroup, TestKind, 20070331, 222));
