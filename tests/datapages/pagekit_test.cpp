@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 
 #include "ExcelExport.h"
+#include "ServiceRecorders.h"
 #include "uF10Grid.h"
 #include "uPageColors.h"
 #include "uPageFormat.h"
@@ -106,14 +107,19 @@ TEST(PageKit, WorkbookIsWrittenWholeOrNotAtAll) {
     EXPECT_FALSE(XlsxExcelExport::WriteWorkbook(sheet, (dir.path() + "/none/out.xlsx").toStdString()));
 }
 
-TEST(PageKit, ExportServiceCanBeReplaced) {
+TEST(PageKit, FailedExportIsReported) {
     struct Recorder : ExcelExport {
         int calls = 0;
         bool exportSheet(const TExcelSheet&) override { ++calls; return false; }
     } rec;
+    RecordingMessageService messages;
+    ScopedService<MessageService> guard(&messages);
     ExcelExport::setCurrent(&rec);
-    EXPECT_FALSE(ExcelExport::current().exportSheet({}));
+    EXPECT_FALSE(ExportSheetOrReport({}));
     EXPECT_EQ(rec.calls, 1);
+    ASSERT_EQ(messages.entries.size(), 1);
+    EXPECT_EQ(messages.entries[0].caption, "输出错误");
+    EXPECT_EQ(messages.entries[0].text, "无法输出数据到Excel，可能是系统中未安装Excel。");
     ExcelExport::setCurrent(nullptr);
     EXPECT_NE(&ExcelExport::current(), &rec);
 }

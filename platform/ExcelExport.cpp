@@ -9,6 +9,8 @@
 
 #include <xlsxwriter.h>
 
+#include "MessageService.h"
+
 #include <cstdio>
 
 namespace {
@@ -93,6 +95,20 @@ bool XlsxExcelExport::exportSheet(const TExcelSheet& Sheet) {
     }
     if (Open) return Open(name);
     return QDesktopServices::openUrl(QUrl::fromLocalFile(name));
+}
+
+bool ExportSheetOrReport(const TExcelSheet& Sheet) {
+    bool ok = false;
+    try {
+        ok = ExcelExport::current().exportSheet(Sheet);
+    } catch (...) {
+        ok = false;
+    }
+    if (!ok)
+        MessageService::current().message(QStringLiteral("输出错误"),
+                                          QStringLiteral("无法输出数据到Excel，可能是系统中未安装Excel。"),
+                                          MessageService::Icon::Error);
+    return ok;
 }
 
 QString TableClipboardText(const QStringList& Lines) {

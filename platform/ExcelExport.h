@@ -41,6 +41,10 @@ public:
     std::function<bool(const QString& FileName)> Open;
 };
 
+// Exports through the current service; on failure shows the message "无法输出数据到Excel，可能是系统中
+// 未安装Excel。" with the caption "输出错误" and the error icon. True when the sheet was written and opened.
+bool ExportSheetOrReport(const TExcelSheet& Sheet);
+
 // The clipboard text of table lines: every line followed by a carriage return and a line feed.
 QString TableClipboardText(const QStringList& Lines);
 void CopyTextToClipboard(const QString& Text);
