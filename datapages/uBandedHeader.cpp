@@ -32,7 +32,7 @@ void TBandedHeader::SetShowColumnTitles(bool Show) {
 }
 
 int TBandedHeader::RowHeight() const {
-    return fontMetrics().height() + 8;
+    return fontMetrics().height() + 5;
 }
 
 QSize TBandedHeader::sizeHint() const {

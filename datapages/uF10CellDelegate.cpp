@@ -48,7 +48,7 @@ void TF10CellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     f.setBold(look.Bold);
     painter->setFont(f);
     painter->setPen(look.Foreground);
-    const QRect textRect = option.rect.adjusted(4, 2, -4, -2);
+    const QRect textRect = option.rect.adjusted(4, 1, -4, -1);
     painter->drawText(textRect, int(look.Align) | Qt::TextWordWrap, look.Text);
     painter->setPen(WinColor(PageColor::GridLine));
     painter->drawLine(option.rect.topRight(), option.rect.bottomRight());
@@ -58,10 +58,10 @@ void TF10CellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
 
 QSize TF10CellDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
     const QFontMetrics fm(option.font);
-    const int minHeight = fm.height() + 8;
+    const int minHeight = fm.height() + 5;
     const int width = FGrid->header()->sectionSize(index.column());
     if (!FGrid->wordWrap() || width <= 8) return QSize(width, minHeight);
     const TCellLook look = LookOf(index, false);
     const QRect r = fm.boundingRect(QRect(0, 0, width - 8, 1 << 20), Qt::TextWordWrap | int(look.Align), look.Text);
-    return QSize(width, std::max(minHeight, r.height() + 8));
+    return QSize(width, std::max(minHeight, r.height() + 5));
 }
