@@ -28,14 +28,16 @@ bool IsPseudoCode(int32_t Code) {
 
 TControlCenter::~TControlCenter() {
     CurrentForm = nullptr;
-    for (TF10Frm* f : Forms) {
+    FundForm = nullptr;
+    const std::vector<TF10Frm*> forms = std::move(Forms);
+    Forms.clear();
+    for (TF10Frm* f : forms) {
+        QObject::disconnect(f, &QObject::destroyed, nullptr, nullptr);
         f->SetCodeTable(nullptr);
         f->OnNavigate = nullptr;
         f->OnBack = nullptr;
         delete f;
     }
-    Forms.clear();
-    FundForm = nullptr;
 }
 
 TF10Frm* TControlCenter::Current() {
@@ -64,6 +66,12 @@ void TControlCenter::InitForms(QWidget* ParentWnd) {
             f->SetCodeTable(CodeTable.get());
             f->OnNavigate = [this](int32_t c, uint8_t p) { PushHistory(c, p); };
             f->OnBack = [this] { GoBack(); };
+            // A window that closes frees itself; the control center then forgets it.
+            QObject::connect(f, &QObject::destroyed, [this, f] {
+                std::erase(Forms, f);
+                if (FundForm == f) FundForm = nullptr;
+                if (CurrentForm == f) CurrentForm = nullptr;
+            });
         }
         ResizeForms();
     } catch (...) {
