@@ -69,6 +69,25 @@ QString TF10Grid::CellText(int Row, int Column) const {
     return item ? item->text(Column) : QString();
 }
 
+QString TF10Grid::ShownText(int Row, int Column) const {
+    const QTreeWidgetItem* item = topLevelItem(Row);
+    if (!item) return QString();
+    auto* d = static_cast<TF10CellDelegate*>(itemDelegate());
+    return d->LookOf(indexFromItem(item, Column), item->isSelected()).Text;
+}
+
+QString TF10Grid::HeaderLine() const {
+    QString line;
+    for (int c = 0; c < columnCount(); ++c) line += headerItem()->text(c) + QLatin1Char('\t');
+    return line;
+}
+
+QString TF10Grid::RowLine(int Row) const {
+    QString line;
+    for (int c = 0; c < columnCount(); ++c) line += ShownText(Row, c) + QLatin1Char('\t');
+    return line;
+}
+
 void TF10Grid::ClearValueColumns() {
     for (int c = 1; c < columnCount(); c += 2) ClearColumn(c);
 }

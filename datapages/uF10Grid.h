@@ -23,6 +23,12 @@ public:
     void SetFixedRows(const QList<QStringList>& Rows);
     void SetCell(int Row, int Column, const QString& Text);
     QString CellText(int Row, int Column) const;
+    // The text a cell shows (after the "-" rule and the table's hook).
+    QString ShownText(int Row, int Column) const;
+    // The lines a table puts on the clipboard: the column titles, then every row's shown texts,
+    // each text followed by one tab.
+    QString HeaderLine() const;
+    QString RowLine(int Row) const;
     // Empties the value cells of every row: the columns 1, 3, ... (the titles stay).
     void ClearValueColumns();
     // Empties one column of every row.

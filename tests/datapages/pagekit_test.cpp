@@ -84,6 +84,20 @@ TEST(PageKit, GridFillsFixedRowsAndFitsItsHeight) {
     EXPECT_EQ(grid.height(), grid.RowsBottom() + grid.frameWidth() + 3);
 }
 
+TEST(PageKit, GridLinesUseTheShownTexts) {
+    TF10Grid grid(nullptr, "TLInfo");
+    grid.SetColumns({40, 60, 60}, {"序号", "代码", "净值"});
+    grid.AddRow({"1", "500001", "0.00"});
+    grid.AddRow({"2", "", "1.25"});
+    grid.OnCustomDrawCell = [](int, int Column, bool, TCellLook& Look) {
+        if (Column == 0) Look.Text = "#" + Look.Text;
+    };
+    EXPECT_EQ(grid.HeaderLine(), "序号\t代码\t净值\t");
+    EXPECT_EQ(grid.RowLine(0), "#1\t500001\t-\t");
+    EXPECT_EQ(grid.RowLine(1), "#2\t-\t1.25\t");
+    EXPECT_EQ(grid.ShownText(5, 0), "");
+}
+
 TEST(PageKit, ClipboardLinesEndWithCarriageReturnLineFeed) {
     EXPECT_EQ(TableClipboardText({"a\t", "b\tc\t"}), "a\t\r\nb\tc\t\r\n");
     EXPECT_EQ(TableClipboardText({}), "");
