@@ -14,6 +14,7 @@
 #include "KeyWizard.h"
 #include "LoopbackServer.h"
 #include "PagesFixture.h"
+#include "RunTool.h"
 #include "ServiceRecorders.h"
 #include "frmFund.h"
 #include "uControlCenter.h"
@@ -127,6 +128,35 @@ TEST_F(MainRoadTest, AFundWithoutDataShowsTheNoDataPanel) {
     EXPECT_EQ(Shown()->pnlNoData->x(), (Shown()->pnlDetail->width() - 293) / 2);
     for (int r = 0; r < 12; ++r) EXPECT_EQ(Shown()->TLDetail->CellText(r, 1), r == 3 ? "-" : (r == 4 ? "0.00" : "")) << r;
 }
+
+#ifdef SAMPLEDATA_PATH
+// The sample data server tree, served on the loopback: the three profile pages of a sample fund
+// fill from downloads, and the downloads are saved under the program folder.
+TEST_F(MainRoadTest, ProfilePagesOfASampleFundFromTheSampleServer) {
+    TempFolder serverRoot;
+    const ToolResult r = RunTool(std::string(SAMPLEDATA_PATH) + " --server " + serverRoot.Path() + " --program " + Folder.Root);
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    LoopbackServer server(serverRoot.Path());
+    Config = new FakeConfigCenter(server.BaseUrl() + "/F10DATA/XFile/", true);
+    F10Initialization(&Host, &Host, Table, Config);
+    for (uint8_t page : {uint8_t(12), uint8_t(5), uint8_t(16)}) {
+        F10ShowCodeNum(500001, page);
+        ASSERT_NE(Window().Frame, nullptr);
+        auto filled = [&] {
+            if (auto* j = qobject_cast<TFundJJGKFrame*>(Window().Frame)) return !j->TLFund1->CellText(0, 1).isEmpty();
+            if (auto* c = qobject_cast<TCompanyProfileFrame*>(Window().Frame)) return !c->TLDetail->CellText(0, 1).isEmpty();
+            return false;
+        };
+        EXPECT_TRUE(QTest::qWaitFor(filled, 10000)) << int(page);
+        EXPECT_TRUE(Window().Frame->pnlNoData->isHidden()) << int(page);
+    }
+    auto* tgr = qobject_cast<TFundTGRFrame*>(Window().Frame);
+    ASSERT_NE(tgr, nullptr);
+    EXPECT_FALSE(tgr->TLDetail->CellText(0, 1).isEmpty());
+    for (const char* folder : {"JJGK/500001/500001_General.F10", "GLR/500001/500001_Manage.F10", "TGR/500001/500001_owner.F10"})
+        EXPECT_TRUE(std::filesystem::exists(Folder.Root + "Data/F10/Fund/" + folder)) << folder;
+}
+#endif
 
 // Fills a page's record by hand and delivers the message as the item would.
 template <class TItem, class TRec>
