@@ -1,0 +1,39 @@
+#include "frmFund.h"
+
+#include <QScrollArea>
+#include <QToolButton>
+
+#include "FrmChildBase.h"
+#include "uFundNavigateFrame.h"
+#include "uPageRegistry.h"
+
+TFundFrm::TFundFrm(QWidget* parent) : TF10Frm(parent) {
+    setObjectName(QStringLiteral("FundFrm"));
+    resize(963, 723);
+    ScrollBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* nav = new TFundNavigateFrame(nullptr);
+    SetFrame(nav);
+    const std::pair<QToolButton*, void (TFundFrm::*)()> bindings[] = {
+        {nav->btnFundZCTZ, &TFundFrm::actZCTZExecute}, {nav->btnFundJJFH, &TFundFrm::actFHSPExecute},
+        {nav->btnFundHYTZ, &TFundFrm::actHYTZExecute}, {nav->btnFundJJJZ, &TFundFrm::actJJJZExecute},
+        {nav->btnFundJJCC, &TFundFrm::actJJCCExecute}, {nav->btnFundJJGK, &TFundFrm::actJJGKExecute},
+        {nav->btnFundGSCC, &TFundFrm::actGSCCExecute}, {nav->btnFundGSYJ, &TFundFrm::actGSYJExecute},
+        {nav->btnFundCCTZ, &TFundFrm::actCCTZExecute},
+    };
+    for (const auto& [button, handler] : bindings) {
+        button->setText(QStringLiteral(" "));
+        connect(button, &QToolButton::clicked, this, handler);
+    }
+}
+
+void TFundFrm::ShowNavigatePage(uint8_t APage) {
+    if (OnNavigate && Frame) {
+        OnNavigate(1, APage);
+        OnNavigate(1, APage);
+    }
+    if (OnBack) OnBack();
+}
+
+void TFundFrm::ShowNamedFrame(const char* ClassName) {
+    if (const TPageEntry* e = FindNamedFrame(ClassName)) SetFrame(e->Create());
+}
