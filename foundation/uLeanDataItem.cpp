@@ -1,16 +1,14 @@
-#include "uQuendalDataItem.h"
+#include "uLeanDataItem.h"
 
 #include "TMemoryStream.h"
 #include "uF10DataItem.h"
 #include "uZLibCompress.h"
 
-namespace Quendal {
+TLeanDataItem::TLeanDataItem(std::shared_ptr<TDownCenter> Center) : DownCenter(std::move(Center)) {}
 
-TF10DataItem::TF10DataItem(std::shared_ptr<TDownCenter> Center) : DownCenter(std::move(Center)) {}
+TLeanDataItem::~TLeanDataItem() { FreeDownCenter(DownCenter); }
 
-TF10DataItem::~TF10DataItem() { FreeDownCenter(DownCenter); }
-
-void TF10DataItem::LoadFromStream(TMemoryStream& Stream) {
+void TLeanDataItem::LoadFromStream(TMemoryStream& Stream) {
     std::lock_guard<std::recursive_mutex> g(FLock);
     TMemoryStream payload;
     try {
@@ -22,10 +20,10 @@ void TF10DataItem::LoadFromStream(TMemoryStream& Stream) {
     ParseData(payload);
 }
 
-void TF10DataItem::AddDownTask(const std::string& Key, const std::string& URL, uint8_t Priority, TDownDoneEvent OnDone) {
+void TLeanDataItem::AddDownTask(const std::string& Key, const std::string& URL, uint8_t Priority, TDownDoneEvent OnDone) {
     try {
         if (!DownCenter) return;
-        std::shared_ptr<TF10DataItem> self = weak_from_this().lock();
+        std::shared_ptr<TLeanDataItem> self = weak_from_this().lock();
         if (!self) return;
         THttpReq req;
         req.Code = Key;
@@ -39,7 +37,7 @@ void TF10DataItem::AddDownTask(const std::string& Key, const std::string& URL, u
     }
 }
 
-void TF10DataItem::SaveAndParse(const std::string& Folder, const std::string& FileName, TMemoryStream& Packed) {
+void TLeanDataItem::SaveAndParse(const std::string& Folder, const std::string& FileName, TMemoryStream& Packed) {
     SaveDownloadedFile(Folder, FileName, Packed);
     {
         std::lock_guard<std::recursive_mutex> g(FLock);
@@ -52,13 +50,7 @@ void TF10DataItem::SaveAndParse(const std::string& Folder, const std::string& Fi
     }
 }
 
-void TF10DataItem::Fire(const TNotifyEvent& Event) {
-    if (Event && !FDetached) Event(*this);
-}
-
-void TF10DataItem::Detach() {
+void TLeanDataItem::Detach() {
     std::lock_guard<std::recursive_mutex> g(FLock);
     FDetached = true;
 }
-
-}  // namespace Quendal
