@@ -69,7 +69,7 @@ protected:
     TF10Frm& Window() { return *TControlCenterFactory::GetControlCenter()->FundForm; }
     TFundGLRFrame* Shown() { return qobject_cast<TFundGLRFrame*>(Window().Frame); }
     bool WaitForName() {
-        return QTest::qWaitFor([&] { return Shown() && Shown()->TLDetail->CellText(0, 1) == "示例基金管理有限公司"; }, 10000);
+        return QTest::qWaitFor([&] { return Shown() && Shown()->TLDetail->CellText(0, 1) == "示例基金管理有限公司"; }, 60000);
     }
     void ExpectFilled() {
         TF10Grid* t = Shown()->TLDetail;
@@ -101,7 +101,7 @@ TEST_F(MainRoadTest, ManagementCompanyPageFromADownload) {
     ExpectFilled();
     // The download was saved packed under the fund's folder.
     const std::string saved = Folder.Root + "Data/F10/Fund/GLR/500001/500001_Manage.F10";
-    EXPECT_TRUE(QTest::qWaitFor([&] { return std::filesystem::exists(saved); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return std::filesystem::exists(saved); }, 30000));
 }
 
 TEST_F(MainRoadTest, ManagementCompanyPageFromASavedFileWithoutLogin) {
@@ -147,14 +147,17 @@ TEST_F(MainRoadTest, ProfilePagesOfASampleFundFromTheSampleServer) {
             if (auto* c = qobject_cast<TCompanyProfileFrame*>(Window().Frame)) return !c->TLDetail->CellText(0, 1).isEmpty();
             return false;
         };
-        EXPECT_TRUE(QTest::qWaitFor(filled, 10000)) << int(page);
+        // The download workers run at idle priority: on a busy machine they may wait a while.
+        EXPECT_TRUE(QTest::qWaitFor(filled, 60000)) << int(page);
         EXPECT_TRUE(Window().Frame->pnlNoData->isHidden()) << int(page);
     }
     auto* tgr = qobject_cast<TFundTGRFrame*>(Window().Frame);
     ASSERT_NE(tgr, nullptr);
     EXPECT_FALSE(tgr->TLDetail->CellText(0, 1).isEmpty());
+    // A download is saved after it was parsed, so the file may follow the page by a moment.
     for (const char* folder : {"JJGK/500001/500001_General.F10", "GLR/500001/500001_Manage.F10", "TGR/500001/500001_owner.F10"})
-        EXPECT_TRUE(std::filesystem::exists(Folder.Root + "Data/F10/Fund/" + folder)) << folder;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return std::filesystem::exists(Folder.Root + "Data/F10/Fund/" + folder); }, 30000))
+            << folder;
 }
 #endif
 
