@@ -55,6 +55,9 @@ public:
 
     uint8_t Page = 0;
     int32_t Code = 0;
+    // A frame aligned to fill the window's scroll box (the document and news pages) follows the
+    // scroll box's size instead of being centred.
+    bool AlignClient = false;
     TF10DataItem* DataItem = nullptr;
     TIntfPtr<ICorvaneCenter> ConfigCenter;
     TIntfPtr<IIstravel> CodeTable;

@@ -234,6 +234,11 @@ void TF10Frm::PlaceFrame() {
     if (!Frame) return;
     const int vw = ScrollBox->viewport()->width();
     const int vh = ScrollBox->viewport()->height();
+    if (Frame->AlignClient) {
+        Frame->setGeometry(0, 0, vw, vh);
+        ScrollContents->resize(vw, vh);
+        return;
+    }
     const int left = vw >= Frame->width() ? (vw - Frame->width()) / 2 : 0;
     int top = 0;
     if (qobject_cast<TFundNavigateFrame*>(Frame)) top = vh >= Frame->height() ? (vh - Frame->height()) / 2 : 0;

@@ -198,6 +198,52 @@ TEST_F(WindowTest, FramesArePlacedAndKeptAlive) {
     EXPECT_EQ(Window.Frame->x(), 0);
 }
 
+TEST_F(WindowTest, AFrameAlignedToTheClientFollowsTheScrollBox) {
+    auto* frame = new SizedFrame<300>;
+    frame->setMinimumSize(0, 0);
+    frame->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    frame->AlignClient = true;
+    Window.SetFrame(frame);
+    EXPECT_EQ(frame->geometry(), QRect(0, 0, Window.ScrollBoxWidth(), Window.ScrollBoxHeight()));
+    Window.resize(700, 500);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(frame->geometry(), QRect(0, 0, Window.ScrollBoxWidth(), Window.ScrollBoxHeight()));
+}
+
+TEST_F(WindowTest, AccountBookVariantKeepsOneCodeTableForTheProgram) {
+    int created = 0;
+    FakeCodeTable* made = nullptr;
+    for (int i = 0; i < 2; ++i) {
+        TKeyBoardFrm wizard;
+        wizard.UseGlobalCodeTable = true;
+        wizard.CreateCodeTable = [&] {
+            ++created;
+            return made = new FakeCodeTable({{500001, "示例成长"}});
+        };
+        wizard.LoadCodeTable();
+        wizard.Edit1->setText("5");
+        EXPECT_EQ(wizard.ListBox1->count(), 1);
+    }
+    EXPECT_EQ(created, 1);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->Loads, 2);   // the table file is read at every opening
+    TKeyBoardFrm::GlobalCodeTable().reset();
+}
+
+TEST(KeyWizardTest, WithoutTheTableFileNothingIsListedNorCreated) {
+    TempProgramFolder folder(false);
+    int created = 0;
+    TKeyBoardFrm wizard;
+    wizard.UseGlobalCodeTable = true;
+    wizard.CreateCodeTable = [&] { ++created; return static_cast<IIstravel*>(nullptr); };
+    wizard.LoadCodeTable();
+    wizard.Edit1->setText("5");
+    EXPECT_EQ(created, 0);
+    EXPECT_EQ(wizard.ListBox1->count(), 0);
+    wizard.AcceptSelection();
+    EXPECT_EQ(wizard.GetSelectedCode(), "");
+}
+
 class CountingFrame : public TChildBaseFrame {
 public:
     int Data = 0, DateList = 0, Extra = 0;
