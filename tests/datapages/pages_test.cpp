@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QToolButton>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -102,6 +103,26 @@ TEST_F(MainRoadTest, ManagementCompanyPageFromADownload) {
     // The download was saved packed under the fund's folder.
     const std::string saved = Folder.Root + "Data/F10/Fund/GLR/500001/500001_Manage.F10";
     EXPECT_TRUE(QTest::qWaitFor([&] { return std::filesystem::exists(saved); }, 30000));
+}
+
+TEST_F(MainRoadTest, RefreshLoadsThePageAgain) {
+    LoopbackServer server;
+    server.PutPacked("F10DATA/XFile/Fund/GLR/500001/500001_Manage.F10", GLRFile());
+    Config = new FakeConfigCenter(server.BaseUrl() + "/F10DATA/XFile/", true);
+    F10Initialization(&Host, &Host, Table, Config);
+    F10ShowCodeNum(500001, 5);
+    ASSERT_TRUE(WaitForName());
+    std::vector<uint8_t> changed = GLRFile();
+    const std::string newName = G("新名称基金管理公司");
+    changed[11 + 4] = uint8_t(newName.size());
+    std::copy(newName.begin(), newName.end(), changed.begin() + 11 + 5);
+    server.PutPacked("F10DATA/XFile/Fund/GLR/500001/500001_Manage.F10", changed);
+    TChildBaseFrame* shown = Window().Frame;
+    Window().RzBmpButton1->click();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Shown()->TLDetail->CellText(0, 1) == "新名称基金管理公司"; }, 60000));
+    EXPECT_EQ(Window().Frame, shown);
+    F10RefreshData();   // through the export as well (CurrentForm is set by now)
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Shown()->TLDetail->CellText(0, 1) == "新名称基金管理公司"; }, 60000));
 }
 
 TEST_F(MainRoadTest, ManagementCompanyPageFromASavedFileWithoutLogin) {
