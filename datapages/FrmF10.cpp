@@ -1,6 +1,7 @@
 #include "FrmF10.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -159,6 +160,7 @@ TF10Frm::TF10Frm(QWidget* parent) : QWidget(parent) {
     RzLabelCodeNum->setText(QString());
     RzLabelCodeName->setText(QString());
 
+    setFocusPolicy(Qt::ClickFocus);
     connect(btnNav, &QToolButton::clicked, this, [this] { btnNavClick(); });
     connect(btnPrev, &QToolButton::clicked, this, [this] { btnPrevClick(); });
     connect(RzBmpButton1, &QToolButton::clicked, this, [this] { RzBmpButton1Click(); });
@@ -179,6 +181,15 @@ void TF10Frm::closeEvent(QCloseEvent* e) {
     // The window is freed when it closes.
     setAttribute(Qt::WA_DeleteOnClose);
     QWidget::closeEvent(e);
+}
+
+void TF10Frm::keyPressEvent(QKeyEvent* e) {
+    uint16_t key = VirtualKeyOf(*e);
+    if (key == 0) {
+        QWidget::keyPressEvent(e);
+        return;
+    }
+    TVModulesKeyDown(this, key, e->modifiers());
 }
 
 void TF10Frm::SetCode(int32_t ACode) {
@@ -372,7 +383,10 @@ bool TF10Frm::eventFilter(QObject* Watched, QEvent* e) {
             return true;
         }
     } else if (Watched == ScrollContents) {
-        if (e->type() == QEvent::MouseButtonPress) ScrollBoxClick();
+        if (e->type() == QEvent::MouseButtonPress) {
+            setFocus(Qt::MouseFocusReason);
+            ScrollBoxClick();
+        }
     } else if (Watched == Frame && e->type() == QEvent::Resize) {
         PlaceFrame();
     }

@@ -79,6 +79,9 @@ public:
 protected:
     bool eventFilter(QObject* Watched, QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
+    // The window's own key handler: keys that no control of a page took (the navigation page has
+    // none) reach the same key path.
+    void keyPressEvent(QKeyEvent* e) override;
     // Shows the wizard for Key; the chosen code text ("" when nothing valid was chosen) and name.
     bool RunWizard(uint16_t Key, QString& ChosenCode, QString& ChosenName);
     void ShowInputMethodMessage();

@@ -80,6 +80,15 @@ TEST_F(WindowTest, WizardOpensWithTheTypedDigitAndEnterChoosesTheFirstMatch) {
     EXPECT_EQ(Nav.Calls, (std::vector<std::pair<int32_t, uint8_t>>{{500001, 12}}));
 }
 
+TEST_F(WindowTest, KeysOnTheNavigationPageReachTheWizard) {
+    ASSERT_NE(qobject_cast<TFundNavigateFrame*>(Window.Frame), nullptr);
+    Table->ForcedResult = "500002";
+    OnNextModal([](QWidget* w) { QTest::keyClick(qobject_cast<TKeyBoardFrm*>(w)->Edit1, Qt::Key_Return); });
+    QTest::keyClick(&Window, Qt::Key_5);
+    EXPECT_EQ(Window.Code, 500002);
+    EXPECT_EQ(Nav.Calls, (std::vector<std::pair<int32_t, uint8_t>>{{500002, 0}}));
+}
+
 TEST_F(WindowTest, EscapeAndEmptyingTheEditChooseNothing) {
     Window.SetCode(500002);
     TypeKey('5', [](TKeyBoardFrm* w) { QTest::keyClick(w->Edit1, Qt::Key_Escape); });
