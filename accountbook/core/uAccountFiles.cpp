@@ -1,0 +1,245 @@
+#include "uAccountFiles.h"
+
+#include <bit>
+#include <cctype>
+#include <filesystem>
+
+#include "AtomicFile.h"
+#include "GbkCodec.h"
+#include "uCommonFuncs.h"
+#include "uTimeUtils.h"
+#include "uZLibCompress.h"
+
+std::string StoredAccountName(const std::string& Name) { return GbkToUtf8(Utf8ToGbkCut(Name, 16)); }
+
+bool IsValidAccountName(const std::string& Name) {
+    if (Name.empty() || Name.find("..") != std::string::npos) return false;
+    for (unsigned char c : Name) {
+        if (c < 0x20 || c == 0x7F || c == '/' || c == '\\') return false;
+    }
+    return Utf8ToGbk(Name).size() <= 16;
+}
+
+bool MakeAccountPrefix(const std::string& Name, std::string& Prefix) {
+    Prefix.clear();
+    if (!IsValidAccountName(Name)) return false;
+    const std::string folder = AccountFolder();
+    const std::string joined = folder + Name;
+    // The name holds no separator, so this only guards against a folder that is not what it seems.
+    namespace fs = std::filesystem;
+    const fs::path parent = fs::path(joined).lexically_normal().parent_path();
+    const fs::path expected = fs::path(folder).lexically_normal().parent_path();
+    if (parent != expected) return false;
+    Prefix = joined;
+    return true;
+}
+
+std::string TradeFileName(const std::string& Prefix) { return Prefix + ".rec"; }
+std::string PlanFileName(const std::string& Prefix) { return Prefix + ".din"; }
+std::string OurFileName(const std::string& Prefix) { return Prefix + ".our"; }
+std::string InnFileName(const std::string& Prefix) { return Prefix + ".inn"; }
+std::string OutFileName(const std::string& Prefix) { return Prefix + ".out"; }
+
+bool LoadPayload(const std::string& FileName, std::vector<uint8_t>& Payload) {
+    Payload.clear();
+    if (!FileExists(FileName)) return false;
+    std::vector<uint8_t> raw;
+    if (!ReadWholeFile(FileName, raw)) throw EF10DataError("cannot read " + FileName);
+    Payload = UnpackContainer(raw.data(), raw.size());
+    return true;
+}
+
+bool SavePayload(const std::string& FileName, const std::vector<uint8_t>& Payload) {
+    try {
+        const std::string folder = std::filesystem::path(FileName).parent_path().string();
+        if (!folder.empty()) EnsureDirectory(folder);
+        const std::vector<uint8_t> packed = PackContainer(Payload.data(), Payload.size());
+        return WriteFileAtomic(FileName, packed);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool LoadTrades(const std::string& Prefix, AccountHeader& Header, TArrAllRecord& Trades) {
+    std::vector<uint8_t> payload;
+    Header = AccountHeader{};
+    Trades.clear();
+    if (!LoadPayload(TradeFileName(Prefix), payload)) return false;
+    Trades = ReadTradesPayload(payload, Header);
+    return true;
+}
+
+bool SaveTrades(const std::string& Prefix, const AccountHeader& Header, const TArrAllRecord& Trades) {
+    return SavePayload(TradeFileName(Prefix), WriteTradesPayload(Header, Trades));
+}
+
+bool LoadPlans(const std::string& Prefix, AccountHeader& Header, TArrDinTouRecord& Plans) {
+    std::vector<uint8_t> payload;
+    Header = AccountHeader{};
+    Plans.clear();
+    if (!LoadPayload(PlanFileName(Prefix), payload)) return false;
+    Plans = ReadPlansPayload(payload, Header);
+    return true;
+}
+
+bool SavePlans(const std::string& Prefix, const AccountHeader& Header, const TArrDinTouRecord& Plans) {
+    return SavePayload(PlanFileName(Prefix), WritePlansPayload(Header, Plans));
+}
+
+bool LoadOurFunds(const std::string& Prefix, AccountHeader& Header, TArrMySelfFund& Funds) {
+    std::vector<uint8_t> payload;
+    Header = AccountHeader{};
+    Funds.clear();
+    if (!LoadPayload(OurFileName(Prefix), payload)) return false;
+    Funds = ReadOurPayload(payload, Header);
+    return true;
+}
+
+bool SaveOurFunds(const std::string& Prefix, const AccountHeader& Header, const TArrMySelfFund& Funds) {
+    return SavePayload(OurFileName(Prefix), WriteOurPayload(Header, Funds));
+}
+
+bool CreateInnFile(const std::string& Prefix) {
+    std::vector<uint8_t> payload;
+    WriteAccountHeader(payload, AccountHeader{}, 0);
+    return SavePayload(InnFileName(Prefix), payload);
+}
+
+int32_t LegacyDateToInt(const std::string& Text) {
+    std::string s = Text;
+    for (char& c : s) {
+        if (c == '/') c = '-';
+    }
+    const size_t first = s.find_first_not_of(" \t");
+    if (first == std::string::npos) return 0;
+    s = s.substr(first, s.find_last_not_of(" \t") - first + 1);
+    // yyyy-M-d: four-digit year, then one or two digits for month and day.
+    int parts[3] = {0, 0, 0};
+    size_t digits[3] = {0, 0, 0};
+    int part = 0;
+    for (char c : s) {
+        if (c == '-') {
+            if (++part > 2) return 0;
+        } else if (std::isdigit(static_cast<unsigned char>(c))) {
+            if (++digits[part] > (part == 0 ? 4u : 2u)) return 0;
+            parts[part] = parts[part] * 10 + (c - '0');
+        } else {
+            return 0;
+        }
+    }
+    if (part != 2 || digits[0] != 4 || digits[1] == 0 || digits[2] == 0) return 0;
+    if (!IsValidDate(parts[0], parts[1], parts[2])) return 0;
+    return parts[0] * 10000 + parts[1] * 100 + parts[2];
+}
+
+namespace {
+
+// The trades an existing .rec holds, whichever record size it uses.
+bool ReadExistingTrades(const std::string& Prefix, AccountHeader& Header, TArrAllRecord& Trades) {
+    std::vector<uint8_t> payload;
+    if (!LoadPayload(TradeFileName(Prefix), payload)) return false;
+    Trades = IsOldTradesPayload(payload) ? ReadOldTradesPayload(payload, Header) : ReadTradesPayload(payload, Header);
+    return true;
+}
+
+// Doubles compare by their bits: what was written reads back bit for bit, NaN included.
+bool SameBits(double A, double B) { return std::bit_cast<uint64_t>(A) == std::bit_cast<uint64_t>(B); }
+
+bool SameTrade(const TAllRecord& A, const TAllRecord& B) {
+    return A.Code == B.Code && A.Name == B.Name && A.TradeType == B.TradeType && A.TradeDate == B.TradeDate &&
+           SameBits(A.Nav, B.Nav) && SameBits(A.Shares, B.Shares) && SameBits(A.FeeRate, B.FeeRate) &&
+           A.DeductMode == B.DeductMode && A.DividendMode == B.DividendMode;
+}
+
+bool EndsWithConverted(const TArrAllRecord& Trades, const TArrAllRecord& Converted) {
+    if (Converted.empty() || Trades.size() < Converted.size()) return false;
+    const size_t base = Trades.size() - Converted.size();
+    for (size_t i = 0; i < Converted.size(); ++i) {
+        if (!SameTrade(Trades[base + i], Converted[i])) return false;
+    }
+    return true;
+}
+
+int32_t DateOrThrow(const std::string& Text, const std::string& FileName) {
+    const int32_t d = LegacyDateToInt(Text);
+    if (d == 0) throw EAccountFileError("'" + Text + "' is not a date in " + FileName);
+    return d;
+}
+
+}  // namespace
+
+bool MigrateInnOut(const std::string& Prefix) {
+    const std::string innName = InnFileName(Prefix);
+    const std::string outName = OutFileName(Prefix);
+    std::vector<uint8_t> payload;
+    if (!LoadPayload(innName, payload)) return false;
+
+    // Everything is read and converted in memory first: a failure up to the write changes nothing.
+    AccountHeader header;
+    const std::vector<TInnRecord> buys = ReadInnPayload(payload, header);
+    TArrAllRecord converted;
+    converted.reserve(buys.size());
+    for (const TInnRecord& b : buys) {
+        TAllRecord t;
+        t.Code = b.Code;
+        t.Name = b.Name;
+        t.DeductMode = 1;
+        if (b.PurchaseFlag == 1) t.TradeType = b.FrontEndFlag == 1 ? ttPurchaseFront : ttPurchaseBack;
+        else t.TradeType = b.FrontEndFlag == 1 ? ttSubscribeFront : ttSubscribeBack;
+        t.TradeDate = DateOrThrow(b.DateText, innName);
+        t.Nav = b.Nav;
+        t.Shares = b.Shares;
+        t.FeeRate = b.FeeRate;
+        t.DividendMode = 1;
+        t.Mark = 1;
+        converted.push_back(std::move(t));
+    }
+    const bool hasOut = LoadPayload(outName, payload);
+    if (hasOut) {
+        const std::vector<TOutRecord> sells = ReadOutPayload(payload, header);
+        for (const TOutRecord& s : sells) {
+            TAllRecord t;
+            t.TradeType = ttRedeem;
+            t.DeductMode = 1;
+            t.Code = s.Code;
+            t.Name = s.Name;
+            t.TradeDate = DateOrThrow(s.DateText, outName);
+            t.Nav = s.Nav;
+            t.Shares = s.Shares;
+            t.FeeRate = s.FeeRate;
+            t.DividendMode = 1;
+            t.Mark = 1;
+            converted.push_back(std::move(t));
+        }
+    }
+
+    // A .rec that is already there (an account of the same name that was deleted and created
+    // again) keeps its trades: the converted records follow them instead of replacing them.
+    // A conversion that was written but whose legacy files were not deleted (a crash in between)
+    // is recognised by its records at the end of .rec and not added a second time.
+    TArrAllRecord trades;
+    AccountHeader existingHeader;
+    if (ReadExistingTrades(Prefix, existingHeader, trades)) header = existingHeader;
+    if (!EndsWithConverted(trades, converted)) {
+        for (TAllRecord& t : converted) {
+            t.Seq = static_cast<int32_t>(trades.size());
+            trades.push_back(std::move(t));
+        }
+    }
+    if (!SaveTrades(Prefix, header, trades)) throw EAccountFileError("cannot write " + TradeFileName(Prefix));
+
+    // Only now that the trades are safely in .rec do the legacy files go.
+    DeleteFileIfExists(innName);
+    if (hasOut) DeleteFileIfExists(outName);
+    return true;
+}
+
+bool MigrateOldRecords(const std::string& Prefix) {
+    std::vector<uint8_t> payload;
+    if (!LoadPayload(TradeFileName(Prefix), payload)) return false;
+    if (!IsOldTradesPayload(payload)) return false;
+    AccountHeader header;
+    const TArrAllRecord trades = ReadOldTradesPayload(payload, header);
+    if (!SaveTrades(Prefix, header, trades)) throw EAccountFileError("cannot write " + TradeFileName(Prefix));
+    return true;
+}

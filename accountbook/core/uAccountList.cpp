@@ -1,0 +1,208 @@
+#include "uAccountList.h"
+
+#include <sodium.h>
+
+#include <cstring>
+#include <mutex>
+
+#include "AtomicFile.h"
+#include "ByteReader.h"
+#include "GbkCodec.h"
+#include "uAccountFiles.h"
+#include "uCommonFuncs.h"
+
+std::string AccountDatFileName() { return AccountFolder() + "Account.dat"; }
+std::string AccountKeyFileName() { return AccountFolder() + "Account.key"; }
+
+bool LoadAccountList(TAccountList& Accounts) {
+    Accounts.clear();
+    std::vector<uint8_t> payload;
+    if (!LoadPayload(AccountDatFileName(), payload)) return false;
+    Accounts = ReadAccountDat(payload);
+    return true;
+}
+
+bool SaveAccountList(const TAccountList& Accounts) { return SavePayload(AccountDatFileName(), WriteAccountDat(Accounts)); }
+
+std::vector<TAccountKey> ReadAccountKeyPayload(const std::vector<uint8_t>& Payload) {
+    TByteReader r(Payload);
+    r.Seek(AccountKeyLayout::Count);
+    const uint32_t n = r.U32();
+    TByteReader::CheckAlloc(n, AccountKeyLayout::Size);
+    std::vector<TAccountKey> keys;
+    keys.reserve(n);
+    for (uint32_t i = 0; i < n; ++i) {
+        const size_t base = AccountKeyLayout::Records + size_t(i) * AccountKeyLayout::Size;
+        TAccountKey k;
+        r.Seek(base + AccountKeyLayout::AccountName); k.AccountName = r.Text(16);
+        r.Seek(base + AccountKeyLayout::Hash); k.Hash = r.TextRaw(127);
+        keys.push_back(std::move(k));
+    }
+    return keys;
+}
+
+std::vector<uint8_t> WriteAccountKeyPayload(const std::vector<TAccountKey>& Keys) {
+    std::vector<uint8_t> out;
+    TByteWriter w(out);
+    w.U32(static_cast<uint32_t>(Keys.size()));
+    for (const TAccountKey& k : Keys) {
+        w.Text(k.AccountName, 16);
+        w.TextRaw(k.Hash, 127);
+    }
+    return out;
+}
+
+namespace {
+
+bool SodiumReady() {
+    static const bool ready = sodium_init() >= 0;
+    return ready;
+}
+
+bool SameNameIgnoringCase(const std::string& A, const std::string& B) {
+    if (A.size() != B.size()) return false;
+    for (size_t i = 0; i < A.size(); ++i) {
+        unsigned char a = static_cast<unsigned char>(A[i]), b = static_cast<unsigned char>(B[i]);
+        if (a >= 'A' && a <= 'Z') a = static_cast<unsigned char>(a - 'A' + 'a');
+        if (b >= 'A' && b <= 'Z') b = static_cast<unsigned char>(b - 'A' + 'a');
+        if (a != b) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string HashPassword(const std::string& Password) {
+    if (!SodiumReady()) return {};
+    char out[crypto_pwhash_STRBYTES] = {};
+    if (crypto_pwhash_str(out, Password.data(), Password.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                          crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
+        return {};
+    return std::string(out);
+}
+
+bool VerifyPasswordHash(const std::string& Hash, const std::string& Password) {
+    if (Hash.empty() || Hash.size() >= crypto_pwhash_STRBYTES || !SodiumReady()) return false;
+    char str[crypto_pwhash_STRBYTES] = {};
+    std::memcpy(str, Hash.data(), Hash.size());
+    return crypto_pwhash_str_verify(str, Password.data(), Password.size()) == 0;
+}
+
+void TAccountBook::Load() {
+    TAccountList accounts;
+    LoadAccountList(accounts);
+    std::vector<uint8_t> payload;
+    std::vector<TAccountKey> keys;
+    if (LoadPayload(AccountKeyFileName(), payload)) keys = ReadAccountKeyPayload(payload);
+    FAccounts = std::move(accounts);
+    FKeys = std::move(keys);
+}
+
+int TAccountBook::FindAccount(const std::string& Name) const {
+    for (size_t i = 0; i < FAccounts.size(); ++i) {
+        if (SameNameIgnoringCase(FAccounts[i].AccountName, Name)) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+const TAccountKey* TAccountBook::FindKey(const std::string& Name) const {
+    for (const TAccountKey& k : FKeys) {
+        if (k.AccountName == Name) return &k;
+    }
+    return nullptr;
+}
+
+bool TAccountBook::CheckPassword(size_t Index, const std::string& Password) const {
+    if (Index >= FAccounts.size()) return false;
+    const TAccountRecord& a = FAccounts[Index];
+    if (const TAccountKey* key = FindKey(a.AccountName)) return VerifyPasswordHash(key->Hash, Password);
+    // An account from an older version: its password is still the clear text of Account.dat.
+    return Password == a.Password;
+}
+
+TAccountResult TAccountBook::Commit(TAccountList Accounts, std::vector<TAccountKey> Keys) {
+    for (TAccountRecord& a : Accounts) {
+        bool hasKey = false;
+        for (const TAccountKey& k : Keys) hasKey = hasKey || k.AccountName == a.AccountName;
+        if (!hasKey) {
+            std::string hash = HashPassword(a.Password);
+            if (hash.empty()) return TAccountResult::WriteFailed;
+            Keys.push_back({a.AccountName, std::move(hash)});
+        }
+        a.Password.clear();
+    }
+    // Keys first: a crash before the list is written leaves the clear text beside a hash that
+    // already opens the account, never an account without its password.
+    if (!SavePayload(AccountKeyFileName(), WriteAccountKeyPayload(Keys))) return TAccountResult::WriteFailed;
+    if (!SaveAccountList(Accounts)) return TAccountResult::WriteFailed;
+    FAccounts = std::move(Accounts);
+    FKeys = std::move(Keys);
+    return TAccountResult::Ok;
+}
+
+TAccountResult TAccountBook::Login(size_t Index, const std::string& Password, bool Remember) {
+    if (Index >= FAccounts.size()) return TAccountResult::NoSuchAccount;
+    if (!CheckPassword(Index, Password)) return TAccountResult::WrongPassword;
+    TAccountList accounts = FAccounts;
+    accounts[Index].RememberPassword = Remember ? 1 : 0;
+    return Commit(std::move(accounts), FKeys);
+}
+
+TAccountResult TAccountBook::AddAccount(const std::string& Name, const std::string& Password, TDateTime Now) {
+    const std::string stored = StoredAccountName(Name);
+    std::string prefix;
+    if (!MakeAccountPrefix(stored, prefix)) return TAccountResult::InvalidName;
+    // Compared as stored: two names that differ only beyond the 16th byte would share files.
+    for (const TAccountRecord& a : FAccounts) {
+        if (a.AccountName == stored) return TAccountResult::NameExists;
+    }
+    std::string hash = HashPassword(Password);
+    if (hash.empty()) return TAccountResult::WriteFailed;
+    if (!CreateInnFile(prefix)) return TAccountResult::WriteFailed;
+
+    TAccountList accounts = FAccounts;
+    TAccountRecord rec;
+    rec.AccountName = stored;
+    rec.RememberPassword = 0;
+    rec.CreateTime = GbkToUtf8(Utf8ToGbkCut(FormatShortDateTime(Now), 20));
+    accounts.push_back(std::move(rec));
+    std::vector<TAccountKey> keys = FKeys;
+    std::erase_if(keys, [&stored](const TAccountKey& k) { return k.AccountName == stored; });
+    keys.push_back({stored, std::move(hash)});
+    return Commit(std::move(accounts), std::move(keys));
+}
+
+TAccountResult TAccountBook::ChangePassword(size_t Index, const std::string& OldPassword, const std::string& NewPassword,
+                                            TDateTime Now) {
+    if (Index >= FAccounts.size()) return TAccountResult::NoSuchAccount;
+    if (!CheckPassword(Index, OldPassword)) return TAccountResult::WrongPassword;
+    std::string hash = HashPassword(NewPassword);
+    if (hash.empty()) return TAccountResult::WriteFailed;
+    TAccountList accounts = FAccounts;
+    TAccountRecord& rec = accounts[Index];
+    rec.Password.clear();
+    rec.RememberPassword = 0;
+    rec.CreateTime = GbkToUtf8(Utf8ToGbkCut(FormatShortDateTime(Now), 20));
+    std::vector<TAccountKey> keys = FKeys;
+    std::erase_if(keys, [&rec](const TAccountKey& k) { return k.AccountName == rec.AccountName; });
+    keys.push_back({rec.AccountName, std::move(hash)});
+    return Commit(std::move(accounts), std::move(keys));
+}
+
+TAccountResult TAccountBook::DeleteAccount(size_t Index, const std::string& Password) {
+    if (Index >= FAccounts.size()) return TAccountResult::NoSuchAccount;
+    if (!CheckPassword(Index, Password)) return TAccountResult::WrongPassword;
+    const std::string name = FAccounts[Index].AccountName;
+    TAccountList accounts = FAccounts;
+    accounts.erase(accounts.begin() + static_cast<std::ptrdiff_t>(Index));
+    std::vector<TAccountKey> keys = FKeys;
+    bool nameStillListed = false;
+    for (const TAccountRecord& a : accounts) nameStillListed = nameStillListed || a.AccountName == name;
+    if (!nameStillListed) std::erase_if(keys, [&name](const TAccountKey& k) { return k.AccountName == name; });
+    const TAccountResult result = Commit(std::move(accounts), std::move(keys));
+    if (result == TAccountResult::Ok) {
+        std::string prefix;
+        if (MakeAccountPrefix(name, prefix)) DeleteFileIfExists(InnFileName(prefix));
+    }
+    return result;
+}

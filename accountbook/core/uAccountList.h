@@ -1,0 +1,97 @@
+#pragma once
+// The account list (Data/Account/Account.dat) and the account passwords.
+//
+// Passwords are never stored in the clear: each account's password is kept as a salted Argon2id
+// hash (libsodium crypto_pwhash_str) in Data/Account/Account.key, and the password fields of
+// Account.dat and of the account files are written empty. A file written by an older version
+// still holds clear-text passwords: such an account is accepted with that password and its
+// password turns into a hash at the next write of the list (at the latest, its next successful
+// login), after which the clear text is gone from Account.dat. "Remember password" keeps the flag
+// only; no password is kept to fill in.
+//
+// Account.key (container, no F10 header):
+//   offset 0  uint32  N, the number of keys
+//   offset 4  N records of 145 bytes:
+//             0   string[16]   AccountName, as stored in Account.dat
+//             17  string[127]  Hash, the crypto_pwhash_str text ("$argon2id$...")
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "uAccountRecords.h"
+#include "uTimeUtils.h"
+
+namespace AccountKeyLayout {
+constexpr size_t Count = 0;             // uint32
+constexpr size_t Records = 4;
+constexpr size_t AccountName = 0;       // string[16]
+constexpr size_t Hash = 17;             // string[127]
+constexpr size_t Size = 145;
+}  // namespace AccountKeyLayout
+
+std::string AccountDatFileName();   // <program folder>/Data/Account/Account.dat
+std::string AccountKeyFileName();   // <program folder>/Data/Account/Account.key
+
+// Account.dat: false and an empty list when missing; throws EF10DataError when damaged.
+bool LoadAccountList(TAccountList& Accounts);
+// Whole-file atomic write, every password field empty.
+[[nodiscard]] bool SaveAccountList(const TAccountList& Accounts);
+
+struct TAccountKey {
+    std::string AccountName;
+    std::string Hash;
+};
+std::vector<TAccountKey> ReadAccountKeyPayload(const std::vector<uint8_t>& Payload);
+std::vector<uint8_t> WriteAccountKeyPayload(const std::vector<TAccountKey>& Keys);
+
+// Argon2id hash text of a password; empty when hashing fails.
+std::string HashPassword(const std::string& Password);
+// True when Password matches Hash (false for an empty or malformed hash).
+bool VerifyPasswordHash(const std::string& Hash, const std::string& Password);
+
+enum class TAccountResult {
+    Ok,
+    WrongPassword,   // "密码输入错误!" and kin
+    NameExists,      // "该帐户名已经存在!"
+    InvalidName,     // empty, or could leave Data/Account/
+    NoSuchAccount,
+    WriteFailed,     // a file could not be written (nothing in memory changed)
+};
+
+// The login window's accounts: the list of Account.dat in file order and their keys. Every change
+// is written at once: first Account.key, then Account.dat, each atomically.
+class TAccountBook {
+public:
+    // Reads Account.dat and Account.key (missing files: none); throws EF10DataError when damaged.
+    void Load();
+
+    const TAccountList& Accounts() const { return FAccounts; }
+    // Index of the first account whose name equals Name ignoring letter case, or -1.
+    int FindAccount(const std::string& Name) const;
+    // True when Password opens the account: against its hash, or for an account that has none yet,
+    // against the clear text Account.dat still holds (compared exactly).
+    bool CheckPassword(size_t Index, const std::string& Password) const;
+
+    // Checks the password, sets RememberPassword and writes the list (turning a clear-text password
+    // into a hash). Password is the text as compared (the window trims what was typed).
+    TAccountResult Login(size_t Index, const std::string& Password, bool Remember);
+    // Adds an account: the name as stored (cut to 16 bytes) must be new (case-sensitive) and valid;
+    // writes the empty <prefix>.inn, then the key and the list. Now gives CreateTime.
+    TAccountResult AddAccount(const std::string& Name, const std::string& Password, TDateTime Now);
+    // The old password must open the account; the new one replaces it, RememberPassword is reset and
+    // CreateTime becomes Now.
+    TAccountResult ChangePassword(size_t Index, const std::string& OldPassword, const std::string& NewPassword,
+                                  TDateTime Now);
+    // Asks for the account's password; deletes <prefix>.inn, the record and its key. The account's
+    // .rec, .din and .our stay (a new account of the same name takes them over).
+    TAccountResult DeleteAccount(size_t Index, const std::string& Password);
+
+private:
+    // Hashes every clear-text password that has no key yet, then writes Account.key and
+    // Account.dat. On success the lists become Accounts/Keys (with the clear texts dropped).
+    TAccountResult Commit(TAccountList Accounts, std::vector<TAccountKey> Keys);
+    const TAccountKey* FindKey(const std::string& Name) const;
+
+    TAccountList FAccounts;
+    std::vector<TAccountKey> FKeys;
+};

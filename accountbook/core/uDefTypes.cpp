@@ -1,0 +1,121 @@
+#include "uDefTypes.h"
+
+#include <algorithm>
+#include <utility>
+
+std::string TradeTypeName(int32_t TradeType) {
+    static const char* const names[] = {"申购前端", "申购后端", "认购前端", "认购后端", "赎回", "转出",
+                                        "转入",     "红利再投", "现金红利", "拆分",     "定投"};
+    if (TradeType < 1 || TradeType > 11) return {};
+    return names[TradeType - 1];
+}
+
+namespace {
+
+// Byte-wise, then by length: the order of the length-prefixed texts. std::string compares its
+// chars as unsigned bytes.
+int CompareText(const std::string& A, const std::string& B) { return A.compare(B); }
+
+// Hoare partitioning around a copy of the middle element, exactly as the original, so that equal
+// keys end in the same order. The two partitions are disjoint, so sorting the smaller one by
+// recursion and the larger one in the loop gives the same result with a stack depth of log n,
+// whatever order a file's records come in.
+template <typename T, typename Before>
+void QuickSortRange(std::vector<T>& A, int L, int R, const Before& before) {
+    while (L < R) {
+        int i = L, j = R;
+        const T pivot = A[static_cast<size_t>(L + (R - L) / 2)];
+        do {
+            while (before(A[static_cast<size_t>(i)], pivot)) ++i;
+            while (before(pivot, A[static_cast<size_t>(j)])) --j;
+            if (i <= j) {
+                if (i != j) std::swap(A[static_cast<size_t>(i)], A[static_cast<size_t>(j)]);
+                ++i;
+                --j;
+            }
+        } while (i <= j);
+        if (j - L < R - i) {
+            if (L < j) QuickSortRange(A, L, j, before);
+            L = i;
+        } else {
+            if (i < R) QuickSortRange(A, i, R, before);
+            R = j;
+        }
+    }
+}
+
+template <typename T, typename Before>
+void QuickSortClamped(std::vector<T>& A, int L, int R, const Before& before) {
+    if (A.empty()) return;
+    if (L < 0) L = 0;
+    const int last = static_cast<int>(std::min<size_t>(A.size() - 1, 0x7FFFFFFF));
+    if (R > last) R = last;
+    if (L < R) QuickSortRange(A, L, R, before);
+}
+
+bool TradeBefore(const TAllRecord& A, const TAllRecord& B, int Key) {
+    switch (Key) {
+    case tkCode: return CompareText(A.Code, B.Code) > 0;
+    case tkDateNewest: return A.TradeDate > B.TradeDate;
+    case tkDateOldest: return A.TradeDate < B.TradeDate;
+    default: return false;
+    }
+}
+
+bool HoldingBefore(const TCCMXRecord& A, const TCCMXRecord& B, int Key) {
+    switch (Key) {
+    case 1: return CompareText(A.Code, B.Code) > 0;
+    case 2: return A.Nav > B.Nav;
+    case 3: return A.Shares > B.Shares;
+    case 4: return A.Spare2 > B.Spare2;
+    case 5: return A.Spare1 > B.Spare1;
+    case 6: return A.TotalProfit > B.TotalProfit;
+    case 7: return A.TotalYield > B.TotalYield;
+    case 8: return A.Invested > B.Invested;
+    case 9: return A.Redeemed > B.Redeemed;
+    case 10: return A.SwitchedOut > B.SwitchedOut;
+    case 11: return A.CashDividends > B.CashDividends;
+    case 12: return A.AccNav > B.AccNav;
+    default: return false;
+    }
+}
+
+}  // namespace
+
+void QuickSortTrades(TArrAllRecord& Trades, int L, int R, int Key) {
+    QuickSortClamped(Trades, L, R, [Key](const TAllRecord& a, const TAllRecord& b) { return TradeBefore(a, b, Key); });
+}
+
+void SortTrades(TArrAllRecord& Trades, int R, int Key) {
+    if (R <= 0 || Trades.empty()) return;
+    QuickSortTrades(Trades, 0, R, Key);
+    const size_t last = std::min(static_cast<size_t>(R), Trades.size() - 1);
+    for (size_t k = 0; k <= last; ++k) Trades[k].Seq = static_cast<int32_t>(k);
+}
+
+void QuickSortHoldings(TArrCCMXRecord& Holdings, int L, int R, int Key) {
+    QuickSortClamped(Holdings, L, R, [Key](const TCCMXRecord& a, const TCCMXRecord& b) { return HoldingBefore(a, b, Key); });
+}
+
+void SortHoldings(TArrCCMXRecord& Holdings, int R, int Key) {
+    if (R <= 0) return;
+    QuickSortHoldings(Holdings, 0, R, Key);
+}
+
+void PrepareInsert(TArrAllRecord& Trades, const TAllRecord& Trade) {
+    std::erase_if(Trades, [&Trade](const TAllRecord& t) {
+        return t.Code == Trade.Code && t.TradeDate > Trade.TradeDate &&
+               (t.TradeType == ttDividendReinvest || t.TradeType == ttCashDividend || t.TradeType == ttSplit);
+    });
+}
+
+void InsertTrades(TArrAllRecord& Trades, const std::vector<TAllRecord>& NewRecords) {
+    if (NewRecords.empty()) return;
+    PrepareInsert(Trades, NewRecords.front());
+    SortTrades(Trades, static_cast<int>(Trades.size()) - 1, tkDateOldest);
+    for (const TAllRecord& rec : NewRecords) {
+        TAllRecord added = rec;
+        added.Seq = static_cast<int32_t>(Trades.size());
+        Trades.push_back(std::move(added));
+    }
+}

@@ -1,0 +1,138 @@
+#pragma once
+// The account book's records in memory: the trade record (TArrAllRecord), the regular-plan
+// record (TArrDinTouRecord), the followed fund (TArrMySelfFund), the 51-byte header of every
+// account file and the holding record (TArrCCMXRecord, folded in memory only); the two sorts
+// (trades with Seq renumbering, holdings) and the insertion of new trades.
+// Texts are UTF-8 in memory; their byte layouts live in uAccountRecords.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Trade types (TradeType), 1..11.
+enum : int32_t {
+    ttPurchaseFront = 1,      // 申购前端
+    ttPurchaseBack = 2,       // 申购后端
+    ttSubscribeFront = 3,     // 认购前端
+    ttSubscribeBack = 4,      // 认购后端
+    ttRedeem = 5,             // 赎回
+    ttSwitchOut = 6,          // 转出
+    ttSwitchIn = 7,           // 转入
+    ttDividendReinvest = 8,   // 红利再投
+    ttCashDividend = 9,       // 现金红利
+    ttSplit = 10,             // 拆分
+    ttPlanPurchase = 11,      // 定投
+};
+// The name a trade list shows for a type ("" outside 1..11).
+std::string TradeTypeName(int32_t TradeType);
+
+// The first 51 bytes of every .rec, .din, .our, .inn and .out payload. The two leading text
+// fields and the tail are kept as read so a rewrite changes only RecordCount; the password copy
+// is read (legacy files hold it in the clear) but always written empty.
+struct AccountHeader {
+    std::array<uint8_t, 17> Lead{};   // offset 0: string[16], empty in files this system writes
+    std::string Password;             // offset 17: string[16], legacy copy of the password
+    int32_t RecordCount = 0;          // offset 34
+    std::array<uint8_t, 13> Tail{};   // offset 38
+};
+
+// One trade (320 bytes on disk).
+struct TAllRecord {
+    int32_t Seq = 0;
+    std::string Code;
+    std::string Name;
+    int32_t TradeType = 0;
+    int32_t FeeMode = 0;       // 1 front-end, 2 back-end, 0 not set (front-end)
+    int32_t DeductMode = 0;    // 1 external, 2 internal, 0 not set
+    int32_t TradeDate = 0;     // yyyymmdd
+    double Nav = 0;
+    double Extra1 = 0;
+    double Extra2 = 0;
+    double Extra3 = 0;
+    double Shares = 0;         // type 9: cash amount; type 10: shares after the split
+    double PlanAmount = 0;
+    double FeeRate = 0;        // percent
+    double RedeemFeeRate = 0;  // percent
+    int32_t DividendMode = 0;  // 1 reinvested, 2 cash
+    uint8_t Mark = 0;          // 1 in every stored record
+};
+using TArrAllRecord = std::vector<TAllRecord>;
+
+// One regular-investment plan (299 bytes on disk).
+struct TDinTouRecord {
+    int32_t Lead = 0;
+    std::string Code;
+    std::string Name;
+    int32_t TradeType = 0;     // always 11
+    int32_t FeeMode = 0;
+    int32_t DeductMode = 0;
+    int32_t StartMonth = 0;    // yyyymm
+    int32_t EndMonth = 0;      // yyyymm
+    int32_t DayOfMonth = 0;
+    int32_t FirstDate = 0;
+    int32_t LastDate = 0;
+    int32_t PurchaseCount = 0;
+    double Amount = 0;
+    double FeeRate = 0;
+    double RedeemFeeRate = 0;
+    int32_t DividendMode = 0;
+};
+using TArrDinTouRecord = std::vector<TDinTouRecord>;
+
+// One followed fund of an account (66 bytes on disk; the layout of System/Attention.our).
+// The six values are the net values last shown by the followed-funds window.
+struct TMySelfFund {
+    std::string Code;          // string[10]
+    std::string Name;          // string[30]
+    float Nav = 0;
+    float AccNav = 0;
+    float PrevNav = 0;
+    float PrevAccNav = 0;
+    float GrowthValue = 0;
+    float GrowthRate = 0;      // percent
+};
+using TArrMySelfFund = std::vector<TMySelfFund>;
+
+// One holding, folded from the trades (never stored).
+struct TCCMXRecord {
+    std::string Code;
+    std::string Name;
+    double Nav = 0;
+    double AccNav = 0;
+    double PrevNav = 0;
+    double PrevAccNav = 0;
+    double Shares = 0;
+    double Spare1 = 0;
+    int32_t Valid = 0;
+    double Spare2 = 0;
+    double Invested = 0;
+    double Redeemed = 0;
+    double SwitchedOut = 0;
+    double CashDividends = 0;
+    double TotalProfit = 0;
+    double TotalYield = 0;
+};
+using TArrCCMXRecord = std::vector<TCCMXRecord>;
+
+// Trade sort keys: 1 Code (larger first), 2 TradeDate newest first, 3 TradeDate oldest first.
+enum : int { tkCode = 1, tkDateNewest = 2, tkDateOldest = 3 };
+// Holding sort keys, all larger first: 1 Code, 2 Nav, 3 Shares, 4 Spare2, 5 Spare1, 6 TotalProfit,
+// 7 TotalYield, 8 Invested, 9 Redeemed, 10 SwitchedOut, 11 CashDividends, 12 AccNav.
+
+// The quicksort of the original units (not stable; the order of equal keys is part of what the
+// trade lists show, so the partitioning is kept exactly). Elements L..R; out-of-range bounds are
+// clamped to the array.
+void QuickSortTrades(TArrAllRecord& Trades, int L, int R, int Key);
+// Sorts elements 0..R and sets Seq of element k to k; R <= 0 does nothing.
+void SortTrades(TArrAllRecord& Trades, int R, int Key);
+void QuickSortHoldings(TArrCCMXRecord& Holdings, int L, int R, int Key);
+// Sorts elements 0..R, no renumbering; R <= 0 does nothing.
+void SortHoldings(TArrCCMXRecord& Holdings, int R, int Key);
+
+// Makes room for a new trade: drops every dividend, reinvestment or split record (types 8, 9, 10)
+// of the same fund dated after the new trade, since the automatic detection recomputes them.
+void PrepareInsert(TArrAllRecord& Trades, const TAllRecord& Trade);
+// The whole insertion: PrepareInsert with the first new record (for a switch, the switch-out),
+// sort the rest oldest first with renumbering, then append the new records with the following
+// Seq values. The caller writes the file.
+void InsertTrades(TArrAllRecord& Trades, const std::vector<TAllRecord>& NewRecords);

@@ -1,0 +1,244 @@
+#include "uHoldings.h"
+
+#include <charconv>
+#include <cmath>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "AtomicFile.h"
+#include "ByteReader.h"
+#include "uAccountFiles.h"
+#include "uCommonFuncs.h"
+#include "uFormat.h"
+#include "uZLibCompress.h"
+
+TArrCCMXRecord FoldHoldings(const TArrAllRecord& Trades) {
+    // Funds in order of first appearance.
+    std::vector<const std::string*> funds;
+    std::unordered_set<std::string> seen;
+    for (const TAllRecord& t : Trades) {
+        if (seen.insert(t.Code).second) funds.push_back(&t.Code);
+    }
+
+    TArrCCMXRecord holdings;
+    for (const std::string* code : funds) {
+        TCCMXRecord h;
+        h.Code = *code;
+        double reinvestGroup = 0, cashGroup = 0;
+        double invested = 0, redeemed = 0, switchedOut = 0, cashDividends = 0;
+        for (const TAllRecord& t : Trades) {
+            if (t.Code != *code) continue;
+            h.Name = t.Name;
+            double& group = t.DividendMode == 1 ? reinvestGroup : cashGroup;
+            const double r = t.FeeRate * 0.01;
+            switch (t.TradeType) {
+            case ttSplit:
+                group = t.Shares;
+                break;
+            case ttPurchaseFront:
+            case ttPurchaseBack:
+            case ttSubscribeFront:
+            case ttSubscribeBack:
+            case ttPlanPurchase:
+                group += t.Shares;
+                invested += t.Shares * t.Nav * (1 + r);
+                break;
+            case ttSwitchIn:
+                group += t.Shares;
+                invested += t.Shares * t.Nav;
+                break;
+            case ttDividendReinvest:
+                group += t.Shares;
+                break;
+            case ttRedeem:
+                group -= t.Shares;
+                redeemed += t.Shares * t.Nav * (1 - r);
+                break;
+            case ttSwitchOut:
+                group -= t.Shares;
+                // What a switch-out brings is the value of the shares less the switch fee.
+                switchedOut += t.Shares * t.Nav * (1 - r);
+                break;
+            case ttCashDividend:
+                cashDividends += t.Shares;
+                break;
+            default:
+                break;
+            }
+        }
+        const double shares = reinvestGroup + cashGroup;
+        if (!(shares >= 0)) continue;
+        h.Shares = shares;
+        h.Valid = 1;
+        h.Invested = invested;
+        h.Redeemed = redeemed;
+        h.SwitchedOut = switchedOut;
+        h.CashDividends = cashDividends;
+        holdings.push_back(std::move(h));
+    }
+    SortHoldings(holdings, static_cast<int>(holdings.size()) - 1, 1);
+    return holdings;
+}
+
+TArrCCMXRecord FoldHoldings(const std::string& Prefix) {
+    AccountHeader header;
+    TArrAllRecord trades;
+    LoadTrades(Prefix, header, trades);
+    return FoldHoldings(trades);
+}
+
+std::string LatestNavFileName() { return AccountFolder() + "101010_7000.F10"; }
+
+namespace {
+
+std::string Trimmed(const std::string& S) {
+    const size_t first = S.find_first_not_of(' ');
+    if (first == std::string::npos) return {};
+    return S.substr(first, S.find_last_not_of(' ') - first + 1);
+}
+
+}  // namespace
+
+int32_t ApplyLatestNav(TArrCCMXRecord& Holdings, const TLatestNavTable& Table) {
+    std::unordered_map<std::string, const TLatestNav*> byCode;
+    for (const TLatestNav& f : Table.Funds) byCode.emplace(Trimmed(f.Code), &f);
+    for (TCCMXRecord& h : Holdings) {
+        const auto it = byCode.find(h.Code);
+        const TLatestNav* f = it == byCode.end() ? nullptr : it->second;
+        h.Nav = f ? f->Nav : 0;
+        h.AccNav = f ? f->AccNav : 0;
+        h.PrevNav = f ? f->PrevNav : 0;
+        h.PrevAccNav = f ? f->PrevAccNav : 0;
+    }
+    return Table.NavDate;
+}
+
+THoldingValue ValueHolding(TCCMXRecord& Holding) {
+    THoldingValue v;
+    if (Holding.Shares > 0 && Holding.Nav > 0) {
+        v.HasMarketValue = true;
+        v.MarketValue = Holding.Shares * Holding.Nav;
+    }
+    if (Holding.Shares > 0 && Holding.Nav > 0 && Holding.PrevNav > 0) {
+        const double d = Holding.Nav - Holding.PrevNav;
+        v.HasDayGain = true;
+        v.DayProfit = d * Holding.Shares;
+        v.DayYield = d * 100 / Holding.PrevNav;
+    }
+    if (Holding.Nav > 0) {
+        Holding.TotalProfit = Holding.Shares * Holding.Nav + Holding.Redeemed + Holding.SwitchedOut +
+                              Holding.CashDividends - Holding.Invested;
+        Holding.TotalYield = Holding.Invested > 0 ? Holding.TotalProfit / Holding.Invested : 0;
+    }
+    return v;
+}
+
+void TAccountTotals::Add(const TCCMXRecord& Holding, const THoldingValue& Value) {
+    Shares += Holding.Shares;
+    if (Value.HasMarketValue) MarketValue += Value.MarketValue;
+    if (Value.HasDayGain) DayProfit += Value.DayProfit;
+    TotalProfit += Holding.TotalProfit;
+    Invested += Holding.Invested;
+    CashDividends += Holding.CashDividends;
+    Redeemed += Holding.Redeemed;
+    SwitchedOut += Holding.SwitchedOut;
+}
+
+std::string NavHistoryFileName(const std::string& Code, int Year) {
+    if (!IsSixDigitCode(Code)) return {};
+    return F10DataFolder() + "Fund/LSJJJZ/" + Code + "/" + Code + "_" + std::to_string(Year) + ".F10";
+}
+
+bool ReadNavHistoryPayload(const std::vector<uint8_t>& Payload, int& Year, std::vector<TNavHistoryEntry>& Entries) {
+    Entries.clear();
+    Year = 0;
+    if (Payload.size() < 11 || Payload[9] != 32 || Payload[10] != 43) return false;
+    TByteReader r(Payload, 11);
+    r.U32();            // leading field
+    r.U8();             // not interpreted
+    Year = r.U16();
+    r.Skip(21);         // text 20
+    const uint16_t count = r.U16();
+    Entries.reserve(count);
+    for (uint16_t i = 0; i < count; ++i) {
+        TNavHistoryEntry e;
+        e.Date = r.I32();
+        e.Nav = r.F32();
+        e.AccNav = r.F32();
+        e.Change = r.F32();
+        e.Growth = r.F32();
+        Entries.push_back(e);
+    }
+    return true;
+}
+
+namespace {
+
+// "%.4f" and read back: the net value carries exactly four decimals, whatever the locale.
+double FourDecimals(float Value) {
+    const double v = Value;
+    if (!std::isfinite(v)) return 0;
+    char buf[64];
+    const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 4);
+    if (res.ec != std::errc()) return 0;
+    double back = 0;
+    std::from_chars(buf, res.ptr, back);
+    return back;
+}
+
+}  // namespace
+
+TAllRecord PickHistoricalNav(TAllRecord Trade, const std::vector<TNavHistoryEntry>& Entries) {
+    Trade.Nav = 0;
+    const int32_t date = Trade.TradeDate;
+    for (size_t i = 0; i < Entries.size(); ++i) {
+        const TNavHistoryEntry& e = Entries[i];
+        if (e.Date == date) {
+            Trade.Nav = FourDecimals(e.Nav);
+            return Trade;
+        }
+        if (i + 1 < Entries.size() && Entries[i + 1].Date < date && date < e.Date) {
+            Trade.Nav = FourDecimals(e.Nav);
+            Trade.TradeDate = e.Date;
+            return Trade;
+        }
+        if (i + 1 == Entries.size()) {
+            // The last entry stands for the next listed date only when it lies after the trade
+            // date; a date past every entry has no published value yet.
+            if (e.Date > date) {
+                Trade.Nav = FourDecimals(e.Nav);
+                Trade.TradeDate = e.Date;
+            }
+            return Trade;
+        }
+    }
+    return Trade;
+}
+
+TAllRecord LookupHistoricalNav(TAllRecord Trade) {
+    Trade.Nav = 0;
+    const long long y = RoundHalfEven(Trade.TradeDate / 10000.0);
+    const std::string fileName = NavHistoryFileName(Trade.Code, static_cast<int>(y));
+    if (fileName.empty() || !FileExists(fileName)) return Trade;
+    std::vector<uint8_t> payload;
+    try {
+        if (!LoadPayload(fileName, payload)) return Trade;
+    } catch (const std::exception&) {
+        DeleteFileIfExists(fileName);
+        return Trade;
+    }
+    int year = 0;
+    std::vector<TNavHistoryEntry> entries;
+    if (!ReadNavHistoryPayload(payload, year, entries) || year != y) return Trade;
+    return PickHistoricalNav(std::move(Trade), entries);
+}
+
+double CalcPlanShares(const TAllRecord& Trade) {
+    const double r = Trade.FeeRate * 0.01;
+    double fee = 0;
+    if (Trade.FeeMode == 1) fee = Trade.DeductMode == 1 ? r * (Trade.PlanAmount / (1 + r)) : Trade.PlanAmount * r;
+    if (!(Trade.Nav != 0) || !std::isfinite(fee)) return 0;
+    const double shares = (Trade.PlanAmount - fee) / Trade.Nav;
+    if (!std::isfinite(shares)) return 0;
+    return RoundTo2(shares);
+}

@@ -1,0 +1,88 @@
+#pragma once
+// Holdings are never stored: the trades of an account are folded into one holding per fund
+// (FoldHoldings), valued at the latest net values (ApplyLatestNav, ValueHolding, TAccountTotals).
+// Generated plan purchases take the net value of their date from the fund's net-value history
+// (LookupHistoricalNav) and their shares from the plan amount (CalcPlanShares).
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "uDefTypes.h"
+
+// Folds the trades, in array order, into holdings sorted by code (larger first). Shares are
+// counted in two groups, reinvested dividends (DividendMode 1) and cash (any other mode), as the
+// dividend and split detection counts them: a split sets the count of its own group only. A fund
+// whose shares come out negative is left out.
+TArrCCMXRecord FoldHoldings(const TArrAllRecord& Trades);
+// Loads <prefix>.rec and folds it; a damaged file throws EF10DataError.
+TArrCCMXRecord FoldHoldings(const std::string& Prefix);
+
+// One fund's latest values from the latest net-value table (101010_7000.F10 below Data/Account/).
+struct TLatestNav {
+    std::string Code;
+    float Nav = 0;          // today's unit net value
+    float AccNav = 0;       // today's accumulated net value
+    float PrevNav = 0;      // previous unit net value
+    float PrevAccNav = 0;   // previous accumulated net value
+};
+struct TLatestNavTable {
+    int32_t NavDate = 0;    // date of today's values, yyyymmdd
+    std::vector<TLatestNav> Funds;
+};
+// Where the account book keeps the latest net-value table.
+std::string LatestNavFileName();
+// Sets Nav, AccNav, PrevNav and PrevAccNav of every holding from the first fund of the table whose
+// code, trimmed, equals the holding's code (0 for a fund without an entry); returns the table's
+// date. A caller without a usable table leaves the holdings as they are.
+int32_t ApplyLatestNav(TArrCCMXRecord& Holdings, const TLatestNavTable& Table);
+
+// Figures of one holding at its latest net values; sets its TotalProfit and TotalYield.
+struct THoldingValue {
+    bool HasMarketValue = false;   // Shares and Nav both > 0
+    double MarketValue = 0;
+    bool HasDayGain = false;       // Shares, Nav and PrevNav all > 0
+    double DayProfit = 0;
+    double DayYield = 0;           // percent
+};
+THoldingValue ValueHolding(TCCMXRecord& Holding);
+
+// Totals over the rows shown.
+struct TAccountTotals {
+    double Shares = 0;
+    double MarketValue = 0;
+    double DayProfit = 0;
+    double TotalProfit = 0;
+    double Invested = 0;
+    double CashDividends = 0;
+    double Redeemed = 0;
+    double SwitchedOut = 0;
+    void Add(const TCCMXRecord& Holding, const THoldingValue& Value);
+    // Total day yield and total yield in percent; both only when the sum invested is > 0.
+    bool HasYields() const { return Invested > 0; }
+    double DayYield() const { return HasYields() ? DayProfit * 100 / Invested : 0; }
+    double TotalYield() const { return HasYields() ? TotalProfit * 100 / Invested : 0; }
+};
+
+// One entry of a fund's year of net values (LSJJJZ year file, 20 bytes as a block).
+struct TNavHistoryEntry {
+    int32_t Date = 0;       // yyyymmdd
+    float Nav = 0;          // unit net value
+    float AccNav = 0;       // accumulated net value
+    float Change = 0;       // change of the unit net value against the previous day
+    float Growth = 0;       // growth rate as a fraction
+};
+// <program folder>/Data/F10/Fund/LSJJJZ/<code>/<code>_<year>.F10; "" unless Code is six digits.
+std::string NavHistoryFileName(const std::string& Code, int Year);
+// Reads a year file's payload: false unless the header is group 32 kind 43; Year gets the stored year.
+bool ReadNavHistoryPayload(const std::vector<uint8_t>& Payload, int& Year, std::vector<TNavHistoryEntry>& Entries);
+// The entry walk over a year (newest first, as the server sends it): the entry of the trade date,
+// else the next listed date after it (TradeDate moves there). A date after the newest entry has
+// no value yet and gives Nav 0. The value is cut to four decimals.
+TAllRecord PickHistoricalNav(TAllRecord Trade, const std::vector<TNavHistoryEntry>& Entries);
+// The trade with Nav (and maybe TradeDate) from the fund's saved year file; every problem gives
+// Nav 0 (a file that does not unpack is deleted, to be fetched again).
+TAllRecord LookupHistoricalNav(TAllRecord Trade);
+
+// Shares bought with PlanAmount at Nav after the purchase fee, rounded to two decimals (halves
+// to even); 0 on any arithmetic failure.
+double CalcPlanShares(const TAllRecord& Trade);

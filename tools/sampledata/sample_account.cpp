@@ -1,0 +1,101 @@
+// A sample account book: one account "示例帐户" (password "123456") with trades of every type,
+// a regular-investment plan and three followed funds, below Data/Account/ of the program folder.
+#include "SampleData.h"
+
+#include <stdexcept>
+
+#include "uAccountList.h"
+#include "uAccountRecords.h"
+#include "uHoldings.h"
+
+namespace {
+
+TAllRecord Trade(int32_t type, const char* code, const char* name, int32_t date, double nav, double shares,
+                 double feeRate, int32_t dividendMode) {
+    TAllRecord t;
+    t.Code = code;
+    t.Name = name;
+    t.TradeType = type;
+    t.DeductMode = 1;
+    t.TradeDate = date;
+    t.Nav = nav;
+    t.Shares = shares;
+    t.FeeRate = feeRate;
+    t.DividendMode = dividendMode;
+    t.Mark = 1;
+    return t;
+}
+
+void WriteSampleAccount(SampleContext& ctx) {
+    const char* account = "示例帐户";
+    TAccountList accounts(1);
+    accounts[0].AccountName = account;
+    accounts[0].CreateTime = "2007-1-5 9:30:00";
+    WriteProgramFile(ctx, "Data/Account/Account.dat", WriteAccountDat(accounts));
+
+    const std::string hash = HashPassword("123456");
+    if (hash.empty()) throw std::runtime_error("cannot hash the sample password");
+    WriteProgramFile(ctx, "Data/Account/Account.key", WriteAccountKeyPayload({{account, hash}}));
+
+    const char* growth = "示例成长混合";
+    const char* closed = "示例封闭基金";
+    const char* money = "示例货币A";
+    TArrAllRecord trades;
+    trades.push_back(Trade(ttPurchaseFront, "000001", growth, 20070110, 1.0, 1000, 1.5, 1));
+    trades.push_back(Trade(ttSubscribeFront, "003003", money, 20070115, 1.0, 5000, 0, 1));
+    trades.push_back(Trade(ttPurchaseBack, "000001", growth, 20070201, 1.05, 500, 1.8, 2));
+    trades.push_back(Trade(ttSubscribeBack, "500001", closed, 20070205, 1.0, 2000, 1.0, 1));
+    TAllRecord plan = Trade(ttPlanPurchase, "000001", growth, 20070215, 1.08, 0, 1.5, 1);
+    plan.FeeMode = 1;
+    plan.PlanAmount = 500;
+    plan.RedeemFeeRate = 0.5;
+    plan.Shares = CalcPlanShares(plan);
+    trades.push_back(plan);
+    TAllRecord reinvest = Trade(ttDividendReinvest, "000001", growth, 20070301, 1.1, 20, 0, 1);
+    reinvest.FeeMode = 1;
+    trades.push_back(reinvest);
+    TAllRecord cash = Trade(ttCashDividend, "000001", growth, 20070301, 1.1, 25, 0, 2);
+    cash.FeeMode = 1;
+    trades.push_back(cash);
+    trades.push_back(Trade(ttSwitchOut, "500001", closed, 20070310, 1.02, 1000, 0.5, 1));
+    trades.push_back(Trade(ttSwitchIn, "000001", growth, 20070310, 1.1, 922.63, 0.5, 1));
+    trades.push_back(Trade(ttRedeem, "000001", growth, 20070320, 1.12, 300, 0.5, 1));
+    TAllRecord split = Trade(ttSplit, "003003", money, 20070401, 1.0, 5500, 0, 1);
+    split.FeeMode = 1;
+    trades.push_back(split);
+    for (size_t i = 0; i < trades.size(); ++i) trades[i].Seq = static_cast<int32_t>(i);
+
+    const std::string prefix = std::string("Data/Account/") + account;
+    WriteProgramFile(ctx, prefix + ".rec", WriteTradesPayload(AccountHeader{}, trades));
+
+    TDinTouRecord p;
+    p.Code = "000001";
+    p.Name = growth;
+    p.TradeType = ttPlanPurchase;
+    p.FeeMode = 1;
+    p.DeductMode = 1;
+    p.StartMonth = 200701;
+    p.EndMonth = 200712;
+    p.DayOfMonth = 15;
+    p.FirstDate = 20070215;
+    p.LastDate = 20070215;
+    p.PurchaseCount = 1;
+    p.Amount = 500;
+    p.FeeRate = 1.5;
+    p.RedeemFeeRate = 0.5;
+    p.DividendMode = 1;
+    WriteProgramFile(ctx, prefix + ".din", WritePlansPayload(AccountHeader{}, {p}));
+
+    TArrMySelfFund funds(3);
+    funds[0].Code = "000001";
+    funds[0].Name = growth;
+    funds[1].Code = "500001";
+    funds[1].Name = closed;
+    funds[2].Code = "003003";
+    funds[2].Name = money;
+    WriteProgramFile(ctx, prefix + ".our", WriteOurPayload(AccountHeader{}, funds));
+}
+
+const SampleRegistrar reg("account book", 80, &WriteSampleAccount);
+
+}  // namespace
