@@ -158,6 +158,7 @@ TAccountResult TAccountBook::AddAccount(const std::string& Name, const std::stri
     }
     std::string hash = HashPassword(Password);
     if (hash.empty()) return TAccountResult::WriteFailed;
+    const bool innExisted = FileExists(InnFileName(prefix));
     if (!CreateInnFile(prefix)) return TAccountResult::WriteFailed;
 
     TAccountList accounts = FAccounts;
@@ -169,7 +170,10 @@ TAccountResult TAccountBook::AddAccount(const std::string& Name, const std::stri
     std::vector<TAccountKey> keys = FKeys;
     std::erase_if(keys, [&stored](const TAccountKey& k) { return k.AccountName == stored; });
     keys.push_back({stored, std::move(hash)});
-    return Commit(std::move(accounts), std::move(keys));
+    const TAccountResult result = Commit(std::move(accounts), std::move(keys));
+    // An account that could not be listed leaves no file of its own behind.
+    if (result != TAccountResult::Ok && !innExisted) DeleteFileIfExists(InnFileName(prefix));
+    return result;
 }
 
 TAccountResult TAccountBook::ChangePassword(size_t Index, const std::string& OldPassword, const std::string& NewPassword,
