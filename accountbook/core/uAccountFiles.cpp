@@ -1,5 +1,6 @@
 #include "uAccountFiles.h"
 
+#include <algorithm>
 #include <bit>
 #include <cctype>
 #include <filesystem>
@@ -86,17 +87,12 @@ bool SavePlans(const std::string& Prefix, const AccountHeader& Header, const TAr
     return SavePayload(PlanFileName(Prefix), WritePlansPayload(Header, Plans));
 }
 
-bool LoadOurFunds(const std::string& Prefix, AccountHeader& Header, TArrMySelfFund& Funds) {
-    std::vector<uint8_t> payload;
-    Header = AccountHeader{};
-    Funds.clear();
-    if (!LoadPayload(OurFileName(Prefix), payload)) return false;
-    Funds = ReadOurPayload(payload, Header);
-    return true;
-}
+bool LoadOurFunds(const std::string& Prefix, TAttentionFile& File) { return LoadAttentionFile(OurFileName(Prefix), File); }
 
-bool SaveOurFunds(const std::string& Prefix, const AccountHeader& Header, const TArrMySelfFund& Funds) {
-    return SavePayload(OurFileName(Prefix), WriteOurPayload(Header, Funds));
+bool SaveOurFunds(const std::string& Prefix, const TAttentionFile& File) {
+    std::vector<uint8_t> payload = WriteAttentionPayload(File);
+    std::fill(payload.begin() + HeaderLayout::Password, payload.begin() + HeaderLayout::RecordCount, uint8_t(0));
+    return SavePayload(OurFileName(Prefix), payload);
 }
 
 bool CreateInnFile(const std::string& Prefix) {

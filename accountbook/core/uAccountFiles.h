@@ -49,8 +49,10 @@ bool LoadTrades(const std::string& Prefix, AccountHeader& Header, TArrAllRecord&
 [[nodiscard]] bool SaveTrades(const std::string& Prefix, const AccountHeader& Header, const TArrAllRecord& Trades);
 bool LoadPlans(const std::string& Prefix, AccountHeader& Header, TArrDinTouRecord& Plans);
 [[nodiscard]] bool SavePlans(const std::string& Prefix, const AccountHeader& Header, const TArrDinTouRecord& Plans);
-bool LoadOurFunds(const std::string& Prefix, AccountHeader& Header, TArrMySelfFund& Funds);
-[[nodiscard]] bool SaveOurFunds(const std::string& Prefix, const AccountHeader& Header, const TArrMySelfFund& Funds);
+// .our has the layout of System/Attention.our and is read by the same reader (uAttention).
+bool LoadOurFunds(const std::string& Prefix, TAttentionFile& File);
+// Header as read (count updated) except its password copy, which is written empty.
+[[nodiscard]] bool SaveOurFunds(const std::string& Prefix, const TAttentionFile& File);
 
 // The empty buy file a new account starts with (header with count 0, no password).
 [[nodiscard]] bool CreateInnFile(const std::string& Prefix);

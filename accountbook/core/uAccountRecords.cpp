@@ -108,34 +108,6 @@ void WritePlan(TByteWriter& W, const TDinTouRecord& p) {
     PadTo(W, start, PlanLayout::Size);
 }
 
-TMySelfFund ReadMySelf(TByteReader& R, size_t Base) {
-    using namespace MySelfLayout;
-    TMySelfFund f;
-    R.Seek(Base + Code); f.Code = R.Text(10);
-    R.Seek(Base + Name); f.Name = R.Text(30);
-    R.Seek(Base + Values);
-    f.Nav = R.F32();
-    f.AccNav = R.F32();
-    f.PrevNav = R.F32();
-    f.PrevAccNav = R.F32();
-    f.GrowthValue = R.F32();
-    f.GrowthRate = R.F32();
-    return f;
-}
-
-void WriteMySelf(TByteWriter& W, const TMySelfFund& f) {
-    const size_t start = W.Size();
-    W.Text(f.Code, 10);
-    W.Text(f.Name, 30);
-    W.F32(f.Nav);
-    W.F32(f.AccNav);
-    W.F32(f.PrevNav);
-    W.F32(f.PrevAccNav);
-    W.F32(f.GrowthValue);
-    W.F32(f.GrowthRate);
-    PadTo(W, start, MySelfLayout::Size);
-}
-
 }  // namespace
 
 double RoundTo2(double Value) {
@@ -230,25 +202,6 @@ std::vector<uint8_t> WritePlansPayload(const AccountHeader& Header, const TArrDi
     WriteAccountHeader(out, Header, static_cast<int32_t>(Plans.size()));
     TByteWriter w(out);
     for (const TDinTouRecord& p : Plans) WritePlan(w, p);
-    return out;
-}
-
-TArrMySelfFund ReadOurPayload(const std::vector<uint8_t>& Payload, AccountHeader& Header) {
-    Header = ReadAccountHeader(Payload);
-    const size_t n = UsableCount(Header.RecordCount, MySelfLayout::Size);
-    TArrMySelfFund funds;
-    funds.reserve(n);
-    TByteReader r(Payload);
-    for (size_t i = 0; i < n; ++i) funds.push_back(ReadMySelf(r, HeaderLayout::Size + i * MySelfLayout::Size));
-    return funds;
-}
-
-std::vector<uint8_t> WriteOurPayload(const AccountHeader& Header, const TArrMySelfFund& Funds) {
-    std::vector<uint8_t> out;
-    out.reserve(HeaderLayout::Size + Funds.size() * MySelfLayout::Size);
-    WriteAccountHeader(out, Header, static_cast<int32_t>(Funds.size()));
-    TByteWriter w(out);
-    for (const TMySelfFund& f : Funds) WriteMySelf(w, f);
     return out;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Byte layouts of the account-book payloads (what the container holds once unpacked) and their
-// readers and writers, field by field. Every layout's offsets are written once, here.
+// readers and writers, field by field. Every layout's offsets are written once, here; the
+// followed-funds file (.our) has the layout of System/Attention.our, kept by uAttention.
 // Readers follow the rules of every record reader: the stored count is trusted, what a short
 // payload does not supply stays zero, a negative count reads as no records, and a count whose
 // records would pass the 64 MiB cap throws EF10DataError. Writers always write the password
@@ -72,14 +73,6 @@ constexpr size_t RedeemFeeRate = 86;    // f64
 constexpr size_t DividendMode = 94;     // int32
 constexpr size_t Size = 299;            // 98..298 zero
 }  // namespace PlanLayout
-
-// Followed-fund record of .our (66 bytes).
-namespace MySelfLayout {
-constexpr size_t Code = 0;              // string[10]
-constexpr size_t Name = 11;             // string[30]
-constexpr size_t Values = 42;           // six f32: Nav, AccNav, PrevNav, PrevAccNav, GrowthValue, GrowthRate
-constexpr size_t Size = 66;
-}  // namespace MySelfLayout
 
 // Legacy buy record of .inn (115 bytes); bytes not listed are not read.
 namespace InnLayout {
@@ -168,8 +161,6 @@ TArrAllRecord ReadTradesPayload(const std::vector<uint8_t>& Payload, AccountHead
 std::vector<uint8_t> WriteTradesPayload(const AccountHeader& Header, const TArrAllRecord& Trades);
 TArrDinTouRecord ReadPlansPayload(const std::vector<uint8_t>& Payload, AccountHeader& Header);
 std::vector<uint8_t> WritePlansPayload(const AccountHeader& Header, const TArrDinTouRecord& Plans);
-TArrMySelfFund ReadOurPayload(const std::vector<uint8_t>& Payload, AccountHeader& Header);
-std::vector<uint8_t> WriteOurPayload(const AccountHeader& Header, const TArrMySelfFund& Funds);
 std::vector<TInnRecord> ReadInnPayload(const std::vector<uint8_t>& Payload, AccountHeader& Header);
 std::vector<TOutRecord> ReadOutPayload(const std::vector<uint8_t>& Payload, AccountHeader& Header);
 

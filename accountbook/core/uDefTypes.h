@@ -1,6 +1,7 @@
 #pragma once
 // The account book's records in memory: the trade record (TArrAllRecord), the regular-plan
-// record (TArrDinTouRecord), the followed fund (TArrMySelfFund), the 51-byte header of every
+// record (TArrDinTouRecord), the followed funds (TArrMySelfFund, the records of the watched-funds
+// layout that foundation's uAttention reads and writes), the 51-byte header of every
 // account file and the holding record (TArrCCMXRecord, folded in memory only); the two sorts
 // (trades with Seq renumbering, holdings) and the insertion of new trades.
 // Texts are UTF-8 in memory; their byte layouts live in uAccountRecords.
@@ -8,6 +9,8 @@
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "uAttention.h"
 
 // Trade types (TradeType), 1..11.
 enum : int32_t {
@@ -79,18 +82,7 @@ struct TDinTouRecord {
 };
 using TArrDinTouRecord = std::vector<TDinTouRecord>;
 
-// One followed fund of an account (66 bytes on disk; the layout of System/Attention.our).
-// The six values are the net values last shown by the followed-funds window.
-struct TMySelfFund {
-    std::string Code;          // string[10]
-    std::string Name;          // string[30]
-    float Nav = 0;
-    float AccNav = 0;
-    float PrevNav = 0;
-    float PrevAccNav = 0;
-    float GrowthValue = 0;
-    float GrowthRate = 0;      // percent
-};
+// The followed funds of an account: 66-byte records kept as stored (TMySelfFund of uAttention).
 using TArrMySelfFund = std::vector<TMySelfFund>;
 
 // One holding, folded from the trades (never stored).

@@ -41,7 +41,7 @@ TEST_F(AccountDump, EveryAccountFileAsJson) {
     struct { const char* file; size_t recordSize; const char* expect; } cases[] = {
         {"b.rec", 99, "\"recordSize\":99,\"trades\":[{\"seq\":0,\"code\":\"000001\""},
         {"a.din", 299, "\"plans\":[{\"lead\":0,\"code\":\"000001\""},
-        {"a.our", 66, "\"funds\":[{\"code\":\"000001\""},
+        {"a.our", 66, "\"funds\":[{\"code\":\"000001\",\"name\":\"华夏基金\",\"values\":[0,0,0,0,0,0]}]"},
         {"a.inn", 115, "\"buys\":[{\"code\":\"000001\",\"name\":\"华夏基金\",\"purchaseFlag\":0"},
         {"a.out", 160, "\"sells\":[{\"code\":\"000001\",\"name\":\"华夏基金\",\"nav\":0"},
     };
@@ -59,6 +59,14 @@ TEST_F(AccountDump, EveryAccountFileAsJson) {
         EXPECT_NE(r.out.find(c.expect), std::string::npos) << c.file << "\n" << r.out;
         EXPECT_NE(r.out.find("\"password\":\"old\""), std::string::npos) << c.file;
     }
+
+    // System/Attention.our keeps its own dumper although it ends in .our.
+    ByteBuilder watched;
+    HandHeader(watched, 0);
+    WriteForeign(Account("Attention.our"), watched.bytes());
+    r = Dump(Account("Attention.our"));
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_NE(r.out.find("\"headerStart\""), std::string::npos) << r.out;
 
     ByteBuilder key;
     key.u32(1).at(4).text(16, "bob").at(21).text(127, "$argon2id$v=19$x");

@@ -111,13 +111,12 @@ TEST_F(AccountFiles, LoadAndSaveTrades) {
     ASSERT_TRUE(LoadPlans(prefix, h, plans));
     ASSERT_EQ(plans.size(), 1u);
     EXPECT_EQ(plans[0].Amount, 300);
-    TMySelfFund f;
-    f.Code = "000004";
-    ASSERT_TRUE(SaveOurFunds(prefix, AccountHeader{}, {f}));
-    TArrMySelfFund funds;
-    ASSERT_TRUE(LoadOurFunds(prefix, h, funds));
-    ASSERT_EQ(funds.size(), 1u);
-    EXPECT_EQ(funds[0].Code, "000004");
+    TAttentionFile funds;
+    funds.Records.push_back(TMySelfFund::Make("000004", "基金"));
+    ASSERT_TRUE(SaveOurFunds(prefix, funds));
+    ASSERT_TRUE(LoadOurFunds(prefix, funds));
+    ASSERT_EQ(funds.Records.size(), 1u);
+    EXPECT_EQ(funds.Records[0].Code(), "000004");
 }
 
 // The process dies between writing the new file and renaming it over the old one: the old file

@@ -32,7 +32,7 @@ void Guarded(F f) {
 }
 
 TEST(AccountMutation, PayloadReaders) {
-    const std::vector<std::vector<uint8_t>> seeds = {Seed(2, 320), Seed(2, 299), Seed(2, 66), Seed(2, 115),
+    const std::vector<std::vector<uint8_t>> seeds = {Seed(2, 320), Seed(2, 299), Seed(2, 115),
                                                      Seed(2, 160), Seed(2, 99)};
     ForEachMutation(seeds, 1500, [](const std::vector<uint8_t>& bytes) {
         AccountHeader h;
@@ -44,7 +44,6 @@ TEST(AccountMutation, PayloadReaders) {
             for (auto& r : hold) ValueHolding(r);
         });
         Guarded([&] { ReadPlansPayload(bytes, h); });
-        Guarded([&] { ReadOurPayload(bytes, h); });
         Guarded([&] { ReadInnPayload(bytes, h); });
         Guarded([&] { ReadOutPayload(bytes, h); });
         Guarded([&] {

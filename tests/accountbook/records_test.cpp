@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "AccountFixture.h"
+#include "uAccountFiles.h"
 #include "uAccountList.h"
 #include "uAccountRecords.h"
 #include "uZLibCompress.h"
@@ -114,9 +115,13 @@ TEST(AccountRecords, PlanRecordGolden) {
     EXPECT_EQ(WritePlansPayload(h, plans), b.bytes());
 }
 
-TEST(AccountRecords, FollowedFundGolden) {
+// The followed funds (.our) share the watched-funds layout and reader; the account book writes them
+// back with every byte as read except the count and the password copy.
+using FollowedFunds = AccountFolderTest;
+
+TEST_F(FollowedFunds, FollowedFundGolden) {
     ByteBuilder b;
-    HandHeader(b, 2);
+    HandHeader(b, 2, "secret", "L").at(40).u8(7);
     for (int i = 0; i < 2; ++i) {
         const size_t r = 51 + size_t(i) * 66;
         b.at(r + 0).text(10, i == 0 ? "000001" : "500001")
@@ -129,20 +134,28 @@ TEST(AccountRecords, FollowedFundGolden) {
             .at(r + 62).f32(-1.75f);
     }
     ASSERT_EQ(b.size(), 51u + 2 * 66u);
-    AccountHeader h;
-    TArrMySelfFund funds = ReadOurPayload(b.bytes(), h);
-    ASSERT_EQ(funds.size(), 2u);
-    EXPECT_EQ(funds[0].Code, "000001");
-    EXPECT_EQ(funds[0].Name, "华夏基金");
-    EXPECT_EQ(funds[1].Code, "500001");
-    EXPECT_EQ(funds[1].Nav, 2.5f);
-    EXPECT_EQ(funds[0].Nav, 1.5f);
-    EXPECT_EQ(funds[0].AccNav, 2.5f);
-    EXPECT_EQ(funds[0].PrevNav, 3.5f);
-    EXPECT_EQ(funds[0].PrevAccNav, 4.5f);
-    EXPECT_EQ(funds[0].GrowthValue, -0.25f);
-    EXPECT_EQ(funds[0].GrowthRate, -1.75f);
-    EXPECT_EQ(WriteOurPayload(h, funds), b.bytes());
+    const std::string prefix = Prefix("alice");
+    WriteForeign(prefix + ".our", b.bytes());
+    TAttentionFile file;
+    ASSERT_TRUE(LoadOurFunds(prefix, file));
+    ASSERT_EQ(file.Records.size(), 2u);
+    EXPECT_EQ(file.Records[0].Code(), "000001");
+    EXPECT_EQ(file.Records[0].Name(), "华夏基金");
+    EXPECT_EQ(file.Records[1].Code(), "500001");
+    EXPECT_EQ(file.Records[1].Value(0), 2.5f);
+    EXPECT_EQ(file.Records[0].Value(5), -1.75f);
+
+    file.Records.push_back(TMySelfFund::Make("161706", "基金"));
+    ASSERT_TRUE(SaveOurFunds(prefix, file));
+    std::vector<uint8_t> payload;
+    ASSERT_TRUE(LoadPayload(prefix + ".our", payload));
+    ByteBuilder expected;
+    expected.raw(std::string(b.bytes().begin(), b.bytes().end())).at(17).zeros(17).at(34).i32(3)
+        .at(51 + 2 * 66).text(10, "161706").text(30, gbk::kJiJin).zeros(24);
+    EXPECT_EQ(payload, expected.bytes());
+    TAttentionFile none;
+    EXPECT_FALSE(LoadOurFunds(Prefix("bob"), none));
+    EXPECT_TRUE(none.Records.empty());
 }
 
 TEST(AccountRecords, AccountDatGoldenAndCount) {
@@ -330,7 +343,6 @@ TEST(AccountRecords, StoredCountRules) {
     HandHeader(huge, 0x7FFFFFFF);
     EXPECT_THROW(ReadTradesPayload(huge.bytes(), h), EF10DataError);
     EXPECT_THROW(ReadPlansPayload(huge.bytes(), h), EF10DataError);
-    EXPECT_THROW(ReadOurPayload(huge.bytes(), h), EF10DataError);
     EXPECT_THROW(ReadInnPayload(huge.bytes(), h), EF10DataError);
     EXPECT_THROW(ReadOutPayload(huge.bytes(), h), EF10DataError);
     ByteBuilder keys;

@@ -5,6 +5,7 @@
 #include "ByteReader.h"
 #include "uAccountList.h"
 #include "uAccountRecords.h"
+#include "uAttention.h"
 
 namespace {
 
@@ -144,21 +145,21 @@ void DumpPlans(DumpInput& in, Json& record) {
     record.set("plans", std::move(list));
 }
 
+// Followed funds: the layout of System/Attention.our; the six values are the net values last shown
+// (unit, accumulated, previous unit, previous accumulated, growth value, growth rate).
 void DumpOur(DumpInput& in, Json& record) {
     const auto& payload = PayloadOf(in);
     record.set("header", HeaderJson(payload));
-    AccountHeader h;
+    TAttentionFile file;
+    ReadAttentionPayload(payload, file);
     Json list = Json::array();
-    for (const TMySelfFund& f : ReadOurPayload(payload, h)) {
+    for (const TMySelfFund& f : file.Records) {
         Json j = Json::object();
-        j.set("code", f.Code);
-        j.set("name", f.Name);
-        j.set("nav", f.Nav);
-        j.set("accNav", f.AccNav);
-        j.set("prevNav", f.PrevNav);
-        j.set("prevAccNav", f.PrevAccNav);
-        j.set("growthValue", f.GrowthValue);
-        j.set("growthRate", f.GrowthRate);
+        j.set("code", f.Code());
+        j.set("name", f.Name());
+        Json values = Json::array();
+        for (size_t i = 0; i < AttentionLayout::ValueCount; ++i) values.push(f.Value(i));
+        j.set("values", std::move(values));
         list.push(std::move(j));
     }
     record.set("funds", std::move(list));
@@ -221,7 +222,10 @@ const F10DumpRegistrar regRec(NamedDumper("account trades", [](const std::string
                                           &DumpTrades));
 const F10DumpRegistrar regDin(NamedDumper("account plans", [](const std::string& n) { return NameEndsWith(n, ".din"); },
                                           &DumpPlans));
-const F10DumpRegistrar regOur(NamedDumper("followed funds", [](const std::string& n) { return NameEndsWith(n, ".our"); },
+const F10DumpRegistrar regOur(NamedDumper("followed funds", [](const std::string& n) {
+                                              // System/Attention.our has a dumper of its own.
+                                              return NameEndsWith(n, ".our") && !NameIs(n, "Attention.our");
+                                          },
                                           &DumpOur));
 const F10DumpRegistrar regInn(NamedDumper("legacy buys", [](const std::string& n) { return NameEndsWith(n, ".inn"); },
                                           &DumpInn));

@@ -86,14 +86,10 @@ void WriteSampleAccount(SampleContext& ctx) {
     p.DividendMode = 1;
     WriteProgramFile(ctx, prefix + ".din", WritePlansPayload(AccountHeader{}, {p}));
 
-    TArrMySelfFund funds(3);
-    funds[0].Code = "000001";
-    funds[0].Name = growth;
-    funds[1].Code = "500001";
-    funds[1].Name = closed;
-    funds[2].Code = "003003";
-    funds[2].Name = money;
-    WriteProgramFile(ctx, prefix + ".our", WriteOurPayload(AccountHeader{}, funds));
+    TAttentionFile followed;
+    followed.Records = {TMySelfFund::Make("000001", growth), TMySelfFund::Make("500001", closed),
+                        TMySelfFund::Make("003003", money)};
+    WriteProgramFile(ctx, prefix + ".our", WriteAttentionPayload(followed));
 }
 
 const SampleRegistrar reg("account book", 80, &WriteSampleAccount);
