@@ -7,9 +7,11 @@
 
 #include "AtomicFile.h"
 #include "ByteReader.h"
+#include "TMemoryStream.h"
 #include "uAccountFiles.h"
 #include "uCommonFuncs.h"
 #include "uFormat.h"
+#include "uFundMarketFiles.h"
 #include "uZLibCompress.h"
 
 TArrCCMXRecord FoldHoldings(const TArrAllRecord& Trades) {
@@ -111,6 +113,33 @@ int32_t ApplyLatestNav(TArrCCMXRecord& Holdings, const TLatestNavTable& Table) {
         h.PrevAccNav = f ? f->PrevAccNav : 0;
     }
     return Table.NavDate;
+}
+
+bool LoadLatestNavTable(TLatestNavTable& Table) {
+    Table = TLatestNavTable{};
+    const std::string fileName = LatestNavFileName();
+    if (!FileExists(fileName)) return false;
+    TFundSSJJJZData data;
+    try {
+        std::vector<uint8_t> payload;
+        if (!LoadPayload(fileName, payload)) return false;
+        TMemoryStream stream(std::move(payload));
+        if (!TFundSSJJJZFile::ReadSSJJJZData(stream, data)) return false;
+    } catch (const std::exception&) {
+        DeleteFileIfExists(fileName);
+        return false;
+    }
+    Table.NavDate = static_cast<int32_t>(data.TodayDate);
+    Table.Funds.reserve(data.Funds.size());
+    for (const TFundSSJJJZ_Fund& f : data.Funds)
+        Table.Funds.push_back({f.Code, f.UnitValue, f.TotalValue, f.PrevUnitValue, f.PrevTotalValue});
+    return true;
+}
+
+int32_t ApplyLatestNav(TArrCCMXRecord& Holdings) {
+    TLatestNavTable table;
+    if (!LoadLatestNavTable(table)) return 0;
+    return ApplyLatestNav(Holdings, table);
 }
 
 THoldingValue ValueHolding(TCCMXRecord& Holding) {

@@ -35,6 +35,13 @@ std::string LatestNavFileName();
 // code, trimmed, equals the holding's code (0 for a fund without an entry); returns the table's
 // date. A caller without a usable table leaves the holdings as they are.
 int32_t ApplyLatestNav(TArrCCMXRecord& Holdings, const TLatestNavTable& Table);
+// Reads LatestNavFileName() through the market-table reader: false when the file is missing or has
+// another header than the open-end net-value table (group 31, kind 41); a file that does not unpack
+// (or whose count cannot be allocated) is deleted, to be fetched again, and gives false too.
+bool LoadLatestNavTable(TLatestNavTable& Table);
+// The whole step: the saved table applied to the holdings; returns the date of its values, or 0
+// (holdings left as they are) when there is no usable table.
+int32_t ApplyLatestNav(TArrCCMXRecord& Holdings);
 
 // Figures of one holding at its latest net values; sets its TotalProfit and TotalYield.
 struct THoldingValue {

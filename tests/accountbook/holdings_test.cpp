@@ -368,3 +368,47 @@ TEST_F(HistoryFile, LookupReadsTheSavedYear) {
 }
 
 }  // namespace
+
+namespace {
+
+// The latest net-value table as the server saves it below Data/Account/, laid out by hand.
+std::vector<uint8_t> HandLatestTable(uint8_t group = 31, uint8_t kind = 41) {
+    ByteBuilder b;
+    b.header(1, 7, group, kind).at(11).u32(1).u32(7000).u32(20070330).u32(20070329).text(20, "2007-3-30 18:00").u16(2);
+    const size_t e = b.pos();
+    b.at(e).text(10, "000001").at(e + 11).text(30, gbk::kJiJin).at(e + 42).f32(1.25f).f32(3.5f).f32(1.2f).f32(3.4f)
+        .f32(0.05f).f32(4.17f);
+    b.at(e + 66).text(10, "000002").at(e + 77).text(30, gbk::kHuaXia).at(e + 108).f32(2.5f).f32(2.75f).f32(2.4f)
+        .f32(2.65f).f32(0.1f).f32(4.0f);
+    return b.take();
+}
+
+using LatestNavFile = AccountFolderTest;
+
+TEST_F(LatestNavFile, SavedTableValuesTheHoldings) {
+    TArrCCMXRecord h = FoldHoldings(TArrAllRecord{T("000001", 1, 20070101, 1.0, 100), T("000003", 1, 20070101, 1.0, 100)});
+    EXPECT_EQ(ApplyLatestNav(h), 0);   // no table yet: nothing changes
+    EXPECT_EQ(h[1].Nav, 0);
+
+    WriteForeign(LatestNavFileName(), HandLatestTable());
+    EXPECT_EQ(ApplyLatestNav(h), 20070330);
+    const TCCMXRecord& a = *Find(h, "000001");
+    EXPECT_EQ(a.Nav, double(1.25f));
+    EXPECT_EQ(a.AccNav, double(3.5f));
+    EXPECT_EQ(a.PrevNav, double(1.2f));
+    EXPECT_EQ(a.PrevAccNav, double(3.4f));
+    EXPECT_EQ(Find(h, "000003")->Nav, 0);
+
+    // Another table (the closed-end one) leaves the values as they are, and the file stays.
+    WriteForeign(LatestNavFileName(), HandLatestTable(40, 51));
+    EXPECT_EQ(ApplyLatestNav(h), 0);
+    EXPECT_EQ(Find(h, "000001")->Nav, double(1.25f));
+    EXPECT_TRUE(FileExists(LatestNavFileName()));
+    // A file that does not unpack is deleted.
+    ASSERT_TRUE(WriteFileAtomic(LatestNavFileName(), std::vector<uint8_t>{70, 0, 0, 0, 0x78, 0xDA, 3}));
+    EXPECT_EQ(ApplyLatestNav(h), 0);
+    EXPECT_FALSE(FileExists(LatestNavFileName()));
+    EXPECT_EQ(Find(h, "000001")->Nav, double(1.25f));
+}
+
+}  // namespace
