@@ -178,29 +178,6 @@ std::string NavHistoryFileName(const std::string& Code, int Year) {
     return F10DataFolder() + "Fund/LSJJJZ/" + Code + "/" + Code + "_" + std::to_string(Year) + ".F10";
 }
 
-bool ReadNavHistoryPayload(const std::vector<uint8_t>& Payload, int& Year, std::vector<TNavHistoryEntry>& Entries) {
-    Entries.clear();
-    Year = 0;
-    if (Payload.size() < 11 || Payload[9] != 32 || Payload[10] != 43) return false;
-    TByteReader r(Payload, 11);
-    r.U32();            // leading field
-    r.U8();             // not interpreted
-    Year = r.U16();
-    r.Skip(21);         // text 20
-    const uint16_t count = r.U16();
-    Entries.reserve(count);
-    for (uint16_t i = 0; i < count; ++i) {
-        TNavHistoryEntry e;
-        e.Date = r.I32();
-        e.Nav = r.F32();
-        e.AccNav = r.F32();
-        e.Change = r.F32();
-        e.Growth = r.F32();
-        Entries.push_back(e);
-    }
-    return true;
-}
-
 namespace {
 
 // "%.4f" and read back: the net value carries exactly four decimals, whatever the locale.
@@ -217,17 +194,17 @@ double FourDecimals(float Value) {
 
 }  // namespace
 
-TAllRecord PickHistoricalNav(TAllRecord Trade, const std::vector<TNavHistoryEntry>& Entries) {
+TAllRecord PickHistoricalNav(TAllRecord Trade, const std::vector<TFundLSJJJZ_List>& Entries) {
     Trade.Nav = 0;
     const int32_t date = Trade.TradeDate;
     for (size_t i = 0; i < Entries.size(); ++i) {
-        const TNavHistoryEntry& e = Entries[i];
+        const TFundLSJJJZ_List& e = Entries[i];
         if (e.Date == date) {
-            Trade.Nav = FourDecimals(e.Nav);
+            Trade.Nav = FourDecimals(e.UnitValue);
             return Trade;
         }
         if (i + 1 < Entries.size() && Entries[i + 1].Date < date && date < e.Date) {
-            Trade.Nav = FourDecimals(e.Nav);
+            Trade.Nav = FourDecimals(e.UnitValue);
             Trade.TradeDate = e.Date;
             return Trade;
         }
@@ -235,7 +212,7 @@ TAllRecord PickHistoricalNav(TAllRecord Trade, const std::vector<TNavHistoryEntr
             // The last entry stands for the next listed date only when it lies after the trade
             // date; a date past every entry has no published value yet.
             if (e.Date > date) {
-                Trade.Nav = FourDecimals(e.Nav);
+                Trade.Nav = FourDecimals(e.UnitValue);
                 Trade.TradeDate = e.Date;
             }
             return Trade;
@@ -256,10 +233,16 @@ TAllRecord LookupHistoricalNav(TAllRecord Trade) {
         DeleteFileIfExists(fileName);
         return Trade;
     }
-    int year = 0;
-    std::vector<TNavHistoryEntry> entries;
-    if (!ReadNavHistoryPayload(payload, year, entries) || year != y) return Trade;
-    return PickHistoricalNav(std::move(Trade), entries);
+    TFundLSJJJZData year;
+    try {
+        TMemoryStream stream(std::move(payload));
+        if (!TFundLSJJJZFile::ReadLSJJJZData(stream, year)) return Trade;
+    } catch (const std::exception&) {
+        DeleteFileIfExists(fileName);
+        return Trade;
+    }
+    if (year.Year != y) return Trade;
+    return PickHistoricalNav(std::move(Trade), year.List);
 }
 
 double CalcPlanShares(const TAllRecord& Trade) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "uDefTypes.h"
+#include "uFundSeriesFiles.h"
 
 // Folds the trades, in array order, into holdings sorted by code (larger first). Shares are
 // counted in two groups, reinvested dividends (DividendMode 1) and cash (any other mode), as the
@@ -70,24 +71,15 @@ struct TAccountTotals {
     double TotalYield() const { return HasYields() ? TotalProfit * 100 / Invested : 0; }
 };
 
-// One entry of a fund's year of net values (LSJJJZ year file, 20 bytes as a block).
-struct TNavHistoryEntry {
-    int32_t Date = 0;       // yyyymmdd
-    float Nav = 0;          // unit net value
-    float AccNav = 0;       // accumulated net value
-    float Change = 0;       // change of the unit net value against the previous day
-    float Growth = 0;       // growth rate as a fraction
-};
 // <program folder>/Data/F10/Fund/LSJJJZ/<code>/<code>_<year>.F10; "" unless Code is six digits.
 std::string NavHistoryFileName(const std::string& Code, int Year);
-// Reads a year file's payload: false unless the header is group 32 kind 43; Year gets the stored year.
-bool ReadNavHistoryPayload(const std::vector<uint8_t>& Payload, int& Year, std::vector<TNavHistoryEntry>& Entries);
 // The entry walk over a year (newest first, as the server sends it): the entry of the trade date,
 // else the next listed date after it (TradeDate moves there). A date after the newest entry has
 // no value yet and gives Nav 0. The value is cut to four decimals.
-TAllRecord PickHistoricalNav(TAllRecord Trade, const std::vector<TNavHistoryEntry>& Entries);
-// The trade with Nav (and maybe TradeDate) from the fund's saved year file; every problem gives
-// Nav 0 (a file that does not unpack is deleted, to be fetched again).
+TAllRecord PickHistoricalNav(TAllRecord Trade, const std::vector<TFundLSJJJZ_List>& Entries);
+// The trade with Nav (and maybe TradeDate) from the fund's saved year file, read by the net-value
+// history reader; every problem gives Nav 0 (a file that does not unpack is deleted, to be
+// fetched again; a file of another kind or year is left alone).
 TAllRecord LookupHistoricalNav(TAllRecord Trade);
 
 // Shares bought with PlanAmount at Nav after the purchase fee, rounded to two decimals (halves

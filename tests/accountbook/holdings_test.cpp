@@ -293,7 +293,7 @@ TEST(PlanShares, Table) {
 
 TEST(HistoryLookup, EntryWalk) {
     // Newest first, as the server sends a year.
-    const std::vector<TNavHistoryEntry> year = {
+    const std::vector<TFundLSJJJZ_List> year = {
         {20070330, 1.30f, 0, 0, 0}, {20070329, 1.29f, 0, 0, 0}, {20070326, 1.26f, 0, 0, 0}, {20070301, 1.23456f, 0, 0, 0}};
     struct { int32_t date; double nav; int32_t dateAfter; } cases[] = {
         {20070329, 1.29, 20070329},     // an entry of its own
@@ -341,17 +341,6 @@ TEST_F(HistoryFile, LookupReadsTheSavedYear) {
     EXPECT_EQ(r.Nav, 1.29);
     EXPECT_EQ(r.TradeDate, 20070329);
     EXPECT_EQ(LookupHistoricalNav(T("000001", ttPlanPurchase, 20080101)).Nav, 0);   // no 2008 file
-
-    int year = 0;
-    std::vector<TNavHistoryEntry> entries;
-    ASSERT_TRUE(ReadNavHistoryPayload(HandYear(2007), year, entries));
-    EXPECT_EQ(year, 2007);
-    ASSERT_EQ(entries.size(), 2u);
-    EXPECT_EQ(entries[0].Date, 20070330);
-    EXPECT_EQ(entries[0].Nav, 1.3f);
-    EXPECT_EQ(entries[0].AccNav, 2.3f);
-    EXPECT_EQ(entries[0].Change, 0.01f);
-    EXPECT_EQ(entries[0].Growth, 0.0077f);
 
     // A file holding another year, or another kind, gives no value.
     WriteForeign(YearFile("000001", 2007), HandYear(2006));

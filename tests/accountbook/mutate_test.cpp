@@ -51,11 +51,6 @@ TEST(AccountMutation, PayloadReaders) {
         });
         Guarded([&] { ReadAccountDat(bytes); });
         Guarded([&] { ReadAccountKeyPayload(bytes); });
-        int year = 0;
-        std::vector<TNavHistoryEntry> entries;
-        Guarded([&] {
-            if (ReadNavHistoryPayload(bytes, year, entries)) PickHistoricalNav(TAllRecord{}, entries);
-        });
     });
 }
 
