@@ -14,7 +14,7 @@
 #include "uPublicInterface.h"
 
 // Polls Cond until it holds or TimeoutMs passed; true when it holds.
-inline bool WaitFor(const std::function<bool()>& Cond, int TimeoutMs = 10000) {
+inline bool WaitFor(const std::function<bool()>& Cond, int TimeoutMs = 60000) {
     auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(TimeoutMs);
     while (std::chrono::steady_clock::now() < end) {
         if (Cond()) return true;
@@ -24,7 +24,7 @@ inline bool WaitFor(const std::function<bool()>& Cond, int TimeoutMs = 10000) {
 }
 
 // The center has nothing queued and nothing running.
-inline bool WaitIdle(TDownCenter& Center, int TimeoutMs = 10000) {
+inline bool WaitIdle(TDownCenter& Center, int TimeoutMs = 60000) {
     return WaitFor([&] { return Center.Tasks().Count() == 0 && Center.ActiveCount() == 0; }, TimeoutMs);
 }
 

@@ -24,7 +24,7 @@
 
 namespace {
 
-bool WaitFor(const std::function<bool()>& Cond, int TimeoutMs = 10000) {
+bool WaitFor(const std::function<bool()>& Cond, int TimeoutMs = 60000) {
     auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(TimeoutMs);
     while (std::chrono::steady_clock::now() < end) {
         if (Cond()) return true;

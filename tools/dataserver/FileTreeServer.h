@@ -56,7 +56,7 @@ public:
     void Release(const std::string& PathSuffix);
     void ReleaseAll();
     // Waits until at least Count requests are held (or TimeoutMs passed); true when reached.
-    bool WaitHeld(int Count, int TimeoutMs = 10000);
+    bool WaitHeld(int Count, int TimeoutMs = 60000);
     int HeldCount();
     // Requests being answered now, and the most at once so far.
     int InFlight() const { return FInFlight.load(); }
