@@ -1,0 +1,12 @@
+// Tavrosk: the real-time valuation program. It is started with an argument it does not read.
+#include <QApplication>
+
+#include "frmForeCast.h"
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Tirrowan基金实时估算平台"));
+    TForeCast form;
+    form.show();
+    return app.exec();
+}
