@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "AtomicFile.h"
 #include "ByteBuilder.h"
 #include "LoopbackServer.h"
 #include "uCommonFuncs.h"

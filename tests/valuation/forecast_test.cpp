@@ -1,0 +1,287 @@
+// The main window: the refresh cycle against the loopback server, the rows of the estimate list,
+// the followed funds, the chart selection and the clicks of the grid.
+#include <gtest/gtest.h>
+
+#include <QAbstractItemModelTester>
+#include <QCheckBox>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+#include "ServiceRecorders.h"
+#include "TMemoryStream.h"
+#include "ValuationFixture.h"
+#include "frmFenShi.h"
+#include "frmForeCast.h"
+#include "uEstimateListModel.h"
+#include "uListCellDelegate.h"
+#include "uRecordTreeView.h"
+
+namespace {
+
+std::vector<HandRecord> TwelveFunds() {
+    std::vector<HandRecord> v;
+    for (int i = 0; i < 12; ++i) {
+        char code[8];
+        std::snprintf(code, sizeof code, "%06d", 100 + i);
+        v.push_back(Rec(code, "N" + std::string(code), 1.0f + i * 0.1f));
+    }
+    return v;
+}
+
+}  // namespace
+
+class ForeCastTest : public ProgramFolderTest {
+protected:
+    void SetUp() override {
+        ProgramFolderTest::SetUp();
+        MessageService::setCurrent(&Messages);
+    }
+    void TearDown() override {
+        MessageService::setCurrent(nullptr);
+        ProgramFolderTest::TearDown();
+    }
+    void WriteEstimates(const std::vector<HandRecord>& R) { PutPacked("Estimate.F10", HandEstimatePayload(46367.5, R)); }
+    void WriteFollowed(std::vector<TFundSSJJGS_Fund> F, bool Only, uint32_t Reserved = 0) {
+        TFundSSJJGSData d;
+        d.OnlyFollowed = Only;
+        d.Reserved = Reserved;
+        d.Funds = std::move(F);
+        ASSERT_TRUE(SaveForeCastFile(ForeCastFileName(), d));
+    }
+    // A window loaded and listed as after its first paint, without its download.
+    std::unique_ptr<TForeCast> Loaded() {
+        auto w = std::make_unique<TForeCast>();
+        w->LoadEstimateData();
+        w->RefreshEstimateList();
+        return w;
+    }
+    RecordingMessageService Messages;
+};
+
+TEST_F(ForeCastTest, FirstStartWithoutFilesThenTheCycleFillsTheList) {
+    LoopbackServer srv;
+    srv.PutPacked("F10DATA/ForeCast/Estimate.F10", HandEstimatePayload(46367.5, TwelveFunds()));
+    ByteBuilder info;
+    info.at(168).f64(46367.5);
+    srv.PutFile("F10DATA/ForeCast/EstimateInfo.F10", info.bytes());
+    WriteConfig(srv.BaseUrl());
+    TForeCast w;
+    QAbstractItemModelTester tester(w.Model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QSignalSpy ended(&w, &TForeCast::CycleEnded);
+    w.FormPaint();
+    EXPECT_EQ(w.Model()->rowCount(), 0);
+    EXPECT_EQ(w.windowTitle(), "实时基金净值估算走势图");
+    EXPECT_TRUE(w.DownloadRunning());
+    EXPECT_FALSE(w.Timer()->isActive());   // off while the thread runs
+    ASSERT_TRUE(ended.wait(10000));
+    EXPECT_TRUE(w.Timer()->isActive());
+    EXPECT_EQ(w.Timer()->interval(), 1000);
+    // The tick shows what the previous cycle downloaded and starts the next download.
+    w.Timer1Timer();
+    EXPECT_EQ(w.Timer()->interval(), 10000);
+    EXPECT_FALSE(w.Timer()->isActive());
+    EXPECT_EQ(w.Model()->rowCount(), 12);
+    EXPECT_EQ(w.windowTitle(), "实时基金净值估算走势图，数据更新时间：2026-12-11 12:00:00");
+    ASSERT_TRUE(ended.wait(10000));
+    // Same update time on the server: the estimates were fetched once only.
+    EXPECT_EQ(srv.Server().RequestCount("/Estimate.F10"), 1);
+    EXPECT_EQ(srv.Server().RequestCount("/EstimateInfo.F10"), 2);
+}
+
+TEST_F(ForeCastTest, TheWindowCanCloseWhileADownloadHangs) {
+    LoopbackServer srv;
+    srv.Server().SetDelayMs(3000);
+    WriteConfig(srv.BaseUrl());
+    auto w = std::make_unique<TForeCast>();
+    w->FormPaint();
+    EXPECT_TRUE(w->DownloadRunning());
+    w.reset();   // aborts the transfer and joins the thread
+    SUCCEED();
+}
+
+TEST_F(ForeCastTest, RowsCellsAndTheEndAtANegativePreviousValue) {
+    auto recs = TwelveFunds();
+    recs[0].TodayNav = 0;
+    recs[0].EstGrowth = -1.25f;
+    recs[4].PrevNav = -1;
+    WriteEstimates(recs);
+    auto w = Loaded();
+    QAbstractItemModelTester tester(w->Model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    auto* m = w->Model();
+    ASSERT_EQ(m->rowCount(), 5);   // the list ends with the fifth record
+    EXPECT_EQ(m->Text(0, 0), "1");
+    EXPECT_EQ(m->Text(0, 1), "000100");
+    EXPECT_EQ(m->Text(0, 3), "1.0000");
+    EXPECT_EQ(m->Text(0, 7), "-1.25%");
+    EXPECT_EQ(m->Text(0, 9), "查看");
+    EXPECT_EQ(m->Text(0, 10), "×");
+    EXPECT_EQ(m->Text(4, 1), "000104");
+    for (int c = 3; c <= 10; ++c) EXPECT_EQ(m->Text(4, c), "") << c;
+    // "-" for an exact zero, by the shared delegate; alignments of columns 7 and 8.
+    const auto& rules = w->Delegate()->Rules();
+    EXPECT_EQ(ListCellLook(rules, m->index(0, 4), false).Text, "-");
+    EXPECT_EQ(ListCellLook(rules, m->index(0, 3), false).Text, "1.0000");
+    EXPECT_EQ(ListCellLook(rules, m->index(0, 1), false).Foreground, QColor(0, 0, 255));
+    EXPECT_TRUE(ListCellLook(rules, m->index(0, 9), false).Underline);
+    EXPECT_TRUE(ListCellLook(rules, m->index(0, 7), false).Align & Qt::AlignRight);
+    EXPECT_TRUE(ListCellLook(rules, m->index(0, 3), false).Align & Qt::AlignHCenter);
+    EXPECT_TRUE(w->List()->uniformRowHeights());
+}
+
+TEST_F(ForeCastTest, FollowedOnlyListsTheFollowedInTheirOrderAndMarksOnlyInTheFullList) {
+    WriteEstimates(TwelveFunds());
+    WriteFollowed({{"000107", "a"}, {"999999", "missing"}, {"000102", "b"}}, true);
+    auto w = Loaded();
+    EXPECT_TRUE(w->CheckBox()->isChecked());
+    auto* m = w->Model();
+    ASSERT_EQ(m->rowCount(), 2);
+    EXPECT_EQ(m->Text(0, 0), "1");
+    EXPECT_EQ(m->Text(0, 1), "000107");
+    EXPECT_EQ(m->Text(1, 0), "2");
+    EXPECT_EQ(m->Text(1, 1), "000102");
+    EXPECT_FALSE(m->data(m->index(0, 0), TRecordTableModel::RowMarkRole).toBool());
+    w->CheckBox()->setChecked(false);   // as a click: refresh and write
+    ASSERT_EQ(m->rowCount(), 12);
+    EXPECT_TRUE(m->data(m->index(7, 0), TRecordTableModel::RowMarkRole).toBool());
+    EXPECT_TRUE(m->data(m->index(2, 0), TRecordTableModel::RowMarkRole).toBool());
+    EXPECT_FALSE(m->data(m->index(3, 0), TRecordTableModel::RowMarkRole).toBool());
+    TFundSSJJGSData stored;
+    ASSERT_TRUE(LoadForeCastFile(ForeCastFileName(), stored));
+    EXPECT_EQ(stored.OnlyFollowed, 0);
+    EXPECT_EQ(stored.Funds.size(), 3u);
+}
+
+TEST_F(ForeCastTest, CompareColumnLimitOfTenAndTheChartColumn) {
+    WriteEstimates(TwelveFunds());
+    auto w = Loaded();
+    auto* m = w->Model();
+    for (int r = 0; r < 10; ++r) w->TLInfoClick(r, TEstimateListModel::colCompare);
+    EXPECT_EQ(w->ChartSelection().Lists.size(), 10u);
+    EXPECT_EQ(m->Text(9, 10), "√");
+    EXPECT_TRUE(Messages.entries.isEmpty());
+    w->TLInfoClick(10, TEstimateListModel::colCompare);
+    ASSERT_EQ(Messages.entries.size(), 1);
+    EXPECT_EQ(Messages.entries[0].text, "您所选择参与对比的基金数已经超过10只！");
+    EXPECT_EQ(Messages.entries[0].caption, "提示");
+    EXPECT_EQ(m->Text(10, 10), "×");
+    // Clicking "√" again removes the fund.
+    w->TLInfoClick(3, TEstimateListModel::colCompare);
+    EXPECT_EQ(m->Text(3, 10), "×");
+    EXPECT_EQ(w->ChartSelection().Lists.size(), 9u);
+    // "查看": the selection becomes that one fund; the others show "×" at the next refresh.
+    w->TLInfoClick(11, TEstimateListModel::colChart);
+    ASSERT_EQ(w->ChartSelection().Lists.size(), 1u);
+    EXPECT_EQ(w->ChartSelection().Lists[0].Est.Code, "000111");
+    EXPECT_TRUE(w->SingleChart()->isVisible());
+    EXPECT_EQ(w->SingleChart()->Mode(), 0);
+    EXPECT_EQ(w->SingleChart()->Selection().Lists[0].Est.Name, "N000111");
+    EXPECT_EQ(m->Text(0, 10), "√");
+    w->RefreshEstimateList();
+    EXPECT_EQ(m->Text(0, 10), "×");
+    EXPECT_EQ(m->Text(11, 10), "√");
+    w->Button1Click();
+    EXPECT_TRUE(w->CompareChart()->isVisible());
+    EXPECT_EQ(w->CompareChart()->Mode(), 1);
+}
+
+TEST_F(ForeCastTest, CodeAndNameCellsOpenThePluginDialogsOnlyOnAClick) {
+    WriteEstimates(TwelveFunds());
+    auto w = Loaded();
+    std::vector<std::tuple<int, std::string, std::string>> calls;
+    w->PluginLauncher = [&](int k, const std::string& c, const std::string& n) { calls.emplace_back(k, c, n); };
+    w->resize(733, 521);
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    auto* view = w->List();
+    view->setCurrentIndex(w->Model()->index(0, 1));
+    QTest::keyClick(view->viewport(), Qt::Key_Down);   // a node change without a click does nothing
+    EXPECT_TRUE(calls.empty());
+    EXPECT_TRUE(w->SelectionShown());
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(w->Model()->index(2, 1)).center());
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(w->Model()->index(3, 2)).center());
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0], std::make_tuple(2, std::string("000102"), std::string("N000102")));
+    EXPECT_EQ(calls[1], std::make_tuple(1, std::string("000103"), std::string("N000103")));
+}
+
+TEST_F(ForeCastTest, DoubleClickFollowsAndUnfollowsOnlyAfterYes) {
+    WriteEstimates(TwelveFunds());
+    WriteFollowed({{"000101", "N000101"}}, false, 0xDEADBEEF);
+    auto w = Loaded();
+    const auto before = [&] { std::vector<uint8_t> b; ReadWholeFile(ForeCastFileName(), b); return b; }();
+    w->List()->setCurrentIndex(w->Model()->index(4, 0));
+    Messages.answer = false;
+    w->TLInfoDblClick();
+    ASSERT_EQ(Messages.entries.size(), 1);
+    EXPECT_EQ(Messages.entries[0].text, "您确定要将N000104(000104)加入<我所关注估算基金>列表中？");
+    EXPECT_TRUE(Messages.entries[0].isQuestion);
+    std::vector<uint8_t> after;
+    ReadWholeFile(ForeCastFileName(), after);
+    EXPECT_EQ(after, before);   // No: nothing written
+    Messages.answer = true;
+    w->TLInfoDblClick();
+    TFundSSJJGSData stored;
+    ASSERT_TRUE(LoadForeCastFile(ForeCastFileName(), stored));
+    ASSERT_EQ(stored.Funds.size(), 2u);
+    EXPECT_EQ(stored.Funds[1].Code, "000104");
+    EXPECT_EQ(stored.Reserved, 0xDEADBEEFu);   // kept as read
+    EXPECT_TRUE(w->Model()->data(w->Model()->index(4, 0), TRecordTableModel::RowMarkRole).toBool());
+    w->List()->setCurrentIndex(w->Model()->index(1, 0));
+    w->TLInfoDblClick();
+    EXPECT_EQ(Messages.entries.back().text, "您确定要将N000101(000101)从<我所关注估算基金>列表中删除？");
+    ASSERT_TRUE(LoadForeCastFile(ForeCastFileName(), stored));
+    ASSERT_EQ(stored.Funds.size(), 1u);
+    EXPECT_EQ(stored.Funds[0].Code, "000104");
+}
+
+TEST_F(ForeCastTest, NewFollowedFileHasZeroReservedAndStoredListSurvivesAnUnreadEstimateFile) {
+    WriteEstimates(TwelveFunds());
+    {
+        auto w = Loaded();
+        Messages.answer = true;
+        w->List()->setCurrentIndex(w->Model()->index(0, 0));
+        w->TLInfoDblClick();
+        TMemoryStream payload;
+        ASSERT_TRUE(LoadPackedFile(ForeCastFileName(), payload));
+        ASSERT_GE(payload.Size(), 7u);
+        for (int i = 1; i <= 4; ++i) EXPECT_EQ(payload.Bytes()[size_t(i)], 0) << i;
+    }
+    // An estimate file with another header from the start: the load never reaches ForeCast.dat,
+    // yet ticking the box keeps the stored list.
+    PutPacked("Estimate.F10", HandEstimatePayload(1, {}, 43, 13));
+    WriteFollowed({{"000105", "x"}, {"000106", "y"}}, false);
+    auto w = Loaded();
+    EXPECT_TRUE(w->Followed().Funds.empty());
+    w->CheckBox()->setChecked(true);
+    TFundSSJJGSData stored;
+    ASSERT_TRUE(LoadForeCastFile(ForeCastFileName(), stored));
+    EXPECT_EQ(stored.OnlyFollowed, 1);
+    EXPECT_EQ(stored.Funds.size(), 2u);
+}
+
+TEST_F(ForeCastTest, DamagedAndForeignFilesKeepWhatIsShown) {
+    WriteEstimates(TwelveFunds());
+    WriteFollowed({{"000101", "a"}}, false);
+    auto w = Loaded();
+    ASSERT_EQ(w->Model()->rowCount(), 12);
+    // Another header: file kept, data kept.
+    PutPacked("Estimate.F10", HandEstimatePayload(1, {}, 43, 13));
+    w->LoadEstimateData();
+    w->RefreshEstimateList();
+    EXPECT_EQ(w->Model()->rowCount(), 12);
+    EXPECT_TRUE(FileExists(EstimateFileName()));
+    // Does not unpack: deleted, data kept until the next load finds no file.
+    const std::string junk = "junk";
+    ASSERT_TRUE(WriteFileAtomic(EstimateFileName(), junk.data(), junk.size()));
+    w->LoadEstimateData();
+    w->RefreshEstimateList();
+    EXPECT_FALSE(FileExists(EstimateFileName()));
+    EXPECT_EQ(w->Model()->rowCount(), 12);
+    // A followed list that does not unpack: the cycle goes on.
+    ASSERT_TRUE(WriteFileAtomic(ForeCastFileName(), junk.data(), junk.size()));
+    w->LoadEstimateData();
+    w->RefreshEstimateList();
+    EXPECT_EQ(w->Model()->rowCount(), 0);
+    EXPECT_EQ(w->Followed().Funds.size(), 1u);
+}
