@@ -76,8 +76,12 @@ TFundFenShi::TFundFenShi(QWidget* Owner) : QDialog(Owner, Qt::Dialog | Qt::Windo
     TLInfo->setColumnCount(3);
     TLInfo->setHeaderLabels({QStringLiteral("时间 "), QStringLiteral("估算值"), QStringLiteral("估算涨幅")});
     TLInfo->header()->setDefaultAlignment(Qt::AlignCenter);
-    TLInfo->setColumnWidth(0, 56);
-    TLInfo->setColumnWidth(1, 70);
+    TLInfo->header()->setMinimumSectionSize(30);
+    TLInfo->setColumnWidth(0, 50);
+    TLInfo->setColumnWidth(1, 64);
+    TLInfo->header()->setStretchLastSection(false);
+    TLInfo->setColumnWidth(2, 76);
+    TLInfo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     TLInfo->setFocusPolicy(Qt::NoFocus);
     pnlChart = new TChartImage(this);
     pnlChart->setGeometry(ImageLeft, ImageTop, ImageWidth, ImageHeight);

@@ -1,5 +1,6 @@
 #include "uEstimateListModel.h"
 
+#include <unordered_map>
 #include <unordered_set>
 
 namespace {
@@ -53,12 +54,13 @@ void TEstimateListModel::Refresh(const TAFundEstimateData* Data, const TFundSSJJ
             for (size_t i = 0; i < Data->Lists.size(); ++i)
                 if (!add(int(i), true)) break;
         } else {
+            // The first record of each code, so that a long followed list costs one pass.
+            std::unordered_map<std::string, int> first;
+            first.reserve(Data->Lists.size());
+            for (size_t i = 0; i < Data->Lists.size(); ++i) first.emplace(Data->Lists[i].Code, int(i));
             for (const auto& f : Followed.Funds) {
-                for (size_t i = 0; i < Data->Lists.size(); ++i) {
-                    if (Data->Lists[i].Code != f.Code) continue;
-                    add(int(i), false);
-                    break;
-                }
+                const auto it = first.find(f.Code);
+                if (it != first.end()) add(it->second, false);
             }
         }
     });

@@ -1,0 +1,58 @@
+// The windows with the sample data, drawn offscreen; with TAVROSK_SHOT_DIR set the pictures are
+// saved there for looking at them (e.g. under xvfb-run).
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QPixmap>
+#include <QTest>
+
+#include "RunTool.h"
+#include "ValuationFixture.h"
+#include "frmFenShi.h"
+#include "frmForeCast.h"
+#include "uEstimateListModel.h"
+#include "uRecordTreeView.h"
+
+#ifdef SAMPLEDATA_PATH
+TEST(Screenshots, SampleDataInTheListAndBothCharts) {
+    TempFolder program, server;
+    const ToolResult r = RunTool(std::string(SAMPLEDATA_PATH) + " --server " + server.Path() + " --program " + program.Path());
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    SetProgramFolder(program.Path());
+    const QString dir = qEnvironmentVariable("TAVROSK_SHOT_DIR");
+    auto save = [&](QWidget* w, const char* name) {
+        const QPixmap pm = w->grab();
+        EXPECT_FALSE(pm.isNull());
+        if (!dir.isEmpty()) {
+            QDir().mkpath(dir);
+            pm.save(dir + QLatin1Char('/') + QLatin1String(name));
+        }
+    };
+    {
+        TForeCast w;
+        w.PluginLauncher = nullptr;
+        w.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        // The first paint loads the list (and starts a download that finds no server).
+        ASSERT_TRUE(QTest::qWaitFor([&] { return w.Model()->rowCount() > 0; }, 5000));
+        ASSERT_GT(w.Model()->rowCount(), 40);
+        for (int row : {0, 3, 6}) w.TLInfoClick(row, TEstimateListModel::colCompare);
+        w.TLInfoChangeNode(2, 1);
+        w.List()->selectionModel()->setCurrentIndex(w.Model()->index(2, 1),
+                                                    QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        QTest::qWait(50);
+        EXPECT_TRUE(w.List()->selectionModel()->isRowSelected(2, {}));
+        save(&w, "tavrosk_list.png");
+        w.TLInfoClick(1, TEstimateListModel::colChart);
+        w.SingleChart()->SelectMinute(150);
+        QTest::qWait(50);
+        save(w.SingleChart(), "tavrosk_single.png");
+        for (int row : {1, 4, 8}) w.TLInfoClick(row, TEstimateListModel::colCompare);
+        w.Button1Click();
+        w.CompareChart()->SelectMinute(100);
+        QTest::qWait(50);
+        save(w.CompareChart(), "tavrosk_compare.png");
+    }
+    SetProgramFolder("");
+}
+#endif
