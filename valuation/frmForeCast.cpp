@@ -93,9 +93,10 @@ TForeCast::TForeCast(QWidget* Parent) : QWidget(Parent) {
     FDelegate->Rules().LinkColumns = {TEstimateListModel::colCode, TEstimateListModel::colName, TEstimateListModel::colChart,
                                       TEstimateListModel::colCompare};
     FDelegate->Rules().DashZeroColumns = {3, 4, 5, 6, 7, 8};
-    FDelegate->Rules().ShowSelection = false;   // from the first change of the focused row on
+    // The grid's own highlight colour until the first change of the focused row, yellow from then on.
+    FDelegate->Rules().ShowSelection = true;
     FDelegate->Rules().MarkColor = QColor(255, 255, 0);
-    FDelegate->Rules().SelectionColor = QColor(255, 255, 0);
+    FDelegate->Rules().SelectionColor = QColor(255, 242, 230);
     QFont rowFont(QStringLiteral("宋体"));
     rowFont.setPixelSize(15);
     FDelegate->SetRowFont(rowFont);
@@ -285,7 +286,7 @@ void TForeCast::TLInfoClick(int Row, int Column) {
 void TForeCast::TLInfoChangeNode(int Row, int Column) {
     if (!FSelectionShown) {
         FSelectionShown = true;
-        FDelegate->Rules().ShowSelection = true;
+        FDelegate->Rules().SelectionColor = QColor(255, 255, 0);
         TLInfo->viewport()->update();
     }
     if (!FRowClicked) return;

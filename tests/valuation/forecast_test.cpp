@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QSignalSpy>
 #include <QTest>
+#include <QSystemTrayIcon>
 #include <QTimer>
 
 #include "ServiceRecorders.h"
@@ -194,10 +195,12 @@ TEST_F(ForeCastTest, CodeAndNameCellsOpenThePluginDialogsOnlyOnAClick) {
     w->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
     auto* view = w->List();
+    EXPECT_EQ(w->Delegate()->Rules().SelectionColor, QColor(255, 242, 230));
     view->setCurrentIndex(w->Model()->index(0, 1));
     QTest::keyClick(view->viewport(), Qt::Key_Down);   // a node change without a click does nothing
     EXPECT_TRUE(calls.empty());
     EXPECT_TRUE(w->SelectionShown());
+    EXPECT_EQ(w->Delegate()->Rules().SelectionColor, QColor(255, 255, 0));
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(w->Model()->index(2, 1)).center());
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(w->Model()->index(3, 2)).center());
     ASSERT_EQ(calls.size(), 2u);
@@ -284,4 +287,18 @@ TEST_F(ForeCastTest, DamagedAndForeignFilesKeepWhatIsShown) {
     w->RefreshEstimateList();
     EXPECT_EQ(w->Model()->rowCount(), 0);
     EXPECT_EQ(w->Followed().Funds.size(), 1u);
+}
+
+TEST_F(ForeCastTest, MinimisingWithoutATrayKeepsTheWindow) {
+    // The offscreen platform has no notification area: the window must not vanish.
+    TForeCast w;
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    if (QSystemTrayIcon::isSystemTrayAvailable()) GTEST_SKIP() << "a tray exists here";
+    w.showMinimized();
+    QTest::qWait(20);
+    w.MyMinimize();
+    EXPECT_TRUE(w.isVisible());
+    w.CMTrayIcon();
+    EXPECT_FALSE(w.isMinimized());
 }
