@@ -1,0 +1,385 @@
+#include "FrmMain.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDateTime>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPaintEvent>
+#include <QStatusBar>
+#include <QStyle>
+#include <QSystemTrayIcon>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <map>
+
+#include "AtomicFile.h"
+#include "IniFile.h"
+#include "MessageService.h"
+#include "ProcessControl.h"
+#include "UrlOpener.h"
+#include "uBulletinPane.h"
+#include "uCommonFuncs.h"
+#include "uDefTypes.h"
+#include "uLoginResult.h"
+#include "uShellSettings.h"
+#include "uShellTables.h"
+
+const char* const MainCaption = "Tirrowan基金投资分析系统";
+const char* const NotLoggedInText = "您还未登录，请点击左上角“系统”进行登录。";
+const char* const LoggedInText = "您已经成功登录，感谢使用。";
+const char* const BulletinDefaultText = "Tirrowan基金投资分析系统";
+const char* const MissingConfigText = "代理服务器配置信息文件不存在，你可能误删除此文件！";
+
+namespace {
+// Form colours are given as Windows colour values (0x00BBGGRR).
+QColor WinColor(unsigned Value) { return QColor(Value & 0xFF, (Value >> 8) & 0xFF, (Value >> 16) & 0xFF); }
+
+void FillBackground(QWidget* W, const QColor& C) {
+    W->setAutoFillBackground(true);
+    QPalette pal = W->palette();
+    pal.setColor(QPalette::Window, C);
+    W->setPalette(pal);
+}
+
+QString Q(const char* Utf8) { return QString::fromUtf8(Utf8); }
+
+constexpr int StripHeight = 60;
+}  // namespace
+
+TMainFrm::TMainFrm(TShellGlobals& Globals, const TShellBindings& Bindings, QWidget* Parent)
+    : QMainWindow(Parent), FGlobals(Globals), FBindings(Bindings) {
+    setObjectName("MainFrm");
+    setWindowTitle(Q(MainCaption));
+    resize(745, 535);
+    FSystemPath = SystemFolder();
+
+    BuildMenus();
+    BuildToolbar();
+
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    RzPanelItemName = new QWidget(central);
+    RzPanelItemName->setObjectName("RzPanelItemName");
+    RzPanelItemName->setFixedHeight(StripHeight);
+    FillBackground(RzPanelItemName, WinColor(16448250));
+    // Placed by hand inside the strip: it is centred whenever the strip is laid out.
+    Panel1 = new QWidget(RzPanelItemName);
+    Panel1->setObjectName("Panel1");
+    Panel1->setGeometry(0, 0, 185, 41);
+    FillBackground(Panel1, WinColor(15381376));
+    ClientPanel = new QWidget(central);
+    ClientPanel->setObjectName("ClientPanel");
+    FillBackground(ClientPanel, WinColor(16448250));
+    ClientPanel->installEventFilter(this);
+    layout->addWidget(RzPanelItemName);
+    layout->addWidget(ClientPanel, 1);
+    setCentralWidget(central);
+
+    BuildStatusBar();
+    AddTrayIcon();
+}
+
+TMainFrm::~TMainFrm() {
+    // The data pages' window lives in the client panel: it goes before the panel does.
+    if (FBindings.DestroyF10) FBindings.DestroyF10();
+    ProcessControl::current().endProgram(ProgramFileName("Ostrevan"));
+    if (FTrayIcon) FTrayIcon->hide();
+}
+
+void TMainFrm::BuildMenus() {
+    std::map<std::string, QMenu*> menus;
+    for (const auto& item : MainMenuItems()) {
+        const std::string parent = item.Parent;
+        QMenu* parentMenu = parent.empty() ? nullptr : menus[parent];
+        const bool isSubmenu = item.Command == TShellCommand::None;
+        if (isSubmenu) {
+            QMenu* menu = parentMenu ? parentMenu->addMenu(Q(item.Caption)) : menuBar()->addMenu(Q(item.Caption));
+            menu->setObjectName(item.Name);
+            menu->menuAction()->setObjectName(item.Name);
+            menu->menuAction()->setVisible(item.Visible);
+            menus[item.Name] = menu;
+            continue;
+        }
+        auto* action = new QAction(Q(item.Caption), this);
+        action->setObjectName(item.Name);
+        action->setVisible(item.Visible);
+        action->setEnabled(item.Enabled);
+        const std::string name = item.Name;
+        connect(action, &QAction::triggered, this, [this, name] { RunCommand(name); });
+        if (parentMenu)
+            parentMenu->addAction(action);
+        else
+            menuBar()->addAction(action);
+    }
+}
+
+void TMainFrm::BuildToolbar() {
+    RzToolbar1 = new QToolBar(this);
+    RzToolbar1->setObjectName("RzToolbar1");
+    RzToolbar1->setMovable(false);
+    RzToolbar1->setFloatable(false);
+    RzToolbar1->setIconSize(QSize(32, 32));
+    RzToolbar1->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    RzToolbar1->setContextMenuPolicy(Qt::PreventContextMenu);
+    const QStyle::StandardPixmap icons[] = {
+        QStyle::SP_DialogYesButton,      QStyle::SP_DirHomeIcon,       QStyle::SP_FileDialogContentsView,
+        QStyle::SP_BrowserReload,        QStyle::SP_FileDialogDetailedView, QStyle::SP_FileDialogInfoView,
+        QStyle::SP_MessageBoxQuestion,
+    };
+    int index = 0;
+    for (const auto& button : ToolbarButtons()) {
+        auto* tool = new QToolButton(RzToolbar1);
+        tool->setObjectName(QString("RzToolButton%1").arg(index + 1));
+        tool->setText(Q(button.Caption));
+        tool->setIcon(style()->standardIcon(icons[index % 7]));
+        tool->setIconSize(QSize(32, 32));
+        tool->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        tool->setMinimumSize(92, 34);
+        const std::string command = button.Command;
+        connect(tool, &QToolButton::clicked, this, [this, command] { RunCommand(command); });
+        RzToolbar1->addWidget(tool);
+        ++index;
+    }
+    addToolBar(Qt::TopToolBarArea, RzToolbar1);
+}
+
+void TMainFrm::BuildStatusBar() {
+    RzStatusBar1 = new QStatusBar(this);
+    RzStatusBar1->setObjectName("RzStatusBar1");
+    RzStatusBar1->setSizeGripEnabled(false);
+    rzStatus = new QLabel(Q(NotLoggedInText), RzStatusBar1);
+    rzStatus->setObjectName("rzStatus");
+    rzStatus->setTextFormat(Qt::PlainText);
+    rzBulletinPanel = new TBulletinPane(RzStatusBar1);
+    rzBulletinPanel->setObjectName("rzBulletinPanel");
+    rzBulletinPanel->setText(Q(BulletinDefaultText));
+    rzBulletinPanel->setScrollDelay(30);
+    connect(rzBulletinPanel, &TBulletinPane::clicked, this, &TMainFrm::rzBulletinPanelClick);
+    RzClockStatus1 = new QLabel(RzStatusBar1);
+    RzClockStatus1->setObjectName("RzClockStatus1");
+    RzClockStatus1->setTextFormat(Qt::PlainText);
+    RzClockStatus1->setMinimumWidth(107);
+    RzClockStatus1->setAlignment(Qt::AlignCenter);
+    RzStatusBar1->addWidget(rzStatus, 0);
+    RzStatusBar1->addWidget(rzBulletinPanel, 1);
+    RzStatusBar1->addPermanentWidget(RzClockStatus1, 0);
+    setStatusBar(RzStatusBar1);
+    FClockTimer = new QTimer(this);
+    FClockTimer->setInterval(1000);
+    connect(FClockTimer, &QTimer::timeout, this, &TMainFrm::UpdateClock);
+    FClockTimer->start();
+    UpdateClock();
+}
+
+void TMainFrm::UpdateClock() {
+    RzClockStatus1->setText(QDateTime::currentDateTime().toString("yyyy-M-d H:mm:ss"));
+}
+
+void TMainFrm::AddTrayIcon() {
+    // Without a notification area the window minimises normally.
+    if (!QSystemTrayIcon::isSystemTrayAvailable()) return;
+    QIcon icon = QApplication::windowIcon();
+    if (icon.isNull()) icon = style()->standardIcon(QStyle::SP_ComputerIcon);
+    FTrayIcon = new QSystemTrayIcon(icon, this);
+    FTrayIcon->setObjectName("TrayIcon");
+    FTrayIcon->setToolTip(windowTitle().left(63));
+    connect(FTrayIcon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::Context) RestoreFromTray();
+    });
+    FTrayIcon->show();
+}
+
+void TMainFrm::MyMinimize() {
+    if (FTrayIcon) hide();
+}
+
+void TMainFrm::RestoreFromTray() {
+    showNormal();
+    raise();
+    activateWindow();
+}
+
+void TMainFrm::changeEvent(QEvent* Event) {
+    QMainWindow::changeEvent(Event);
+    if (Event->type() == QEvent::WindowStateChange && isMinimized() && FTrayIcon)
+        QTimer::singleShot(0, this, &TMainFrm::MyMinimize);
+}
+
+void TMainFrm::paintEvent(QPaintEvent* Event) {
+    QMainWindow::paintEvent(Event);
+    if (FFirstPaint != 1) return;
+    FFirstPaint = 0;
+    // The start-up opens the modal login form: it runs right after this paint, not inside it.
+    QTimer::singleShot(0, this, &TMainFrm::StartUp);
+}
+
+bool TMainFrm::eventFilter(QObject* Watched, QEvent* Event) {
+    if (Event->type() == QEvent::Resize) {
+        if (Watched == ClientPanel && FF10Initialized && FBindings.F10ChangeWindowPos) FBindings.F10ChangeWindowPos();
+        if (Watched == RzPanelItemName) CenterPanel1();
+    }
+    return QMainWindow::eventFilter(Watched, Event);
+}
+
+void TMainFrm::CenterPanel1() {
+    const int top = static_cast<int>(std::lround((RzPanelItemName->height() - Panel1->height()) / 2.0));
+    const int left = static_cast<int>(std::lround((RzPanelItemName->width() - Panel1->width()) / 2.0));
+    Panel1->move(left, top);
+    Panel1->update();
+}
+
+void TMainFrm::StartUp() {
+    // The web panel strip stays collapsed until a page is shown in it.
+    RzPanelItemName->setFixedHeight(0);
+    RzPanelItemName->installEventFilter(this);
+    CenterPanel1();
+
+    if (FBindings.CreateCorvaneCenterObject)
+        FGlobals.ConfigCenter = TIntfPtr<ICorvaneCenter>::Adopt(FBindings.CreateCorvaneCenterObject());
+    if (FBindings.CreateIstravelObject)
+        FGlobals.CodeTable = TIntfPtr<IIstravel>::Adopt(FBindings.CreateIstravelObject());
+
+    const std::string configFile = FSystemPath + "config.ini";
+    if (!FileExists(configFile)) {
+        MessageService::current().information(Q(MissingConfigText));
+    } else if (FGlobals.ConfigCenter) {
+        const TIniFile ini(configFile);
+        ApplyProxySettings(ini, *FGlobals.ConfigCenter.get());
+    }
+
+    const std::string codeTableFile = FSystemPath + "FundCodeTable.F10";
+    if (FGlobals.CodeTable && FileExists(codeTableFile)) FGlobals.CodeTable->LoadFromFile(codeTableFile.c_str());
+    if (FBindings.F10Initialization) {
+        FBindings.F10Initialization(ClientPanel, ClientPanel, FGlobals.CodeTable.get(), FGlobals.ConfigCenter.get());
+        FF10Initialized = true;
+        if (FBindings.F10ChangeWindowPos) FBindings.F10ChangeWindowPos();
+    }
+
+    DoLogin();
+}
+
+void TMainFrm::DoLogin() {
+    const int result = FBindings.OpenLoginForm ? FBindings.OpenLoginForm(this) : 0;
+    if (result > 0) {
+        if (result == 2) close();
+        ReadLoginResult();
+    }
+    UpdateLoginMenus();
+}
+
+void TMainFrm::UpdateLoginMenus() {
+    // The items follow the center's state after every attempt, so a failed login never leaves
+    // "登录" disabled with nobody logged in.
+    const bool loggedIn = FGlobals.ConfigCenter && FGlobals.ConfigCenter->IsLoggedIn();
+    if (QAction* login = MenuAction("LoginMenu")) login->setEnabled(!loggedIn);
+    if (QAction* logout = MenuAction("LogOutMenu")) logout->setEnabled(loggedIn);
+}
+
+void TMainFrm::ReadLoginResult() {
+    TLoginResultRec rec;
+    if (ReadLoginResultFile(FSystemPath + "Olvenar.F10", rec) != TLoginFileStatus::Ok) return;
+    FGlobals.LoginUserName = rec.UserText;
+    if (FGlobals.ConfigCenter) {
+        FGlobals.ConfigCenter->SetLoginUser(FGlobals.LoginUserName.c_str());
+        FGlobals.ConfigCenter->SetLoginState(1);
+    }
+    FGlobals.BulletinText = rec.BulletinText;
+    if (!FGlobals.BulletinText.empty()) rzBulletinPanel->setText(QString::fromStdString(FGlobals.BulletinText));
+    FGlobals.BulletinURL = rec.BulletinURL;
+    rzStatus->setText(Q(LoggedInText));
+}
+
+void TMainFrm::LoginMenuClick() { DoLogin(); }
+
+void TMainFrm::LogOutMenuClick() {
+    if (!FGlobals.ConfigCenter) return;
+    FGlobals.ConfigCenter->SetLoginState(0);
+    UpdateLoginMenus();
+    if (!FGlobals.ConfigCenter->IsLoggedIn()) {
+        rzStatus->setText(Q(NotLoggedInText));
+        rzBulletinPanel->setText(Q(BulletinDefaultText));
+    }
+}
+
+void TMainFrm::ExitMenuClick() { close(); }
+
+void TMainFrm::rzBulletinPanelClick() {
+    if (!FGlobals.ConfigCenter) return;
+    if (FGlobals.ConfigCenter->IsLoggedIn()) {
+        // Only an http or https link is ever opened (the opener refuses anything else).
+        UrlOpener::current().open(QUrl(QString::fromStdString(FGlobals.BulletinURL), QUrl::StrictMode));
+    } else {
+        OpenWebLink("HomeMenu");
+    }
+}
+
+QAction* TMainFrm::MenuAction(const std::string& Name) const {
+    return findChild<QAction*>(QString::fromStdString(Name));
+}
+
+void TMainFrm::RunCommand(const std::string& Item) {
+    const TMenuItemDef* def = FindMenuItem(Item);
+    if (!def) return;
+    switch (def->Command) {
+        case TShellCommand::Login: LoginMenuClick(); break;
+        case TShellCommand::LogOut: LogOutMenuClick(); break;
+        case TShellCommand::Exit: ExitMenuClick(); break;
+        case TShellCommand::AccountManage: RestartProgram("Quendal"); break;
+        case TShellCommand::Valuation: RestartProgram("Tavrosk"); break;
+        case TShellCommand::Calculate: CalculateClick(); break;
+        case TShellCommand::BackAcc: BackAccClick(); break;
+        case TShellCommand::RestoreAcc: RestoreAccClick(); break;
+        case TShellCommand::ChooseFund: ShowChooseFundPlugin("", ""); break;
+        case TShellCommand::Page: RunPageCommand(Item); break;
+        case TShellCommand::WebLink: OpenWebLink(Item); break;
+        case TShellCommand::About: AboutMenuClick(); break;
+        case TShellCommand::HandUpdate: HandUpdateClick(); break;
+        case TShellCommand::DoNothing:
+        case TShellCommand::None: break;
+    }
+}
+
+void TMainFrm::RunPageCommand(const std::string& Item) {
+    const TPageCommandDef* def = FindPageCommand(Item);
+    if (!def) return;
+    // The last fund is read at every command: the pages rewrite Routes.dat as the user moves on.
+    const int code = def->Code == LastFundCode ? ReadLastFundCode(FSystemPath) : def->Code;
+    if (def->LoginHint && !(FGlobals.ConfigCenter && FGlobals.ConfigCenter->GetLoginState() == 1))
+        MessageService::current().information(Q(LoginHintText));
+    if (FBindings.F10ShowCodeNum) FBindings.F10ShowCodeNum(code, def->Page);
+}
+
+void TMainFrm::OpenWebLink(const std::string& Item) {
+    const TWebLinkDef* link = FindWebLink(Item);
+    if (!link || !FGlobals.ConfigCenter) return;
+    const std::string host = link->Host == TLinkHost::DataServer ? DataServerHost(*FGlobals.ConfigCenter.get())
+                                                                 : WebHost(*FGlobals.ConfigCenter.get());
+    if (host.empty()) return;
+    UrlOpener::current().open(QUrl(QString::fromStdString(host + link->Path), QUrl::StrictMode));
+}
+
+void TMainFrm::RestartProgram(const std::string& BaseName) {
+    const std::string path = ProgramFileName(BaseName);
+    ProcessControl::current().endProgram(path);
+    ProcessControl::current().startProgram(path, {ProgramStartArgument});
+}
+
+void TMainFrm::CalculateClick() {
+    const std::string calculator = FindCalculator();
+    if (!calculator.empty()) ProcessControl::current().startProgram(calculator, {});
+}
+
+void TMainFrm::HandUpdateClick() {
+    if (MessageService::current().question(Q("提示"), Q(HandUpdateQuestion))) OpenWebLink("HandUpdate");
+}

@@ -1,0 +1,116 @@
+#pragma once
+// Olvenar's main window TMainFrm: menus and toolbar (built from uShellTables), the web panel
+// strip, the client panel that hosts the data pages' window, and the status bar with the login
+// status, the scrolling bulletin and the clock. The first paint runs the start-up once:
+// configuration center and code table, proxy settings from System/config.ini, the code table file,
+// F10Initialization, then the login form. Outside calls go through TShellBindings so that tests
+// can record them; message boxes, web pages and programs go through the platform services.
+#include <QMainWindow>
+#include <QPointer>
+
+#include <string>
+
+#include "uPublicInterface.h"
+
+class QAction;
+class QLabel;
+class QMenu;
+class QStatusBar;
+class QSystemTrayIcon;
+class QTimer;
+class QToolBar;
+class QWidget;
+class TBulletinPane;
+struct TMenuItemDef;
+
+// The process-wide state of a shell run, declared in this order and released in reverse order
+// after the main window is gone.
+struct TShellGlobals {
+    TIntfPtr<IIstravel> CodeTable;
+    TIntfPtr<ICorvaneCenter> ConfigCenter;
+    std::string BulletinText;
+    std::string BulletinURL;
+    std::string LoginUserName;
+};
+
+// The functions the shell calls in the libraries it links: the data pages' exports, the login
+// form and the two outside factories.
+struct TShellBindings {
+    void (*F10Initialization)(void* AppHandle, void* ParentWnd, IIstravel* CodeTable, ICorvaneCenter* ConfigCenter) = nullptr;
+    void (*F10ShowCodeNum)(int Code, unsigned char Page) = nullptr;
+    void (*F10ChangeWindowPos)() = nullptr;
+    void (*DestroyF10)() = nullptr;
+    int (*OpenLoginForm)(void* MainWnd) = nullptr;
+    ICorvaneCenter* (*CreateCorvaneCenterObject)() = nullptr;
+    IIstravel* (*CreateIstravelObject)() = nullptr;
+};
+
+extern const char* const MainCaption;
+extern const char* const NotLoggedInText;
+extern const char* const LoggedInText;
+extern const char* const BulletinDefaultText;
+extern const char* const MissingConfigText;
+
+class TMainFrm : public QMainWindow {
+    Q_OBJECT
+public:
+    TMainFrm(TShellGlobals& Globals, const TShellBindings& Bindings, QWidget* Parent = nullptr);
+    ~TMainFrm() override;
+
+    // Runs the command of a menu item (or of the toolbar button bound to it) by the item's name.
+    void RunCommand(const std::string& Item);
+
+    void LoginMenuClick();
+    void LogOutMenuClick();
+    void ExitMenuClick();
+    void rzBulletinPanelClick();
+    // Reads System/Olvenar.F10 after a positive login result.
+    void ReadLoginResult();
+
+    bool FirstPaintPending() const { return FFirstPaint != 0; }
+    QAction* MenuAction(const std::string& Name) const;
+
+    QWidget* ClientPanel = nullptr;
+    QWidget* RzPanelItemName = nullptr;
+    QWidget* Panel1 = nullptr;
+    QToolBar* RzToolbar1 = nullptr;
+    QStatusBar* RzStatusBar1 = nullptr;
+    QLabel* rzStatus = nullptr;
+    TBulletinPane* rzBulletinPanel = nullptr;
+    QLabel* RzClockStatus1 = nullptr;
+
+protected:
+    void paintEvent(QPaintEvent* Event) override;
+    void changeEvent(QEvent* Event) override;
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
+
+private:
+    void BuildMenus();
+    void BuildToolbar();
+    void BuildStatusBar();
+    void AddTrayIcon();
+    void MyMinimize();
+    void RestoreFromTray();
+    void StartUp();
+    void CenterPanel1();
+    void DoLogin();
+    void UpdateLoginMenus();
+    void RunPageCommand(const std::string& Item);
+    void OpenWebLink(const std::string& Item);
+    void RestartProgram(const std::string& BaseName);
+    void HandUpdateClick();
+    void CalculateClick();
+    // Dialogs of the backup archive and the about box; they join the shell with those forms.
+    void BackAccClick() {}
+    void RestoreAccClick() {}
+    void AboutMenuClick() {}
+    void UpdateClock();
+
+    TShellGlobals& FGlobals;
+    TShellBindings FBindings;
+    unsigned char FFirstPaint = 1;
+    bool FF10Initialized = false;
+    std::string FSystemPath;
+    QSystemTrayIcon* FTrayIcon = nullptr;
+    QTimer* FClockTimer = nullptr;
+};

@@ -1,0 +1,38 @@
+// Olvenar, the program the user starts: the main window hosts the data pages and opens them from
+// its menus; the login form, the configuration center and the code table come from their libraries.
+#include <QApplication>
+
+#include "FrmMain.h"
+#include "Gavrelle.h"
+#include "uF10Exports.h"
+#include "uPublicInterface.h"
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QString::fromUtf8("Tirrowan基金投资分析软件"));
+
+    TShellBindings bindings;
+#ifdef OLVENAR_WITH_MORVITH
+    bindings.F10Initialization = &F10Initialization;
+    bindings.F10ShowCodeNum = &F10ShowCodeNum;
+    bindings.F10ChangeWindowPos = &F10ChangeWindowPos;
+    bindings.DestroyF10 = &DestroyF10;
+#endif
+    bindings.OpenLoginForm = &OpenLoginForm;
+#ifdef OLVENAR_WITH_CORVANE
+    bindings.CreateCorvaneCenterObject = &CreateCorvaneCenterObject;
+#endif
+#ifdef OLVENAR_WITH_ISTRAVEL
+    bindings.CreateIstravelObject = &CreateIstravelObject;
+#endif
+
+    // Released after the main window, in reverse order of declaration.
+    TShellGlobals globals;
+    int result = 0;
+    {
+        TMainFrm mainFrm(globals, bindings);
+        mainFrm.showMaximized();
+        result = app.exec();
+    }
+    return result;
+}

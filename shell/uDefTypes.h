@@ -1,0 +1,14 @@
+#pragma once
+// The shell's launchers: the screening plug-in (Selkiran's ShowMainFrm, modal, the library loaded
+// for the one call) and the desktop calculator (the first one installed, else none).
+#include <string>
+#include <vector>
+
+// Shows the screening dialog; a missing plug-in shows nothing, a plug-in without its entry is
+// reported through the application's error report.
+void ShowChooseFundPlugin(const std::string& Code, const std::string& Name);
+
+// Calculator programs looked for, in order, on the search path.
+const std::vector<std::string>& CalculatorPrograms();
+// Absolute path of the first calculator installed; "" when there is none.
+std::string FindCalculator();

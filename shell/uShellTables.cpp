@@ -1,0 +1,292 @@
+#include "uShellTables.h"
+
+#include "uF10Exports.h"
+
+const char* const LoginHintText = "您还没有登录，要查看最新基金净值，请先登录主机";
+const char* const HandUpdateQuestion =
+    "本功能只是针对用户的自动升级功能失效，无法正常自动升级而提供的手动升级帮助，如果您的自动升级功能正常请勿使用，点‘否’退出！";
+const char* const ProgramStartArgument = ";qonexecute;1;;";
+
+namespace {
+using C = TShellCommand;
+constexpr TLinkHost D = TLinkHost::DataServer;
+constexpr TLinkHost W = TLinkHost::WebHost;
+}  // namespace
+
+const std::vector<TMenuItemDef>& MainMenuItems() {
+    static const std::vector<TMenuItemDef> items = {
+        {"SysMenu", "", "登录系统", C::None},
+        {"LoginMenu", "SysMenu", "登录", C::Login},
+        {"LogOutMenu", "SysMenu", "登出", C::LogOut, true, false},
+        {"ExitMenu", "SysMenu", "退出系统", C::Exit},
+        {"ManageMenu", "", "投资管理", C::None},
+        {"AccountManage", "ManageMenu", "帐户管理", C::AccountManage},
+        {"Calculate", "ManageMenu", "计 算 器", C::Calculate},
+        {"BackAcc", "ManageMenu", "备份帐户", C::BackAcc},
+        {"RestoreAcc", "ManageMenu", "还原帐户", C::RestoreAcc},
+        {"MYJJJZMenu", "", "关注基金", C::Page},
+        {"ZXMenu", "", "资讯定制(&D)", C::None, false},
+        {"N2", "", "价值分析", C::None},
+        {"SSJJJZMenu", "N2", "实时净值排名", C::Page},
+        {"LSJJJZMenu", "N2", "净值历史走势", C::Page},
+        {"SSJJCPMenu", "N2", "  基金测评", C::Page},
+        {"SSJJPJMenu", "N2", "  基金评级", C::Page},
+        {"FBSSJJJZMenu", "N2", "封闭式基金净值", C::Page},
+        {"HBSSJJJZMenu", "N2", "货币式基金净值", C::Page},
+        {"N3", "", "组合分析", C::None},
+        {"JJCCMenu", "N3", "基金持仓", C::Page},
+        {"CCTZMenu", "N3", "基金持仓调整", C::Page},
+        {"HYTZMenu", "N3", "行业配置及调整", C::Page},
+        {"ZCTZMenu", "N3", "资产配置及调整", C::Page},
+        {"SSJJGSMenu", "", "实时估算", C::Valuation},
+        {"JJXZPTMenu", "", "选基平台", C::ChooseFund},
+        {"NoUse", "", "基金公司", C::None},
+        {"GLRMenu", "NoUse", "基金管理公司概况", C::Page},
+        {"GSYJMenu", "NoUse", "基金管理公司业绩", C::Page},
+        {"GSCCMenu", "NoUse", "基金公司交叉持仓", C::Page},
+        {"NoUse1", "", "实时资讯", C::None},
+        {"NEWSMenu", "NoUse1", "资讯与评论", C::Page},
+        {"JJWDMenu", "NoUse1", "基金实时公告", C::Page},
+        {"YJBGMenu", "NoUse1", "基金业绩报告", C::Page},
+        {"N4", "", "基本资料", C::None},
+        {"FHSPMenu", "N4", "基金分红", C::Page},
+        {"JJGKMenu", "N4", "基金概况", C::Page},
+        {"SCFXMenu", "N4", "基金首次发行", C::Page},
+        {"JJJLMenu", "N4", "基金经理", C::Page},
+        {"TGRMenu", "N4", "基金托管人", C::Page},
+        {"FEJGMenu", "N4", "基金份额结构", C::Page},
+        {"N11", "", "财务状况", C::None},
+        {"CWZBMenu", "N11", "财务指标", C::Page},
+        {"ZCFZMenu", "N11", "资产负债表", C::Page},
+        {"LRFPMenu", "N11", "利润表", C::Page},
+        {"FundMenu", "", "基金网址", C::None},
+        {"JJDMBCHX", "FundMenu", "基金代码表查询", C::WebLink},
+        {"KESPFUND", "FundMenu", "Tirrowan基金频道", C::WebLink},
+        {"JJTGYHHTTP", "FundMenu", "托管各银行网址", C::None},
+        {"JJTGYHHTTP1", "JJTGYHHTTP", "工商银行", C::WebLink},
+        {"JJTGYHHTTP2", "JJTGYHHTTP", "中国银行", C::WebLink},
+        {"JJTGYHHTTP3", "JJTGYHHTTP", "建设银行", C::WebLink},
+        {"JJTGYHHTTP4", "JJTGYHHTTP", "交通银行", C::WebLink},
+        {"JJTGYHHTTP5", "JJTGYHHTTP", "农业银行", C::WebLink},
+        {"JJTGYHHTTP6", "JJTGYHHTTP", "招商银行", C::WebLink},
+        {"JJTGYHHTTP7", "JJTGYHHTTP", "中信银行", C::WebLink},
+        {"JJTGYHHTTP8", "JJTGYHHTTP", "光大银行", C::WebLink},
+        {"JJTGYHHTTP9", "JJTGYHHTTP", "民生银行", C::WebLink},
+        {"JJTGYHHTTP10", "JJTGYHHTTP", "广发银行", C::WebLink},    {"JJGSHTTP1", "FundMenu", "基金管理公司（1）", C::None},
+        {"JJGSHTTP10", "JJGSHTTP1", "宝盈基金管理公司", C::WebLink},
+        {"JJGSHTTP11", "JJGSHTTP1", "博时基金管理公司", C::WebLink},
+        {"JJGSHTTP12", "JJGSHTTP1", "长城基金管理公司", C::WebLink},
+        {"JJGSHTTP13", "JJGSHTTP1", "长盛基金管理公司", C::WebLink},
+        {"JJGSHTTP14", "JJGSHTTP1", "长信基金管理公司", C::WebLink},
+        {"JJGSHTTP15", "JJGSHTTP1", "大成基金管理公司", C::WebLink},
+        {"JJGSHTTP16", "JJGSHTTP1", "东方基金管理公司", C::WebLink},
+        {"JJGSHTTP17", "JJGSHTTP1", "东吴基金管理公司", C::WebLink},
+        {"JJGSHTTP18", "JJGSHTTP1", "富国基金管理公司", C::WebLink},
+        {"JJGSHTTP19", "JJGSHTTP1", "工银瑞信基金公司", C::WebLink},
+        {"JJGSHTTP2", "FundMenu", "基金管理公司（2）", C::None},
+        {"JJGSHTTP20", "JJGSHTTP2", "光大保德信基金管理公司", C::WebLink},
+        {"JJGSHTTP21", "JJGSHTTP2", "广发基金管理有限公司", C::WebLink},
+        {"JJGSHTTP22", "JJGSHTTP2", "国海富兰克林基金管理公司", C::WebLink},
+        {"JJGSHTTP23", "JJGSHTTP2", "国联安基金管理有限公司", C::WebLink},
+        {"JJGSHTTP24", "JJGSHTTP2", "国泰基金管理有限公司", C::WebLink},
+        {"JJGSHTTP25", "JJGSHTTP2", "国投瑞银基金管理有限公司", C::WebLink},
+        {"JJGSHTTP26", "JJGSHTTP2", "海富通基金管理有限公司", C::WebLink},
+        {"JJGSHTTP27", "JJGSHTTP2", "华安基金管理有限公司", C::WebLink},
+        {"JJGSHTTP28", "JJGSHTTP2", "华宝兴业基金管理有限公司", C::WebLink},
+        {"JJGSHTTP29", "JJGSHTTP2", "华富基金管理有限公司", C::WebLink},
+        {"JJGSHTTP3", "FundMenu", "基金管理公司（3）", C::None},
+        {"JJGSHTTP30", "JJGSHTTP3", "华夏基金管理有限公司", C::WebLink},
+        {"JJGSHTTP31", "JJGSHTTP3", "汇丰晋信基金管理公司", C::WebLink},
+        {"JJGSHTTP32", "JJGSHTTP3", "汇添富基金管理公司", C::WebLink},
+        {"JJGSHTTP33", "JJGSHTTP3", "嘉实基金管理有限公司", C::WebLink},
+        {"JJGSHTTP34", "JJGSHTTP3", "建信基金管理有限公司", C::WebLink},
+        {"JJGSHTTP35", "JJGSHTTP3", "交银施罗德基金管理公司", C::WebLink},
+        {"JJGSHTTP36", "JJGSHTTP3", "金鹰基金管理有限公司", C::WebLink},
+        {"JJGSHTTP37", "JJGSHTTP3", "景顺长城基金管理公司", C::WebLink},
+        {"JJGSHTTP38", "JJGSHTTP3", "巨田基金管理有限公司", C::WebLink},
+        {"JJGSHTTP39", "JJGSHTTP3", "南方基金管理有限公司", C::WebLink},
+        {"JJGSHTTP4", "FundMenu", "基金管理公司（4）", C::None},
+        {"JJGSHTTP40", "JJGSHTTP4", "诺安基金管理有限公司", C::WebLink},
+        {"JJGSHTTP41", "JJGSHTTP4", "鹏华基金管理有限公司", C::WebLink},
+        {"JJGSHTTP42", "JJGSHTTP4", "融通基金管理有限公司", C::WebLink},
+        {"JJGSHTTP43", "JJGSHTTP4", "上投摩根基金管理公司", C::WebLink},
+        {"JJGSHTTP44", "JJGSHTTP4", "申万巴黎基金管理公司", C::WebLink},
+        {"JJGSHTTP45", "JJGSHTTP4", "泰达荷银基金管理公司", C::WebLink},
+        {"JJGSHTTP46", "JJGSHTTP4", "泰信基金管理有限公司", C::WebLink},
+        {"JJGSHTTP47", "JJGSHTTP4", "天弘基金管理有限公司", C::WebLink},
+        {"JJGSHTTP48", "JJGSHTTP4", "天治基金管理有限公司", C::WebLink},
+        {"JJGSHTTP49", "JJGSHTTP4", "万家基金管理有限公司", C::WebLink},
+        {"JJGSHTTP5", "FundMenu", "基金管理公司（5）", C::None},
+        {"JJGSHTTP50", "JJGSHTTP5", "新世纪基金管理有限公司", C::WebLink},
+        {"JJGSHTTP51", "JJGSHTTP5", "信诚基金管理有限公司", C::WebLink},
+        {"JJGSHTTP52", "JJGSHTTP5", "信达澳银基金管理公司", C::WebLink},
+        {"JJGSHTTP53", "JJGSHTTP5", "兴业基金管理有限公司", C::WebLink},
+        {"JJGSHTTP54", "JJGSHTTP5", "易方达基金管理有限公司", C::WebLink},
+        {"JJGSHTTP55", "JJGSHTTP5", "益民基金管理有限公司", C::WebLink},
+        {"JJGSHTTP56", "JJGSHTTP5", "银河基金管理有限公司", C::WebLink},
+        {"JJGSHTTP57", "JJGSHTTP5", "银华基金管理有限公司", C::WebLink},
+        {"JJGSHTTP58", "JJGSHTTP5", "友邦华泰基金管理公司", C::WebLink},
+        {"JJGSHTTP59", "JJGSHTTP5", "招商基金管理有限公司", C::WebLink},
+        {"JJGSHTTP6", "FundMenu", "基金管理公司（6）", C::None},
+        {"JJGSHTTP60", "JJGSHTTP6", "中海基金管理有限公司", C::WebLink},
+        {"JJGSHTTP61", "JJGSHTTP6", "中欧基金管理有限公司", C::WebLink},
+        {"JJGSHTTP62", "JJGSHTTP6", "中信基金管理有限公司", C::WebLink},
+        {"JJGSHTTP63", "JJGSHTTP6", "中银国际基金管理公司", C::WebLink},
+        {"JJGSHTTP64", "JJGSHTTP6", "中邮创业基金管理公司", C::WebLink},    {"JGJGHTTP", "FundMenu", "各监管机构网址", C::None},
+        {"JGJGHTTP10", "JGJGHTTP", "中国证监会", C::WebLink},
+        {"JGJGHTTP11", "JGJGHTTP", "上海证券交易所", C::WebLink},
+        {"JGJGHTTP12", "JGJGHTTP", "深圳证券交易所", C::WebLink},
+        {"JGJGHTTP13", "JGJGHTTP", "中国证券业协会", C::WebLink},
+        {"JGJGHTTP14", "JGJGHTTP", "中国人民银行", C::WebLink},
+        {"JGJGHTTP15", "JGJGHTTP", "中国财政部", C::WebLink},    {"mmBuy", "", "查询积分(&B)", C::DoNothing, false},
+        {"N1", "", "帮助", C::None},
+        {"AboutMenu", "N1", "关于本系统", C::About},
+        {"BBSMenu", "N1", "我想要留言", C::WebLink},
+        {"HomeMenu", "N1", "Tirrowan主页", C::WebLink},
+        {"UpdateInfoMenu", "N1", "查升级情况", C::WebLink},
+        {"HandUpdate", "", "手动升级", C::HandUpdate},
+    };
+    return items;
+}
+
+const std::vector<TToolButtonDef>& ToolbarButtons() {
+    static const std::vector<TToolButtonDef> buttons = {
+        {"关注基金", "MYJJJZMenu"}, {"帐户管理", "AccountManage"}, {"选基平台", "JJXZPTMenu"},
+        {"实时估算", "SSJJGSMenu"}, {"最新净值", "SSJJJZMenu"},    {"历史走势", "LSJJJZMenu"},
+        {"建议反馈", "BBSMenu"},
+    };
+    return buttons;
+}
+
+const std::vector<TPageCommandDef>& PageCommands() {
+    static const std::vector<TPageCommandDef> commands = {
+        {"MYJJJZMenu", CODE_NETVALUE_RANK, 30, true},
+        {"SSJJJZMenu", CODE_NETVALUE_RANK, 26, false},
+        // The history page asks for a fund code in its own field.
+        {"LSJJJZMenu", 1, 27, true},
+        {"SSJJCPMenu", CODE_RETURN_RANK, 28, false},
+        {"SSJJPJMenu", CODE_RATING_RANK, 29, false},
+        {"FBSSJJJZMenu", CODE_CLOSEDEND_NAV, 31, false},
+        {"HBSSJJJZMenu", CODE_MONEYMARKET_NAV, 32, false},
+        {"JJCCMenu", LastFundCode, 1, false},
+        {"CCTZMenu", LastFundCode, 2, false},
+        {"HYTZMenu", LastFundCode, 3, false},
+        {"ZCTZMenu", LastFundCode, 4, false},
+        {"GLRMenu", LastFundCode, 5, false},
+        {"GSYJMenu", LastFundCode, 6, false},
+        {"GSCCMenu", LastFundCode, 7, false},
+        {"JJWDMenu", LastFundCode, 8, false},
+        {"YJBGMenu", LastFundCode, 9, false},
+        {"NEWSMenu", LastFundCode, 10, false},
+        {"FHSPMenu", LastFundCode, 11, false},
+        {"JJGKMenu", LastFundCode, 12, false},
+        {"SCFXMenu", LastFundCode, 13, false},
+        {"JJJLMenu", LastFundCode, 14, false},
+        {"TGRMenu", LastFundCode, 16, false},
+        {"FEJGMenu", LastFundCode, 17, false},
+        {"CWZBMenu", LastFundCode, 22, false},
+        {"ZCFZMenu", LastFundCode, 23, false},
+        {"LRFPMenu", LastFundCode, 24, false},
+    };
+    return commands;
+}
+
+const std::vector<TWebLinkDef>& WebLinks() {
+    static const std::vector<TWebLinkDef> links = {
+        {"JJDMBCHX", D, "/fundcode.html"},
+        {"UpdateInfoMenu", D, "/F10DATA/UPDATE/UpdateInfo.html"},
+        {"HandUpdate", D, "/F10DATA/UPDATE/HandUpdate.html"},
+        {"HomeMenu", W, "/"},
+        {"BBSMenu", W, "/bbs/"},
+        {"KESPFUND", W, "/fund/"},
+        {"JJTGYHHTTP1", W, "/links/bank/01.html"},
+        {"JJTGYHHTTP2", W, "/links/bank/02.html"},
+        {"JJTGYHHTTP3", W, "/links/bank/03.html"},
+        {"JJTGYHHTTP4", W, "/links/bank/04.html"},
+        {"JJTGYHHTTP5", W, "/links/bank/05.html"},
+        {"JJTGYHHTTP6", W, "/links/bank/06.html"},
+        {"JJTGYHHTTP7", W, "/links/bank/07.html"},
+        {"JJTGYHHTTP8", W, "/links/bank/08.html"},
+        {"JJTGYHHTTP9", W, "/links/bank/09.html"},
+        {"JJTGYHHTTP10", W, "/links/bank/10.html"},
+        {"JJGSHTTP10", W, "/links/company/10.html"},
+        {"JJGSHTTP11", W, "/links/company/11.html"},
+        {"JJGSHTTP12", W, "/links/company/12.html"},
+        {"JJGSHTTP13", W, "/links/company/13.html"},
+        {"JJGSHTTP14", W, "/links/company/14.html"},
+        {"JJGSHTTP15", W, "/links/company/15.html"},
+        {"JJGSHTTP16", W, "/links/company/16.html"},
+        {"JJGSHTTP17", W, "/links/company/17.html"},
+        {"JJGSHTTP18", W, "/links/company/18.html"},
+        {"JJGSHTTP19", W, "/links/company/19.html"},
+        {"JJGSHTTP20", W, "/links/company/20.html"},
+        {"JJGSHTTP21", W, "/links/company/21.html"},
+        {"JJGSHTTP22", W, "/links/company/22.html"},
+        {"JJGSHTTP23", W, "/links/company/23.html"},
+        {"JJGSHTTP24", W, "/links/company/24.html"},
+        {"JJGSHTTP25", W, "/links/company/25.html"},
+        {"JJGSHTTP26", W, "/links/company/26.html"},
+        {"JJGSHTTP27", W, "/links/company/27.html"},
+        {"JJGSHTTP28", W, "/links/company/28.html"},
+        {"JJGSHTTP29", W, "/links/company/29.html"},
+        {"JJGSHTTP30", W, "/links/company/30.html"},
+        {"JJGSHTTP31", W, "/links/company/31.html"},
+        {"JJGSHTTP32", W, "/links/company/32.html"},
+        {"JJGSHTTP33", W, "/links/company/33.html"},
+        {"JJGSHTTP34", W, "/links/company/34.html"},
+        {"JJGSHTTP35", W, "/links/company/35.html"},
+        {"JJGSHTTP36", W, "/links/company/36.html"},
+        {"JJGSHTTP37", W, "/links/company/37.html"},
+        {"JJGSHTTP38", W, "/links/company/38.html"},
+        {"JJGSHTTP39", W, "/links/company/39.html"},
+        {"JJGSHTTP40", W, "/links/company/40.html"},
+        {"JJGSHTTP41", W, "/links/company/41.html"},
+        {"JJGSHTTP42", W, "/links/company/42.html"},
+        {"JJGSHTTP43", W, "/links/company/43.html"},
+        {"JJGSHTTP44", W, "/links/company/44.html"},
+        {"JJGSHTTP45", W, "/links/company/45.html"},
+        {"JJGSHTTP46", W, "/links/company/46.html"},
+        {"JJGSHTTP47", W, "/links/company/47.html"},
+        {"JJGSHTTP48", W, "/links/company/48.html"},
+        {"JJGSHTTP49", W, "/links/company/49.html"},
+        {"JJGSHTTP50", W, "/links/company/50.html"},
+        {"JJGSHTTP51", W, "/links/company/51.html"},
+        {"JJGSHTTP52", W, "/links/company/52.html"},
+        {"JJGSHTTP53", W, "/links/company/53.html"},
+        {"JJGSHTTP54", W, "/links/company/54.html"},
+        {"JJGSHTTP55", W, "/links/company/55.html"},
+        {"JJGSHTTP56", W, "/links/company/56.html"},
+        {"JJGSHTTP57", W, "/links/company/57.html"},
+        {"JJGSHTTP58", W, "/links/company/58.html"},
+        {"JJGSHTTP59", W, "/links/company/59.html"},
+        {"JJGSHTTP60", W, "/links/company/60.html"},
+        {"JJGSHTTP61", W, "/links/company/61.html"},
+        {"JJGSHTTP62", W, "/links/company/62.html"},
+        {"JJGSHTTP63", W, "/links/company/63.html"},
+        {"JJGSHTTP64", W, "/links/company/64.html"},
+        {"JGJGHTTP10", W, "/links/regulator/10.html"},
+        {"JGJGHTTP11", W, "/links/regulator/11.html"},
+        {"JGJGHTTP12", W, "/links/regulator/12.html"},
+        {"JGJGHTTP13", W, "/links/regulator/13.html"},
+        {"JGJGHTTP14", W, "/links/regulator/14.html"},
+        {"JGJGHTTP15", W, "/links/regulator/15.html"},    };
+    return links;
+}
+
+const TMenuItemDef* FindMenuItem(const std::string& Name) {
+    for (const auto& item : MainMenuItems())
+        if (Name == item.Name) return &item;
+    return nullptr;
+}
+
+const TPageCommandDef* FindPageCommand(const std::string& Item) {
+    for (const auto& command : PageCommands())
+        if (Item == command.Item) return &command;
+    return nullptr;
+}
+
+const TWebLinkDef* FindWebLink(const std::string& Item) {
+    for (const auto& link : WebLinks())
+        if (Item == link.Item) return &link;
+    return nullptr;
+}

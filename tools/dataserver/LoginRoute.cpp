@@ -1,0 +1,112 @@
+#include "LoginRoute.h"
+
+#include <sodium.h>
+
+#include <httplib.h>
+
+#include <filesystem>
+#include <mutex>
+
+#include "AtomicFile.h"
+#include "FileTreeServer.h"
+#include "uLoginResult.h"
+#include "uZLibCompress.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr size_t MaxUsersFile = 1u << 20;
+constexpr size_t MaxPassword = 1024;
+
+bool SodiumReady() {
+    static std::once_flag once;
+    static bool ready = false;
+    std::call_once(once, [] { ready = sodium_init() >= 0; });
+    return ready;
+}
+
+std::string DirOf(const std::string& File) { return fs::path(File).parent_path().string(); }
+
+bool SameFile(const std::string& A, const std::string& B) {
+    std::error_code ec;
+    return !A.empty() && !B.empty() && fs::equivalent(A, B, ec) && !ec;
+}
+
+}  // namespace
+
+bool CheckUserPassword(const std::string& UsersFile, const std::string& Name, const std::string& Password) {
+    if (UsersFile.empty() || Name.empty() || Password.size() > MaxPassword || !SodiumReady()) return false;
+    std::vector<uint8_t> bytes;
+    if (!ReadWholeFile(UsersFile, bytes, MaxUsersFile)) return false;
+    const std::string text(bytes.begin(), bytes.end());
+    size_t pos = 0;
+    while (pos < text.size()) {
+        size_t nl = text.find('\n', pos);
+        std::string line = text.substr(pos, nl == std::string::npos ? std::string::npos : nl - pos);
+        pos = nl == std::string::npos ? text.size() : nl + 1;
+        while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+        if (line.empty() || line[0] == '#') continue;
+        const size_t colon = line.find(':');
+        if (colon == std::string::npos || line.compare(0, colon, Name) != 0 || colon != Name.size()) continue;
+        const std::string hash = line.substr(colon + 1);
+        if (hash.size() >= crypto_pwhash_STRBYTES) return false;
+        return crypto_pwhash_str_verify(hash.c_str(), Password.data(), Password.size()) == 0;
+    }
+    return false;
+}
+
+std::vector<uint8_t> BuildLoginResponse(const std::string& UsersFile, const std::string& Name, const std::string& BaseUrl) {
+    TLoginResultRec rec;
+    TLoginResultRec bulletin;
+    std::vector<uint8_t> bytes;
+    if (ReadWholeFile(DirOf(UsersFile) + "/LoginResult.F10", bytes)) {
+        try {
+            ParseLoginResult(UnpackContainer(bytes.data(), bytes.size()), bulletin);
+        } catch (const EF10DataError&) {
+        }
+    }
+    rec.BulletinText = bulletin.BulletinText;
+    rec.BulletinURL = bulletin.BulletinURL;
+    if (!rec.BulletinURL.empty() && rec.BulletinURL[0] == '/') rec.BulletinURL = BaseUrl + rec.BulletinURL;
+    rec.UserText = Name;
+    const std::vector<uint8_t> payload = BuildLoginResultPayload(rec);
+    return PackContainer(payload.data(), payload.size());
+}
+
+std::string MakeUserLine(const std::string& Name, const std::string& Password) {
+    if (!SodiumReady() || Name.empty() || Name.find(':') != std::string::npos || Name.find('\n') != std::string::npos)
+        return "";
+    char hash[crypto_pwhash_STRBYTES];
+    if (crypto_pwhash_str(hash, Password.data(), Password.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                          crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
+        return "";
+    return Name + ":" + hash;
+}
+
+void AddLoginRoute(TFileTreeServer& Server, const std::string& UsersFile) {
+    TFileTreeServer* server = &Server;
+    // The users file may lie inside the served folder: it is never handed out.
+    const std::string root = Server.Root();
+    Server.Http().set_pre_routing_handler([root, UsersFile](const httplib::Request& req, httplib::Response& res) {
+        if (UsersFile.empty() || req.method == "POST") return httplib::Server::HandlerResponse::Unhandled;
+        if (SameFile(TFileTreeServer::ResolvePath(root, req.path), UsersFile)) {
+            res.status = 404;
+            res.set_content("not found", "text/plain");
+            return httplib::Server::HandlerResponse::Handled;
+        }
+        return httplib::Server::HandlerResponse::Unhandled;
+    });
+    Server.Http().Post(R"(/[Ff]10[Dd][Aa][Tt][Aa]/[Ll][Oo][Gg][Ii][Nn])",
+                       [server, UsersFile](const httplib::Request& req, httplib::Response& res) {
+                           const std::string name = req.get_param_value("UserName");
+                           const std::string password = req.get_param_value("Password");
+                           if (!CheckUserPassword(UsersFile, name, password)) {
+                               res.status = 403;
+                               res.set_content("login refused", "text/plain");
+                               return;
+                           }
+                           const std::vector<uint8_t> body = BuildLoginResponse(UsersFile, name, server->BaseUrl());
+                           res.set_content(std::string(body.begin(), body.end()), "application/octet-stream");
+                       });
+}
