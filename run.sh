@@ -1,9 +1,66 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and starts the suite against the local sample data server.
+# Installs what is missing, builds, writes the sample data, starts the local data server on a free
+# loopback port, points System/config.ini at it and starts the suite. The server is stopped when
+# Olvenar exits. Works on a desktop and under xvfb-run.
 set -euo pipefail
 cd "$(dirname "$0")"
 source tools/deps.sh
 tirrowan_install_missing
 tirrowan_configure_and_build build
-echo "Built into build/bin:"
-ls build/bin
+
+BIN="$PWD/build/bin"
+SERVER_ROOT="$PWD/build/sample-server"
+# The program folder is the folder of the executables, as the installation keeps them side by side.
+unset TIRROWAN_HOME
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
+
+"$BIN/SampleData" --server "$SERVER_ROOT" --program "$BIN"
+
+SERVER_LOG="$(mktemp)"
+SERVER_PID=""
+stop_server() {
+  if [ -n "$SERVER_PID" ] && kill -0 "$SERVER_PID" 2>/dev/null; then
+    kill "$SERVER_PID" 2>/dev/null || true
+    wait "$SERVER_PID" 2>/dev/null || true
+  fi
+  rm -f "$SERVER_LOG"
+}
+trap stop_server EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
+"$BIN/DataServer" --root "$SERVER_ROOT" --host 127.0.0.1 --port 0 --users "$SERVER_ROOT/Login/users.txt" \
+  >"$SERVER_LOG" 2>&1 &
+SERVER_PID=$!
+
+HOST=""
+for _ in $(seq 1 200); do
+  HOST="$(sed -n 's|^listening on \(http://127\.0\.0\.1:[0-9][0-9]*\)$|\1|p' "$SERVER_LOG" | head -n 1)"
+  [ -n "$HOST" ] && break
+  if ! kill -0 "$SERVER_PID" 2>/dev/null; then
+    echo "The data server did not start:" >&2
+    cat "$SERVER_LOG" >&2
+    exit 1
+  fi
+  sleep 0.1
+done
+if [ -z "$HOST" ]; then
+  echo "The data server did not report its address in time." >&2
+  exit 1
+fi
+
+# config.ini is replaced whole (temporary file, then rename): the server's port changes every run.
+mkdir -p "$BIN/System"
+CONFIG_TMP="$(mktemp "$BIN/System/config.ini.XXXXXX")"
+cat >"$CONFIG_TMP" <<EOF
+[Server]
+Host=$HOST
+WebHost=$HOST
+[Proxy]
+ProxyActive=0
+EOF
+mv -f "$CONFIG_TMP" "$BIN/System/config.ini"
+
+echo "Data server: $HOST (sample data in $SERVER_ROOT)"
+echo "Sample user: sample   password: sample123"
+"$BIN/Olvenar" "$@"

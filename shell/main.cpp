@@ -1,6 +1,7 @@
 // Olvenar, the program the user starts: the main window hosts the data pages and opens them from
 // its menus; the login form, the configuration center and the code table come from their libraries.
 #include <QApplication>
+#include <QScreen>
 
 #include "FrmMain.h"
 #include "Gavrelle.h"
@@ -31,6 +32,9 @@ int main(int argc, char* argv[]) {
     int result = 0;
     {
         TMainFrm mainFrm(globals, bindings);
+        // Without a window manager (a bare X server) nothing honours "maximised": the window then
+        // takes the screen's available area itself.
+        if (QScreen* screen = QGuiApplication::primaryScreen()) mainFrm.setGeometry(screen->availableGeometry());
         mainFrm.showMaximized();
         result = app.exec();
     }

@@ -4,6 +4,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QRegularExpression>
+#include <QSystemTrayIcon>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -351,6 +352,19 @@ TEST_F(ShellTest, ExitClosesTheWindowAndAMissingPluginShowsNothing) {
     EXPECT_TRUE(Messages.entries.isEmpty());
     Trigger("ExitMenu");
     EXPECT_FALSE(Window->isVisible());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ShellTest, WithoutANotificationAreaTheWindowMinimisesNormally) {
+    StartWindow();
+    ASSERT_FALSE(QSystemTrayIcon::isSystemTrayAvailable());
+    Window->showMinimized();
+    QTest::qWait(20);
+    EXPECT_TRUE(Window->isVisible()) << "the window stays reachable from the taskbar";
+    EXPECT_EQ(Window->findChild<QSystemTrayIcon*>(), nullptr);
 }
 
 }  // namespace
