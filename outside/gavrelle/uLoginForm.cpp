@@ -90,6 +90,7 @@ void TLoginForm::StopWorker() {
 }
 
 void TLoginForm::reject() {
+    FClosed = true;
     StopWorker();
     QDialog::reject();
 }
@@ -137,6 +138,8 @@ void TLoginForm::btnLoginClick() {
 
 void TLoginForm::LoginFinished(bool Transferred, long Status, std::vector<uint8_t> Body) {
     if (FWorker.joinable()) FWorker.join();
+    // An answer that arrives after the user cancelled is not a login.
+    if (FClosed) return;
     SetBusy(false);
     if (Transferred && IsLoginResult(Body)) {
         const std::string fileName = SystemFolder() + "Olvenar.F10";

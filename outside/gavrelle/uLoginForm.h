@@ -36,6 +36,7 @@ private:
 
     std::thread FWorker;
     std::atomic<bool> FAbort{false};
+    bool FClosed = false;
 };
 
 // Where the form posts to: [Server] Host + "/F10DATA/Login"; "" when no http(s) host is configured.

@@ -10,6 +10,12 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <filesystem>
 #include <functional>
 
@@ -178,6 +184,37 @@ TEST_F(LoginFormTest, AnUnreachableOrMissingServerIsAMessageNotALogin) {
         form->reject();
     });
     EXPECT_EQ(result, 0);
+    EXPECT_FALSE(FileExists(ResultFile()));
+}
+
+TEST_F(LoginFormTest, ASilentServerNeverBlocksTheWindowAndCancelEndsTheRequest) {
+    // A listener that accepts connections (in the kernel's backlog) and never answers.
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    ASSERT_EQ(::listen(fd, 4), 0);
+    socklen_t len = sizeof addr;
+    ASSERT_EQ(::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len), 0);
+    WriteConfig("http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)));
+
+    bool windowRan = false;
+    const auto started = std::chrono::steady_clock::now();
+    const int result = RunForm([&windowRan](TForm* form) {
+        Submit(form, "alice", "correct horse");
+        EXPECT_FALSE(form->btnLogin->isEnabled()) << "busy while the request runs";
+        // The window thread keeps running its timers while the server is silent.
+        QTimer::singleShot(50, [&windowRan] { windowRan = true; });
+        QTest::qWait(300);
+        form->btnCancel->click();
+    });
+    const auto took = std::chrono::steady_clock::now() - started;
+    ::close(fd);
+    EXPECT_EQ(result, 0);
+    EXPECT_TRUE(windowRan);
+    EXPECT_LT(took, std::chrono::seconds(5));
     EXPECT_FALSE(FileExists(ResultFile()));
 }
 
