@@ -13,19 +13,13 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QString::fromUtf8("Tirrowan基金投资分析软件"));
 
     TShellBindings bindings;
-#ifdef OLVENAR_WITH_MORVITH
     bindings.F10Initialization = &F10Initialization;
     bindings.F10ShowCodeNum = &F10ShowCodeNum;
     bindings.F10ChangeWindowPos = &F10ChangeWindowPos;
     bindings.DestroyF10 = &DestroyF10;
-#endif
     bindings.OpenLoginForm = &OpenLoginForm;
-#ifdef OLVENAR_WITH_CORVANE
     bindings.CreateCorvaneCenterObject = &CreateCorvaneCenterObject;
-#endif
-#ifdef OLVENAR_WITH_ISTRAVEL
     bindings.CreateIstravelObject = &CreateIstravelObject;
-#endif
 
     // Released after the main window, in reverse order of declaration.
     TShellGlobals globals;
