@@ -318,7 +318,7 @@ void TMainFrm::rzBulletinPanelClick() {
     if (!FGlobals.ConfigCenter) return;
     if (FGlobals.ConfigCenter->IsLoggedIn()) {
         // Only an http or https link is ever opened (the opener refuses anything else).
-        UrlOpener::current().open(QUrl(QString::fromStdString(FGlobals.BulletinURL), QUrl::StrictMode));
+        UrlOpener::current().open(QUrl(QString::fromStdString(FGlobals.BulletinURL)));
     } else {
         OpenWebLink("HomeMenu");
     }
@@ -366,7 +366,7 @@ void TMainFrm::OpenWebLink(const std::string& Item) {
     const std::string host = link->Host == TLinkHost::DataServer ? DataServerHost(*FGlobals.ConfigCenter.get())
                                                                  : WebHost(*FGlobals.ConfigCenter.get());
     if (host.empty()) return;
-    UrlOpener::current().open(QUrl(QString::fromStdString(host + link->Path), QUrl::StrictMode));
+    UrlOpener::current().open(QUrl(QString::fromStdString(host + link->Path)));
 }
 
 void TMainFrm::RestartProgram(const std::string& BaseName) {
