@@ -28,13 +28,14 @@ inline bool WaitIdle(TDownCenter& Center, int TimeoutMs = 60000) {
     return WaitFor([&] { return Center.Tasks().Count() == 0 && Center.ActiveCount() == 0; }, TimeoutMs);
 }
 
-// Test transfers give up on a stalled body after a second.
+// Test transfers give up on a stalled body after a few seconds. The threshold is a stall (no byte
+// at all), not a slow rate: idle-priority workers on a busy machine may be starved for a while,
+// and a slow but moving transfer must not fail the test.
 inline THttpOptions FastHttp() {
     THttpOptions o;
-    o.ConnectTimeoutMs = 5000;
-    // Loopback transfers are far faster than this; a stalled one falls below it at once.
-    o.LowSpeedBytes = 1000000;
-    o.LowSpeedSeconds = 1;
+    o.ConnectTimeoutMs = 10000;
+    o.LowSpeedBytes = 1;
+    o.LowSpeedSeconds = 3;
     return o;
 }
 
