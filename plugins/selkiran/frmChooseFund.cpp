@@ -69,6 +69,7 @@ QComboBox* MakeCombo(QWidget* parent, const char* name) {
     c->setObjectName(QString::fromUtf8(name));
     c->setEditable(true);
     c->setInsertPolicy(QComboBox::NoInsert);
+    c->setFixedHeight(20);
     return c;
 }
 
@@ -91,6 +92,10 @@ TChooseFund::TChooseFund(QWidget* parent) : QDialog(parent), FData(std::make_sha
     setWindowTitle(QStringLiteral("为您精选优质基金助一臂之力（选基数据由晨星国际与理柏中国提供）"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
+    // The form's 9-point type: 46 controls and the grid share a client area of 553 x 524.
+    QFont formFont = font();
+    formFont.setPixelSize(12);
+    setFont(formFont);
 
     auto* conditions = new QGroupBox(QStringLiteral("基金选择条件集合"), this);
     conditions->setObjectName(QStringLiteral("GroupBox1"));
@@ -127,6 +132,7 @@ TChooseFund::TChooseFund(QWidget* parent) : QDialog(parent), FData(std::make_sha
     TLInfo_Choose->setSelectionMode(QAbstractItemView::SingleSelection);
     TLInfo_Choose->setEditTriggers(QAbstractItemView::NoEditTriggers);
     TLInfo_Choose->setFrameShape(QFrame::Box);
+    TLInfo_Choose->setMinimumHeight(130);
     TLInfo_Choose->setItemDelegate(new TChooseCellDelegate(TLInfo_Choose));
     TLInfo_Choose->header()->setDefaultAlignment(Qt::AlignCenter);
     TLInfo_Choose->header()->setStretchLastSection(false);
@@ -164,8 +170,9 @@ QGroupBox* TChooseFund::BuildReturnsGroup() {
         const TChooseConditionInfo& info = ChooseCondition(n);
         auto* check = new QCheckBox(QString::fromUtf8(info.Caption), box);
         check->setObjectName(QString::fromUtf8(info.CheckName));
+        check->setFixedHeight(20);
         QComboBox* rank = MakeCombo(box, info.RankName);
-        rank->setFixedWidth(90);
+        rank->setFixedWidth(84);
         FChecks[static_cast<size_t>(n)] = check;
         FRanks[static_cast<size_t>(n)] = rank;
         const int line = (n - 1) / 2, col = ((n - 1) % 2) * 2;
@@ -203,6 +210,7 @@ QGroupBox* TChooseFund::BuildRatingsGroup() {
         const TChooseConditionInfo& info = ChooseCondition(n);
         auto* check = new QCheckBox(QString::fromUtf8(info.Caption), box);
         check->setObjectName(QString::fromUtf8(info.CheckName));
+        check->setFixedHeight(20);
         QComboBox* grade = MakeCombo(box, info.GradeName);
         grade->setFixedWidth(58);
         QComboBox* rank = MakeCombo(box, info.RankName);
@@ -219,6 +227,8 @@ QGroupBox* TChooseFund::BuildRatingsGroup() {
     ExecuteChoose->setObjectName(QStringLiteral("ExecuteChoose"));
     NextChoose = new QPushButton(QStringLiteral("清除重选"), box);
     NextChoose->setObjectName(QStringLiteral("NextChoose"));
+    ExecuteChoose->setFixedHeight(22);
+    NextChoose->setFixedHeight(22);
     connect(ExecuteChoose, &QPushButton::clicked, this, &TChooseFund::ExecuteChooseClick);
     connect(NextChoose, &QPushButton::clicked, this, &TChooseFund::NextChooseClick);
     auto* buttons = new QHBoxLayout;
