@@ -17,44 +17,40 @@ const char* const RatingsFileName = "101040_1000.F10";
 
 namespace {
 
-// Reads and unpacks a saved copy; deletes it when it does not unpack. False when there is nothing
-// to parse.
-bool LoadPayload(const std::string& FileName, TMemoryStream& Payload) {
-    std::vector<uint8_t> bytes;
-    if (!ReadWholeFile(FileName, bytes)) return false;
-    try {
-        std::vector<uint8_t> plain = UnpackContainer(bytes.data(), bytes.size());
-        Payload = TMemoryStream(plain.data(), plain.size());
-        return true;
-    } catch (const EF10DataError&) {
-        DeleteFileIfExists(FileName);
-        return false;
-    }
-}
-
+// Unpacks the bytes of a file and reads the record from the payload; false when they do not unpack.
 template <class Rec, class ReadFn>
-bool LoadTable(const std::string& FileName, Rec& Out, ReadFn Read) {
-    TMemoryStream payload;
-    if (!LoadPayload(FileName, payload)) return false;
+bool ReadTable(const std::vector<uint8_t>& Bytes, Rec& Out, ReadFn Read) {
     Rec rec;
     try {
+        std::vector<uint8_t> plain = UnpackContainer(Bytes.data(), Bytes.size());
+        TMemoryStream payload(plain.data(), plain.size());
         Read(payload, rec);
     } catch (const EF10DataError&) {
-        return false;   // an array past the allocation cap: treated like a damaged file
+        return false;   // a bad container, or an array past the allocation cap
     }
     Out = std::move(rec);
     return true;
 }
 
+// A saved copy that cannot be read is deleted, so that the next dialog fetches it again.
+template <class Rec, class ReadFn>
+bool LoadTable(const std::string& FileName, Rec& Out, ReadFn Read) {
+    std::vector<uint8_t> bytes;
+    if (!ReadWholeFile(FileName, bytes)) return false;
+    if (ReadTable(bytes, Out, Read)) return true;
+    DeleteFileIfExists(FileName);
+    return false;
+}
+
+void ReadReturns(TMemoryStream& s, TFundSSJJCPData& r) { TFundSSJJCPFile::ReadSSJJCPBody(s, r); }
+void ReadRatings(TMemoryStream& s, TFundSSJJPJData& r) { TFundSSJJPJFile::ReadSSJJPJBody(s, r); }
+
 }  // namespace
 
-bool LoadReturnsFile(const std::string& FileName, TFundSSJJCPData& Rec) {
-    return LoadTable(FileName, Rec, [](TMemoryStream& s, TFundSSJJCPData& r) { TFundSSJJCPFile::ReadSSJJCPBody(s, r); });
-}
-
-bool LoadRatingsFile(const std::string& FileName, TFundSSJJPJData& Rec) {
-    return LoadTable(FileName, Rec, [](TMemoryStream& s, TFundSSJJPJData& r) { TFundSSJJPJFile::ReadSSJJPJBody(s, r); });
-}
+bool ReadReturnsBytes(const std::vector<uint8_t>& Bytes, TFundSSJJCPData& Rec) { return ReadTable(Bytes, Rec, ReadReturns); }
+bool ReadRatingsBytes(const std::vector<uint8_t>& Bytes, TFundSSJJPJData& Rec) { return ReadTable(Bytes, Rec, ReadRatings); }
+bool LoadReturnsFile(const std::string& FileName, TFundSSJJCPData& Rec) { return LoadTable(FileName, Rec, ReadReturns); }
+bool LoadRatingsFile(const std::string& FileName, TFundSSJJPJData& Rec) { return LoadTable(FileName, Rec, ReadRatings); }
 
 THttpThread::THttpThread(std::shared_ptr<TChooseFundData> Data, std::string Host, std::string Folder)
     : FData(std::move(Data)), FHost(std::move(Host)), FFolder(std::move(Folder)) {

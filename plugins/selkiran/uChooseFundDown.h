@@ -16,6 +16,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "uFundMarketFiles.h"
 
@@ -29,6 +30,9 @@ extern const char* const RatingsFileName;   // "101040_1000.F10"
 // as a container; a file that does not unpack is deleted.
 bool LoadReturnsFile(const std::string& FileName, TFundSSJJCPData& Rec);
 bool LoadRatingsFile(const std::string& FileName, TFundSSJJPJData& Rec);
+// The same from the bytes of a file: false (Rec unchanged) when they do not unpack.
+bool ReadReturnsBytes(const std::vector<uint8_t>& Bytes, TFundSSJJCPData& Rec);
+bool ReadRatingsBytes(const std::vector<uint8_t>& Bytes, TFundSSJJPJData& Rec);
 
 // The two records the dialog screens, filled by the download thread. Take Lock to read or sort them.
 struct TChooseFundData {
