@@ -143,6 +143,11 @@ void TFundSSJJCPFile::ReadDateList(TMemoryStream& Stream, TF10DateListRec& Rec) 
 
 bool TFundSSJJCPFile::ReadSSJJCPData(TMemoryStream& Stream, TFundSSJJCPData& Rec) {
     if (!HeaderIs(Stream, SSJJCPGroup, SSJJCPKind)) return false;
+    ReadSSJJCPBody(Stream, Rec);
+    return true;
+}
+
+void TFundSSJJCPFile::ReadSSJJCPBody(TMemoryStream& Stream, TFundSSJJCPData& Rec) {
     TByteReader r(Stream, F10HeaderSize);
     Rec.Lead = r.U32();
     Rec.Category = r.U32();
@@ -163,7 +168,6 @@ bool TFundSSJJCPFile::ReadSSJJCPData(TMemoryStream& Stream, TFundSSJJCPData& Rec
         }
         for (uint32_t& w : v.Tail) w = e.U32();
     });
-    return true;
 }
 
 void TFundSSJJCPFile::ClearSSJJCPData(TFundSSJJCPData& Rec) { Rec = TFundSSJJCPData{}; }
@@ -174,6 +178,11 @@ void TFundSSJJPJFile::ReadDateList(TMemoryStream& Stream, TF10DateListRec& Rec) 
 
 bool TFundSSJJPJFile::ReadSSJJPJData(TMemoryStream& Stream, TFundSSJJPJData& Rec) {
     if (!HeaderIs(Stream, SSJJPJGroup, SSJJPJKind)) return false;
+    ReadSSJJPJBody(Stream, Rec);
+    return true;
+}
+
+void TFundSSJJPJFile::ReadSSJJPJBody(TMemoryStream& Stream, TFundSSJJPJData& Rec) {
     TByteReader r(Stream, F10HeaderSize);
     Rec.Lead = r.U32();
     Rec.Category = r.U32();
@@ -192,7 +201,6 @@ bool TFundSSJJPJFile::ReadSSJJPJData(TMemoryStream& Stream, TFundSSJJPJData& Rec
             for (int32_t& g : span) g = e.I32();
         for (int32_t& w : v.Tail) w = e.I32();
     });
-    return true;
 }
 
 void TFundSSJJPJFile::ClearSSJJPJData(TFundSSJJPJData& Rec) { Rec = TFundSSJJPJData{}; }

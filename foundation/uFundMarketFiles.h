@@ -180,6 +180,9 @@ class TFundSSJJCPFile : public TF10File {
 public:
     static void ReadDateList(TMemoryStream& Stream, TF10DateListRec& Rec);
     static bool ReadSSJJCPData(TMemoryStream& Stream, TFundSSJJCPData& Rec);
+    // The record after the 11-byte header, whatever group and kind the header holds (the
+    // screening plug-in reads its own copy of the table this way).
+    static void ReadSSJJCPBody(TMemoryStream& Stream, TFundSSJJCPData& Rec);
     static void ClearSSJJCPData(TFundSSJJCPData& Rec);
 };
 
@@ -187,5 +190,7 @@ class TFundSSJJPJFile : public TF10File {
 public:
     static void ReadDateList(TMemoryStream& Stream, TF10DateListRec& Rec);
     static bool ReadSSJJPJData(TMemoryStream& Stream, TFundSSJJPJData& Rec);
+    // As ReadSSJJCPBody, for the ratings table.
+    static void ReadSSJJPJBody(TMemoryStream& Stream, TFundSSJJPJData& Rec);
     static void ClearSSJJPJData(TFundSSJJPJData& Rec);
 };
