@@ -373,10 +373,21 @@ TEST(DownCenterIdle, WorkersRunAtIdlePriorityAndSleepWithoutWaking) {
         return workers.size() == size_t(DownWorkerCount) &&
                std::all_of(workers.begin(), workers.end(), [](const std::string& t) { return sched_getscheduler(std::stoi(t)) == SCHED_IDLE; });
     }));
-    // Let them reach their wait, then watch them for longer than a polling period would be.
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    std::vector<long> first;
-    for (auto& t : workers) first.push_back(VoluntarySwitches(t));
+    // Let them reach their wait (idle-priority threads may be starved for a while on a busy
+    // machine: wait until their switch counts stand still), then watch them for longer than a
+    // polling period would be.
+    auto counts = [&] {
+        std::vector<long> c;
+        for (auto& t : workers) c.push_back(VoluntarySwitches(t));
+        return c;
+    };
+    std::vector<long> first = counts();
+    for (int i = 0; i < 100; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        auto now = counts();
+        if (now == first) break;
+        first = now;
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     for (size_t i = 0; i < workers.size(); ++i) EXPECT_EQ(VoluntarySwitches(workers[i]), first[i]) << "worker " << workers[i] << " woke while idle";
 }
