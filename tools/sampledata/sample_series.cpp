@@ -2,6 +2,7 @@
 // (LSJJJZ), premium and discount (STSL, closed-end fund only) and trading statistics (CPTJ).
 // The year files are also copied into the program folder, where the account book reads them
 // without downloading.
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -94,9 +95,11 @@ void WriteLSJJJZ(SampleContext& ctx, const SampleFund& f) {
     w.U32(0);
     auto series = [&](size_t step) {
         std::vector<TFundLSJJJZ_Trend> pts;
-        // Newest point last: the page measures changes against the last point.
         for (size_t i = daily.size() % step; i < daily.size(); i += step) pts.push_back(daily[i]);
         if (pts.size() > 250) pts.erase(pts.begin(), pts.end() - 250);
+        // Newest point first, as the server lists them: the page measures changes against the
+        // last (oldest) point.
+        std::reverse(pts.begin(), pts.end());
         w.U16(uint16_t(pts.size()));
         for (const auto& p : pts) {
             w.I32(p.Date);
