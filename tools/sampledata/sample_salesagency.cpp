@@ -1,0 +1,60 @@
+// Sales-agency files (XSZG) of the sample funds on the server, with the founding date, the latest
+// total shares and a few selling institutions; the money-market fund has none listed.
+#include <string>
+#include <vector>
+
+#include "ByteReader.h"
+#include "SampleData.h"
+#include "uF10DataTypes.h"
+#include "uFundXszgFile.h"
+
+namespace {
+
+struct Agency {
+    const char* Name;
+    const char* Type;
+    const char* Contact;
+    const char* Telephone;
+};
+
+const Agency kAgencies[] = {
+    {"中国工商银行股份有限公司", "银行", "王晓明", "010-66107900"},
+    {"中国建设银行股份有限公司", "银行", "李华", "010-67597114"},
+    {"招商银行股份有限公司", "银行", "刘丽", "0755-83198888"},
+    {"国泰君安证券股份有限公司", "证券公司", "陈刚", "021-38676666"},
+    {"中信证券股份有限公司", "证券公司", "赵敏", "010-84588888"},
+    {"示例基金管理有限公司直销中心", "直销", "周强", "400-888-0001"},
+};
+
+std::vector<uint8_t> SalesPayload(const SampleFund& f, int32_t foundDate, int32_t sharesDate, double shares, size_t agencies) {
+    std::vector<uint8_t> out;
+    WriteF10Header(out, 1, 8, XszgGroup, XszgKind);
+    TByteWriter w(out);
+    w.Text(f.CodeText, XszgLayout::CodeWidth);
+    w.Text(f.Name, XszgLayout::NameWidth);
+    w.I32(foundDate);
+    w.I32(sharesDate);
+    w.F64(shares);
+    w.U32(uint32_t(agencies));
+    for (size_t i = 0; i < agencies; ++i) {
+        const Agency& a = kAgencies[i % std::size(kAgencies)];
+        w.U32(uint32_t(i + 1));
+        w.Text(a.Name, XszgEntryLayout::AgencyNameWidth);
+        w.Text(a.Type, XszgEntryLayout::AgencyTypeWidth);
+        w.Text(a.Contact, XszgEntryLayout::ContactWidth);
+        w.Text(a.Telephone, XszgEntryLayout::TelephoneWidth);
+    }
+    return out;
+}
+
+SampleRegistrar reg("sales agencies", 40, [](SampleContext& ctx) {
+    for (const SampleFund& f : SampleFunds()) {
+        std::vector<uint8_t> payload;
+        if (f.Kind == 1) payload = SalesPayload(f, 20040318, 20071231, 12.3456, std::size(kAgencies));
+        else if (f.Kind == 2) payload = SalesPayload(f, 19980407, 20071231, 20.0, 3);
+        else payload = SalesPayload(f, 20050601, 20071231, 85.5, 0);
+        WriteServerFile(ctx, std::string("F10DATA/XFile/fund/XSZG/") + f.CodeText + "H.F10", payload);
+    }
+});
+
+}  // namespace
