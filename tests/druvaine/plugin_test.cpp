@@ -1,0 +1,158 @@
+// The built libDruvaine.so loaded through the hosts' launcher: kinds other than 1 and 2 return at
+// once, each dialog opens modally for the fund and fills from saved files and over the loopback
+// server, and no thread of the plug-in is left once the call has returned.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include "DruvaineFixtures.h"
+#include "ServiceRecorders.h"
+#include "uPluginLauncher.h"
+
+using namespace druvtest;
+
+namespace {
+
+// While a modal call runs, calls Step with the modal dialog every 20 ms until it returns true
+// (Step closes the dialog itself). After TimeoutMs every visible dialog is closed so that the
+// call ends, and the driver reports the time-out.
+class ModalDriver {
+public:
+    ModalDriver(std::function<bool(QDialog&)> Step, int TimeoutMs = 15000) : FStep(std::move(Step)), FTimeoutMs(TimeoutMs) {
+        FClock.start();
+        QObject::connect(&FTimer, &QTimer::timeout, [this] { Tick(); });
+        FTimer.start(20);
+    }
+    bool TimedOut() const { return FTimedOut; }
+    bool SawDialog() const { return FSawDialog; }
+
+private:
+    void Tick() {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (FClock.elapsed() > FTimeoutMs) {
+            FTimedOut = true;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible()) d->reject();
+            return;
+        }
+        if (!dialog) return;
+        FSawDialog = true;
+        if (FStep(*dialog)) dialog->reject();
+    }
+    std::function<bool(QDialog&)> FStep;
+    int FTimeoutMs;
+    QElapsedTimer FClock;
+    QTimer FTimer;
+    bool FTimedOut = false;
+    bool FSawDialog = false;
+};
+
+class PluginTest : public ::testing::Test {
+protected:
+    LoopbackServer srv;
+    ProgramFolderFixture program{srv.BaseUrl()};
+    void SetUp() override { SetPluginFolder(DRUVAINE_LIBRARY_DIR); }
+    void TearDown() override { SetPluginFolder(std::string()); }
+};
+
+TEST_F(PluginTest, OtherKindsReturnAtOnceWithoutADialog) {
+    const int threads = ThreadCount();
+    for (int kind : {0, 3, -1}) {
+        QElapsedTimer t;
+        t.start();
+        ModalDriver driver([](QDialog&) { return true; }, 3000);
+        EXPECT_TRUE(ShowPluginMainFrm("Druvaine", kind, "000001", "A"));
+        EXPECT_FALSE(driver.SawDialog()) << kind;
+        EXPECT_LT(t.elapsed(), 3000);
+    }
+    EXPECT_EQ(ThreadCount(), threads);
+}
+
+TEST_F(PluginTest, NetValueDialogFromSavedFilesLeavesNoThreadBehind) {
+    program.Save("Data/F10/Fund/LSJJJZ/000001/000001_DateList.F10", DateListPayload({2007}));
+    program.Save("Data/F10/Fund/LSJJJZ/000001/000001_2007.F10",
+                 YearPayload(2007, {{20071231, 1.025f, 2.5f, 0.01f, -0.01234f}, {20071228, 1.0f, 2.25f, 0, 0.005f}}));
+    // One call first, so that what Qt starts once for the process is there before counting.
+    {
+        ModalDriver warmUp([](QDialog&) { return true; });
+        ShowFundNetValueForm("000009", "warm");
+    }
+    const int threads = ThreadCount();
+    for (int round = 0; round < 2; ++round) {
+        QString title, firstDate, year;
+        int rows = 0, threadsWhileOpen = 0;
+        ModalDriver driver([&](QDialog& d) {
+            auto* table = d.findChild<QTreeWidget*>("TLNetValue");
+            if (!table || table->topLevelItemCount() < 2) return false;
+            title = d.windowTitle();
+            rows = table->topLevelItemCount();
+            firstDate = table->topLevelItem(0)->text(0);
+            year = d.findChild<QComboBox*>("ComboDateList")->currentText();
+            threadsWhileOpen = ThreadCount();
+            return true;
+        });
+        ShowFundNetValueForm("000001", "华夏成长");
+        ASSERT_FALSE(driver.TimedOut()) << round;
+        EXPECT_EQ(title, "华夏成长(000001)历史净值");
+        EXPECT_EQ(rows, 2);
+        EXPECT_EQ(firstDate, "2007年12月31日");
+        EXPECT_EQ(year, "2007年");
+        // The plug-in's download workers ran while the dialog was open and are gone now.
+        EXPECT_GE(threadsWhileOpen, threads + 3);
+        EXPECT_EQ(ThreadCount(), threads) << round << "\n" << ThreadNames();
+    }
+}
+
+TEST_F(PluginTest, SalesDialogFillsOverTheServer) {
+    srv.PutPacked("F10DATA/XFile/fund/XSZG/000001H.F10",
+                  XszgPayload(20040318, 20071231, 12.3456, 1, {{kGongShang + kYinHang, kYinHang, kWangWu, "010-1234"}}));
+    const int threads = ThreadCount();
+    QString title, hint, agency;
+    ModalDriver driver([&](QDialog& d) {
+        auto* list = d.findChild<QTreeWidget*>("TLInfo");
+        if (!list || list->topLevelItemCount() < 1) return false;
+        title = d.windowTitle();
+        agency = list->topLevelItem(0)->text(1);
+        hint = d.findChild<QLabel*>("pnlRefreshHint")->text();
+        return true;
+    });
+    ShowFundSalesForm("000001", "华夏成长");
+    ASSERT_FALSE(driver.TimedOut());
+    EXPECT_EQ(title, "华夏成长(000001)销售机构");
+    EXPECT_EQ(agency, "工商银行");
+    EXPECT_EQ(hint, "本基金成立的日期是：2004年03月18日；最近总份额(2007年12月31日)是：12.35(亿份)");
+    // The file was saved below the host's program folder.
+    EXPECT_TRUE(FileExists(program.Root() + "Data/F10/Fund/XSZG/000001.F10"));
+    EXPECT_LE(ThreadCount(), threads) << ThreadNames();
+}
+
+TEST_F(PluginTest, NullTextsAreAcceptedAndAClosedDialogAbandonsItsDownload) {
+    srv.PutPacked("F10DATA/XFile/fund/XSZG/000001H.F10", XszgPayload(20040318, 20071231, 1.0, 0, {}));
+    srv.Server().SetFault("000001H.F10", {.Hold = true});
+    const int threads = ThreadCount();
+    QString title;
+    {
+        ModalDriver driver([&](QDialog& d) {
+            title = d.windowTitle();
+            return true;
+        });
+        EXPECT_TRUE(ShowPluginMainFrm("Druvaine", 1, nullptr, nullptr));
+        EXPECT_EQ(title, "()销售机构");
+    }
+    // Closed while its download is held by the server: the call still returns, the transfer
+    // is aborted, and nothing of the plug-in runs on.
+    {
+        ModalDriver driver([&](QDialog&) { return srv.Server().HeldCount() > 0; });
+        ShowFundSalesForm("000001", "A");
+        EXPECT_FALSE(driver.TimedOut());
+    }
+    EXPECT_LE(ThreadCount(), threads);
+    srv.Server().ReleaseAll();
+}
+
+}  // namespace

@@ -1,0 +1,52 @@
+// Pictures of the two dialogs for a person to look at: run with DRUVAINE_SCREENSHOT_DIR set
+// (under Xvfb with the CJK fonts) and the test writes one PNG per dialog, filled over the
+// loopback server from the sample data. Without the variable it is skipped.
+#include <gtest/gtest.h>
+
+#include <QLineSeries>
+#include <QTreeWidget>
+
+#include "DruvaineFixtures.h"
+#include "RunTool.h"
+#include "frmLsjz.h"
+#include "frmXszg.h"
+
+using namespace druvtest;
+
+namespace {
+
+TEST(Screenshot, DruvaineDialogs) {
+#ifndef SAMPLEDATA_PATH
+    GTEST_SKIP() << "no sample data tool";
+#else
+    const QString dir = QString::fromLocal8Bit(qgetenv("DRUVAINE_SCREENSHOT_DIR"));
+    if (dir.isEmpty()) GTEST_SKIP() << "DRUVAINE_SCREENSHOT_DIR not set";
+    TempFolder serverRoot;
+    TempFolder sampleProgram;
+    ASSERT_EQ(RunTool(std::string(SAMPLEDATA_PATH) + " --server " + serverRoot.Path() + " --program " + sampleProgram.Path()).exitCode, 0);
+    LoopbackServer server(serverRoot.Path());
+    ProgramFolderFixture program(server.BaseUrl());
+    {
+        TLsjzForm form;
+        form.show();
+        form.InitForm("000001", "示例成长混合");
+        ASSERT_TRUE(WaitUntil([&] { return form.TLNetValue->topLevelItemCount() > 0 && form.SeriesLJJZ->count() > 0; }));
+        QTest::qWait(300);
+        form.grab().save(dir + "/druvaine_netvalue.png");
+        form.Label2Click();
+        QTest::qWait(100);
+        form.grab().save(dir + "/druvaine_netvalue_hint.png");
+    }
+    {
+        TXszgForm form;
+        form.show();
+        form.InitForm("000001", "示例成长混合");
+        ASSERT_TRUE(WaitUntil([&] { return form.TLInfo->topLevelItemCount() > 0; }));
+        form.TLInfo->setCurrentItem(form.TLInfo->topLevelItem(1));
+        QTest::qWait(300);
+        form.grab().save(dir + "/druvaine_sales.png");
+    }
+#endif
+}
+
+}  // namespace
