@@ -17,6 +17,7 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -297,6 +298,7 @@ void TLsjzForm::BuildTable() {
         s->setBarWidth(0.5);
         s->setLabelsVisible(true);
         s->setLabelsFormat(QStringLiteral("@value"));
+        s->setLabelsPrecision(5);
         s->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
         Set = new QBarSet(Caption);
         Set->setColor(WinColor(BarSeriesColour));
@@ -309,18 +311,19 @@ void TLsjzForm::BuildTable() {
     };
     SeriesHistoryJZ = makeSeries("SeriesHistoryJZ", QStringLiteral("基金净值"), SetHistoryJZ);
     SeriesHistoryLJJZ = makeSeries("SeriesHistoryLJJZ", QStringLiteral("基金累计净值"), SetHistoryLJJZ);
-    HistoryValueAxis = new QValueAxis();
+    // Labels "#,##0.####元" every 0.5 (ShowNavBars): a category axis carries texts that a
+    // printf-style label format cannot.
+    HistoryValueAxis = new QCategoryAxis();
     HistoryValueAxis->setObjectName("HistoryValueAxis");
-    HistoryValueAxis->setLabelFormat(QStringLiteral("%g元"));
-    HistoryValueAxis->setTickType(QValueAxis::TicksDynamic);
-    HistoryValueAxis->setTickAnchor(0.5);
-    HistoryValueAxis->setTickInterval(0.5);
+    HistoryValueAxis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
     QFont small = HistoryValueAxis->labelsFont();
     small.setPixelSize(10);
     HistoryValueAxis->setLabelsFont(small);
     HistoryCategoryAxis = new QBarCategoryAxis();
     HistoryCategoryAxis->setObjectName("HistoryCategoryAxis");
-    HistoryCategoryAxis->setReverse(true);
+    // Qt lays the categories of horizontal bars out from the bottom and does not reverse a bar
+    // category axis: the bars are appended last row first instead (BarIndexOfRow), which puts
+    // the first row's bar at the top, beside the first row, as the form's reversed axis does.
     HistoryCategoryAxis->setLabelsVisible(false);
     HistoryCategoryAxis->setGridLineVisible(false);
     chart->addAxis(HistoryValueAxis, Qt::AlignBottom);
@@ -349,7 +352,7 @@ void TLsjzForm::BuildHint() {
     pnlHint->setObjectName("pnlHint");
     pnlHint->setFrameShape(QFrame::Box);
     pnlHint->setAutoFillBackground(true);
-    pnlHint->setGeometry(90, 40, 557, 210);
+    pnlHint->setGeometry(90, 36, 557, 250);
     auto* v = new QVBoxLayout(pnlHint);
     v->setContentsMargins(4, 2, 4, 4);
     auto* head = new QHBoxLayout();
@@ -516,6 +519,10 @@ void TLsjzForm::FillValueTable() {
         FMaxLJJZ = std::max(FMaxLJJZ, e.TotalValue);
     }
     TLNetValue->addTopLevelItems(rows);
+    std::reverse(unitValues.begin(), unitValues.end());
+    std::reverse(totalValues.begin(), totalValues.end());
+    for (int& i : negativeUnit) i = BarIndexOfRow(i);
+    for (int& i : negativeTotal) i = BarIndexOfRow(i);
     HistoryCategoryAxis->append(categories);
     // Red bars, green where the value is negative (the selected bars take the green colour).
     SetHistoryJZ->setColor(WinColor(BarRed));
@@ -534,6 +541,8 @@ void TLsjzForm::FillValueTable() {
         pnlNoData->raise();
     }
 }
+
+int TLsjzForm::BarIndexOfRow(int Row) const { return TLNetValue->topLevelItemCount() - 1 - Row; }
 
 void TLsjzForm::PlaceNoData() { pnlNoData->move((pnlTL->width() - pnlNoData->width()) / 2, 100); }
 
@@ -566,7 +575,13 @@ void TLsjzForm::ShowNavBars(bool Unit) {
     SeriesHistoryJZ->setVisible(Unit);
     SeriesHistoryLJJZ->setVisible(!Unit);
     const float largest = Unit ? FMaxJZ : FMaxLJJZ;
-    if (largest > 0) HistoryValueAxis->setRange(0.5, 1.2 * double(largest));
+    if (largest > 0) {
+        HistoryValueAxis->setRange(0.5, 1.2 * double(largest));
+        for (const QString& label : HistoryValueAxis->categoriesLabels()) HistoryValueAxis->remove(label);
+        HistoryValueAxis->setStartValue(0.5);
+        for (double v = 0.5; v <= HistoryValueAxis->max() + 1e-9; v += 0.5)
+            HistoryValueAxis->append(QString::number(v, 'f', 4).remove(QRegularExpression("\\.?0+$")) + QStringLiteral("元"), v);
+    }
     (Unit ? JJJZbtn : LJJZbtn)->setChecked(true);
 }
 

@@ -59,6 +59,9 @@ public:
     void Label2Click();
     void HintHideBtnClick();
 
+    // The bar of a table row in the bar sets (the last row's bar comes first).
+    int BarIndexOfRow(int Row) const;
+
     // The lines the clipboard and the spreadsheet receive, Title first.
     QStringList ExportLines(const QString& Title) const;
 
@@ -101,7 +104,7 @@ public:
     QHorizontalBarSeries* SeriesHistoryLJJZ = nullptr;
     QBarSet* SetHistoryJZ = nullptr;
     QBarSet* SetHistoryLJJZ = nullptr;
-    QValueAxis* HistoryValueAxis = nullptr;
+    QCategoryAxis* HistoryValueAxis = nullptr;
     QBarCategoryAxis* HistoryCategoryAxis = nullptr;
     QFrame* pnlHint = nullptr;
     QPlainTextEdit* HintMemo = nullptr;

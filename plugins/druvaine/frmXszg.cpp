@@ -74,8 +74,8 @@ TXszgForm::TXszgForm(QWidget* Owner) : QDialog(Owner) {
         TLInfo->headerItem()->setTextAlignment(c, Qt::AlignCenter);
         TLInfo->setColumnWidth(c, kColumnWidths[c]);
     }
-    // Automatic column widths: the columns share the width in the proportions of their widths.
-    TLInfo->header()->setSectionResizeMode(QHeaderView::Stretch);
+    TLInfo->header()->setStretchLastSection(true);
+    TLInfo->viewport()->installEventFilter(this);
     TLInfo->header()->setSectionsMovable(false);
     TLInfo->header()->setStyleSheet(QStringLiteral("QHeaderView::section { %1 }").arg(headerStyle));
     TLInfo->setItemDelegate(new TGridLineDelegate(TLInfo));
@@ -171,6 +171,18 @@ void TXszgForm::ApplySelectionColour() {
         pal.setColor(group, QPalette::HighlightedText, text);
     }
     TLInfo->setPalette(pal);
+}
+
+bool TXszgForm::eventFilter(QObject* Watched, QEvent* Event) {
+    if (Watched == TLInfo->viewport() && Event->type() == QEvent::Resize) {
+        // Automatic column widths: the columns share the list's width in the proportions of
+        // their widths in the form.
+        int total = 0;
+        for (int w : kColumnWidths) total += w;
+        const int width = TLInfo->viewport()->width();
+        for (int c = 0; c < 4; ++c) TLInfo->setColumnWidth(c, width * kColumnWidths[c] / total);
+    }
+    return QDialog::eventFilter(Watched, Event);
 }
 
 bool TXszgForm::event(QEvent* Event) {

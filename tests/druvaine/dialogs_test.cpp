@@ -87,11 +87,16 @@ TEST_F(DialogsTest, NetValueDialogFillsFromSavedFiles) {
 
     // Bars of the net values: red unless negative (the selected bars are the green ones).
     ASSERT_EQ(form.SetHistoryJZ->count(), 3);
-    EXPECT_FLOAT_EQ(float(form.SetHistoryJZ->at(0)), 1.025f);
+    EXPECT_EQ(form.BarIndexOfRow(0), 2);
+    EXPECT_FLOAT_EQ(float(form.SetHistoryJZ->at(form.BarIndexOfRow(0))), 1.025f);
+    EXPECT_FLOAT_EQ(float(form.SetHistoryJZ->at(form.BarIndexOfRow(2))), -0.5f);
+    EXPECT_FLOAT_EQ(float(form.SetHistoryLJJZ->at(form.BarIndexOfRow(1))), 2.25f);
     EXPECT_EQ(form.SetHistoryJZ->color(), WinColor(2241535));
     EXPECT_EQ(form.SetHistoryJZ->selectedColor(), WinColor(40720));
-    EXPECT_FALSE(form.SetHistoryJZ->isBarSelected(0));
-    EXPECT_TRUE(form.SetHistoryJZ->isBarSelected(2));
+    EXPECT_FALSE(form.SetHistoryJZ->isBarSelected(form.BarIndexOfRow(0)));
+    EXPECT_FALSE(form.SetHistoryJZ->isBarSelected(form.BarIndexOfRow(1)));
+    EXPECT_TRUE(form.SetHistoryJZ->isBarSelected(form.BarIndexOfRow(2)));
+    EXPECT_FALSE(form.SetHistoryLJJZ->isBarSelected(form.BarIndexOfRow(2)));
     EXPECT_TRUE(form.SeriesHistoryJZ->isVisible());
     EXPECT_FALSE(form.SeriesHistoryLJJZ->isVisible());
     // Largest unit value 1.0250: the value axis runs from 0.5 to 1.23.

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QLineSeries>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTreeWidget>
 
 #include "DruvaineFixtures.h"
@@ -33,6 +35,9 @@ TEST(Screenshot, DruvaineDialogs) {
         ASSERT_TRUE(WaitUntil([&] { return form.TLNetValue->topLevelItemCount() > 0 && form.SeriesLJJZ->count() > 0; }));
         QTest::qWait(300);
         form.grab().save(dir + "/druvaine_netvalue.png");
+        form.sbSize->verticalScrollBar()->setValue(form.sbSize->verticalScrollBar()->maximum());
+        QTest::qWait(100);
+        form.grab().save(dir + "/druvaine_netvalue_bottom.png");
         form.Label2Click();
         QTest::qWait(100);
         form.grab().save(dir + "/druvaine_netvalue_hint.png");
