@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <QBarSet>
+#include <QChartView>
 #include <QCategoryAxis>
 #include <QClipboard>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QHorizontalBarSeries>
 #include <QLabel>
 #include <QLineSeries>
@@ -377,6 +381,34 @@ TEST_F(DialogsTest, SelectedSalesRowTurnsYellowOnlyAfterTheUserMovedTheSelection
     EXPECT_TRUE(form.SelectionMarked());
     EXPECT_EQ(cellColour(1), QColor(255, 255, 0));
     EXPECT_NE(cellColour(0), QColor(255, 255, 0));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DialogsTest, WheelOverTheTableScrollsTheScrollBoxOneLine) {
+    std::vector<Day> days;
+    for (int i = 0; i < 40; ++i) days.push_back({20071231 - i, 1.0f + 0.01f * float(i), 2.0f, 0, 0.001f});
+    program.Save(kLsjz + "DateList.F10", DateListPayload({2007}));
+    program.Save(kLsjz + "2007.F10", YearPayload(2007, days));
+    TLsjzForm form;
+    form.show();
+    form.InitForm("000001", "A");
+    ASSERT_TRUE(WaitUntil([&] { return form.TLNetValue->topLevelItemCount() == 40; }));
+    QScrollBar* bar = form.sbSize->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    auto wheel = [&](QWidget* target, int delta) {
+        QWheelEvent e(QPointF(10, 10), target->mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, delta), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(target, &e);
+    };
+    wheel(form.TLNetValue->viewport(), -120);
+    EXPECT_EQ(bar->value(), bar->singleStep());
+    wheel(form.chrHistory->viewport(), -240);
+    EXPECT_EQ(bar->value(), 2 * bar->singleStep());
+    wheel(form.TLNetValue->viewport(), 120);
+    EXPECT_EQ(bar->value(), bar->singleStep());
 }
 
 }  // namespace
