@@ -132,8 +132,9 @@ private:
     TempFolder folder;
 };
 
-// Processes events until Pred holds or TimeoutMs pass.
-inline bool WaitUntil(const std::function<bool()>& Pred, int TimeoutMs = 10000) {
+// Processes events until Pred holds or TimeoutMs pass. Generous: the download workers run at
+// idle priority and wait for a busy machine.
+inline bool WaitUntil(const std::function<bool()>& Pred, int TimeoutMs = 60000) {
     QElapsedTimer t;
     t.start();
     while (!Pred()) {

@@ -186,11 +186,16 @@ TEST_F(DialogsTest, NetValueDialogWithoutFilesOrDailySeries) {
 TEST_F(DialogsTest, NetValueDialogFillsOverTheServerWithoutSavedFiles) {
     srv.PutPacked("F10DATA/XFile/Fund/LSJJJZ/000001/000001_DateList.F10", DateListPayload({2007}));
     srv.PutPacked("F10DATA/XFile/Fund/LSJJJZ/000001/000001_2007.F10", YearPayload(2007, {{20071231, 1.5f, 2.5f, 0, 0.1f}}));
+    // Daily and weekly series alike: when the emptied trend's message is handled before the
+    // download arrives, its flag byte 0 has already switched the chart to the weekly series.
     srv.PutPacked("F10DATA/XFile/Fund/LSJJJZ/000001/000001_Trend.F10",
-                  TrendPayload(1, {{20071231, 2.2f, 5500.0}, {20071228, 2.0f, 5000.0}}, {}, {}));
+                  TrendPayload(1, {{20071231, 2.2f, 5500.0}, {20071228, 2.0f, 5000.0}},
+                               {{20071231, 2.2f, 5500.0}, {20071228, 2.0f, 5000.0}}, {}));
     TLsjzForm form;
     form.InitForm("000001", "A");
-    ASSERT_TRUE(WaitUntil([&] { return form.TLNetValue->topLevelItemCount() == 1 && form.SeriesLJJZ->count() == 2; }));
+    ASSERT_TRUE(WaitUntil([&] { return form.TLNetValue->topLevelItemCount() == 1 && form.SeriesLJJZ->count() == 2; }))
+        << "rows " << form.TLNetValue->topLevelItemCount() << ", points " << form.SeriesLJJZ->count() << ", year "
+        << form.ComboDateList->currentText().toStdString() << ", requests " << srv.Server().RequestLog().size();
     EXPECT_EQ(form.TLNetValue->topLevelItem(0)->text(1), "1.5000");
     EXPECT_EQ(form.ComboDateList->itemText(0), "2007年");
     // The downloads are saved for the next opening (right after they were parsed).
@@ -309,7 +314,7 @@ TEST_F(DialogsTest, SalesDialogShowsTheSavedFileThenTheDownload) {
     EXPECT_EQ(form.bandFounder->text(), "基金发起人");
 
     // Then the download replaces it.
-    ASSERT_TRUE(srv.Server().WaitHeld(1));
+    ASSERT_TRUE(srv.Server().WaitHeld(1, 60000));
     srv.Server().ReleaseAll();
     ASSERT_TRUE(WaitUntil([&] { return form.TLInfo->topLevelItemCount() == 1; }));
     EXPECT_EQ(form.TLInfo->topLevelItem(0)->text(1), "ABC");

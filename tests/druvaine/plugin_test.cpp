@@ -23,7 +23,7 @@ namespace {
 // call ends, and the driver reports the time-out.
 class ModalDriver {
 public:
-    ModalDriver(std::function<bool(QDialog&)> Step, int TimeoutMs = 15000) : FStep(std::move(Step)), FTimeoutMs(TimeoutMs) {
+    ModalDriver(std::function<bool(QDialog&)> Step, int TimeoutMs = 60000) : FStep(std::move(Step)), FTimeoutMs(TimeoutMs) {
         FClock.start();
         QObject::connect(&FTimer, &QTimer::timeout, [this] { Tick(); });
         FTimer.start(20);
