@@ -105,6 +105,8 @@ TEST_F(PluginTest, NetValueDialogFromSavedFilesLeavesNoThreadBehind) {
         // The plug-in's download workers ran while the dialog was open and are gone now.
         EXPECT_GE(threadsWhileOpen, threads + 3);
         EXPECT_EQ(ThreadCount(), threads) << round << "\n" << ThreadNames();
+        // The dialog went with the call.
+        for (QWidget* w : QApplication::topLevelWidgets()) EXPECT_NE(w->objectName(), "LsjzForm");
     }
 }
 
