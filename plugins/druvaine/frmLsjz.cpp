@@ -1,5 +1,7 @@
 #include "frmLsjz.h"
 
+#include "ProcessControl.h"
+
 #include <QApplication>
 #include <QBarCategoryAxis>
 #include <QBarSet>
@@ -79,10 +81,7 @@ QToolButton* ToolButton(QWidget* Parent, const char* Name, const QString& Captio
 
 void DefaultStartProgram(const std::string& Path, const std::vector<std::string>& Arguments) {
     // A program that is not there is simply not started.
-    if (Path.empty() || Path.front() != '/' || !FileExists(Path)) return;
-    QStringList args;
-    for (const auto& a : Arguments) args << QString::fromStdString(a);
-    QProcess::startDetached(QString::fromStdString(Path), args);
+    ProcessControl::current().startProgram(Path, Arguments);
 }
 }  // namespace
 
