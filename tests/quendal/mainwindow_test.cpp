@@ -15,6 +15,7 @@
 #include "frmShenGou.h"
 #include "uAccountFiles.h"
 #include "uDownCenter.h"
+#include "uFundSsgk.h"
 #include "uQuendalServices.h"
 
 namespace {
@@ -275,6 +276,43 @@ TEST_F(MainWindow, DividendSearchWithoutFindingsSaysSo) {
     w->Add_HongLi->click();
     EXPECT_EQ(MessageTexts(), QStringList{"系统尚未检测到有新的分红或拆分记录需要添加。"});
     EXPECT_TRUE(w->Add_HongLi->isEnabled());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainWindow, StatusColumnsFromTheStatusFile) {
+    // 000001 paused both ways (5), 000003 purchase closed and redemption open (7).
+    std::vector<TFundSsgk_Fund> funds{{"000001", 21, 5, 0}, {"000003", 21, 7, 0}};
+    ASSERT_TRUE(WriteFileAtomic(FundSsgkFileName(), WriteFundSsgkRecords(funds)));
+    auto w = Open();
+    const int a = RowOf(*w, "000001");
+    const int c = RowOf(*w, "000003");
+    EXPECT_EQ(w->Model->CellText(a, 12), "暂停");
+    EXPECT_EQ(w->Model->CellText(a, 13), "暂停");
+    EXPECT_EQ(w->Model->CellText(c, 12), "封闭");
+    EXPECT_EQ(w->Model->CellText(c, 13), "开放");
+    auto fg = [&](int row, int col) { return w->Model->data(w->Model->index(row, col), Qt::ForegroundRole); };
+    EXPECT_EQ(fg(a, 13).value<QBrush>().color(), QColor(255, 0, 0));
+    EXPECT_FALSE(fg(c, 13).isValid());
+    // Links are blue and underlined where the cell is not empty.
+    EXPECT_EQ(fg(a, 0).value<QBrush>().color(), QColor(0, 0, 255));
+    EXPECT_TRUE(w->Model->data(w->Model->index(a, 2), Qt::FontRole).value<QFont>().underline());
+    EXPECT_FALSE(fg(w->Model->rowCount() - 1, 0).isValid());
+}
+
+TEST_F(MainWindow, NewAccountIsConvertedWhenOpened) {
+    // An account created and never opened has only its empty .inn.
+    std::filesystem::remove(TradeFileName(prefix_));
+    ASSERT_TRUE(CreateInnFile(prefix_));
+    auto w = Open();
+    EXPECT_FALSE(FileExists(InnFileName(prefix_)));
+    EXPECT_TRUE(FileExists(TradeFileName(prefix_)));
+    EXPECT_TRUE(w->Trades.empty());
+    EXPECT_EQ(w->Model->rowCount(), 1);   // the summary row alone
+    EXPECT_EQ(w->Model->CellText(0, THoldingsModel::colDayYield), "");
+    EXPECT_EQ(w->Model->CellText(0, THoldingsModel::colTotalProfit), "0.00");
 }
 
 }  // namespace
