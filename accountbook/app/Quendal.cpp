@@ -1,0 +1,23 @@
+// Quendal, the fund account book: the application with its title, the download center's
+// variant, and the login window as the main form. Closing the login window ends the program.
+#include <QApplication>
+
+#include "MessageService.h"
+#include "frmInvestLogin.h"
+#include "uDownCenter.h"
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("Tirrowan基金帐户管理");
+    QApplication::setApplicationDisplayName("Tirrowan基金帐户管理");
+    SetDownCenterVariant(TDownVariant::Quendal);
+    try {
+        TInvestLogin login;
+        login.show();
+        return login.exec() == QDialog::Accepted ? 0 : 0;
+    } catch (const std::exception& e) {
+        // A damaged Account.dat stops the window's creation with the error shown.
+        MessageService::current().error(QString::fromUtf8(e.what()));
+        return 1;
+    }
+}

@@ -1,0 +1,399 @@
+#include "frmManageInvest.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QScreen>
+#include <QTimer>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+#include "ExcelExport.h"
+#include "MessageService.h"
+#include "frmRenGou.h"
+#include "frmShenGou.h"
+#include "uAccountFiles.h"
+#include "uFundF10DataItem.h"
+#include "uFundSsgk.h"
+#include "uHoldings.h"
+#include "uLsjzF10DataItem.h"
+#include "uPluginLauncher.h"
+#include "uQuendalServices.h"
+#include "uTimeUtils.h"
+#include "uWebSearch.h"
+
+namespace {
+constexpr int BarHeight = 36;
+constexpr int ButtonWidth = 90;
+constexpr int ButtonHeight = 26;
+
+QPushButton* MakeButton(QWidget* Parent, const char* Name, const QString& Caption) {
+    auto* b = new QPushButton(Caption, Parent);
+    b->setObjectName(Name);
+    b->resize(ButtonWidth, ButtonHeight);
+    return b;
+}
+}  // namespace
+
+TSuperviseInvest::TSuperviseInvest(QWidget* Owner) : QDialog(Owner) {
+    setObjectName("SuperviseInvest");
+    setWindowTitle("基金帐户管理（显示器分辨率在1024x768及以上有较佳显示效果）(每个交易日的18:00至24:00持续更新净值)");
+    setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    RzPanel2 = new QWidget(this);
+    RzPanel2->setObjectName("RzPanel2");
+    RzPanel2->setFixedHeight(BarHeight);
+    Hand_Update = MakeButton(RzPanel2, "Hand_Update", "手动刷新");
+    Add_ShenGou = MakeButton(RzPanel2, "Add_ShenGou", "添加申购");
+    Add_RenGou = MakeButton(RzPanel2, "Add_RenGou", "添加认购");
+    Add_ShuHui = MakeButton(RzPanel2, "Add_ShuHui", "添加赎回");
+    Add_ZhuanTou = MakeButton(RzPanel2, "Add_ZhuanTou", "添加转投");
+    Add_HongLi = MakeButton(RzPanel2, "Add_HongLi", "分红拆分");
+    Add_DinTou = MakeButton(RzPanel2, "Add_DinTou", "定投设置");
+    layout->addWidget(RzPanel2);
+
+    pnlRefreshHint = new QLabel("净值最新日期为：", this);
+    pnlRefreshHint->setObjectName("pnlRefreshHint");
+    pnlRefreshHint->setTextFormat(Qt::PlainText);
+    pnlRefreshHint->setContentsMargins(8, 0, 0, 0);
+    pnlRefreshHint->setMinimumHeight(28);
+    auto* hintLayout = new QHBoxLayout(pnlRefreshHint);
+    hintLayout->setContentsMargins(0, 0, 8, 0);
+    hintLayout->addStretch(1);
+    CheckShowHide = new QCheckBox("显示持有份额为零的基金", pnlRefreshHint);
+    CheckShowHide->setObjectName("CheckShowHide");
+    hintLayout->addWidget(CheckShowHide);
+    DataExport = new QPushButton("导出数据至EXCEL", pnlRefreshHint);
+    DataExport->setObjectName("DataExport");
+    hintLayout->addWidget(DataExport);
+    layout->addWidget(pnlRefreshHint);
+
+    Model = new THoldingsModel(this);
+    TLInfo = new QTreeView(this);
+    TLInfo->setObjectName("TLInfo");
+    TLInfo->setModel(Model);
+    TLInfo->setRootIsDecorated(false);
+    TLInfo->setItemsExpandable(false);
+    TLInfo->setUniformRowHeights(true);
+    TLInfo->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    TLInfo->setSelectionBehavior(QAbstractItemView::SelectRows);
+    TLInfo->setSelectionMode(QAbstractItemView::SingleSelection);
+    // The row colours come from the model (stripes, summary, clicked row); the selection itself
+    // paints nothing over them.
+    QPalette palette = TLInfo->palette();
+    palette.setColor(QPalette::Highlight, Qt::transparent);
+    palette.setColor(QPalette::HighlightedText, Qt::black);
+    TLInfo->setPalette(palette);
+    TLInfo->header()->setStretchLastSection(true);
+    TLInfo->setColumnHidden(THoldingsModel::colDividendMode, true);
+    TLInfo->setColumnWidth(THoldingsModel::colExpand, 40);
+    TLInfo->setColumnWidth(THoldingsModel::colName, 130);
+    for (int c = THoldingsModel::colCode; c < THoldingsModel::ColumnCount; ++c) TLInfo->setColumnWidth(c, 70);
+    layout->addWidget(TLInfo, 1);
+
+    HelpLink = new QLabel("<a href=\"help\">点击此处->如何使用基金帐户管理功能，照图操作熟练只须几分钟</a>", this);
+    HelpLink->setObjectName("HelpLink");
+    HelpLink->setTextFormat(Qt::RichText);
+    HelpLink->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+    HelpLink->setContentsMargins(8, 4, 0, 4);
+    connect(HelpLink, &QLabel::linkActivated, this, [] { OpenQuendalHelp(); });
+    layout->addWidget(HelpLink);
+
+    RzPanel1 = new QWidget(this);
+    RzPanel1->setObjectName("RzPanel1");
+    RzPanel1->setFixedHeight(BarHeight);
+    DO_CCMX = MakeButton(RzPanel1, "DO_CCMX", "持仓明细");
+    DO_CZZN = MakeButton(RzPanel1, "DO_CZZN", "交易记录");
+    DO_ZCPZ = MakeButton(RzPanel1, "DO_ZCPZ", "资产配置");
+    DO_LSYK = MakeButton(RzPanel1, "DO_LSYK", "历史盈亏");
+    DO_GZJJ = MakeButton(RzPanel1, "DO_GZJJ", "关注基金");
+    layout->addWidget(RzPanel1);
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName("Timer1");
+    Timer1->setInterval(1000);
+    connect(Timer1, &QTimer::timeout, this, &TSuperviseInvest::Timer1Timer);
+
+    ShowNetValue = [](const std::string& Code, const std::string& Name) { ShowFundNetValueForm(Code, Name); };
+    ShowSales = [](const std::string& Code, const std::string& Name) { ShowFundSalesForm(Code, Name); };
+    SearchWeb = [](const std::string&, const std::string& Name) { SearchWebForFund(Name); };
+    ExecDialog = [](QDialog& Dialog) { return Dialog.exec(); };
+
+    connect(Hand_Update, &QPushButton::clicked, this, &TSuperviseInvest::Hand_UpdateClick);
+    connect(Add_ShenGou, &QPushButton::clicked, this, &TSuperviseInvest::Add_ShenGouClick);
+    connect(Add_RenGou, &QPushButton::clicked, this, &TSuperviseInvest::Add_RenGouClick);
+    connect(Add_ShuHui, &QPushButton::clicked, this, &TSuperviseInvest::Add_ShuHuiClick);
+    connect(Add_ZhuanTou, &QPushButton::clicked, this, &TSuperviseInvest::Add_ZhuanTouClick);
+    connect(Add_HongLi, &QPushButton::clicked, this, &TSuperviseInvest::Add_HongLiClick);
+    connect(Add_DinTou, &QPushButton::clicked, this, &TSuperviseInvest::Add_DinTouClick);
+    connect(CheckShowHide, &QCheckBox::clicked, this, &TSuperviseInvest::CheckShowHideClick);
+    connect(DataExport, &QPushButton::clicked, this, &TSuperviseInvest::DataExportClick);
+    connect(TLInfo, &QTreeView::clicked, this, &TSuperviseInvest::TLInfoClick);
+    connect(TLInfo->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& Current) { TLInfoFocusedNodeChanged(Current); });
+
+    auto openWith = [this](auto Member) {
+        return [this, Member] {
+            auto& hook = AccountWindows().*Member;
+            if (hook) hook(this, AccountPrefix);
+        };
+    };
+    connect(DO_CCMX, &QPushButton::clicked, this, openWith(&TAccountWindows::HoldingsDetail));
+    connect(DO_ZCPZ, &QPushButton::clicked, this, openWith(&TAccountWindows::AssetAllocation));
+    connect(DO_LSYK, &QPushButton::clicked, this, openWith(&TAccountWindows::HistoricalProfit));
+    connect(DO_GZJJ, &QPushButton::clicked, this, openWith(&TAccountWindows::FollowedFunds));
+    connect(DO_CZZN, &QPushButton::clicked, this, [this] {
+        if (AccountWindows().TradeList) AccountWindows().TradeList(this, AccountPrefix, "所有基金");
+    });
+
+    // FormCreate: the two data items, whose events arrive on download workers.
+    NavItem = std::make_shared<TFundF10DataItem>();
+    NavItem->OnChanged = [this](Quendal::TF10DataItem&) { NotifyUpdateData(); };
+    LsjzItem = std::make_shared<TLsjzF10DataItem>();
+
+    const QScreen* screen = this->screen();
+    if (screen && screen->size().width() <= 800 && screen->size().height() <= 600)
+        resize(700, 450);
+    else
+        resize(1000, 640);
+    FormResize();
+}
+
+TSuperviseInvest::~TSuperviseInvest() {
+    // After Detach no event fires any more, so no queued call can name this window.
+    if (NavItem) NavItem->Detach();
+    if (LsjzItem) LsjzItem->Detach();
+    NavItem.reset();
+    LsjzItem.reset();
+}
+
+std::vector<int> TSuperviseInvest::TopButtonLefts(int W, int ButtonWidth) {
+    std::vector<int> lefts;
+    for (int k = 1; k <= 13; k += 2) lefts.push_back(static_cast<int>(std::nearbyint((W - ButtonWidth) * k / 14.0)));
+    return lefts;
+}
+
+std::vector<int> TSuperviseInvest::BottomButtonLefts(int W, int ButtonWidth) {
+    std::vector<int> lefts;
+    for (int k = 2; k <= 10; k += 2) lefts.push_back(static_cast<int>(std::nearbyint((W - ButtonWidth) * k / 12.0)));
+    return lefts;
+}
+
+void TSuperviseInvest::FormResize() {
+    const int top = (BarHeight - ButtonHeight) / 2;
+    const QList<QPushButton*> topButtons{Hand_Update, Add_ShenGou, Add_RenGou, Add_ShuHui, Add_ZhuanTou, Add_HongLi, Add_DinTou};
+    const std::vector<int> t = TopButtonLefts(width(), ButtonWidth);
+    for (int i = 0; i < topButtons.size(); ++i) topButtons[i]->move(t[i], top);
+    const QList<QPushButton*> bottomButtons{DO_CCMX, DO_CZZN, DO_ZCPZ, DO_LSYK, DO_GZJJ};
+    const std::vector<int> b = BottomButtonLefts(width(), ButtonWidth);
+    for (int i = 0; i < bottomButtons.size(); ++i) bottomButtons[i]->move(b[i], top);
+}
+
+void TSuperviseInvest::resizeEvent(QResizeEvent* Event) {
+    QDialog::resizeEvent(Event);
+    FormResize();
+}
+
+void TSuperviseInvest::RefreshAccount() {
+    RowHighlight = false;
+    try {
+        MigrateInnOut(AccountPrefix);
+        MigrateOldRecords(AccountPrefix);
+        AccountHeader planHeader;
+        TArrAllRecord trades;
+        TArrDinTouRecord plans;
+        AccountHeader header;
+        LoadTrades(AccountPrefix, header, trades);
+        LoadPlans(AccountPrefix, planHeader, plans);
+        Header = header;
+        Trades = std::move(trades);
+        Plans = std::move(plans);
+        Holdings.clear();
+        Holdings = FoldHoldings(Trades);
+    } catch (const std::exception& e) {
+        MessageService::current().error(QString::fromUtf8(e.what()));
+        return;
+    }
+    ApplyLatestNav();
+    if (NavItem) {
+        const std::string navUrl = QuendalServerUrl(TFundF10DataItem::LatestNavPath);
+        const std::string bonusUrl = QuendalServerUrl(TFundF10DataItem::BonusPath);
+        if (!navUrl.empty()) NavItem->Request(std::string(), navUrl, TFundF10DataItem::LatestNavFile);
+        if (!bonusUrl.empty()) NavItem->Request(std::string(), bonusUrl, TFundF10DataItem::BonusFile);
+    }
+}
+
+void TSuperviseInvest::ApplyLatestNav() {
+    const int32_t date = ::ApplyLatestNav(Holdings);
+    if (date > 0) {
+        LatestNavDate = date;
+        const std::string text = TTimeUtil::DateToText(TTimeUtil::IntToDate(date));
+        pnlRefreshHint->setText(QString::fromStdString("最新净值的日期是：" + (text.empty() ? std::string("-") : text)));
+    }
+    FillHoldingsTable();
+}
+
+void TSuperviseInvest::FillHoldingsTable() {
+    TFundSsgkData status;
+    try {
+        LoadFundSsgk(status);
+    } catch (...) {
+        status = TFundSsgkData{};
+    }
+    Model->Fill(Holdings, status, CheckShowHide->isChecked());
+    if (RowHighlight && TLInfo->currentIndex().isValid()) Model->SetHighlightRow(TLInfo->currentIndex().row());
+}
+
+void TSuperviseInvest::NotifyUpdateData() {
+    // Download worker: the timer is started on the window's thread; the call is dropped when the
+    // window is gone by then.
+    QMetaObject::invokeMethod(this, [this] { Timer1->start(); }, Qt::QueuedConnection);
+}
+
+void TSuperviseInvest::Timer1Timer() {
+    Timer1->stop();
+    ApplyLatestNav();
+}
+
+void TSuperviseInvest::TLInfoClick(const QModelIndex& Index) {
+    ClickPending = true;
+    TLInfoFocusedNodeChanged(Index);
+}
+
+void TSuperviseInvest::TLInfoFocusedNodeChanged(const QModelIndex& Index) {
+    if (!ClickPending || !Index.isValid()) return;
+    ClickPending = false;
+    RowHighlight = true;
+    const int row = Index.row();
+    Model->SetHighlightRow(row);
+    const QString cell = Model->CellText(row, Index.column());
+    if (cell.isEmpty()) return;
+    const std::string code = Model->CellText(row, THoldingsModel::colCode).toStdString();
+    const std::string name = Model->CellText(row, THoldingsModel::colName).toStdString();
+    switch (Index.column()) {
+        case THoldingsModel::colExpand:
+            try {
+                if (AccountWindows().TradeList)
+                    AccountWindows().TradeList(this, AccountPrefix, Model->CellText(row, THoldingsModel::colName).trimmed());
+            } catch (...) {
+            }
+            break;
+        case THoldingsModel::colName:
+            if (ShowNetValue) ShowNetValue(code, name);
+            break;
+        case THoldingsModel::colCode:
+            if (ShowSales) ShowSales(code, name);
+            break;
+        case THoldingsModel::colRadar:
+            if (SearchWeb) SearchWeb(code, name);
+            break;
+        default: break;
+    }
+}
+
+bool TSuperviseInvest::AddTrades(const std::vector<TAllRecord>& NewRecords) {
+    std::vector<TAllRecord> records = NewRecords;
+    for (TAllRecord& r : records) r.Mark = 1;
+    InsertTrades(Trades, records);
+    Header.RecordCount = static_cast<int32_t>(Trades.size());
+    if (!SaveTrades(AccountPrefix, Header, Trades)) {
+        MessageService::current().error("交易记录无法写入文件。");
+        RefreshAccount();
+        return false;
+    }
+    RefreshAccount();
+    return true;
+}
+
+void TSuperviseInvest::BuyTrade(bool Subscription) {
+    std::unique_ptr<TBuyTradeDialog> dialog;
+    if (Subscription)
+        dialog = std::make_unique<TAddRenGou>(this);
+    else
+        dialog = std::make_unique<TAddShenGou>(this);
+    dialog->Mode = 0;
+    dialog->InitDialog();
+    ExecDialog(*dialog);
+    if (!dialog->Accepted) return;
+    TAllRecord r;
+    r.Code = dialog->FundCode;
+    r.Name = dialog->FundName;
+    r.TradeType = dialog->TradeType;
+    r.DeductMode = dialog->DeductMode;
+    r.TradeDate = dialog->TradeDate;
+    r.Nav = dialog->Nav;
+    r.Shares = dialog->Shares;
+    r.FeeRate = dialog->FeeRate;
+    r.DividendMode = dialog->DividendMode;
+    r.Mark = 1;
+    AddTrades({r});
+}
+
+void TSuperviseInvest::Add_ShenGouClick() { BuyTrade(false); }
+void TSuperviseInvest::Add_RenGouClick() { BuyTrade(true); }
+
+void TSuperviseInvest::Add_ShuHuiClick() {
+    if (AccountWindows().Redemption) AccountWindows().Redemption(this, AccountPrefix);
+}
+
+void TSuperviseInvest::Add_ZhuanTouClick() {
+    if (AccountWindows().Switch) AccountWindows().Switch(this, AccountPrefix);
+}
+
+void TSuperviseInvest::Add_DinTouClick() {
+    if (AccountWindows().RegularPlans) AccountWindows().RegularPlans(this, AccountPrefix);
+}
+
+void TSuperviseInvest::Add_HongLiClick() {
+    Add_HongLi->setEnabled(false);
+    bool found = false;
+    if (AccountWindows().FindMissingDividends) found = AccountWindows().FindMissingDividends(this, AccountPrefix);
+    if (!found) MessageService::current().information("系统尚未检测到有新的分红或拆分记录需要添加。");
+    Add_HongLi->setEnabled(true);
+}
+
+void TSuperviseInvest::Hand_UpdateClick() {
+    Hand_Update->setEnabled(false);
+    RefreshAccount();
+    Hand_Update->setEnabled(true);
+}
+
+void TSuperviseInvest::CheckShowHideClick() { ApplyLatestNav(); }
+
+QStringList TSuperviseInvest::ExportLines() const {
+    QStringList lines;
+    lines << "Tirrowan基金帐户持仓明细数据Excel表\t";
+    QString heading;
+    for (const char* t : {"基金名称", "基金代码", "雷达", "基金净值", "持有份额", "持有市值", "日盈亏", "日收益率", "总盈亏",
+                          "总收益率", "购买", "赎回", "累计投入", "累计分红", "累计赎回", "累计转投"})
+        heading += QString::fromUtf8(t) + "\t";
+    lines << heading;
+    for (int row = 0; row < Model->rowCount(); ++row) {
+        QString line;
+        for (int col = THoldingsModel::colName; col < THoldingsModel::ColumnCount; ++col) {
+            if (col == THoldingsModel::colDividendMode) continue;
+            line += Model->CellText(row, col) + "\t";
+        }
+        lines << line;
+    }
+    return lines;
+}
+
+void TSuperviseInvest::DataExportClick() {
+    if (!MessageService::current().question("提示", "您确定要将基金帐户持仓明细数据导出至EXCEL表中？")) return;
+    TExcelSheet sheet;
+    sheet.Lines = ExportLines();
+    sheet.ColumnWidths = {14, 12, 8, 10, 18, 10, 12, 10, 10, 10, 10, 10, 10, 10};
+    sheet.CentreFirstRow = 2;
+    sheet.CentreLastRow = Model->rowCount() + 1;
+    ExportSheetOrReport(sheet);
+}

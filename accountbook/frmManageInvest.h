@@ -1,0 +1,117 @@
+#pragma once
+// TSuperviseInvest: the window of one open account. It shows the account's holdings valued at the
+// latest net values (one row per fund and a summary row), downloads the latest net values and the
+// dividend table, and opens the trade dialogs and the other windows of the account.
+//
+// Threads: the data items' events fire on download workers. NotifyUpdateData only queues the
+// start of Timer1 on the window's thread; the table is read and refilled in Timer1Timer alone.
+#include <QDialog>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "uDefTypes.h"
+#include "uHoldingsModel.h"
+
+class QCheckBox;
+class QLabel;
+class QPushButton;
+class QTimer;
+class QTreeView;
+class QWidget;
+class TFundF10DataItem;
+class TLsjzF10DataItem;
+
+class TSuperviseInvest : public QDialog {
+    Q_OBJECT
+public:
+    explicit TSuperviseInvest(QWidget* Owner = nullptr);
+    ~TSuperviseInvest() override;
+
+    std::string AccountPrefix;
+    std::string AccountPassword;
+
+    AccountHeader Header;
+    TArrAllRecord Trades;
+    TArrCCMXRecord Holdings;
+    TArrDinTouRecord Plans;
+    int32_t LatestNavDate = 0;
+
+    std::shared_ptr<TFundF10DataItem> NavItem;
+    std::shared_ptr<TLsjzF10DataItem> LsjzItem;
+
+    bool ClickPending = false;
+    bool RowHighlight = false;
+
+    // Controls (named as on the form).
+    QWidget* RzPanel2;
+    QPushButton* Hand_Update;
+    QPushButton* Add_ShenGou;
+    QPushButton* Add_RenGou;
+    QPushButton* Add_ShuHui;
+    QPushButton* Add_ZhuanTou;
+    QPushButton* Add_HongLi;
+    QPushButton* Add_DinTou;
+    QLabel* pnlRefreshHint;
+    QCheckBox* CheckShowHide;
+    QPushButton* DataExport;
+    QTreeView* TLInfo;
+    THoldingsModel* Model;
+    QLabel* HelpLink;
+    QWidget* RzPanel1;
+    QPushButton* DO_CCMX;
+    QPushButton* DO_CZZN;
+    QPushButton* DO_ZCPZ;
+    QPushButton* DO_LSYK;
+    QPushButton* DO_GZJJ;
+    QTimer* Timer1;
+
+    // Re-reads the account: conversions, trades, plans, holdings, latest net values; then queues
+    // the two downloads. A damaged trade or plan file stops it with the error shown.
+    void RefreshAccount();
+    // Applies the saved latest net values to the holdings and refills the table.
+    void ApplyLatestNav();
+    void FillHoldingsTable();
+    // Download worker: a latest net-value table arrived.
+    void NotifyUpdateData();
+    void Timer1Timer();
+
+    // The row handler: acts only after a mouse click (ClickPending).
+    void TLInfoFocusedNodeChanged(const QModelIndex& Index);
+    void TLInfoClick(const QModelIndex& Index);
+
+    void Add_ShenGouClick();
+    void Add_RenGouClick();
+    void Add_ShuHuiClick();
+    void Add_ZhuanTouClick();
+    void Add_HongLiClick();
+    void Add_DinTouClick();
+    void Hand_UpdateClick();
+    void CheckShowHideClick();
+    void DataExportClick();
+
+    // Adds new trade records (Mark 1), writes the trade file and refreshes; false when the file
+    // could not be written (the error is shown).
+    bool AddTrades(const std::vector<TAllRecord>& NewRecords);
+    // The texts of the export sheet (title, headings, one line per table row).
+    QStringList ExportLines() const;
+
+    // Positions of the button bars for a window of width W (the left edges, in bar order).
+    static std::vector<int> TopButtonLefts(int W, int ButtonWidth);
+    static std::vector<int> BottomButtonLefts(int W, int ButtonWidth);
+
+    // The cell actions of columns 1 to 3 (code, name); replaceable in tests.
+    std::function<void(const std::string& Code, const std::string& Name)> ShowNetValue;
+    std::function<void(const std::string& Code, const std::string& Name)> ShowSales;
+    std::function<void(const std::string& Code, const std::string& Name)> SearchWeb;
+    // Shows a dialog modally; replaceable in tests.
+    std::function<int(QDialog& Dialog)> ExecDialog;
+
+protected:
+    void resizeEvent(QResizeEvent* Event) override;
+
+private:
+    void FormResize();
+    void BuyTrade(bool Subscription);
+};

@@ -1,0 +1,3 @@
+#include "frmRenGou.h"
+
+TAddRenGou::TAddRenGou(QWidget* Owner) : TBuyTradeDialog(true, Owner) {}

@@ -1,0 +1,28 @@
+#pragma once
+// TFundF10DataItem: fetches the two files the account book keeps in Data/Account/, the latest
+// net values of all funds (101010_7000.F10) and the dividend table (FundBonus.F10), and fires
+// OnChanged when a latest net-value table (group 31, kind 41) has arrived. The event fires on a
+// download worker: the owner hands the refresh to its window thread.
+#include <string>
+
+#include "uQuendalDataItem.h"
+
+class TFundF10DataItem : public Quendal::TF10DataItem {
+public:
+    using Quendal::TF10DataItem::TF10DataItem;
+
+    // <program folder>/Data/Account/
+    std::string AccountFolder() const;
+
+    // Queues URL, to be saved as AccountFolder + FileName (a plain file name; anything else queues
+    // nothing). The first argument is not used.
+    void Request(const std::string& Code, const std::string& URL, const std::string& FileName) override;
+    void ParseData(TMemoryStream& Stream) override;
+
+    TNotifyEvent OnChanged;
+
+    static constexpr const char* LatestNavPath = "/F10DATA/XFile/fund/SSJJJZ/101010/101010_7000.F10";
+    static constexpr const char* LatestNavFile = "101010_7000.F10";
+    static constexpr const char* BonusPath = "/F10DATA/XFile/fund/Bonus/FundBonusH.F10";
+    static constexpr const char* BonusFile = "FundBonus.F10";
+};

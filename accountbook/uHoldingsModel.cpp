@@ -1,0 +1,184 @@
+#include "uHoldingsModel.h"
+
+#include <QBrush>
+#include <QColor>
+#include <QFont>
+
+#include "uFormat.h"
+
+namespace {
+QString Q(const std::string& Text) { return QString::fromStdString(Text); }
+QString F2(double Value) { return Q(FormatF(Value, 2)); }
+QString F0(double Value) { return Q(FormatF(Value, 0)); }
+
+const QColor SummaryColor(255, 193, 37);
+const QColor HighlightColor(255, 255, 0);
+const QColor StripeColor(255, 255, 238);
+const QColor LinkColor(0, 0, 255);
+const QColor RiseColor(255, 0, 0);
+const QColor FallColor(0, 128, 0);
+}  // namespace
+
+THoldingsModel::THoldingsModel(QObject* Parent) : QAbstractTableModel(Parent) {}
+
+QStringList THoldingsModel::ColumnTitles() {
+    return {QString(), "基金名称", "代码", "雷达", "基金净值", "持有份额", "持有市值", "日盈亏", "日收益率",
+            "总盈亏", "总收益率", "分红方式", "购买", "赎回", "总投入", "总分红", "总赎回", "总转投"};
+}
+
+void THoldingsModel::Fill(const TArrCCMXRecord& Holdings, const TFundSsgkData& Status, bool ShowAll) {
+    beginResetModel();
+    FRows.clear();
+    FTotals = TAccountTotals{};
+    FHighlight = -1;
+    for (const TCCMXRecord& h : Holdings) {
+        if (h.Shares <= 0.9 && !ShowAll) continue;
+        TRow row;
+        row.Holding = h;
+        row.Value = ValueHolding(row.Holding);
+        int32_t type = DefaultFundType;
+        FundSsgkCodes(Status, h.Code, type, row.Status);
+        FTotals.Add(row.Holding, row.Value);
+        FRows.push_back(std::move(row));
+    }
+    endResetModel();
+}
+
+void THoldingsModel::Clear() {
+    beginResetModel();
+    FRows.clear();
+    FTotals = TAccountTotals{};
+    FHighlight = -1;
+    endResetModel();
+}
+
+void THoldingsModel::SetHighlightRow(int Row) {
+    const int old = FHighlight;
+    FHighlight = Row;
+    if (old >= 0 && old < rowCount()) emit dataChanged(index(old, 0), index(old, ColumnCount - 1));
+    if (Row >= 0 && Row < rowCount()) emit dataChanged(index(Row, 0), index(Row, ColumnCount - 1));
+}
+
+int THoldingsModel::rowCount(const QModelIndex& Parent) const {
+    // The summary row follows the fund rows, even when no fund is shown.
+    return Parent.isValid() ? 0 : static_cast<int>(FRows.size()) + 1;
+}
+
+int THoldingsModel::columnCount(const QModelIndex& Parent) const { return Parent.isValid() ? 0 : ColumnCount; }
+
+QString THoldingsModel::FundCellText(const TRow& Row, int Column) const {
+    const TCCMXRecord& h = Row.Holding;
+    const THoldingValue& v = Row.Value;
+    switch (Column) {
+        case colExpand: return "展开";
+        case colName: return Q(h.Name);
+        case colCode: return Q(h.Code);
+        case colRadar: return "搜索";
+        case colNav: return h.Nav == 0 ? "-" : Q(FormatF(h.Nav, 4));
+        case colShares: return h.Shares == 0 ? "-" : F2(h.Shares);
+        case colMarketValue: return v.HasMarketValue ? F2(v.MarketValue) : "-";
+        case colDayProfit: return v.HasDayGain ? F2(v.DayProfit) : "-";
+        case colDayYield: return v.HasDayGain ? F2(v.DayYield) + "%" : "-";
+        case colTotalProfit: return F2(h.TotalProfit);
+        case colTotalYield: return F2(h.TotalYield * 100) + "%";
+        case colDividendMode: return QString();
+        case colPurchase: return Q(PurchaseStatusText(Row.Status));
+        case colRedeem: return Q(RedeemStatusText(Row.Status));
+        case colInvested: return F0(h.Invested);
+        case colCashDividends: return F0(h.CashDividends);
+        case colRedeemed: return F0(h.Redeemed);
+        case colSwitchedOut: return F0(h.SwitchedOut);
+        default: return QString();
+    }
+}
+
+QString THoldingsModel::SummaryCellText(int Column) const {
+    const TAccountTotals& t = FTotals;
+    switch (Column) {
+        case colName: return "所有基金汇总";
+        case colCode:
+        case colRadar:
+        case colNav: return "-";
+        case colShares: return F2(t.Shares);
+        case colMarketValue: return F2(t.MarketValue);
+        case colDayProfit: return F2(t.DayProfit);
+        case colDayYield: return t.HasYields() ? F2(t.DayYield()) + "%" : QString();
+        case colTotalProfit: return F2(t.TotalProfit);
+        case colTotalYield: return t.HasYields() ? F2(t.TotalYield()) + "%" : QString();
+        case colInvested: return F0(t.Invested);
+        case colCashDividends: return F0(t.CashDividends);
+        case colRedeemed: return F0(t.Redeemed);
+        case colSwitchedOut: return F0(t.SwitchedOut);
+        default: return QString();
+    }
+}
+
+QString THoldingsModel::CellText(int Row, int Column) const {
+    if (Row < 0 || Row > static_cast<int>(FRows.size()) || Column < 0 || Column >= ColumnCount) return QString();
+    return IsSummaryRow(Row) ? SummaryCellText(Column) : FundCellText(FRows[Row], Column);
+}
+
+QVariant THoldingsModel::RawValue(int Row, int Column) const {
+    if (IsSummaryRow(Row)) return CellText(Row, Column);
+    const TRow& r = FRows[Row];
+    switch (Column) {
+        case colNav: return r.Holding.Nav;
+        case colShares: return r.Holding.Shares;
+        case colMarketValue: return r.Value.MarketValue;
+        case colDayProfit: return r.Value.DayProfit;
+        case colDayYield: return r.Value.DayYield;
+        case colTotalProfit: return r.Holding.TotalProfit;
+        case colTotalYield: return r.Holding.TotalYield;
+        case colPurchase:
+        case colRedeem: return r.Status;
+        case colInvested: return r.Holding.Invested;
+        case colCashDividends: return r.Holding.CashDividends;
+        case colRedeemed: return r.Holding.Redeemed;
+        case colSwitchedOut: return r.Holding.SwitchedOut;
+        default: return CellText(Row, Column);
+    }
+}
+
+QVariant THoldingsModel::data(const QModelIndex& Index, int Role) const {
+    if (!Index.isValid() || Index.row() >= rowCount() || Index.column() >= ColumnCount) return {};
+    const int row = Index.row();
+    const int col = Index.column();
+    switch (Role) {
+        case Qt::DisplayRole: return CellText(row, col);
+        case RawRole: return RawValue(row, col);
+        case Qt::TextAlignmentRole:
+            return QVariant::fromValue(col <= colRadar ? (Qt::AlignLeft | Qt::AlignVCenter) : (Qt::AlignRight | Qt::AlignVCenter));
+        case Qt::BackgroundRole:
+            if (row == FHighlight) return QBrush(HighlightColor);
+            if (CellText(row, colExpand).isEmpty()) return QBrush(SummaryColor);
+            return row % 2 ? QBrush(StripeColor) : QBrush(Qt::white);
+        case Qt::FontRole:
+            if (col <= colRadar && !CellText(row, col).isEmpty()) {
+                QFont f;
+                f.setUnderline(true);
+                return f;
+            }
+            return {};
+        case Qt::ForegroundRole: {
+            if (col <= colRadar && !CellText(row, col).isEmpty()) return QBrush(LinkColor);
+            auto byProfit = [&](int ProfitColumn) -> QVariant {
+                const QString t = CellText(row, ProfitColumn);
+                if (t == "-" || t.isEmpty()) return {};
+                return QBrush(t.toDouble() >= 0 ? RiseColor : FallColor);
+            };
+            if (col == colDayProfit || col == colDayYield) return byProfit(colDayProfit);
+            if (col == colTotalProfit || col == colTotalYield) return byProfit(colTotalProfit);
+            if (col == colPurchase || col == colRedeem) {
+                const QString t = CellText(row, col);
+                if (t == "暂停" || t == "封闭") return QBrush(RiseColor);
+            }
+            return {};
+        }
+        default: return {};
+    }
+}
+
+QVariant THoldingsModel::headerData(int Section, Qt::Orientation Orientation, int Role) const {
+    if (Orientation != Qt::Horizontal || Role != Qt::DisplayRole || Section < 0 || Section >= ColumnCount) return {};
+    return ColumnTitles().at(Section);
+}

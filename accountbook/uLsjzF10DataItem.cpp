@@ -1,0 +1,47 @@
+#include "uLsjzF10DataItem.h"
+
+#include "TMemoryStream.h"
+#include "uCommonFuncs.h"
+#include "uF10DataItem.h"
+#include "uF10DataTypes.h"
+
+namespace {
+constexpr uint8_t LsjzGroup = 32;
+constexpr uint8_t LsjzYearKind = 43;
+}  // namespace
+
+std::string TLsjzF10DataItem::RootFolder() const { return F10DataFolder() + "Fund/LSJJJZ/"; }
+
+void TLsjzF10DataItem::Request(const std::string& Code, const std::string& URL, const std::string& FileName) {
+    TrimWorkingSet();
+    if (!IsSixDigitCode(Code) || !IsPlainFileName(FileName)) return;
+    // The folder comes from this request's own code, captured here: a year file requested for one
+    // fund is never saved in the folder of a fund requested after it.
+    const std::string folder = RootFolder() + Code + "/";
+    try {
+        EnsureDirectory(folder);
+    } catch (...) {
+        return;
+    }
+    AddDownTask(FileName, URL, 1, [this, folder](const std::string& Key, TMemoryStream& Stream) {
+        Stream.Seek(0);
+        SaveAndParse(folder, Key, Stream);
+    });
+}
+
+void TLsjzF10DataItem::ParseData(TMemoryStream& Stream) {
+    TF10Header header;
+    if (ReadF10Header(Stream, header) < F10HeaderSize || header.Group != LsjzGroup) return;
+    if (header.Kind == F10KindDateList)
+        Fire(OnDateListReady);
+    else if (header.Kind == LsjzYearKind)
+        Fire(OnYearReady);
+}
+
+std::string TLsjzF10DataItem::YearPath(const std::string& Code, int Year) {
+    return "/F10DATA/XFile/fund/LSJJJZ/" + Code + "/" + YearFileName(Code, Year);
+}
+
+std::string TLsjzF10DataItem::YearFileName(const std::string& Code, int Year) {
+    return Code + "_" + std::to_string(Year) + ".F10";
+}

@@ -1,0 +1,28 @@
+#pragma once
+// TLsjzF10DataItem: fetches the yearly net-value history files of single funds into the shared
+// history cache Data/F10/Fund/LSJJJZ/<code>/ and tells its owner when a date list (kind 13) or a
+// year file (kind 43) has arrived. The owner reads the saved file itself. The events fire on a
+// download worker: owners hand any work on windows to their window thread.
+#include <string>
+
+#include "uQuendalDataItem.h"
+
+class TLsjzF10DataItem : public Quendal::TF10DataItem {
+public:
+    using Quendal::TF10DataItem::TF10DataItem;
+
+    // <program folder>/Data/F10/Fund/LSJJJZ/
+    std::string RootFolder() const;
+
+    // Queues URL, to be saved as RootFolder + Code + "/" + FileName. Only a six-digit code and a
+    // plain file name reach the disk; anything else queues nothing.
+    void Request(const std::string& Code, const std::string& URL, const std::string& FileName) override;
+    void ParseData(TMemoryStream& Stream) override;
+
+    TNotifyEvent OnDateListReady;
+    TNotifyEvent OnYearReady;
+
+    // The server path of a year file and its file name ("<code>_<year>.F10").
+    static std::string YearPath(const std::string& Code, int Year);
+    static std::string YearFileName(const std::string& Code, int Year);
+};

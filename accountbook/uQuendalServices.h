@@ -1,0 +1,34 @@
+#pragma once
+// Small helpers the account book's windows share: the data server's address (System/config.ini,
+// [Server] Host), the help page, and the hooks through which the main window opens the other
+// windows of the account book. A hook that is not set opens nothing.
+#include <QString>
+
+#include <functional>
+#include <string>
+
+class QWidget;
+
+// Host of System/config.ini [Server] (trimmed, no trailing '/'), e.g. "http://127.0.0.1:8610".
+std::string QuendalServerHost();
+// Host + Path ("" when no host is configured).
+std::string QuendalServerUrl(const std::string& Path);
+// Opens the help page of the data server in the browser (only an http or https address).
+void OpenQuendalHelp();
+
+// The windows of an account that live in their own units. Each takes the account's file prefix,
+// shows itself modally and is freed by the caller; the trade list also takes a fund-name filter
+// ("所有基金": all funds). FindMissingDividends runs the automatic dividend and split search and
+// shows its window when it found records; it returns whether it did.
+struct TAccountWindows {
+    std::function<void(QWidget* Owner, const std::string& Prefix, const QString& FundFilter)> TradeList;
+    std::function<void(QWidget* Owner, const std::string& Prefix)> HoldingsDetail;
+    std::function<void(QWidget* Owner, const std::string& Prefix)> HistoricalProfit;
+    std::function<void(QWidget* Owner, const std::string& Prefix)> AssetAllocation;
+    std::function<void(QWidget* Owner, const std::string& Prefix)> FollowedFunds;
+    std::function<void(QWidget* Owner, const std::string& Prefix)> RegularPlans;
+    std::function<void(QWidget* Owner, const std::string& Prefix)> Redemption;
+    std::function<void(QWidget* Owner, const std::string& Prefix)> Switch;
+    std::function<bool(QWidget* Owner, const std::string& Prefix)> FindMissingDividends;
+};
+TAccountWindows& AccountWindows();

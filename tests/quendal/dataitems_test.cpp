@@ -1,0 +1,96 @@
+// The account book's data items against the loopback server: files land in the folder their own
+// request named, and each kind of file fires only its own event.
+#include <QThread>
+
+#include "QuendalFixture.h"
+#include "uFundF10DataItem.h"
+#include "uLsjzF10DataItem.h"
+
+namespace {
+
+using DataItems = QuendalTest;
+
+TEST_F(DataItems, YearFilesLandInTheFolderOfTheirOwnRequest) {
+    server_.PutPacked("F10DATA/XFile/fund/LSJJJZ/000001/000001_2007.F10", hand::Year(2007, {{20070330, 1.3f}}));
+    server_.PutPacked("F10DATA/XFile/fund/LSJJJZ/000002/000002_2007.F10", hand::Year(2007, {{20070330, 2.3f}}));
+    // The first one is held until the second has arrived.
+    server_.Server().SetFault("000001_2007.F10", {.Hold = true});
+    auto item = std::make_shared<TLsjzF10DataItem>();
+    std::atomic<int> years{0};
+    item->OnYearReady = [&](Quendal::TF10DataItem&) { ++years; };
+    for (const char* code : {"000001", "000002"})
+        item->Request(code, server_.Url(TLsjzF10DataItem::YearPath(code, 2007)), TLsjzF10DataItem::YearFileName(code, 2007));
+    const std::string root = Path("Data/F10/Fund/LSJJJZ/");
+    ASSERT_TRUE(WaitFor([&] { return years == 1; }));
+    EXPECT_TRUE(FileExists(root + "000002/000002_2007.F10"));
+    server_.Server().ReleaseAll();
+    ASSERT_TRUE(WaitFor([&] { return years == 2; }));
+    EXPECT_EQ(item->RootFolder(), root);
+    EXPECT_TRUE(FileExists(root + "000001/000001_2007.F10"));
+    EXPECT_TRUE(FileExists(root + "000002/000002_2007.F10"));
+    EXPECT_FALSE(FileExists(root + "000001/000002_2007.F10"));
+    EXPECT_FALSE(FileExists(root + "000002/000001_2007.F10"));
+    item->Detach();
+}
+
+TEST_F(DataItems, OnlyTheLatestNetValueTableFiresOnChanged) {
+    server_.PutPacked("F10DATA/XFile/fund/SSJJJZ/101010/101010_7000.F10", hand::LatestTable());
+    server_.PutPacked("F10DATA/XFile/fund/Bonus/FundBonusH.F10", hand::HeaderOnly(36, 47));
+    auto item = std::make_shared<TFundF10DataItem>();
+    std::atomic<int> changed{0};
+    item->OnChanged = [&](Quendal::TF10DataItem&) { ++changed; };
+    item->Request("ignored", server_.Url(TFundF10DataItem::BonusPath), TFundF10DataItem::BonusFile);
+    ASSERT_TRUE(WaitFor([&] { return FileExists(Path("Data/Account/FundBonus.F10")); }));
+    item->Request("", server_.Url(TFundF10DataItem::LatestNavPath), TFundF10DataItem::LatestNavFile);
+    ASSERT_TRUE(WaitFor([&] { return changed > 0; }));
+    EXPECT_TRUE(FileExists(Path("Data/Account/101010_7000.F10")));
+    QThread::msleep(200);
+    EXPECT_EQ(changed, 1);
+    item->Detach();
+}
+
+TEST_F(DataItems, EventsFollowGroupAndKind) {
+    // Date list, year file, another group, a header cut short: only the matching event, if bound.
+    struct Case {
+        std::vector<uint8_t> payload;
+        int dateLists, years;
+    } cases[] = {
+        {hand::HeaderOnly(32, 13), 1, 0},
+        {hand::Year(2007, {}), 0, 1},
+        {hand::HeaderOnly(31, 43), 0, 0},
+        {hand::HeaderOnly(32, 42), 0, 0},
+        {std::vector<uint8_t>{1, 7, 0, 0, 0, 0, 0, 1, 7, 32}, 0, 0},
+    };
+    for (auto& c : cases) {
+        auto item = std::make_shared<TLsjzF10DataItem>();
+        int dateLists = 0, years = 0;
+        item->OnDateListReady = [&](Quendal::TF10DataItem&) { ++dateLists; };
+        item->OnYearReady = [&](Quendal::TF10DataItem&) { ++years; };
+        TMemoryStream s(c.payload);
+        item->ParseData(s);
+        EXPECT_EQ(dateLists, c.dateLists);
+        EXPECT_EQ(years, c.years);
+        // An owner that bound only OnYearReady sees nothing of a date list.
+        item->OnDateListReady = nullptr;
+        TMemoryStream again(c.payload);
+        item->ParseData(again);
+        EXPECT_EQ(years, 2 * c.years);
+    }
+}
+
+TEST_F(DataItems, OnlySixDigitCodesAndPlainNamesReachTheDisk) {
+    server_.PutPacked("F10DATA/XFile/fund/LSJJJZ/000001/000001_2007.F10", hand::Year(2007, {{20070330, 1.3f}}));
+    auto item = std::make_shared<TLsjzF10DataItem>();
+    const std::string url = server_.Url("/F10DATA/XFile/fund/LSJJJZ/000001/000001_2007.F10");
+    item->Request("../../x", url, "000001_2007.F10");
+    item->Request("00001", url, "000001_2007.F10");
+    item->Request("000001", url, "../000001_2007.F10");
+    auto nav = std::make_shared<TFundF10DataItem>();
+    nav->Request("", url, "../../System/evil.F10");
+    QThread::msleep(500);
+    EXPECT_FALSE(std::filesystem::exists(Path("Data/F10/Fund/LSJJJZ/000001")));
+    EXPECT_FALSE(FileExists(Path("System/evil.F10")));
+    EXPECT_FALSE(FileExists(Path("Data/F10/Fund/x")));
+}
+
+}  // namespace
