@@ -35,7 +35,8 @@ const QList<int> TotalWidths{200, 80, 115, 80, 80, 80};
 QChartView* MakeChart(QWidget* Parent, const char* Name, QLineSeries*& Line, const char* LineName) {
     auto* chart = new QChart;
     chart->legend()->hide();
-    chart->setMargins(QMargins(4, 4, 4, 4));
+    // Room on the right for the last date label.
+    chart->setMargins(QMargins(4, 2, 30, 2));
     chart->setBackgroundRoundness(0);
     Line = new QLineSeries;
     Line->setObjectName(QString::fromLatin1(LineName));
@@ -45,6 +46,12 @@ QChartView* MakeChart(QWidget* Parent, const char* Name, QLineSeries*& Line, con
     x->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
     auto* y = new QValueAxis;
     y->setLabelFormat(QStringLiteral("%.2f"));
+    // Small labels and few ticks: the charts are short.
+    QFont f = x->labelsFont();
+    f.setPixelSize(10);
+    x->setLabelsFont(f);
+    y->setLabelsFont(f);
+    y->setTickCount(3);
     chart->addAxis(x, Qt::AlignBottom);
     chart->addAxis(y, Qt::AlignLeft);
     Line->attachAxis(x);

@@ -62,7 +62,12 @@ TGSWDFrame::TGSWDFrame(QWidget* Owner) : TChildBaseFrame(Owner) {
     TLList->setWordWrap(false);
     TLList->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     TLList->header()->setStretchLastSection(false);
+    // The title takes the free width; category and date keep their texts whole.
     TLList->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    TLList->header()->setSectionResizeMode(1, QHeaderView::Fixed);
+    TLList->header()->setSectionResizeMode(2, QHeaderView::Fixed);
+    TLList->header()->resizeSection(1, 80);
+    TLList->header()->resizeSection(2, 120);
     TLList->SetColumnAlignment(1, Qt::AlignCenter);
     TLList->SetColumnAlignment(2, Qt::AlignCenter);
     lv->addWidget(TLList);
