@@ -215,3 +215,42 @@ inline std::vector<uint8_t> GSWDTitlesFile(uint32_t Lead, const std::vector<std:
     }
     return b.take();
 }
+
+// News files of a category folder (group 1). File list: leading field, time kind, u32 count,
+// 260-byte sections (key, text 255). Titles of a section: leading field, key, u32 count,
+// 1040-byte titles (id, author at 4, title at 260, hidden at 516, note at 772, each text 255,
+// date value at 1032). Article: leading field, id, text block, date-time value.
+inline std::vector<uint8_t> NewsFileList(int32_t Kind, const std::vector<int32_t>& Keys) {
+    ByteBuilder b;
+    b.header(1, 8, 1, 2).at(11).u32(1).i32(Kind).u32(uint32_t(Keys.size()));
+    const size_t start = b.pos();
+    if (!Keys.empty()) b.zeros(260 * Keys.size());
+    for (size_t k = 0; k < Keys.size(); ++k) b.at(start + 260 * k).i32(Keys[k]).text(255, "hidden");
+    return b.take();
+}
+struct NewsTitle {
+    uint32_t Id;
+    std::string Author, Title, Note;
+    double Date;
+};
+inline std::vector<uint8_t> NewsTitles(int32_t Key, const std::vector<NewsTitle>& Titles) {
+    ByteBuilder b;
+    b.header(1, 8, 1, 3).at(11).u32(1).i32(Key).u32(uint32_t(Titles.size()));
+    const size_t start = b.pos();
+    if (!Titles.empty()) b.zeros(1040 * Titles.size());
+    for (size_t k = 0; k < Titles.size(); ++k) {
+        const size_t e = start + 1040 * k;
+        b.at(e).u32(Titles[k].Id);
+        b.at(e + 4).text(255, Titles[k].Author);
+        b.at(e + 260).text(255, Titles[k].Title);
+        b.at(e + 516).text(255, "x");
+        b.at(e + 772).text(255, Titles[k].Note);
+        b.at(e + 1032).f64(Titles[k].Date);
+    }
+    return b.take();
+}
+inline std::vector<uint8_t> NewsArticle(int32_t Id, const std::string& Html) {
+    ByteBuilder b;
+    b.header(1, 8, 1, 4).at(11).u32(1).i32(Id).block(Html).f64(38000.5);
+    return b.take();
+}

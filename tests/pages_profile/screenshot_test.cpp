@@ -66,6 +66,8 @@ TEST(Screenshot, ProfileAndDocumentPages) {
     Save(host, "page09_reports.png");
     F10ShowCodeNum(500001, 8);
     Save(host, "page08_announcements.png");
+    F10ShowCodeNum(500001, 10);
+    Save(host, "page10_news.png");
     F10ShowCodeNum(123456, 6);   // a fund the server does not know
     Save(host, "page06_nodata.png");
     DestroyF10();
