@@ -1,5 +1,6 @@
 // Pictures of the shell's dialogs for a person to look at: run with SHELL_SCREENSHOT_DIR set
 // (under xvfb-run with QT_QPA_PLATFORM=xcb for real fonts and frames); skipped otherwise.
+#include <QComboBox>
 #include <QProgressBar>
 
 #include "ShellFixture.h"
