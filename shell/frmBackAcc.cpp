@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 
 #include "MessageService.h"
@@ -55,6 +57,28 @@ void CollectAccountFiles(const std::string& Folder, std::vector<std::string>& Li
         if (!it->is_regular_file(fe) || fe) continue;
         List.push_back(Folder + it->path().filename().string());
     }
+}
+
+namespace {
+std::string AsciiLower(std::string S) {
+    std::transform(S.begin(), S.end(), S.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return S;
+}
+}  // namespace
+
+std::string AccountFileCase(const std::string& Folder, const std::string& FileName) {
+    std::error_code ec;
+    if (std::filesystem::exists(Folder + FileName, ec)) return FileName;
+    const std::string lower = AsciiLower(FileName);
+    std::filesystem::directory_iterator it(Folder, ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        std::error_code fe;
+        if (AsciiLower(name) == lower && it->is_regular_file(fe)) return name;
+    }
+    for (const char* known : {"Account.dat", "Account.key"})
+        if (lower == AsciiLower(known)) return known;
+    return FileName;
 }
 
 TBackAccount::TBackAccount(QWidget* Owner) : QDialog(Owner) {
@@ -149,6 +173,12 @@ void TBackAccount::BackupRestoreClick() {
             TBackupFile archive;
             archive.RestoreMode = rmAll;
             WireArchive(archive, this);
+            // Only the file part changes, to a name in the same folder, so the target stays inside it.
+            archive.OnRestoreFile = [&folder](TBackupFile*, std::string& Target, uint32_t, bool&) {
+                const size_t slash = Target.find_last_of('/');
+                if (slash == std::string::npos || Target.compare(0, slash + 1, folder) != 0) return;
+                Target = folder + AccountFileCase(folder, Target.substr(slash + 1));
+            };
             // An empty path would make the archive read the current folder's notion of a file;
             // no chosen archive simply fails like a missing one.
             const bool ok = !RestorePath.empty() && archive.Restore(RestorePath, folder);

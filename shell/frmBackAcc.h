@@ -48,6 +48,13 @@ public:
 // and entries that are not files are skipped, subfolders are not searched.
 void CollectAccountFiles(const std::string& Folder, std::vector<std::string>& List);
 
+// The name a restored file takes in Folder (ending in '/'): archives made on Windows store names in
+// lower case ("account.dat") while the account book opens "Account.dat", and Windows matched them
+// without regard to case. A name that differs only in ASCII case from a file already in the folder
+// takes that file's name; else "account.dat" and "account.key" take the account book's spelling;
+// any other name stays as stored.
+std::string AccountFileCase(const std::string& Folder, const std::string& FileName);
+
 extern const char* const BackupOkText;
 extern const char* const BackupFailedText;
 extern const char* const RestoreOkText;

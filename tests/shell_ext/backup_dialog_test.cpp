@@ -8,6 +8,7 @@
 #include <fstream>
 #include <random>
 
+#include "LoopbackServer.h"
 #include "ShellFixture.h"
 #include "frmBackAcc.h"
 #include "uBackupFile.h"
@@ -282,6 +283,47 @@ TEST(CollectAccountFilesTest, FilesDirectlyInTheFolderOnly) {
     CollectAccountFiles((dir / "missing/").string(), none);
     EXPECT_TRUE(none.empty());
     std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BackupDialogTest, LowerCaseNamesOfWindowsArchivesMeetTheAccountBooksFiles) {
+    // A Windows archive stores lower-case names.
+    const auto source = Folder / "windows";
+    std::filesystem::create_directories(source);
+    for (const char* name : {"account.dat", "account.key", "zhang.our", "new.our"})
+        std::ofstream(source / name) << "from archive " << name;
+    TBackupFile writer;
+    writer.SaveFileID = true;
+    ASSERT_TRUE(writer.Backup({(source / "*.*").string()}, Path("win.zrw")));
+
+    WriteText("Data/Account/Zhang.our", "local");
+    TBackAccount dialog;
+    dialog.SetMode(2);
+    dialog.RestorePath = Path("win.zrw");
+    dialog.BackupRestoreClick();
+    EXPECT_EQ(Texts(), std::vector<QString>{Q(RestoreOkText)});
+    EXPECT_EQ(ReadText(Account("Account.dat")), "from archive account.dat");
+    EXPECT_EQ(ReadText(Account("Account.key")), "from archive account.key");
+    EXPECT_EQ(ReadText(Account("Zhang.our")), "from archive zhang.our");
+    EXPECT_EQ(ReadText(Account("new.our")), "from archive new.our");
+    for (const char* name : {"account.dat", "account.key", "zhang.our"})
+        EXPECT_FALSE(std::filesystem::exists(Account(name))) << name;
+}
+
+TEST(AccountFileCaseTest, NamesTakeTheCaseOfExistingOrKnownFiles) {
+    TempFolder dir;
+    std::ofstream(dir.Path() + "Li.our") << "x";
+    std::ofstream(dir.Path() + "exact.dat") << "x";
+    std::filesystem::create_directories(dir.Path() + "Sub");
+    const std::pair<const char*, const char*> cases[] = {
+        {"li.our", "Li.our"},           {"LI.OUR", "Li.our"},   {"exact.dat", "exact.dat"},
+        {"account.dat", "Account.dat"}, {"ACCOUNT.KEY", "Account.key"}, {"other.our", "other.our"},
+        {"sub", "sub"},
+    };
+    for (const auto& [in, out] : cases) EXPECT_EQ(AccountFileCase(dir.Path(), in), out) << in;
 }
 
 }  // namespace
