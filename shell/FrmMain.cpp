@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDateTime>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -18,20 +19,26 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
 #include "AtomicFile.h"
+#include "HttpClient.h"
 #include "IniFile.h"
 #include "MessageService.h"
 #include "ProcessControl.h"
 #include "UrlOpener.h"
+#include "frmAbout.h"
+#include "frmBackAcc.h"
 #include "uBulletinPane.h"
 #include "uCommonFuncs.h"
 #include "uDefTypes.h"
 #include "uLoginResult.h"
 #include "uShellSettings.h"
 #include "uShellTables.h"
+#include "uWebPanel.h"
+#include "uWebPanelView.h"
 
 const char* const MainCaption = "Tirrowan基金投资分析系统";
 const char* const NotLoggedInText = "您还未登录，请点击左上角“系统”进行登录。";
@@ -78,6 +85,12 @@ TMainFrm::TMainFrm(TShellGlobals& Globals, const TShellBindings& Bindings, QWidg
     Panel1->setObjectName("Panel1");
     Panel1->setGeometry(0, 0, 185, 41);
     FillBackground(Panel1, WinColor(15381376));
+    // The browser is larger than the panel and shifted, so the panel shows the page's region that
+    // starts 194 pixels from its left and 115 from its top.
+    WebBrowser1 = new TWebPanelView(Panel1);
+    WebBrowser1->setGeometry(-194, -115, 983, 607);
+    connect(WebBrowser1, &TWebPanelView::NavigateComplete, this,
+            [this](bool topLevel, const QUrl&) { WebBrowser1NavigateComplete2(topLevel); });
     ClientPanel = new QWidget(central);
     ClientPanel->setObjectName("ClientPanel");
     FillBackground(ClientPanel, WinColor(16448250));
@@ -88,9 +101,17 @@ TMainFrm::TMainFrm(TShellGlobals& Globals, const TShellBindings& Bindings, QWidg
 
     BuildStatusBar();
     AddTrayIcon();
+    ShowModal = [](QDialog& Dialog) { return Dialog.exec(); };
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName("Timer1");
+    Timer1->setInterval(10000);
+    connect(Timer1, &QTimer::timeout, this, &TMainFrm::Timer1Timer);
+    Timer1->start();
 }
 
 TMainFrm::~TMainFrm() {
+    StopHttpThread();
     // The data pages' window lives in the client panel: it goes before the panel does.
     if (FBindings.DestroyF10) FBindings.DestroyF10();
     ProcessControl::current().endProgram(ProgramFileName("Ostrevan"));
@@ -382,4 +403,103 @@ void TMainFrm::CalculateClick() {
 
 void TMainFrm::HandUpdateClick() {
     if (MessageService::current().question(Q("提示"), Q(HandUpdateQuestion))) OpenWebLink("HandUpdate");
+}
+
+void TMainFrm::BackAccClick() { RunBackAccount(1); }
+
+void TMainFrm::RestoreAccClick() { RunBackAccount(2); }
+
+void TMainFrm::RunBackAccount(int Mode) {
+    TBackAccount dialog(this);
+    dialog.SetMode(Mode);
+    ShowModal(dialog);
+}
+
+void TMainFrm::AboutMenuClick() {
+    const std::string site = FGlobals.ConfigCenter ? WebHost(*FGlobals.ConfigCenter.get()) : std::string();
+    TAboutFrm about(site.empty() ? std::string() : site + "/");
+    about.adjustSize();
+    // Created without owner, centred over the main window.
+    about.move(frameGeometry().center() - about.rect().center());
+    ShowModal(about);
+}
+
+void TMainFrm::closeEvent(QCloseEvent* Event) {
+    QMainWindow::closeEvent(Event);
+    // The background download never outlives the window.
+    if (Event->isAccepted()) StopHttpThread();
+}
+
+void TMainFrm::StopHttpThread() {
+    if (FHttpThread) FHttpThread->Stop();
+}
+
+void TMainFrm::Timer1Timer() {
+    // Only the first tick starts the download; the timer has no other use.
+    Timer1->stop();
+    if (FHttpThreadStarted) return;
+    FHttpThreadStarted = true;
+    std::string dataHost, webHost;
+    if (FGlobals.ConfigCenter) {
+        dataHost = DataServerHost(*FGlobals.ConfigCenter.get());
+        webHost = WebHost(*FGlobals.ConfigCenter.get());
+    }
+    FHttpThread = std::make_unique<THttpThread>(dataHost, webHost, ProgramFolder());
+    QPointer<TMainFrm> self(this);
+    FHttpThread->Start([self](const THttpThreadResult& Result) {
+        // On the download's thread: the result is handed to the window thread, nothing more.
+        QMetaObject::invokeMethod(
+            self.data(), [self, Result] { if (self) self->HttpThreadDone(Result); }, Qt::QueuedConnection);
+    });
+}
+
+bool TMainFrm::HttpThreadRunning() const { return FHttpThread && FHttpThread->Running(); }
+
+void TMainFrm::HttpThreadDone(const THttpThreadResult& Result) {
+    HttpThreadDoneReceived = true;
+    if (!Result.VersionFileArrived) return;
+    LoadAdConfig(Result);
+}
+
+bool TMainFrm::LoadAdConfig(const THttpThreadResult& Result) {
+    TWebPanelConfig config;
+    if (!ReadWebPanelConfig(FSystemPath + "ZelvarNews.F10", config)) return false;
+    // Sizes from the file are bounded so that no value can make the panel unmanageable.
+    PanelWidth = std::clamp<int32_t>(config.PanelWidth, 0, 4096);
+    PanelHeight = std::clamp<int32_t>(config.PanelHeight, 0, 4096);
+    PageURL = config.PageURL;
+    ShowAdPanel(Result);
+    return true;
+}
+
+bool TMainFrm::CheckAdPageSafe(const THttpThreadResult& Result) {
+    if (!Result.CheckPageFetched) return true;
+    return IsAdPageSafe(Result.CheckPage);
+}
+
+void TMainFrm::ShowAdPanel(const THttpThreadResult& Result) {
+    PanelReady = 0;
+    // The Windows build asked for XP and browser version 6 (LegacyWebPanelGate); here the gate is
+    // that our browser view exists. Only an http(s) page is ever requested.
+    if (WebBrowser1 && CheckAdPageSafe(Result) && IsHttpUrl(PageURL)) PanelReady = 1;
+    if (PanelReady == 0) {
+        delete WebBrowser1;
+        WebBrowser1 = nullptr;
+        RzPanelItemName->hide();
+        return;
+    }
+    SizePanel1();
+    WebBrowser1->Navigate(QString::fromStdString(PageURL));
+}
+
+void TMainFrm::SizePanel1() {
+    Panel1->resize(PanelWidth, PanelHeight);
+    CenterPanel1();
+    Panel1->repaint();
+}
+
+void TMainFrm::WebBrowser1NavigateComplete2(bool TopLevel) {
+    if (!TopLevel || PanelReady != 1 || RzPanelItemName->isHidden()) return;
+    RzPanelItemName->setFixedHeight(StripHeight);
+    SizePanel1();
 }

@@ -8,11 +8,14 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "uPublicInterface.h"
 
 class QAction;
+class QDialog;
 class QLabel;
 class QMenu;
 class QStatusBar;
@@ -21,6 +24,9 @@ class QTimer;
 class QToolBar;
 class QWidget;
 class TBulletinPane;
+class THttpThread;
+class TWebPanelView;
+struct THttpThreadResult;
 struct TMenuItemDef;
 
 // The process-wide state of a shell run, declared in this order and released in reverse order
@@ -68,6 +74,33 @@ public:
     void ReadLoginResult();
 
     bool FirstPaintPending() const { return FFirstPaint != 0; }
+
+    // The web panel. Timer1's first tick starts the background download; its result arrives on
+    // the window thread as HttpThreadDone, which reads the configuration (LoadAdConfig) and shows
+    // the page (ShowAdPanel) when the check page allows it.
+    void Timer1Timer();
+    void HttpThreadDone(const THttpThreadResult& Result);
+    bool LoadAdConfig(const THttpThreadResult& Result);
+    void ShowAdPanel(const THttpThreadResult& Result);
+    // The check page: one that could not be fetched counts as safe; one with a script or frame
+    // tag refuses the panel.
+    static bool CheckAdPageSafe(const THttpThreadResult& Result);
+    void WebBrowser1NavigateComplete2(bool TopLevel);
+    // Ends the background download (aborting its transfers) and waits for its thread.
+    void StopHttpThread();
+    bool HttpThreadRunning() const;
+    // Set once the download's result has reached the window thread.
+    bool HttpThreadDoneReceived = false;
+
+    QTimer* Timer1 = nullptr;
+    TWebPanelView* WebBrowser1 = nullptr;
+    int32_t PanelWidth = 0;
+    int32_t PanelHeight = 0;
+    std::string PageURL;
+    unsigned char PanelReady = 0;
+
+    // Shows a dialog modally (QDialog::exec); tests replace it to look at and drive the dialog.
+    std::function<int(QDialog&)> ShowModal;
     QAction* MenuAction(const std::string& Name) const;
 
     QWidget* ClientPanel = nullptr;
@@ -82,6 +115,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* Event) override;
     void changeEvent(QEvent* Event) override;
+    void closeEvent(QCloseEvent* Event) override;
     bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
@@ -93,6 +127,7 @@ private:
     void RestoreFromTray();
     void StartUp();
     void CenterPanel1();
+    void SizePanel1();
     void DoLogin();
     void UpdateLoginMenus();
     void RunPageCommand(const std::string& Item);
@@ -100,10 +135,10 @@ private:
     void RestartProgram(const std::string& BaseName);
     void HandUpdateClick();
     void CalculateClick();
-    // Dialogs of the backup archive and the about box; they join the shell with those forms.
-    void BackAccClick() {}
-    void RestoreAccClick() {}
-    void AboutMenuClick() {}
+    void BackAccClick();
+    void RestoreAccClick();
+    void RunBackAccount(int Mode);
+    void AboutMenuClick();
     void UpdateClock();
 
     TShellGlobals& FGlobals;
@@ -113,4 +148,6 @@ private:
     std::string FSystemPath;
     QSystemTrayIcon* FTrayIcon = nullptr;
     QTimer* FClockTimer = nullptr;
+    std::unique_ptr<THttpThread> FHttpThread;
+    bool FHttpThreadStarted = false;
 };

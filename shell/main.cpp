@@ -4,6 +4,8 @@
 #include <QScreen>
 
 #include "FrmMain.h"
+#include "frmBackAcc.h"
+#include "frmHelpTopic.h"
 #include "Gavrelle.h"
 #include "uF10Exports.h"
 #include "uPublicInterface.h"
@@ -26,6 +28,10 @@ int main(int argc, char* argv[]) {
     int result = 0;
     {
         TMainFrm mainFrm(globals, bindings);
+        // Created hidden beside the main window, as the program always has; the commands open
+        // dialogs of their own.
+        THelpTopic helpTopic;
+        TBackAccount backAccount;
         // Without a window manager (a bare X server) nothing honours "maximised": the window then
         // takes the screen's available area itself.
         if (QScreen* screen = QGuiApplication::primaryScreen()) mainFrm.setGeometry(screen->availableGeometry());

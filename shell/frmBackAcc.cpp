@@ -1,0 +1,195 @@
+#include "frmBackAcc.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+
+#include "MessageService.h"
+#include "uBackupFile.h"
+#include "uCommonFuncs.h"
+
+const char* const BackupOkText = "帐户备份成功!";
+const char* const BackupFailedText = "帐户备份出错，请检查!";
+const char* const RestoreOkText = "帐户恢复成功!";
+const char* const RestoreFailedText = "帐户恢复出错，请检查!";
+
+namespace {
+QString Q(const char* Utf8) { return QString::fromUtf8(Utf8); }
+const char* const ZrwFilter = "ZRW files (*.zrw *.ZRW)";
+
+std::string DefaultChooseFile(bool Save, const std::string& StartFolder, const std::string& FileName,
+                              const QString& Filter) {
+    const QString start = QString::fromStdString(StartFolder + FileName);
+    const QString chosen = Save ? QFileDialog::getSaveFileName(nullptr, QString(), start, Filter)
+                                : QFileDialog::getOpenFileName(nullptr, QString(), start, Filter);
+    return chosen.toStdString();
+}
+
+// The archive's message boxes go through the suite's message service: errors with the error
+// icon, the volume question as a Yes/No question.
+void WireArchive(TBackupFile& Archive, TBackAccount* Dialog) {
+    Archive.OnProgress = [Dialog](TBackupFile* Sender, const std::string& Name, TPercentage Percent, bool& Continue) {
+        Dialog->DispProgress(Sender, Name, Percent, Continue);
+    };
+    Archive.MessageBox = [](const std::string& Text, bool Question) {
+        if (Question) return MessageService::current().question(Q("提示"), QString::fromStdString(Text));
+        MessageService::current().message(Q("提示"), QString::fromStdString(Text), MessageService::Icon::Error);
+        return true;
+    };
+    // Repaints the bar between blocks; input waits, so nothing can start a second run meanwhile.
+    Archive.ProcessMessages = [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
+}
+}  // namespace
+
+void CollectAccountFiles(const std::string& Folder, std::vector<std::string>& List) {
+    std::error_code ec;
+    std::filesystem::directory_iterator it(Folder, ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+        std::error_code fe;
+        if (!it->is_regular_file(fe) || fe) continue;
+        List.push_back(Folder + it->path().filename().string());
+    }
+}
+
+namespace {
+std::string AsciiLower(std::string S) {
+    std::transform(S.begin(), S.end(), S.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return S;
+}
+}  // namespace
+
+std::string AccountFileCase(const std::string& Folder, const std::string& FileName) {
+    std::error_code ec;
+    if (std::filesystem::exists(Folder + FileName, ec)) return FileName;
+    const std::string lower = AsciiLower(FileName);
+    std::filesystem::directory_iterator it(Folder, ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        std::error_code fe;
+        if (AsciiLower(name) == lower && it->is_regular_file(fe)) return name;
+    }
+    for (const char* known : {"Account.dat", "Account.key"})
+        if (lower == AsciiLower(known)) return known;
+    return FileName;
+}
+
+TBackAccount::TBackAccount(QWidget* Owner) : QDialog(Owner) {
+    setObjectName("BackAccount");
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+    setFixedSize(419, 252);
+    ChooseFile = DefaultChooseFile;
+
+    GetFilePath = new QPushButton(Q("请选择备份文件的存放位置"), this);
+    GetFilePath->setObjectName("GetFilePath");
+    EditFilePath = new QLineEdit(this);
+    EditFilePath->setObjectName("EditFilePath");
+    ProgressBar1 = new QProgressBar(this);
+    ProgressBar1->setObjectName("ProgressBar1");
+    ProgressBar1->setRange(0, 100);
+    ProgressBar1->setValue(0);
+    ProgressBar1->setTextVisible(false);
+    BackupRestore = new QPushButton(this);
+    BackupRestore->setObjectName("BackupRestore");
+    Cancel = new QPushButton(Q("取消操作"), this);
+    Cancel->setObjectName("Cancel");
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(24, 24, 24, 24);
+    layout->setSpacing(16);
+    layout->addWidget(GetFilePath);
+    layout->addWidget(EditFilePath);
+    layout->addWidget(ProgressBar1);
+    layout->addStretch(1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(BackupRestore);
+    buttons->addWidget(Cancel);
+    layout->addLayout(buttons);
+
+    connect(GetFilePath, &QPushButton::clicked, this, &TBackAccount::GetFilePathClick);
+    connect(BackupRestore, &QPushButton::clicked, this, &TBackAccount::BackupRestoreClick);
+    connect(Cancel, &QPushButton::clicked, this, &TBackAccount::CancelClick);
+}
+
+void TBackAccount::SetMode(int NewMode) {
+    Mode = NewMode;
+    if (Mode == 1) {
+        setWindowTitle(Q("投资管理帐户备份"));
+        BackupPath = ProgramFolder() + "BackFile.zrw";
+        EditFilePath->setText(QString::fromStdString(BackupPath));
+        BackupRestore->setText(Q("开始备份"));
+    } else if (Mode == 2) {
+        setWindowTitle(Q("投资管理帐户恢复"));
+        RestorePath.clear();
+        EditFilePath->clear();
+        BackupRestore->setText(Q("开始恢复"));
+    }
+}
+
+void TBackAccount::GetFilePathClick() {
+    if (Mode == 1) {
+        const std::string chosen = ChooseFile(true, ProgramFolder(), "BackFile.zrw", Q(ZrwFilter));
+        if (chosen.empty()) return;
+        BackupPath = chosen;
+        EditFilePath->setText(QString::fromStdString(BackupPath));
+    } else if (Mode == 2) {
+        const std::string chosen = ChooseFile(false, ProgramFolder(), "", Q(ZrwFilter));
+        if (chosen.empty()) return;
+        RestorePath = chosen;
+        EditFilePath->setText(QString::fromStdString(RestorePath));
+    }
+}
+
+void TBackAccount::DispProgress(TBackupFile*, const std::string&, int Percent, bool&) {
+    if (ProgressBar1->isVisible()) ProgressBar1->setValue(Percent);
+}
+
+void TBackAccount::CancelClick() { close(); }
+
+void TBackAccount::BackupRestoreClick() {
+    BackupRestore->setEnabled(false);
+    const std::string folder = AccountFolder();
+    try {
+        if (Mode == 1) {
+            std::vector<std::string> list;
+            CollectAccountFiles(folder, list);
+            TBackupFile archive;
+            archive.SetBackupMode(bmAll);
+            archive.CompressionLevel = clMax;
+            archive.SaveFileID = true;
+            WireArchive(archive, this);
+            const bool ok = archive.Backup(list, BackupPath);
+            MessageService::current().information(Q(ok ? BackupOkText : BackupFailedText));
+        } else if (Mode == 2) {
+            EnsureDirectory(folder);
+            TBackupFile archive;
+            archive.RestoreMode = rmAll;
+            WireArchive(archive, this);
+            // Only the file part changes, to a name in the same folder, so the target stays inside it.
+            archive.OnRestoreFile = [&folder](TBackupFile*, std::string& Target, uint32_t, bool&) {
+                const size_t slash = Target.find_last_of('/');
+                if (slash == std::string::npos || Target.compare(0, slash + 1, folder) != 0) return;
+                Target = folder + AccountFileCase(folder, Target.substr(slash + 1));
+            };
+            // An empty path would make the archive read the current folder's notion of a file;
+            // no chosen archive simply fails like a missing one.
+            const bool ok = !RestorePath.empty() && archive.Restore(RestorePath, folder);
+            MessageService::current().information(Q(ok ? RestoreOkText : RestoreFailedText));
+        }
+    } catch (const EBackupError& e) {
+        // An archive that cannot be read at all goes to the standard error report.
+        MessageService::current().error(QString::fromStdString(e.what()));
+    } catch (const std::exception& e) {
+        MessageService::current().error(QString::fromStdString(e.what()));
+    }
+    ProgressBar1->setValue(0);
+    BackupRestore->setEnabled(true);
+}

@@ -1,0 +1,61 @@
+#pragma once
+// TBackAccount: the modal dialog behind "备份帐户" and "还原帐户". It backs up every file lying
+// directly in Data/Account/ into one archive (TBackupFile), or restores such an archive into that
+// folder, showing the archive's progress. Restored names are reduced to their file part by the
+// archive, so nothing lands outside Data/Account/.
+#include <QDialog>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class TBackupFile;
+
+class TBackAccount : public QDialog {
+    Q_OBJECT
+public:
+    explicit TBackAccount(QWidget* Owner = nullptr);
+
+    // 1 backup, 2 restore: caption, button text and the starting path.
+    void SetMode(int Mode);
+    void GetFilePathClick();
+    void BackupRestoreClick();
+    void CancelClick();
+    // The archive's progress event: moves the bar; never stops the run.
+    void DispProgress(TBackupFile* Sender, const std::string& Filename, int Percent, bool& Continue);
+
+    int32_t Mode = 0;
+    std::string BackupPath;
+    std::string RestorePath;
+
+    QPushButton* GetFilePath = nullptr;
+    QLineEdit* EditFilePath = nullptr;
+    QProgressBar* ProgressBar1 = nullptr;
+    QPushButton* BackupRestore = nullptr;
+    QPushButton* Cancel = nullptr;
+
+    // Asks for the archive's file name (Save true: where to write it); "" when cancelled. The
+    // default shows the save or open file dialog; tests replace it.
+    using TChooseFile = std::function<std::string(bool Save, const std::string& StartFolder,
+                                                  const std::string& FileName, const QString& Filter)>;
+    TChooseFile ChooseFile;
+};
+
+// Adds every file lying directly in Folder (ending in '/') to List as Folder + its name; folders
+// and entries that are not files are skipped, subfolders are not searched.
+void CollectAccountFiles(const std::string& Folder, std::vector<std::string>& List);
+
+// The name a restored file takes in Folder (ending in '/'): archives made on Windows store names in
+// lower case ("account.dat") while the account book opens "Account.dat", and Windows matched them
+// without regard to case. A name that differs only in ASCII case from a file already in the folder
+// takes that file's name; else "account.dat" and "account.key" take the account book's spelling;
+// any other name stays as stored.
+std::string AccountFileCase(const std::string& Folder, const std::string& FileName);
+
+extern const char* const BackupOkText;
+extern const char* const BackupFailedText;
+extern const char* const RestoreOkText;
+extern const char* const RestoreFailedText;

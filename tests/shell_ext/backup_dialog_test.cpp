@@ -1,0 +1,329 @@
+// The account backup dialog: modes and paths, backing up and restoring Data/Account/ through the
+// real archive, the messages of every outcome, and restores that must stay inside the folder.
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+
+#include <fstream>
+#include <random>
+
+#include "LoopbackServer.h"
+#include "ShellFixture.h"
+#include "frmBackAcc.h"
+#include "uBackupFile.h"
+
+namespace {
+
+QString Q(const char* s) { return QString::fromUtf8(s); }
+
+class BackupDialogTest : public ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        std::filesystem::create_directories(Folder / "Data/Account");
+    }
+    std::string Account(const std::string& name) const { return Path("Data/Account/" + name); }
+    std::string ReadText(const std::string& path) const {
+        std::ifstream f(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(f), {});
+    }
+    // Names stored in an archive (file list entry left out), file parts only.
+    std::vector<std::string> StoredNames(const std::string& archive) {
+        TBackupFile reader;
+        std::vector<TBackupEntry> entries;
+        EXPECT_TRUE(reader.List(archive, entries));
+        std::vector<std::string> names;
+        for (const auto& e : entries) names.push_back(std::filesystem::path(e.Name).filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    std::vector<QString> Texts() const {
+        std::vector<QString> t;
+        for (const auto& e : Messages.entries) t.push_back(e.text);
+        return t;
+    }
+};
+
+TEST_F(BackupDialogTest, ModesSetCaptionButtonAndPath) {
+    TBackAccount dialog;
+    EXPECT_EQ(dialog.GetFilePath->text(), Q("请选择备份文件的存放位置"));
+    EXPECT_EQ(dialog.Cancel->text(), Q("取消操作"));
+    EXPECT_EQ(dialog.ProgressBar1->minimum(), 0);
+    EXPECT_EQ(dialog.ProgressBar1->maximum(), 100);
+    dialog.SetMode(1);
+    EXPECT_EQ(dialog.windowTitle(), Q("投资管理帐户备份"));
+    EXPECT_EQ(dialog.BackupRestore->text(), Q("开始备份"));
+    EXPECT_EQ(dialog.BackupPath, ProgramFolder() + "BackFile.zrw");
+    EXPECT_EQ(dialog.EditFilePath->text().toStdString(), dialog.BackupPath);
+    dialog.SetMode(2);
+    EXPECT_EQ(dialog.windowTitle(), Q("投资管理帐户恢复"));
+    EXPECT_EQ(dialog.BackupRestore->text(), Q("开始恢复"));
+    EXPECT_TRUE(dialog.RestorePath.empty());
+    EXPECT_TRUE(dialog.EditFilePath->text().isEmpty());
+}
+
+TEST_F(BackupDialogTest, FileDialogSetsThePathAndCancelKeepsIt) {
+    struct Case {
+        int mode;
+        std::string answer;
+        bool expectChange;
+    };
+    const Case cases[] = {{1, "/x/a.zrw", true}, {1, "", false}, {2, "/y/b.zrw", true}, {2, "", false}};
+    for (const auto& c : cases) {
+        TBackAccount dialog;
+        dialog.SetMode(c.mode);
+        bool asked = false;
+        dialog.ChooseFile = [&](bool save, const std::string& start, const std::string& name, const QString& filter) {
+            asked = true;
+            EXPECT_EQ(save, c.mode == 1);
+            EXPECT_EQ(start, ProgramFolder());
+            if (c.mode == 1) EXPECT_EQ(name, "BackFile.zrw");
+            EXPECT_TRUE(filter.contains("*.zrw"));
+            return c.answer;
+        };
+        const std::string before = c.mode == 1 ? dialog.BackupPath : dialog.RestorePath;
+        dialog.GetFilePathClick();
+        EXPECT_TRUE(asked);
+        const std::string after = c.mode == 1 ? dialog.BackupPath : dialog.RestorePath;
+        EXPECT_EQ(after, c.expectChange ? c.answer : before) << c.mode << " " << c.answer;
+        EXPECT_EQ(dialog.EditFilePath->text().toStdString(), after);
+    }
+}
+
+TEST_F(BackupDialogTest, BackupStoresTheFilesOfTheFolderOnlyAndRestoreBringsThemBack) {
+    WriteText("Data/Account/Account.dat", "accounts v1");
+    WriteText("Data/Account/Account.key", "hashes");
+    WriteText("Data/Account/张三.our", "trades");
+    std::filesystem::create_directories(Folder / "Data/Account/sub");
+    WriteText("Data/Account/sub/deep.dat", "not stored");
+    // A big incompressible file so that the progress bar moves through several blocks.
+    std::string big(200000, '\0');
+    std::mt19937 rng(7);
+    for (auto& ch : big) ch = static_cast<char>(rng());
+    WriteText("Data/Account/big.bin", big);
+
+    TBackAccount dialog;
+    dialog.SetMode(1);
+    dialog.show();
+    QSignalSpy progress(dialog.ProgressBar1, &QProgressBar::valueChanged);
+    dialog.BackupRestoreClick();
+    ASSERT_EQ(Texts(), std::vector<QString>{Q(BackupOkText)});
+    EXPECT_EQ(Messages.entries[0].caption, Q("提示"));
+    EXPECT_EQ(Messages.entries[0].icon, MessageService::Icon::Information);
+    EXPECT_GE(progress.count(), 3);
+    EXPECT_EQ(dialog.ProgressBar1->value(), 0);
+    EXPECT_TRUE(dialog.BackupRestore->isEnabled());
+    const std::string archive = Path("BackFile.zrw");
+    EXPECT_EQ(StoredNames(archive), (std::vector<std::string>{"Account.dat", "Account.key", "big.bin", "张三.our"}));
+
+    // Restore over changed files: every stored file is overwritten, others stay.
+    WriteText("Data/Account/Account.dat", "accounts v2");
+    WriteText("Data/Account/other.txt", "mine");
+    std::filesystem::remove(Account("Account.key"));
+    Messages.entries.clear();
+    TBackAccount restore;
+    restore.SetMode(2);
+    restore.ChooseFile = [&](bool, const std::string&, const std::string&, const QString&) { return archive; };
+    restore.GetFilePathClick();
+    restore.BackupRestoreClick();
+    ASSERT_EQ(Texts(), std::vector<QString>{Q(RestoreOkText)});
+    EXPECT_EQ(ReadText(Account("Account.dat")), "accounts v1");
+    EXPECT_EQ(ReadText(Account("Account.key")), "hashes");
+    EXPECT_EQ(ReadText(Account("张三.our")), "trades");
+    EXPECT_EQ(ReadText(Account("big.bin")), big);
+    EXPECT_EQ(ReadText(Account("other.txt")), "mine");
+    EXPECT_TRUE(restore.BackupRestore->isEnabled());
+}
+
+TEST_F(BackupDialogTest, EmptyFolderAndArchiveInsideTheFolder) {
+    TBackAccount dialog;
+    dialog.SetMode(1);
+    dialog.BackupRestoreClick();
+    EXPECT_EQ(Texts(), std::vector<QString>{Q(BackupOkText)});
+    EXPECT_TRUE(StoredNames(Path("BackFile.zrw")).empty());
+
+    // The archive placed inside the account folder, an older copy already there: not stored in itself.
+    WriteText("Data/Account/Account.dat", "a");
+    WriteText("Data/Account/BackFile.zrw", "old archive");
+    Messages.entries.clear();
+    dialog.ChooseFile = [&](bool, const std::string&, const std::string&, const QString&) {
+        return Account("BackFile.zrw");
+    };
+    dialog.GetFilePathClick();
+    dialog.BackupRestoreClick();
+    EXPECT_EQ(Texts(), std::vector<QString>{Q(BackupOkText)});
+    EXPECT_EQ(StoredNames(Account("BackFile.zrw")), std::vector<std::string>{"Account.dat"});
+}
+
+TEST_F(BackupDialogTest, FailuresReportTheArchiveErrorThenTheDialogMessage) {
+    WriteText("Data/Account/Account.dat", "a");
+    {
+        // A folder that does not exist: the archive reports, then the dialog.
+        TBackAccount dialog;
+        dialog.SetMode(1);
+        dialog.BackupPath = Path("missing/folder/x.zrw");
+        dialog.BackupRestoreClick();
+        ASSERT_EQ(Messages.entries.size(), 2);
+        EXPECT_EQ(Messages.entries[0].icon, MessageService::Icon::Error);
+        EXPECT_EQ(Messages.entries[1].text, Q(BackupFailedText));
+        EXPECT_TRUE(dialog.BackupRestore->isEnabled());
+    }
+    struct Case {
+        const char* what;
+        std::string path;
+    };
+    const Case cases[] = {{"nothing chosen", ""}, {"missing file", Path("nowhere.zrw")}};
+    for (const auto& c : cases) {
+        Messages.entries.clear();
+        TBackAccount dialog;
+        dialog.SetMode(2);
+        dialog.RestorePath = c.path;
+        dialog.BackupRestoreClick();
+        EXPECT_EQ(Texts(), std::vector<QString>{Q(RestoreFailedText)}) << c.what;
+        EXPECT_EQ(ReadText(Account("Account.dat")), "a");
+    }
+}
+
+TEST_F(BackupDialogTest, UnreadableArchiveGoesToTheErrorReport) {
+    WriteText("Data/Account/Account.dat", "a");
+    const std::pair<const char*, std::string> archives[] = {
+        {"not an archive", "hello, this is text"},
+        {"empty", ""},
+    };
+    for (const auto& [what, bytes] : archives) {
+        Messages.entries.clear();
+        WriteText("bad.zrw", bytes);
+        TBackAccount dialog;
+        dialog.SetMode(2);
+        dialog.RestorePath = Path("bad.zrw");
+        dialog.BackupRestoreClick();
+        ASSERT_EQ(Messages.entries.size(), 1) << what;
+        EXPECT_EQ(Messages.entries[0].icon, MessageService::Icon::Error) << what;
+        EXPECT_NE(Messages.entries[0].text, Q(RestoreOkText));
+        EXPECT_TRUE(dialog.BackupRestore->isEnabled());
+        EXPECT_EQ(dialog.ProgressBar1->value(), 0);
+        EXPECT_EQ(ReadText(Account("Account.dat")), "a");
+    }
+}
+
+TEST_F(BackupDialogTest, RestoreNeverWritesOutsideTheAccountFolder) {
+    // Files whose names hold separators and parent steps (a backslash is a name character here).
+    const auto source = Folder / "elsewhere";
+    std::filesystem::create_directories(source);
+    const std::string evil = (source / "..\\..\\System\\evil.txt").string();
+    std::ofstream(evil) << "evil";
+    TBackupFile writer;
+    writer.SaveFileID = true;
+    ASSERT_TRUE(writer.Backup({evil}, Path("hostile.zrw")));
+    std::filesystem::remove(evil);
+
+    TBackAccount dialog;
+    dialog.SetMode(2);
+    dialog.RestorePath = Path("hostile.zrw");
+    dialog.BackupRestoreClick();
+    EXPECT_EQ(Texts(), std::vector<QString>{Q(RestoreOkText)});
+    EXPECT_EQ(ReadText(Account("evil.txt")), "evil");
+    EXPECT_FALSE(std::filesystem::exists(Folder / "System/evil.txt"));
+    // Nothing beside the folder either.
+    for (const auto& e : std::filesystem::recursive_directory_iterator(Folder)) {
+        if (!e.is_regular_file()) continue;
+        const std::string p = e.path().string();
+        const bool allowed = p.rfind(Account(""), 0) == 0 || p == Path("hostile.zrw") ||
+                             p == Path("System/config.ini");
+        EXPECT_TRUE(allowed) << p;
+    }
+}
+
+TEST_F(BackupDialogTest, RestoreCreatesTheMissingAccountFolder) {
+    WriteText("Data/Account/Account.dat", "a");
+    TBackAccount backup;
+    backup.SetMode(1);
+    backup.BackupRestoreClick();
+    std::filesystem::remove_all(Folder / "Data");
+    Messages.entries.clear();
+    TBackAccount restore;
+    restore.SetMode(2);
+    restore.RestorePath = Path("BackFile.zrw");
+    restore.BackupRestoreClick();
+    EXPECT_EQ(Texts(), std::vector<QString>{Q(RestoreOkText)});
+    EXPECT_EQ(ReadText(Account("Account.dat")), "a");
+}
+
+TEST_F(BackupDialogTest, MenuCommandsOpenTheDialogModallyInTheirMode) {
+    StartWindow();
+    std::vector<std::pair<QString, QString>> seen;
+    Window->ShowModal = [&](QDialog& d) {
+        auto& dialog = dynamic_cast<TBackAccount&>(d);
+        EXPECT_EQ(dialog.parent(), Window.get());
+        seen.push_back({dialog.windowTitle(), dialog.BackupRestore->text()});
+        return 0;
+    };
+    Trigger("BackAcc");
+    Trigger("RestoreAcc");
+    const std::vector<std::pair<QString, QString>> expected = {{Q("投资管理帐户备份"), Q("开始备份")},
+                                                               {Q("投资管理帐户恢复"), Q("开始恢复")}};
+    EXPECT_EQ(seen, expected);
+    EXPECT_TRUE(Window->findChildren<TBackAccount*>().isEmpty());
+}
+
+TEST(CollectAccountFilesTest, FilesDirectlyInTheFolderOnly) {
+    const auto dir = std::filesystem::temp_directory_path() / ("collect_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir / "sub");
+    std::ofstream(dir / "a.dat") << "1";
+    std::ofstream(dir / "b.our") << "2";
+    std::ofstream(dir / "sub/c.dat") << "3";
+    std::filesystem::create_symlink(dir / "gone", dir / "dangling");
+    std::vector<std::string> list{"kept"};
+    CollectAccountFiles(dir.string() + "/", list);
+    std::sort(list.begin() + 1, list.end());
+    EXPECT_EQ(list, (std::vector<std::string>{"kept", dir.string() + "/a.dat", dir.string() + "/b.our"}));
+    std::vector<std::string> none;
+    CollectAccountFiles((dir / "missing/").string(), none);
+    EXPECT_TRUE(none.empty());
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BackupDialogTest, LowerCaseNamesOfWindowsArchivesMeetTheAccountBooksFiles) {
+    // A Windows archive stores lower-case names.
+    const auto source = Folder / "windows";
+    std::filesystem::create_directories(source);
+    for (const char* name : {"account.dat", "account.key", "zhang.our", "new.our"})
+        std::ofstream(source / name) << "from archive " << name;
+    TBackupFile writer;
+    writer.SaveFileID = true;
+    ASSERT_TRUE(writer.Backup({(source / "*.*").string()}, Path("win.zrw")));
+
+    WriteText("Data/Account/Zhang.our", "local");
+    TBackAccount dialog;
+    dialog.SetMode(2);
+    dialog.RestorePath = Path("win.zrw");
+    dialog.BackupRestoreClick();
+    EXPECT_EQ(Texts(), std::vector<QString>{Q(RestoreOkText)});
+    EXPECT_EQ(ReadText(Account("Account.dat")), "from archive account.dat");
+    EXPECT_EQ(ReadText(Account("Account.key")), "from archive account.key");
+    EXPECT_EQ(ReadText(Account("Zhang.our")), "from archive zhang.our");
+    EXPECT_EQ(ReadText(Account("new.our")), "from archive new.our");
+    for (const char* name : {"account.dat", "account.key", "zhang.our"})
+        EXPECT_FALSE(std::filesystem::exists(Account(name))) << name;
+}
+
+TEST(AccountFileCaseTest, NamesTakeTheCaseOfExistingOrKnownFiles) {
+    TempFolder dir;
+    std::ofstream(dir.Path() + "Li.our") << "x";
+    std::ofstream(dir.Path() + "exact.dat") << "x";
+    std::filesystem::create_directories(dir.Path() + "Sub");
+    const std::pair<const char*, const char*> cases[] = {
+        {"li.our", "Li.our"},           {"LI.OUR", "Li.our"},   {"exact.dat", "exact.dat"},
+        {"account.dat", "Account.dat"}, {"ACCOUNT.KEY", "Account.key"}, {"other.our", "other.our"},
+        {"sub", "sub"},
+    };
+    for (const auto& [in, out] : cases) EXPECT_EQ(AccountFileCase(dir.Path(), in), out) << in;
+}
+
+}  // namespace

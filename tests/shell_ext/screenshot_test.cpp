@@ -1,0 +1,36 @@
+// Pictures of the shell's dialogs for a person to look at: run with SHELL_SCREENSHOT_DIR set
+// (under xvfb-run with QT_QPA_PLATFORM=xcb for real fonts and frames); skipped otherwise.
+#include <QComboBox>
+#include <QProgressBar>
+
+#include "ShellFixture.h"
+#include "frmAbout.h"
+#include "frmBackAcc.h"
+#include "frmHelpTopic.h"
+
+namespace {
+
+void Save(QWidget& w, const char* name) {
+    w.show();
+    QTest::qWait(300);
+    QApplication::processEvents();
+    w.grab().save(QString::fromLocal8Bit(qgetenv("SHELL_SCREENSHOT_DIR")) + "/" + name);
+}
+
+TEST(ShellScreenshots, Dialogs) {
+    if (qgetenv("SHELL_SCREENSHOT_DIR").isEmpty()) GTEST_SKIP() << "SHELL_SCREENSHOT_DIR not set";
+    TBackAccount backup;
+    backup.SetMode(1);
+    backup.ProgressBar1->setValue(40);
+    Save(backup, "backup.png");
+    TBackAccount restore;
+    restore.SetMode(2);
+    Save(restore, "restore.png");
+    THelpTopic help;
+    help.RzComboBox1->setCurrentIndex(7);
+    Save(help, "help.png");
+    TAboutFrm about("http://127.0.0.1:8610/");
+    Save(about, "about.png");
+}
+
+}  // namespace
