@@ -21,7 +21,7 @@ TMarketDesign FBDesign() {
     d.Columns = {
         {QStringLiteral("序号"), -1, 30, C},     {QStringLiteral("雷达"), -1, 30, C},     {QStringLiteral("基金代码"), -1, 55, C},
         {QStringLiteral("基金简称"), -1, 100, C}, {QStringLiteral("单位净值"), 4, 55, R},  {QStringLiteral("累计净值"), 4, 55, R},
-        {QStringLiteral("单位净值"), 5, 55, R},  {QStringLiteral("累计净值"), 5, 55, R},  {QStringLiteral("增长值"), -1, 50, R},
+        {QStringLiteral("单位净值"), 5, 55, R},  {QStringLiteral("累计净值"), 5, 55, R},  {QStringLiteral("增长值"), -1, 56, R},
         {QStringLiteral("增长率"), -1, 55, R},   {QStringLiteral("溢价率"), -1, 70, C},
     };
     d.BandCaptions = {QString(), QString(), QString(), QString(), QStringLiteral("当日净值"), QStringLiteral("前一日净值")};

@@ -34,19 +34,19 @@ TMarketDesign CPDesign() {
     d.BottomHeight = 12;
     d.Label2 = QStringLiteral("双击光标所在行即可将此基金加入您在投资管理中所设定的\"我所关注的基金\"列表中");
     d.Label1 = QStringLiteral("提示：可根据排序类别选择查看不同时间段内基金的收益率排行，排序为从高到低。着色行为您所关注的基金信息。");
-    d.Columns = {{QStringLiteral("雷达"), -1, 34, C},
-                 {QStringLiteral("代码"), -1, 52, C},
-                 {QStringLiteral("基金简称"), -1, 100, C},
-                 {QStringLiteral("净值"), -1, 54, R}};
+    d.Columns = {{QStringLiteral("雷达"), -1, 32, C},
+                 {QStringLiteral("代码"), -1, 56, C},
+                 {QStringLiteral("基金简称"), -1, 90, C},
+                 {QStringLiteral("净值"), -1, 50, R}};
     d.BandCaptions.resize(4 + cpPeriodCount);
     for (int p = 0; p < cpPeriodCount; ++p) {
         d.BandCaptions[size_t(4 + p)] = QString::fromUtf8(kPeriods[p]);
-        d.Columns.push_back({QStringLiteral("排名"), 4 + p, 40, R});
+        d.Columns.push_back({QStringLiteral("排名"), 4 + p, 34, R});
         d.Columns.push_back({QStringLiteral("增长率"), 4 + p, 54, R});
     }
-    d.Columns.push_back({QStringLiteral("基金类型"), -1, 70, C});
-    d.Columns.push_back({QStringLiteral("买状态"), -1, 46, C});
-    d.Columns.push_back({QStringLiteral("赎状态"), -1, 46, C});
+    d.Columns.push_back({QStringLiteral("基金类型"), -1, 60, C});
+    d.Columns.push_back({QStringLiteral("买状态"), -1, 40, C});
+    d.Columns.push_back({QStringLiteral("赎状态"), -1, 40, C});
     d.RowNoColumn = -1;
     d.SearchColumn = 0;
     d.CodeColumn = 1;

@@ -19,7 +19,7 @@ TMarketDesign NetValueTableDesign(bool WithDelete) {
         {QStringLiteral("基金代码"), -1, 57, C},    {QStringLiteral("基金简称"), -1, WithDelete ? 110 : 100, C},
         {QStringLiteral("单位净值"), 4, 57, R},     {QStringLiteral("累计净值"), 4, 57, R},
         {QStringLiteral("单位净值"), 5, 57, R},     {QStringLiteral("累计净值"), 5, 57, R},
-        {QStringLiteral("增长值"), -1, 52, R},      {QStringLiteral("增长率"), -1, 55, R},
+        {QStringLiteral("增长值"), -1, 58, R},      {QStringLiteral("增长率"), -1, 55, R},
     };
     if (WithDelete) d.Columns.push_back({QString(), -1, 30, C});
     d.Columns.push_back({QStringLiteral("基金类型"), -1, 70, C});

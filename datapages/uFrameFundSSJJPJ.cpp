@@ -18,23 +18,23 @@ TMarketDesign PJDesign() {
     d.ObjectName = QStringLiteral("FundSSJJPJFrame");
     d.Title = QStringLiteral(" 基金国际标准评级排名 ");
     d.FrameWidth = 960;
-    d.CategoryCaption = QStringLiteral(" 排名类别 ");
     d.Label2 = QStringLiteral("ZHB代表\"总回报\"；WDHB代表\"稳定回报\"；BBNL代表\"保本能力\"；FY代表\"费用\"，各指标的意义见主菜单“选基平台”中说明。\r") +
                QString(19, QLatin1Char(' ')) + QStringLiteral("双击光标所在行即可将此基金加入您在投资管理中所设定的\"我所关注的基金\"列表中");
     d.Label2WindowText = true;
     d.Label1 = QStringLiteral("提示：可根据排序类别选择查看不同的评级类别下基金的等级排名，排序为从高到低。着色行为您所关注的基金信息。");
-    d.Columns = {{QStringLiteral("代码"), -1, 52, C},
-                 {QStringLiteral("基金简称"), -1, 100, C},
+    d.Columns = {{QStringLiteral("代码"), -1, 58, C},
+                 {QStringLiteral("基金简称"), -1, 96, C},
                  {QStringLiteral("雷达"), -1, 34, C},
-                 {QStringLiteral("晨星评级"), -1, 70, C}};
+                 {QStringLiteral("晨星评级"), -1, 60, C}};
+    const int gradeWidths[pjGradeCount] = {30, 38, 36, 24};
     d.BandCaptions.resize(4 + pjSpanCount);
     for (int s = 0; s < pjSpanCount; ++s) {
         d.BandCaptions[size_t(4 + s)] = QString::fromUtf8(kSpans[s]);
-        for (int g = 0; g < pjGradeCount; ++g) d.Columns.push_back({QString::fromLatin1(kGrades[g]), 4 + s, 36, C});
+        for (int g = 0; g < pjGradeCount; ++g) d.Columns.push_back({QString::fromLatin1(kGrades[g]), 4 + s, gradeWidths[g], C});
     }
-    d.Columns.push_back({QStringLiteral("基金类型"), -1, 70, C});
-    d.Columns.push_back({QStringLiteral("购买状态"), -1, 57, C});
-    d.Columns.push_back({QStringLiteral("赎回状态"), -1, 57, C});
+    d.Columns.push_back({QStringLiteral("基金类型"), -1, 64, C});
+    d.Columns.push_back({QStringLiteral("购买状态"), -1, 48, C});
+    d.Columns.push_back({QStringLiteral("赎回状态"), -1, 48, C});
     d.RowNoColumn = -1;
     d.CodeColumn = 0;
     d.NameColumn = 1;

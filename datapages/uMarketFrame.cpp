@@ -140,7 +140,8 @@ void TMarketFrame::BuildForm() {
         QFont ef = edtSeek->font();
         ef.setPixelSize(15);
         edtSeek->setFont(ef);
-        edtSeek->setText(QStringLiteral("输入代码或拼音"));
+        // The hint may be longer than the six characters the field takes, so it is the placeholder.
+        edtSeek->setPlaceholderText(QStringLiteral("输入代码或拼音"));
         edtSeek->installEventFilter(this);
         th->addWidget(edtSeek);
         if (FDesign.AddButton) {
