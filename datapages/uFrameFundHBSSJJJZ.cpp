@@ -24,10 +24,10 @@ TMarketDesign HBDesign() {
         {QStringLiteral("雷达"), -1, 30, C},
         {QStringLiteral("基金代码"), -1, 55, C},
         {QStringLiteral("基金简称"), -1, 100, C},
-        {QStringLiteral("每万份基金净收益"), 4, 75, R},
-        {QStringLiteral("7日年化收益率"), 4, 70, R},
-        {QStringLiteral("每万份基金净收益"), 5, 75, R},
-        {QStringLiteral("7日年化收益率"), 5, 70, R},
+        {QStringLiteral("每万份基金净收益"), 4, 110, R},
+        {QStringLiteral("7日年化收益率"), 4, 96, R},
+        {QStringLiteral("每万份基金净收益"), 5, 110, R},
+        {QStringLiteral("7日年化收益率"), 5, 96, R},
     };
     d.BandCaptions = {QString(), QString(), QString(), QString(), QStringLiteral("当日"), QStringLiteral("前一日")};
     d.NameOpensNetValue = false;

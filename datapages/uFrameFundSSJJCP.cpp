@@ -41,12 +41,12 @@ TMarketDesign CPDesign() {
     d.BandCaptions.resize(4 + cpPeriodCount);
     for (int p = 0; p < cpPeriodCount; ++p) {
         d.BandCaptions[size_t(4 + p)] = QString::fromUtf8(kPeriods[p]);
-        d.Columns.push_back({QStringLiteral("排名"), 4 + p, 34, R});
-        d.Columns.push_back({QStringLiteral("增长率"), 4 + p, 54, R});
+        d.Columns.push_back({QStringLiteral("排名"), 4 + p, 40, R});
+        d.Columns.push_back({QStringLiteral("增长率"), 4 + p, 50, R});
     }
-    d.Columns.push_back({QStringLiteral("基金类型"), -1, 60, C});
-    d.Columns.push_back({QStringLiteral("买状态"), -1, 40, C});
-    d.Columns.push_back({QStringLiteral("赎状态"), -1, 40, C});
+    d.Columns.push_back({QStringLiteral("基金类型"), -1, 56, C});
+    d.Columns.push_back({QStringLiteral("买状态"), -1, 36, C});
+    d.Columns.push_back({QStringLiteral("赎状态"), -1, 36, C});
     d.RowNoColumn = -1;
     d.SearchColumn = 0;
     d.CodeColumn = 1;
