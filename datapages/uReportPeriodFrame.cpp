@@ -7,6 +7,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <QScrollArea>
+
+#include "FrmF10.h"
 #include "uF10Grid.h"
 #include "uPageColors.h"
 #include "uPageFormat.h"
@@ -168,4 +171,12 @@ QToolButton* MakeUnitButton(QWidget* Parent, std::function<void(const QString&, 
     }
     b->setMenu(menu);
     return b;
+}
+
+int TReportPeriodFrame::VisibleBottom() const {
+    if (TF10Frm* w = F10Window()) {
+        QWidget* vp = w->ScrollBox->viewport();
+        return mapFrom(vp, QPoint(0, vp->height())).y();
+    }
+    return height();
 }

@@ -86,6 +86,8 @@ protected:
     void LayoutFrame();
     // Keys typed in a table go through the page key path.
     void WatchTable(TF10Grid* Grid);
+    // The bottom of the visible part of the page, in the frame's coordinates.
+    int VisibleBottom() const;
     // Visible page height (the window's scroll box).
     int PageHeight() const { return ScrollBoxHeight(); }
 

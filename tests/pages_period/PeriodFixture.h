@@ -2,6 +2,9 @@
 // Shared helpers of the report-period page tests: saved files laid out by hand under the
 // program folder, and a window that shows one page frame.
 #include <QComboBox>
+#include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QCoreApplication>
 #include <QtTest/QTest>
 
