@@ -166,7 +166,7 @@ void TFundGSCCFrame::TLInfoChangeNode(int, int NewRow) {
         int y = top;
         // Near the bottom of the visible page the panel opens above the row.
         if (y + pnlFloat->height() > VisibleBottom() - 30) y -= pnlFloat->height();
-        pnlFloat->move(pnlInfo->x() + TLInfo->x() + r.right(), y);
+        PlaceFloat(pnlFloat, pnlInfo->x() + TLInfo->x() + r.right(), y);
         pnlFloat->show();
         pnlFloat->raise();
     }

@@ -64,7 +64,7 @@ THistoryPanel MakeHistoryPanel(QWidget* Parent, const QString& BarTitle, const Q
 
 TFundHYTZFrame::TFundHYTZFrame(QWidget* Owner) : TReportPeriodFrame(Owner) {
     setObjectName(QStringLiteral("FundHYTZFrame"));
-    setFixedWidth(660);
+    setFixedWidth(720);
     EmptyListText = QStringLiteral("时间列表为空");
     pnlTop3 = AddStrip(QStringLiteral("pnlTop3"), QStringLiteral(" 行业配置及调整 "), true);
     pnlTop1 = AddStrip(QStringLiteral("pnlTop1"), QStringLiteral(" 行业投资组合 "), false);
@@ -182,7 +182,7 @@ void TFundHYTZFrame::TLIndustryChangeNode(int, int NewRow) {
     if (NewRow >= 0 && TLIndustry->currentColumn() == 0) {
         const QRect r = TLIndustry->visualRect(TLIndustry->model()->index(NewRow, 0));
         // The panel ends at the row's bottom edge, right of the name cell.
-        pnlFloat->move(TLIndustry->x() + r.right(),
+        PlaceFloat(pnlFloat, pnlTL->x() + TLIndustry->x() + r.right(),
                        TLIndustry->y() + TLIndustry->viewport()->y() + r.bottom() + pnlTL->y() - pnlFloat->height());
         bool inside;
         {

@@ -228,7 +228,7 @@ void TFundZCTZFrame::TLInfoChangeNode(int, int NewRow) {
     pnlFloat->hide();
     if (NewRow >= 0 && TLInfo->currentColumn() == 0 && NewRow <= 1) {
         const QRect r = TLInfo->visualRect(TLInfo->model()->index(NewRow, 0));
-        pnlFloat->move(TLInfo->x() + r.right(), TLInfo->y() + TLInfo->viewport()->y() + r.bottom() + pnlTL->y() - pnlFloat->height());
+        PlaceFloat(pnlFloat, pnlTL->x() + TLInfo->x() + r.right(), TLInfo->y() + TLInfo->viewport()->y() + r.bottom() + pnlTL->y() - pnlFloat->height());
         bool inside;
         {
             std::lock_guard<std::recursive_mutex> lock(FItem->Lock());

@@ -75,6 +75,7 @@ void TF10Chart::Redraw() {
     auto* x = new QBarCategoryAxis;
     x->append(labels.isEmpty() ? QStringList{QString()} : labels);
     x->setReverse(InvertBottom);
+    x->setLabelsAngle(-60);   // year.month labels stay whole under narrow bars
     x->setLabelsFont(lf);
     auto* y = new QValueAxis;
     y->setLabelsFont(lf);

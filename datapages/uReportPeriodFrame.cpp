@@ -180,3 +180,7 @@ int TReportPeriodFrame::VisibleBottom() const {
     }
     return height();
 }
+
+void TReportPeriodFrame::PlaceFloat(QWidget* Panel, int X, int Y) const {
+    Panel->move(std::max(0, std::min(X, width() - Panel->width())), Y);
+}

@@ -86,6 +86,8 @@ protected:
     void LayoutFrame();
     // Keys typed in a table go through the page key path.
     void WatchTable(TF10Grid* Grid);
+    // Moves a floating panel to (X, Y), kept inside the frame's width so it is never cut off.
+    void PlaceFloat(QWidget* Panel, int X, int Y) const;
     // The bottom of the visible part of the page, in the frame's coordinates.
     int VisibleBottom() const;
     // Visible page height (the window's scroll box).
