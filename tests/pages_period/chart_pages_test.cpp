@@ -40,13 +40,13 @@ std::vector<uint8_t> TZMXFile(uint32_t Date, const std::vector<double>& Shares, 
     return b.take();
 }
 
-struct TRowSpec {
+struct TRowData {
     const char* Name;
     float Share;
     std::vector<float> Trend;   // trend values (share / fund net value alike)
 };
 
-void AllocationRow(ByteBuilder& b, const TRowSpec& r, bool Zctz) {
+void AllocationRow(ByteBuilder& b, const TRowData& r, bool Zctz) {
     b.text(50, G(r.Name)).f64(500).f32(r.Share).text(20, G("增持")).f32(1).f64(-2);
     b.u16(2).i32(20071231).f32(r.Share).i32(20070630).f32(r.Share / 2);
     b.u16(uint16_t(r.Trend.size()));
@@ -57,7 +57,7 @@ void AllocationRow(ByteBuilder& b, const TRowSpec& r, bool Zctz) {
     }
 }
 
-std::vector<uint8_t> HYTZFile(const std::vector<float>& Top, const std::vector<TRowSpec>& Rows) {
+std::vector<uint8_t> HYTZFile(const std::vector<float>& Top, const std::vector<TRowData>& Rows) {
     ByteBuilder b;
     b.header(1, 7, 12, 19).at(11);
     b.u32(1).u32(20071231).u16(uint16_t(Top.size()));
@@ -67,17 +67,17 @@ std::vector<uint8_t> HYTZFile(const std::vector<float>& Top, const std::vector<T
         b.at(p + 52).f32(Top[i]);
     }
     b.u16(uint16_t(Rows.size()));
-    for (const TRowSpec& r : Rows) AllocationRow(b, r, false);
+    for (const TRowData& r : Rows) AllocationRow(b, r, false);
     return b.take();
 }
 
-std::vector<uint8_t> ZCTZFile(const std::vector<std::pair<double, double>>& Worth, const std::vector<TRowSpec>& Rows) {
+std::vector<uint8_t> ZCTZFile(const std::vector<std::pair<double, double>>& Worth, const std::vector<TRowData>& Rows) {
     ByteBuilder b;
     b.header(1, 7, 24, 31).at(11);
     b.u32(1).u32(20071231).f64(123456.789).f64(-50).u16(uint16_t(Worth.size()));
     for (size_t k = 0; k < Worth.size(); ++k) b.i32(20071231 - 10000 * int32_t(k)).u32(0).f64(Worth[k].first).f64(Worth[k].second);
     b.u16(uint16_t(Rows.size()));
-    for (const TRowSpec& r : Rows) AllocationRow(b, r, true);
+    for (const TRowData& r : Rows) AllocationRow(b, r, true);
     return b.take();
 }
 
