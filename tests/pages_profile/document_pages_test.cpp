@@ -7,7 +7,7 @@
 #include <QPlainTextEdit>
 #include <QScrollArea>
 
-#include "PagesFixture.h"
+#include "../datapages/PagesFixture.h"
 #include "ProfileFiles.h"
 #include "ServiceRecorders.h"
 #include "frmFund.h"

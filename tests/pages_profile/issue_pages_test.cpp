@@ -7,7 +7,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 
-#include "PagesFixture.h"
+#include "../datapages/PagesFixture.h"
 #include "ProfileFiles.h"
 #include "frmFund.h"
 #include "uF10Grid.h"

@@ -7,7 +7,7 @@
 #include <QLabel>
 
 #include "LoopbackServer.h"
-#include "PagesFixture.h"
+#include "../datapages/PagesFixture.h"
 #include "ProfileFiles.h"
 #include "ServiceRecorders.h"
 #include "frmFund.h"

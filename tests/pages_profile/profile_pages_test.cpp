@@ -11,7 +11,7 @@
 #include <QPlainTextEdit>
 
 #include "LoopbackServer.h"
-#include "PagesFixture.h"
+#include "../datapages/PagesFixture.h"
 #include "ProfileFiles.h"
 #include "ServiceRecorders.h"
 #include "frmFund.h"

@@ -6,7 +6,7 @@
 #include <QPixmap>
 
 #include "LoopbackServer.h"
-#include "PagesFixture.h"
+#include "../datapages/PagesFixture.h"
 #include "RunTool.h"
 #include "ServiceRecorders.h"
 #include "frmFund.h"
