@@ -22,83 +22,18 @@
 #include "uPublicInterface.h"
 #include "uZLibCompress.h"
 
+#include "../download/DownloadTestUtil.h"
+
 namespace {
 
-bool WaitFor(const std::function<bool()>& Cond, int TimeoutMs = 60000) {
-    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(TimeoutMs);
-    while (std::chrono::steady_clock::now() < end) {
-        if (Cond()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return Cond();
-}
-
-class TTestConfig : public ICorvaneCenter {
-public:
-    explicit TTestConfig(std::string Base) : FBase(std::move(Base)) {}
-    int32_t AddRef() override { return ++FRefs; }
-    int32_t Release() override {
-        int32_t r = --FRefs;
-        if (r == 0) delete this;
-        return r;
-    }
-    const char* GetBaseURL() override { return FBase.c_str(); }
-    void SetLoginUser(const char*) override {}
-    void SetProxyActive(int32_t) override {}
-    void SetProxyType(int32_t) override {}
-    void SetProxyAddr(const char*) override {}
-    void SetProxyPort(int32_t) override {}
-    void SetProxyUserName(const char*) override {}
-    void SetProxyPassword(const char*) override {}
-    int32_t GetLoginState() override { return FLogged ? 1 : 0; }
-    void SetLoginState(int32_t V) override { FLogged = V == 1; }
-    bool IsLoggedIn() override { return FLogged; }
-    const char* GetLoginUser() override { return ""; }
-    int32_t GetProxyActive() override { return 0; }
-    int32_t GetProxyType() override { return -1; }
-    const char* GetProxyAddr() override { return ""; }
-    int32_t GetProxyPort() override { return 0; }
-    const char* GetProxyUserName() override { return ""; }
-    bool HasProxyPassword() override { return false; }
-    const char* GetWebHost() override { return ""; }
-
-private:
-    std::atomic<int32_t> FRefs{1};
-    std::string FBase;
-    std::atomic<bool> FLogged{false};
-};
-
-class TTestCodes : public IIstravel {
-public:
-    int32_t AddRef() override { return ++FRefs; }
-    int32_t Release() override {
-        int32_t r = --FRefs;
-        if (r == 0) delete this;
-        return r;
-    }
-    void LoadFromFile(const char*) override {}
-    int32_t GetCodeType(int32_t) override { return 0; }
-    const char* GetCodeText(int32_t Code) override {
-        thread_local std::string text;
-        text = FormatFundCode(Code);
-        return text.c_str();
-    }
-    int32_t IndexOfCode(int32_t) override { return -1; }
-    bool GetEntry(int32_t, TCodeTableEntry*) override { return false; }
-    const char* Search(const char*, int32_t) override { return ""; }
-    int32_t GetCount() override { return 0; }
-
-private:
-    std::atomic<int32_t> FRefs{1};
-};
 
 // A program folder, a data server and a download center of the test's own.
 class ItemsTest : public ::testing::Test {
 public:
     void SetUp() override {
         SetProgramFolder(Home.Path());
-        Config = new TTestConfig(Server.Url("/F10DATA/XFile/"));
-        Codes = new TTestCodes();
+        Config = new TFakeConfigCenter(Server.Url("/F10DATA/XFile/"));
+        Codes = new TFakeCodeTable();
         Center = std::make_shared<TDownCenter>();
     }
     void TearDown() override {
@@ -131,8 +66,8 @@ public:
 
     TempFolder Home;
     LoopbackServer Server;
-    TTestConfig* Config = nullptr;
-    TTestCodes* Codes = nullptr;
+    TFakeConfigCenter* Config = nullptr;
+    TFakeCodeTable* Codes = nullptr;
     std::shared_ptr<TDownCenter> Center;
 };
 
