@@ -34,6 +34,9 @@ tirrowan_configure_and_build() {
   local jobs
   jobs=$(nproc 2>/dev/null || echo 2)
   export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/tirrowan-ccache}"
+  # Paths below the project root are hashed relative to it, so a fresh clone elsewhere reuses the cache.
+  export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}"
+  export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-1}"
   if [ ! -f "$build_dir/build.ninja" ]; then
     cmake -S . -B "$build_dir" -G Ninja \
       -DCMAKE_BUILD_TYPE=RelWithDebInfo \
