@@ -32,9 +32,7 @@ void Info(const QString& Text) { MessageService::current().information(Text); }
 
 // A number typed into an edit; false for an empty text or one that is not a number.
 bool ReadNumber(const QLineEdit* Edit, double& Value) {
-    bool ok = false;
-    Value = Edit->text().trimmed().toDouble(&ok);
-    return ok && std::isfinite(Value);
+    return ParseNumber(Edit->text().toStdString(), Value);
 }
 
 QString F(double Value, int Decimals) { return QString::fromStdString(FormatF(Value, Decimals)); }

@@ -164,7 +164,9 @@ QVariant THoldingsModel::data(const QModelIndex& Index, int Role) const {
             auto byProfit = [&](int ProfitColumn) -> QVariant {
                 const QString t = CellText(row, ProfitColumn);
                 if (t == "-" || t.isEmpty()) return {};
-                return QBrush(t.toDouble() >= 0 ? RiseColor : FallColor);
+                double v = 0;
+                ParseNumber(t.toStdString(), v);   // "-1,234.56": the sign decides
+                return QBrush(v >= 0 ? RiseColor : FallColor);
             };
             if (col == colDayProfit || col == colDayYield) return byProfit(colDayProfit);
             if (col == colTotalProfit || col == colTotalYield) return byProfit(colTotalProfit);

@@ -1,7 +1,7 @@
 #include "uFormat.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 long long RoundHalfEven(double Value) {
@@ -15,9 +15,12 @@ std::string FormatF(double Value, int Decimals) {
     if (Decimals < 0) Decimals = 0;
     if (Decimals > 18) Decimals = 18;
     if (!std::isfinite(Value)) return std::isnan(Value) ? "NAN" : (Value > 0 ? "INF" : "-INF");
+    // std::to_chars never looks at the C locale (printf's "%f" takes LC_NUMERIC's decimal point,
+    // which a program switches to the user's locale at start). It rounds the exact binary value.
     char buf[512];
-    std::snprintf(buf, sizeof buf, "%.*f", Decimals, Value);
-    return buf;
+    const auto r = std::to_chars(buf, buf + sizeof buf, Value, std::chars_format::fixed, Decimals);
+    if (r.ec != std::errc()) return "0";
+    return std::string(buf, r.ptr);
 }
 
 std::string FormatN(double Value, int Decimals) {
@@ -36,4 +39,50 @@ std::string FormatN(double Value, int Decimals) {
     }
     out += plain.substr(intEnd);
     return out;
+}
+
+bool ParseNumber(const std::string& Text, double& Value) {
+    size_t b = 0, e = Text.size();
+    while (b < e && (Text[b] == ' ' || Text[b] == '\t')) ++b;
+    while (e > b && (Text[e - 1] == ' ' || Text[e - 1] == '\t')) --e;
+    std::string plain;
+    size_t i = b;
+    if (i < e && (Text[i] == '-' || Text[i] == '+')) {
+        if (Text[i] == '-') plain += '-';
+        ++i;
+    }
+    // Integer digits; "," only between groups of three digits.
+    size_t intDigits = 0, groupDigits = 0;
+    bool grouped = false;
+    for (; i < e && Text[i] != '.'; ++i) {
+        const char c = Text[i];
+        if (c >= '0' && c <= '9') {
+            plain += c;
+            ++intDigits;
+            ++groupDigits;
+        } else if (c == ',') {
+            if (intDigits == 0 || (grouped && groupDigits != 3) || (!grouped && groupDigits > 3)) return false;
+            grouped = true;
+            groupDigits = 0;
+        } else {
+            return false;
+        }
+    }
+    if (grouped && groupDigits != 3) return false;
+    size_t fracDigits = 0;
+    if (i < e) {
+        plain += '.';
+        for (++i; i < e; ++i) {
+            if (Text[i] < '0' || Text[i] > '9') return false;
+            plain += Text[i];
+            ++fracDigits;
+        }
+    }
+    if (intDigits + fracDigits == 0) return false;
+    double v = 0;
+    const char* first = plain.data();
+    const auto r = std::from_chars(first, first + plain.size(), v, std::chars_format::fixed);
+    if (r.ec != std::errc() || r.ptr != first + plain.size() || !std::isfinite(v)) return false;
+    Value = v;
+    return true;
 }

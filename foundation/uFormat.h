@@ -5,5 +5,9 @@
 
 std::string FormatN(double Value, int Decimals);
 std::string FormatF(double Value, int Decimals);
+// A number typed by a user or read from a text: optional sign, digits with optional ","
+// thousands separators, optional "." and decimals, surrounding blanks ignored. The same text
+// parses the same on every machine (no locale). False for anything else, an empty text included.
+bool ParseNumber(const std::string& Text, double& Value);
 // Round half to even, as the original's Round.
 long long RoundHalfEven(double Value);
