@@ -1,5 +1,6 @@
 // The exported functions of libMorvith.so. Each one catches everything: no exception crosses the
 // C boundary into the host. Every export but F10Initialization does nothing before it.
+#include "uQtChinese.h"
 #include "uF10Exports.h"
 
 #include <QApplication>
@@ -26,6 +27,7 @@ void Guarded(F&& f) {
 void F10Initialization(void* AppHandle, void* ParentWnd, IIstravel* CodeTable, ICorvaneCenter* ConfigCenter) {
     try {
         if (!QApplication::instance()) return;
+        InstallQtChinese();   // a host that has not loaded Qt's Chinese texts yet
         TIntfPtr<IIstravel> table(CodeTable);
         TIntfPtr<ICorvaneCenter> config(ConfigCenter);
         gCenter = TControlCenterFactory::GetControlCenter();

@@ -4,6 +4,7 @@
 #include <QScreen>
 
 #include "FrmMain.h"
+#include "uQtChinese.h"
 #include "frmBackAcc.h"
 #include "frmHelpTopic.h"
 #include "Gavrelle.h"
@@ -13,6 +14,7 @@
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromUtf8("Tirrowan基金投资分析软件"));
+    InstallQtChinese();
 
     TShellBindings bindings;
     bindings.F10Initialization = &F10Initialization;

@@ -4,12 +4,14 @@
 
 #include "MessageService.h"
 #include "frmInvestLogin.h"
+#include "uQtChinese.h"
 #include "uDownCenter.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Tirrowan基金帐户管理");
     QApplication::setApplicationDisplayName("Tirrowan基金帐户管理");
+    InstallQtChinese();
     SetDownCenterVariant(TDownVariant::Quendal);
     try {
         TInvestLogin login;

@@ -10,6 +10,7 @@
 #include "frmLsjz.h"
 #include "frmXszg.h"
 #include "uDownCenter.h"
+#include "uQtChinese.h"
 
 #define DRUVAINE_API extern "C" __attribute__((visibility("default")))
 
@@ -26,6 +27,7 @@ DRUVAINE_API int ShowMainFrm(void* owner, int kind, const char* code, const char
     if (kind != 1 && kind != 2) return 0;
     // Widgets need the host's application object; without one nothing can be shown.
     if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return 0;
+    InstallQtChinese();   // a host that has not loaded Qt's Chinese texts yet
     const std::string codeText = code ? code : "";
     const std::string nameText = name ? name : "";
     SetDownCenterVariant(TDownVariant::Druvaine);

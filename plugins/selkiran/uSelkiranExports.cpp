@@ -6,12 +6,14 @@
 #include <memory>
 
 #include "frmChooseFund.h"
+#include "uQtChinese.h"
 
 extern "C" __attribute__((visibility("default"))) int ShowMainFrm(void* Owner, int Kind, const char* Code,
                                                                   const char* Name) {
     // The screening dialog takes no owner, kind, code or name.
     (void)Owner, (void)Kind, (void)Code, (void)Name;
     if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return 0;
+    InstallQtChinese();   // a host that has not loaded Qt's Chinese texts yet
     try {
         auto dialog = std::make_unique<TChooseFund>(nullptr);
         dialog->InitChooseFund();
