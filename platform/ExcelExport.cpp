@@ -1,6 +1,9 @@
 #include "ExcelExport.h"
 
 #include <QClipboard>
+#include <QDateTime>
+#include <QFileDialog>
+#include <QStandardPaths>
 #include <QDesktopServices>
 #include <QDir>
 #include <QGuiApplication>
@@ -10,13 +13,39 @@
 #include <xlsxwriter.h>
 
 #include "MessageService.h"
+#include "uFormat.h"
 
 #include <cstdio>
+#include <map>
 
 namespace {
 ExcelExport* gCurrent = nullptr;
 // Excel's colour index 36 in the default palette.
 constexpr lxw_color_t FillColour = 0xFFFF99;
+}
+
+TExcelCell ExcelCellOf(const QString& Text) {
+    TExcelCell cell;
+    QString t = Text.trimmed();
+    const bool percent = t.endsWith(QLatin1Char('%'));
+    if (percent) t.chop(1);
+    const QString digits = t.startsWith(QLatin1Char('-')) || t.startsWith(QLatin1Char('+')) ? t.mid(1) : t;
+    // "000001" is a fund code, not the number 1.
+    if (digits.size() > 1 && digits[0] == QLatin1Char('0') && digits[1].isDigit()) return cell;
+    double v = 0;
+    if (t.isEmpty() || !ParseNumber(t.toStdString(), v)) return cell;
+    const int point = t.indexOf(QLatin1Char('.'));
+    const int decimals = point < 0 ? 0 : int(t.size()) - point - 1;
+    std::string format = t.contains(QLatin1Char(',')) ? "#,##0" : "0";
+    if (decimals > 0) format += "." + std::string(size_t(decimals), '0');
+    if (percent) {
+        format += "%";
+        v /= 100;
+    }
+    cell.IsNumber = true;
+    cell.Value = v;
+    cell.NumberFormat = format;
+    return cell;
 }
 
 ExcelExport& ExcelExport::current() {
@@ -47,6 +76,19 @@ bool XlsxExcelExport::WriteWorkbook(const TExcelSheet& Sheet, const std::string&
     }
     for (int c = 0; c < Sheet.ColumnWidths.size(); ++c)
         worksheet_set_column(ws, lxw_col_t(c), lxw_col_t(c), Sheet.ColumnWidths[c], nullptr);
+    // One format per number format and look, made when first needed.
+    std::map<std::string, lxw_format*> numberFormats;
+    auto numberFormat = [&](const std::string& Number, bool Fill, bool Mid) {
+        const std::string key = Number + (Fill ? "|F" : "|") + (Mid ? "C" : "");
+        auto it = numberFormats.find(key);
+        if (it != numberFormats.end()) return it->second;
+        lxw_format* f = workbook_add_format(wb);
+        format_set_num_format(f, Number.c_str());
+        if (Mid) format_set_align(f, LXW_ALIGN_CENTER);
+        if (Fill) format_set_bg_color(f, FillColour);
+        numberFormats[key] = f;
+        return f;
+    };
     auto isCentred = [&](int row1) { return row1 >= Sheet.CentreFirstRow && row1 <= Sheet.CentreLastRow && Sheet.CentreFirstRow > 0; };
     auto isFilled = [&](int row1) { return Sheet.FilledRows.contains(row1); };
     const int rows = std::max<int>(int(Sheet.Lines.size()), Sheet.CentreLastRow);
@@ -65,8 +107,11 @@ bool XlsxExcelExport::WriteWorkbook(const TExcelSheet& Sheet, const std::string&
             if (fill) fmt = mid ? filled : filledLeft;
             else if (mid) fmt = centre;
             const QByteArray text = c < cells.size() ? cells[c].toUtf8() : QByteArray();
+            const TExcelCell cell = c < cells.size() ? ExcelCellOf(cells[c]) : TExcelCell{};
             if (text.isEmpty()) {
                 if (fmt) worksheet_write_blank(ws, lxw_row_t(r), lxw_col_t(c), fmt);
+            } else if (cell.IsNumber) {
+                worksheet_write_number(ws, lxw_row_t(r), lxw_col_t(c), cell.Value, numberFormat(cell.NumberFormat, fill, mid));
             } else {
                 worksheet_write_string(ws, lxw_row_t(r), lxw_col_t(c), text.constData(), fmt);
             }
@@ -83,18 +128,28 @@ bool XlsxExcelExport::WriteWorkbook(const TExcelSheet& Sheet, const std::string&
     return true;
 }
 
+QString XlsxExcelExport::ProposedFileName() {
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty()) folder = QDir::homePath();
+    QDir().mkpath(folder);
+    return QDir(folder).filePath(QStringLiteral("基金数据-%1.xlsx")
+                                     .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"))));
+}
+
 bool XlsxExcelExport::exportSheet(const TExcelSheet& Sheet) {
-    QTemporaryFile reserve(QDir::tempPath() + QStringLiteral("/F10Export-XXXXXX.xlsx"));
-    reserve.setAutoRemove(false);
-    if (!reserve.open()) return false;
-    const QString name = reserve.fileName();
-    reserve.close();
-    if (!WriteWorkbook(Sheet, name.toStdString())) {
-        QFile::remove(name);
-        return false;
-    }
-    if (Open) return Open(name);
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(name));
+    const QString proposed = ProposedFileName();
+    const QString name = ChooseFile ? ChooseFile(proposed)
+                                    : QFileDialog::getSaveFileName(nullptr, QStringLiteral("保存Excel文件"), proposed,
+                                                                   QStringLiteral("Excel 工作簿 (*.xlsx)"));
+    if (name.isEmpty()) return true;   // the user chose not to save
+    if (!WriteWorkbook(Sheet, QFile::encodeName(name).toStdString())) return false;
+    const bool opened = Open ? Open(name) : QDesktopServices::openUrl(QUrl::fromLocalFile(name));
+    if (!opened)
+        MessageService::current().message(QStringLiteral("提示"),
+                                          QStringLiteral("数据已保存到文件：\n%1\n系统中没有可以打开它的程序。")
+                                              .arg(QDir::toNativeSeparators(name)),
+                                          MessageService::Icon::Information);
+    return true;
 }
 
 bool ExportSheetOrReport(const TExcelSheet& Sheet) {
