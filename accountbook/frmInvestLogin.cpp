@@ -11,6 +11,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "uColumnFit.h"
 #include "MessageService.h"
 #include "frmEditAccount.h"
 #include "frmManageInvest.h"
@@ -86,6 +87,7 @@ TInvestLogin::TInvestLogin(QWidget* Owner) : QDialog(Owner) {
     TLInfo->setEditTriggers(QAbstractItemView::NoEditTriggers);
     TLInfo->setColumnWidth(0, 70);
     TLInfo->setColumnWidth(1, 140);
+    KeepColumnsFitted(TLInfo);
     TLInfo->setMinimumHeight(150);
     panel->addWidget(TLInfo);
     auto* panelButtons = new QHBoxLayout;

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QStyledItemDelegate>
 #include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -18,6 +19,7 @@
 #include "frmRenGou.h"
 #include "frmShenGou.h"
 #include "uAccountFiles.h"
+#include "uColumnFit.h"
 #include "uFundF10DataItem.h"
 #include "uFundSsgk.h"
 #include "uHoldings.h"
@@ -38,6 +40,21 @@ QPushButton* MakeButton(QWidget* Parent, const char* Name, const QString& Captio
     b->resize(ButtonWidth, ButtonHeight);
     return b;
 }
+}  // namespace
+
+namespace {
+// Paints every cell as if unselected, so the selected row keeps the background and text colours
+// its model gives (the style would paint its own selection colours over them).
+class TModelColoursDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* Painter, const QStyleOptionViewItem& Option, const QModelIndex& Index) const override {
+        QStyleOptionViewItem o(Option);
+        o.state &= ~QStyle::State_Selected;
+        o.state &= ~QStyle::State_HasFocus;
+        QStyledItemDelegate::paint(Painter, o, Index);
+    }
+};
 }  // namespace
 
 TSuperviseInvest::TSuperviseInvest(QWidget* Owner) : QDialog(Owner) {
@@ -89,15 +106,13 @@ TSuperviseInvest::TSuperviseInvest(QWidget* Owner) : QDialog(Owner) {
     TLInfo->setSelectionMode(QAbstractItemView::SingleSelection);
     // The row colours come from the model (stripes, summary, clicked row); the selection itself
     // paints nothing over them.
-    QPalette palette = TLInfo->palette();
-    palette.setColor(QPalette::Highlight, Qt::transparent);
-    palette.setColor(QPalette::HighlightedText, Qt::black);
-    TLInfo->setPalette(palette);
+    TLInfo->setItemDelegate(new TModelColoursDelegate(TLInfo));
     TLInfo->header()->setStretchLastSection(true);
     TLInfo->setColumnHidden(THoldingsModel::colDividendMode, true);
     TLInfo->setColumnWidth(THoldingsModel::colExpand, 40);
     TLInfo->setColumnWidth(THoldingsModel::colName, 130);
     for (int c = THoldingsModel::colCode; c < THoldingsModel::ColumnCount; ++c) TLInfo->setColumnWidth(c, 70);
+    KeepColumnsFitted(TLInfo);
     layout->addWidget(TLInfo, 1);
 
     HelpLink = new QLabel("<a href=\"help\">点击此处->如何使用基金帐户管理功能，照图操作熟练只须几分钟</a>", this);

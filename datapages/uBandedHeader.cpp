@@ -2,6 +2,7 @@
 
 #include <QPainter>
 
+#include "uColumnFit.h"
 #include "uPageColors.h"
 
 TBandedHeader::TBandedHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {
@@ -27,6 +28,8 @@ void TBandedHeader::SetBandCaption(int Band, const QString& Caption) {
 
 void TBandedHeader::SetShowColumnTitles(bool Show) {
     FShowTitles = Show;
+    // Column fitting measures only titles that are painted.
+    setProperty(kTitlesHiddenProperty, !Show);
     updateGeometry();
     viewport()->update();
 }

@@ -10,6 +10,8 @@
 #include <functional>
 #include <set>
 
+#include "uColumnFit.h"
+
 struct TCellLook {
     QString Text;            // the text shown (after the "-" rule)
     QColor Background;
@@ -36,7 +38,7 @@ using TCustomDrawCell = std::function<void(int Row, int Column, bool Selected, T
 
 class TF10Grid;
 
-class TF10CellDelegate : public QStyledItemDelegate {
+class TF10CellDelegate : public QStyledItemDelegate, public ICellTextSpace {
     Q_OBJECT
 public:
     explicit TF10CellDelegate(TF10Grid* Grid);
@@ -44,6 +46,7 @@ public:
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     // The look a cell gets, with the table's hook applied.
     TCellLook LookOf(const QModelIndex& index, bool Selected) const;
+    int TextMargins() const override { return 8; }
 
 private:
     TF10Grid* FGrid;

@@ -3,6 +3,7 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 
+#include "uColumnFit.h"
 #include "uPageColors.h"
 
 TF10Grid::TF10Grid(QWidget* parent, const QString& Name) : QTreeWidget(parent) {
@@ -26,6 +27,7 @@ TF10Grid::TF10Grid(QWidget* parent, const QString& Name) : QTreeWidget(parent) {
     pal.setColor(QPalette::WindowText, WinColor(PageColor::Border));
     setPalette(pal);
     connect(FHeader, &QHeaderView::sectionResized, this, [this] { scheduleDelayedItemsLayout(); });
+    KeepColumnsFitted(this);
     connect(this, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* now, QTreeWidgetItem* old) {
         emit NodeChanged(old ? indexOfTopLevelItem(old) : -1, now ? indexOfTopLevelItem(now) : -1);
     });
@@ -38,6 +40,7 @@ void TF10Grid::SetColumns(const QList<int>& Widths, const QStringList& Titles) {
     setHeaderLabels(titles);
     for (int c = 0; c < Widths.size(); ++c) FHeader->resizeSection(c, Widths[c]);
     FHeader->setStretchLastSection(true);
+    FitColumnsToFigures(this);
 }
 
 void TF10Grid::SetBands(const QVector<TBand>& Bands, bool ShowColumnTitles) {

@@ -61,6 +61,15 @@ TFundFQRFrame::TFundFQRFrame(QWidget* Owner) : TReportPeriodFrame(Owner) {
     TLTotal->SetColumnAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
     TLTotal->OnCustomDrawCell = [](int, int, bool, TCellLook& Look) { Look.Background = WinColor(PageColor::Label); };
     TLTotal->FitHeightToRows(1);
+    // The totals stand under their columns: the caption under name and representative, the sums
+    // under units and share, whatever width those columns take.
+    const auto alignTotals = [this] {
+        const QHeaderView* h = TLInfo->header();
+        const int widths[] = {h->sectionSize(0) + h->sectionSize(1), h->sectionSize(2), h->sectionSize(3), h->sectionSize(4)};
+        for (int c = 0; c < 4; ++c) TLTotal->header()->resizeSection(c, widths[c]);
+    };
+    alignTotals();
+    connect(TLInfo->header(), &QHeaderView::sectionResized, this, alignTotals);
     WatchTable(TLTotal);
     bv->addWidget(TLTotal);
     pnlBottom->setFixedHeight(TLTotal->height() + 12);

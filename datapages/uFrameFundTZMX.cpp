@@ -11,6 +11,7 @@
 
 #include <cmath>
 
+#include "uColumnFit.h"
 #include "uF10Grid.h"
 #include "uFundPeriodDataItems.h"
 #include "uPageFormat.h"
@@ -69,6 +70,7 @@ TFundTZMXFrame::TFundTZMXFrame(QWidget* Owner) : TReportPeriodFrame(Owner) {
     StockTV->setRootIsDecorated(false);
     StockTV->setStyleSheet(QStringLiteral("QTreeWidget { background: rgb(250,250,250); }"));
     StockTV->setFixedWidth(150);
+    KeepColumnsFitted(StockTV);
     area->addWidget(StockTV);
     auto* hist = new QVBoxLayout;
     auto* pnlHistoryTtitle = new QFrame(RzPanel1);

@@ -27,7 +27,7 @@ void TMarketCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     f.setBold(look.Bold);
     painter->setFont(f);
     painter->setPen(look.Foreground);
-    const QRect textRect = option.rect.adjusted(1, 0, -2, 0);
+    const QRect textRect = option.rect.adjusted(2, 0, -2, 0);
     const QString shown = QFontMetrics(f).elidedText(look.Text, Qt::ElideRight, textRect.width());
     painter->drawText(textRect, int(look.Align), shown);
     painter->setPen(WinColor(PageColor::GridLine));

@@ -13,7 +13,7 @@
 
 using TMarketDrawCell = std::function<void(int Row, int Column, bool Selected, TCellLook& Look)>;
 
-class TMarketCellDelegate : public QStyledItemDelegate {
+class TMarketCellDelegate : public QStyledItemDelegate, public ICellTextSpace {
     Q_OBJECT
 public:
     explicit TMarketCellDelegate(QObject* Parent = nullptr);
@@ -21,6 +21,7 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     TCellLook LookOf(const QModelIndex& index, bool Selected) const;
+    int TextMargins() const override { return 4; }
 
     TMarketDrawCell OnCustomDrawCell;
     int RowHeight = 18;

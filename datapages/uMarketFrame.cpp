@@ -15,6 +15,7 @@
 #include "MessageService.h"
 #include "uAttention.h"
 #include "uBandedHeader.h"
+#include "uColumnFit.h"
 #include "uCommonFuncs.h"
 #include "uFundMarketDataItems.h"
 #include "uPageColors.h"
@@ -50,6 +51,11 @@ TMarketTreeView::TMarketTreeView(QWidget* Parent) : QTreeView(Parent) {
     pal.setColor(QPalette::WindowText, WinColor(PageColor::Border));
     setPalette(pal);
     connect(FHeader, &QHeaderView::sectionResized, this, [this] { viewport()->update(); });
+}
+
+void TMarketTreeView::setModel(QAbstractItemModel* Model) {
+    QTreeView::setModel(Model);
+    KeepColumnsFitted(this);
 }
 
 void TMarketTreeView::currentChanged(const QModelIndex& Current, const QModelIndex& Previous) {
@@ -121,6 +127,8 @@ void TMarketFrame::BuildForm() {
     ComboDateList = new QComboBox(pnlTitle);
     ComboDateList->setObjectName(QStringLiteral("ComboDateList"));
     ComboDateList->setMinimumWidth(170);
+    // Long category names show whole: the box grows to its longest entry.
+    ComboDateList->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     QFont cf(QStringLiteral("宋体"));
     cf.setPixelSize(13);
     ComboDateList->setFont(cf);
@@ -219,6 +227,8 @@ void TMarketFrame::BuildForm() {
     TLInfo->Bands()->setFixedHeight(TLInfo->Bands()->sizeHint().height());
     for (int c = 0; c < int(FDesign.Columns.size()); ++c) TLInfo->Bands()->resizeSection(c, FDesign.Columns[size_t(c)].Width);
     TLInfo->Bands()->setStretchLastSection(true);
+    // The designed widths stay where the titles and figures fit; narrower columns widen.
+    FitColumnsToFigures(TLInfo);
     cv->addWidget(TLInfo, 1);
     auto* pnlBottom = new QFrame(pnlCenter);
     pnlBottom->setObjectName(QStringLiteral("pnlBottom"));

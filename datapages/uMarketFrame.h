@@ -34,6 +34,8 @@ class TMarketTreeView : public QTreeView {
 public:
     explicit TMarketTreeView(QWidget* Parent = nullptr);
     TBandedHeader* Bands() const { return FHeader; }
+    // Columns widen to their figures whenever the model's rows change.
+    void setModel(QAbstractItemModel* Model) override;
 signals:
     void CurrentRowChanged(int OldRow, int NewRow);
 

@@ -51,7 +51,7 @@ void TListCellDelegate::paint(QPainter* Painter, const QStyleOptionViewItem& Opt
     f.setUnderline(look.Underline);
     Painter->setFont(f);
     Painter->setPen(look.Foreground);
-    Painter->drawText(r.adjusted(3, 0, -3, 0), int(look.Align), look.Text);
+    Painter->drawText(r.adjusted(kTextMargin, 0, -kTextMargin, 0), int(look.Align), look.Text);
     Painter->setPen(FRules.GridColor);
     Painter->drawLine(r.bottomLeft(), r.bottomRight());
     Painter->drawLine(r.topRight(), r.bottomRight());
@@ -61,5 +61,5 @@ void TListCellDelegate::paint(QPainter* Painter, const QStyleOptionViewItem& Opt
 QSize TListCellDelegate::sizeHint(const QStyleOptionViewItem& Option, const QModelIndex& Index) const {
     const QFontMetrics fm(FHasRowFont ? FRowFont : Option.font);
     const QString text = Index.data(Qt::DisplayRole).toString();
-    return QSize(fm.horizontalAdvance(text) + 10, fm.height() + 4);
+    return QSize(fm.horizontalAdvance(text) + 2 * kTextMargin + 4, fm.height() + 4);
 }

@@ -9,6 +9,8 @@
 #include <QStyledItemDelegate>
 #include <set>
 
+#include "uColumnFit.h"
+
 struct TListCellRules {
     std::set<int> LinkColumns;       // non-empty text: blue, underlined (cells that act on a click)
     std::set<int> DashZeroColumns;   // a raw value of exactly 0 shows "-"
@@ -31,7 +33,7 @@ struct TListCellLook {
 
 TListCellLook ListCellLook(const TListCellRules& Rules, const QModelIndex& Index, bool Selected);
 
-class TListCellDelegate : public QStyledItemDelegate {
+class TListCellDelegate : public QStyledItemDelegate, public ICellTextSpace {
     Q_OBJECT
 public:
     explicit TListCellDelegate(QObject* Parent = nullptr) : QStyledItemDelegate(Parent) {}
@@ -42,6 +44,9 @@ public:
 
     void paint(QPainter* Painter, const QStyleOptionViewItem& Option, const QModelIndex& Index) const override;
     QSize sizeHint(const QStyleOptionViewItem& Option, const QModelIndex& Index) const override;
+    int TextMargins() const override { return 2 * kTextMargin; }
+    QFont TextFont(const QFont& ViewFont) const override { return FHasRowFont ? FRowFont : ViewFont; }
+    static constexpr int kTextMargin = 3;
 
 private:
     TListCellRules FRules;

@@ -2,6 +2,7 @@
 
 #include <QPainter>
 
+#include "uColumnFit.h"
 #include "uRecordTableModel.h"
 
 TBandedHeaderView::TBandedHeaderView(QWidget* Parent) : QHeaderView(Qt::Horizontal, Parent) {
@@ -80,6 +81,11 @@ TRecordTreeView::TRecordTreeView(QWidget* Parent) : QTreeView(Parent), FHeader(n
     connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& Index) {
         if (Index.isValid()) emit CellClicked(Index.row(), Index.column());
     });
+}
+
+void TRecordTreeView::setModel(QAbstractItemModel* Model) {
+    QTreeView::setModel(Model);
+    KeepColumnsFitted(this);
 }
 
 void TRecordTreeView::SetHeaderColours(const QColor& Header, const QColor& Band) {

@@ -26,6 +26,8 @@ public:
     explicit TRecordTreeView(QWidget* Parent = nullptr);
     // Colours of the header row and of the band row.
     void SetHeaderColours(const QColor& Header, const QColor& Band);
+    // Columns widen to their figures whenever the model's rows change.
+    void setModel(QAbstractItemModel* Model) override;
 
 signals:
     // A mouse click released on the cell (Row, Column) of the current row.

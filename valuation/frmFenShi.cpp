@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "uColumnFit.h"
 #include "uTimeUtils.h"
 
 namespace {
@@ -81,8 +82,8 @@ TFundFenShi::TFundFenShi(QWidget* Owner) : QDialog(Owner, Qt::Dialog | Qt::Windo
     TLInfo->setColumnWidth(1, 64);
     TLInfo->header()->setStretchLastSection(false);
     TLInfo->setColumnWidth(2, 76);
-    TLInfo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     TLInfo->setFocusPolicy(Qt::NoFocus);
+    KeepColumnsFitted(TLInfo);
     pnlChart = new TChartImage(this);
     pnlChart->setGeometry(ImageLeft, ImageTop, ImageWidth, ImageHeight);
     for (int i = 0; i < 20; ++i) {

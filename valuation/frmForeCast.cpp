@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "uColumnFit.h"
 #include "MessageService.h"
 #include "frmFenShi.h"
 #include "uCommonFuncs.h"
@@ -114,8 +115,11 @@ TForeCast::TForeCast(QWidget* Parent) : QWidget(Parent) {
     for (int c = 0; c < TEstimateListModel::ColumnCount; ++c) {
         if (widths[c] > 0) TLInfo->setColumnWidth(c, widths[c]);
     }
-    TLInfo->header()->setStretchLastSection(false);
-    TLInfo->header()->setSectionResizeMode(TEstimateListModel::colName, QHeaderView::Stretch);
+    // The name column takes a fund name of ten characters; the room left goes to the last column
+    // (a stretched name column could shrink below its names).
+    TLInfo->header()->setStretchLastSection(true);
+    TLInfo->setColumnWidth(TEstimateListModel::colName, 96);
+    FitColumnsToFigures(TLInfo);
     left->addWidget(TLInfo);
     top->addWidget(pnlLeft, 1);
 

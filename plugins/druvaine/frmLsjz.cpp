@@ -1,5 +1,6 @@
 #include "frmLsjz.h"
 
+#include "uColumnFit.h"
 #include "ProcessControl.h"
 
 #include <QApplication>
@@ -274,6 +275,7 @@ void TLsjzForm::BuildTable() {
     TLNetValue->header()->setSectionsMovable(false);
     const int widths[] = {105, 80, 80, 70};
     for (int c = 0; c < 4; ++c) TLNetValue->setColumnWidth(c, widths[c]);
+    KeepColumnsFitted(TLNetValue);
 
     auto* navGroup = new QButtonGroup(this);
     JJJZbtn = ToolButton(pnlSize, "JJJZbtn", QStringLiteral("单位净值"));

@@ -9,6 +9,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "uColumnFit.h"
 #include "uCommonFuncs.h"
 #include "uDruvaineKit.h"
 #include "uFormat.h"
@@ -75,6 +76,7 @@ TXszgForm::TXszgForm(QWidget* Owner) : QDialog(Owner) {
         TLInfo->setColumnWidth(c, kColumnWidths[c]);
     }
     TLInfo->header()->setStretchLastSection(true);
+    KeepColumnsFitted(TLInfo);
     TLInfo->viewport()->installEventFilter(this);
     TLInfo->header()->setSectionsMovable(false);
     TLInfo->header()->setStyleSheet(QStringLiteral("QHeaderView::section { %1 }").arg(headerStyle));
@@ -181,6 +183,8 @@ bool TXszgForm::eventFilter(QObject* Watched, QEvent* Event) {
         for (int w : kColumnWidths) total += w;
         const int width = TLInfo->viewport()->width();
         for (int c = 0; c < 4; ++c) TLInfo->setColumnWidth(c, width * kColumnWidths[c] / total);
+        // A share too narrow for its figures widens; the list then scrolls sideways.
+        FitColumnsToFigures(TLInfo);
     }
     return QDialog::eventFilter(Watched, Event);
 }

@@ -17,6 +17,7 @@
 
 #include <stdexcept>
 
+#include "uColumnFit.h"
 #include "IniFile.h"
 #include "MessageService.h"
 #include "frmJjpjHelp.h"
@@ -139,6 +140,7 @@ TChooseFund::TChooseFund(QWidget* parent) : QDialog(parent), FData(std::make_sha
     TLInfo_Choose->setColumnWidth(0, 60);
     TLInfo_Choose->setColumnWidth(1, 110);
     for (int c = 2; c < TChooseResultModel::ColumnCount; ++c) TLInfo_Choose->setColumnWidth(c, 110);
+    KeepColumnsFitted(TLInfo_Choose);
     connect(TLInfo_Choose, &QTreeView::doubleClicked, this, [this](const QModelIndex&) { TLInfo_ChooseDblClick(); });
     auto* resultsLayout = new QVBoxLayout(results);
     resultsLayout->setContentsMargins(4, 2, 4, 4);

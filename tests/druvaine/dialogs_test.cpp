@@ -20,6 +20,7 @@
 #include <QTreeWidget>
 #include <QValueAxis>
 
+#include "ItemViewFit.h"
 #include "DruvaineFixtures.h"
 #include "ExcelExport.h"
 #include "ServiceRecorders.h"
@@ -87,6 +88,7 @@ TEST_F(DialogsTest, NetValueDialogFillsFromSavedFiles) {
     EXPECT_EQ(row(0), (QStringList{"2007年12月31日", "1.0250", "2.5000", "-1.23%"}));
     EXPECT_EQ(row(1), (QStringList{"2007年12月28日", "1.0000", "2.2500", "0.50%"}));
     EXPECT_EQ(row(2), (QStringList{"2007年12月27日", "-0.5000", "2.0000", "0.00%"}));
+    ExpectFiguresWhole(&form);
     EXPECT_FALSE(form.pnlNoData->isVisible());
 
     // Bars of the net values: red unless negative (the selected bars are the green ones).
@@ -312,6 +314,9 @@ TEST_F(DialogsTest, SalesDialogShowsTheSavedFileThenTheDownload) {
     EXPECT_EQ(form.pnlRefreshHint->text(), "本基金成立的日期是：2004年03月18日；最近总份额(2007年12月31日)是：12.35(亿份)");
     EXPECT_EQ(form.TLInfo->headerItem()->text(1), "销售机构名称");
     EXPECT_EQ(form.bandFounder->text(), "基金发起人");
+    form.resize(600, 400);
+    form.show();
+    ExpectFiguresWhole(&form);
 
     // Then the download replaces it.
     ASSERT_TRUE(srv.Server().WaitHeld(1, 60000));

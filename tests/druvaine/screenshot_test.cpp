@@ -1,4 +1,4 @@
-// Pictures of the two dialogs for a person to look at: run with DRUVAINE_SCREENSHOT_DIR set
+// Pictures of the two dialogs for a person to look at: run with TIRROWAN_SCREENSHOT_DIR set
 // (under Xvfb with the CJK fonts) and the test writes one PNG per dialog, filled over the
 // loopback server from the sample data. Without the variable it is skipped.
 #include <gtest/gtest.h>
@@ -8,6 +8,7 @@
 #include <QScrollBar>
 #include <QTreeWidget>
 
+#include "ItemViewFit.h"
 #include "DruvaineFixtures.h"
 #include "RunTool.h"
 #include "frmLsjz.h"
@@ -21,8 +22,8 @@ TEST(Screenshot, DruvaineDialogs) {
 #ifndef SAMPLEDATA_PATH
     GTEST_SKIP() << "no sample data tool";
 #else
-    const QString dir = QString::fromLocal8Bit(qgetenv("DRUVAINE_SCREENSHOT_DIR"));
-    if (dir.isEmpty()) GTEST_SKIP() << "DRUVAINE_SCREENSHOT_DIR not set";
+    const QString dir = QString::fromLocal8Bit(qgetenv("TIRROWAN_SCREENSHOT_DIR"));
+    if (dir.isEmpty()) GTEST_SKIP() << "TIRROWAN_SCREENSHOT_DIR not set";
     TempFolder serverRoot;
     TempFolder sampleProgram;
     ASSERT_EQ(RunTool(std::string(SAMPLEDATA_PATH) + " --server " + serverRoot.Path() + " --program " + sampleProgram.Path()).exitCode, 0);
@@ -41,6 +42,9 @@ TEST(Screenshot, DruvaineDialogs) {
         form.Label2Click();
         QTest::qWait(100);
         form.grab().save(dir + "/druvaine_netvalue_hint.png");
+        ShowExtremeFigures(&form);
+        QTest::qWait(100);
+        form.grab().save(dir + "/druvaine_netvalue_extreme.png");
     }
     {
         TXszgForm form;
@@ -50,6 +54,9 @@ TEST(Screenshot, DruvaineDialogs) {
         form.TLInfo->setCurrentItem(form.TLInfo->topLevelItem(1));
         QTest::qWait(300);
         form.grab().save(dir + "/druvaine_sales.png");
+        ShowExtremeFigures(&form);
+        QTest::qWait(100);
+        form.grab().save(dir + "/druvaine_sales_extreme.png");
     }
 #endif
 }

@@ -1,12 +1,13 @@
 // The market tables on the main road: the control center shows each table for its page and
 // pseudo-code, the item downloads the category list and the first category's file from the
 // sample data served on the loopback, and the table fills. The screenshot test writes a picture of
-// each table when MARKET_SCREENSHOT_DIR is set (run under xvfb-run with QT_QPA_PLATFORM=xcb).
+// each table when TIRROWAN_SCREENSHOT_DIR is set (run under xvfb-run with QT_QPA_PLATFORM=xcb).
 #include <gtest/gtest.h>
 
 #include <QComboBox>
 #include <QtTest/QTest>
 
+#include "ItemViewFit.h"
 #include "LoopbackServer.h"
 #include "MarketFixture.h"
 #include "RunTool.h"
@@ -38,8 +39,8 @@ class MarketMainRoad : public MarketTest {
 protected:
     void SetUp() override {
         if (std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) == "Screenshots" &&
-            qgetenv("MARKET_SCREENSHOT_DIR").isEmpty())
-            GTEST_SKIP() << "MARKET_SCREENSHOT_DIR not set";
+            qgetenv("TIRROWAN_SCREENSHOT_DIR").isEmpty())
+            GTEST_SKIP() << "TIRROWAN_SCREENSHOT_DIR not set";
         const ToolResult r = RunTool(std::string(SAMPLEDATA_PATH) + " --server " + ServerRoot.Path() + " --program " + Folder.Root);
         ASSERT_EQ(r.exitCode, 0) << r.out;
         Server = std::make_unique<LoopbackServer>(ServerRoot.Path());
@@ -81,6 +82,7 @@ TEST_F(MarketMainRoad, EveryTableFillsFromTheSampleServer) {
         EXPECT_EQ(f->Category, f->ComboDateList->itemData(0).toInt()) << int(c.page);
         EXPECT_FALSE(f->CellText(0, f->Design().CodeColumn).isEmpty()) << int(c.page);
         EXPECT_GT(f->pnlInfo->height(), 103) << int(c.page);
+        ExpectFiguresWhole(f);
     }
     // Choosing another category reloads the table in that file's order.
     ASSERT_TRUE(ShowAndWait(kPages[0]));
@@ -92,7 +94,7 @@ TEST_F(MarketMainRoad, EveryTableFillsFromTheSampleServer) {
 }
 
 TEST_F(MarketMainRoad, Screenshots) {
-    const QString dir = QString::fromLocal8Bit(qgetenv("MARKET_SCREENSHOT_DIR"));
+    const QString dir = QString::fromLocal8Bit(qgetenv("TIRROWAN_SCREENSHOT_DIR"));
     AddToAttentionList("000001", "示例成长混合", [](const std::string&, const std::string&) {});
     for (const TPageCase& c : kPages) {
         ASSERT_TRUE(ShowAndWait(c)) << int(c.page);
@@ -102,6 +104,10 @@ TEST_F(MarketMainRoad, Screenshots) {
         }
         QTest::qWait(300);
         Host.grab().save(dir + QStringLiteral("/market_page%1.png").arg(int(c.page)));
+        // The same table with the widest figure of every column.
+        ShowExtremeFigures(Shown());
+        QTest::qWait(100);
+        Host.grab().save(dir + QStringLiteral("/market_page%1_extreme.png").arg(int(c.page)));
     }
 }
 #endif

@@ -1,12 +1,13 @@
 // The report-period pages on the main road: the sample data server tree served on the loopback,
 // pages shown through the exports (and the sponsors page through the window's action) for a
-// logged-in user; the pages fill from downloads. With F10_SCREENSHOT_DIR set (under xvfb-run with
+// logged-in user; the pages fill from downloads. With TIRROWAN_SCREENSHOT_DIR set (under xvfb-run with
 // QT_QPA_PLATFORM=xcb) the same run writes one picture per page for a person to look at.
 #include <gtest/gtest.h>
 
 #include <QPixmap>
 #include <QTreeWidget>
 
+#include "ItemViewFit.h"
 #include "LoopbackServer.h"
 #include "PeriodFixture.h"
 #include "RunTool.h"
@@ -61,7 +62,7 @@ TEST(PeriodPagesMainRoad, PagesOfASampleFundFillFromTheLoopbackServer) {
     host.show();
     F10Initialization(&host, &host, table, config);
     TF10Frm& w = *TControlCenterFactory::GetControlCenter()->FundForm;
-    const QString shots = QString::fromLocal8Bit(qgetenv("F10_SCREENSHOT_DIR"));
+    const QString shots = QString::fromLocal8Bit(qgetenv("TIRROWAN_SCREENSHOT_DIR"));
     auto shot = [&](const QString& Name) {
         if (shots.isEmpty()) return;
         QTest::qWait(300);
@@ -73,6 +74,7 @@ TEST(PeriodPagesMainRoad, PagesOfASampleFundFillFromTheLoopbackServer) {
         // The download workers run at idle priority: on a busy machine they may wait a while.
         EXPECT_TRUE(QTest::qWaitFor([&] { return Filled(w.Frame); }, 60000)) << int(page);
         EXPECT_TRUE(w.Frame->pnlNoData->isHidden()) << int(page);
+        EXPECT_TRUE(ExpectFiguresWhole(w.Frame)) << int(page);
         shot(QStringLiteral("page%1.png").arg(int(page), 2, 10, QLatin1Char('0')));
         if (page == 3) {
             auto* h = qobject_cast<TFundHYTZFrame*>(w.Frame);
@@ -90,6 +92,7 @@ TEST(PeriodPagesMainRoad, PagesOfASampleFundFillFromTheLoopbackServer) {
     static_cast<TFundFrm&>(w).actFQRExecute();
     ASSERT_NE(qobject_cast<TFundFQRFrame*>(w.Frame), nullptr);
     EXPECT_TRUE(QTest::qWaitFor([&] { return Filled(w.Frame); }, 60000));
+    ExpectFiguresWhole(w.Frame);
     shot(QStringLiteral("sponsors.png"));
     // The downloads were saved, still packed, under the fund's folders.
     EXPECT_TRUE(QTest::qWaitFor([&] { return std::filesystem::exists(folder.Root + "Data/F10/Fund/TZMX/500001/500001_DateList.F10"); }, 30000));

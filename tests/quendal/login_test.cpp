@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
+#include "ItemViewFit.h"
 #include "QuendalFixture.h"
 #include "frmEditAccount.h"
 #include "frmInvestLogin.h"
@@ -61,6 +62,7 @@ TEST_F(Login, AddAccountsAndLogIn) {
     EXPECT_EQ(w.TLInfo->topLevelItem(1)->text(0), "2");
     EXPECT_EQ(w.TLInfo->topLevelItem(1)->text(1), "alice");
     EXPECT_FALSE(w.TLInfo->topLevelItem(0)->text(2).isEmpty());
+    ExpectFiguresWhole(&w);
     EXPECT_TRUE(FileExists(Path("Data/Account/Alice.inn")));
     // No password is kept in the clear anywhere.
     std::vector<uint8_t> dat;

@@ -10,6 +10,10 @@
 #include <QPushButton>
 #include <QTreeView>
 
+#include <QTest>
+
+#include "CommaLocale.h"
+#include "ItemViewFit.h"
 #include "QuendalFixture.h"
 #include "frmManageInvest.h"
 #include "frmShenGou.h"
@@ -313,6 +317,39 @@ TEST_F(MainWindow, NewAccountIsConvertedWhenOpened) {
     EXPECT_EQ(w->Model->rowCount(), 1);   // the summary row alone
     EXPECT_EQ(w->Model->CellText(0, THoldingsModel::colDayYield), "");
     EXPECT_EQ(w->Model->CellText(0, THoldingsModel::colTotalProfit), "0.00");
+}
+
+TEST_F(MainWindow, EveryFigureWholeAndTheClickedRowKeepsItsColours) {
+    auto w = Open();
+    w->resize(1000, 600);
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    ExpectFiguresWhole(w.get());
+    const QString shots = qEnvironmentVariable("TIRROWAN_SCREENSHOT_DIR");
+    if (!shots.isEmpty()) w->grab().save(shots + "/quendal_holdings.png");
+
+    const int r = RowOf(*w, "000001");
+    w->TLInfo->setCurrentIndex(w->Model->index(r, THoldingsModel::colShares));
+    w->TLInfoClick(w->Model->index(r, THoldingsModel::colShares));
+    QCoreApplication::processEvents();
+    // The selected row is painted in the model's yellow, its text in the model's colours.
+    const QImage shot = w->TLInfo->viewport()->grab().toImage();
+    const QRect cell = w->TLInfo->visualRect(w->Model->index(r, THoldingsModel::colShares));
+    EXPECT_EQ(QColor(shot.pixel(cell.left() + 2, cell.center().y())), QColor(255, 255, 0));
+
+    if (!shots.isEmpty()) w->grab().save(shots + "/quendal_holdings_selected.png");
+    ShowExtremeFigures(w.get());
+    ExpectFiguresWhole(w.get());
+    if (!shots.isEmpty()) w->grab().save(shots + "/quendal_holdings_extreme.png");
+}
+
+TEST_F(MainWindow, FiguresUnderACommaDecimalLocale) {
+    TCommaLocale comma;
+    if (!comma.Active()) GTEST_SKIP() << comma.Why();
+    auto w = Open();
+    const int r = RowOf(*w, "000001");
+    EXPECT_EQ(w->Model->CellText(r, 5), "1000.00");
+    EXPECT_EQ(w->Model->CellText(w->Model->rowCount() - 1, 5), "1000.91");
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include <fstream>
 #include <thread>
 
+#include "ItemViewFit.h"
 #include "AtomicFile.h"
 #include "GbkCodec.h"
 #include "LoopbackServer.h"
@@ -166,6 +167,7 @@ TEST_F(ChooseDialog, CombosConditionsInForceAndReset) {
     EXPECT_TRUE(dlg.TLInfo_Choose->isColumnHidden(3));
     EXPECT_EQ(dlg.ResultModel()->headerData(8, Qt::Horizontal).toString(), QStringLiteral("晨星(国际)标准评级"));
     EXPECT_FALSE(dlg.CheckBox(7)->font().bold());
+    ExpectFiguresWhole(&dlg);
 
     // Unticked, the conditions still apply until "清除重选"; a re-tick re-reads the combos.
     dlg.CheckBox(1)->setChecked(false);

@@ -1,4 +1,4 @@
-// Pictures of the screening dialog for a person to look at: run with SELKIRAN_SCREENSHOT_DIR set
+// Pictures of the screening dialog for a person to look at: run with TIRROWAN_SCREENSHOT_DIR set
 // (under Xvfb with the CJK fonts) and the test writes PNGs of the dialog after a run over the
 // sample data, and of its help window. Without the variable it is skipped.
 #include <gtest/gtest.h>
@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "ItemViewFit.h"
 #include "LoopbackServer.h"
 #include "RunTool.h"
 #include "frmChooseFund.h"
@@ -26,8 +27,8 @@ TEST(Screenshot, ScreeningDialog) {
 #ifndef SAMPLEDATA_PATH
     GTEST_SKIP() << "no sample data tool";
 #else
-    const QString dir = QString::fromLocal8Bit(qgetenv("SELKIRAN_SCREENSHOT_DIR"));
-    if (dir.isEmpty()) GTEST_SKIP() << "SELKIRAN_SCREENSHOT_DIR not set";
+    const QString dir = QString::fromLocal8Bit(qgetenv("TIRROWAN_SCREENSHOT_DIR"));
+    if (dir.isEmpty()) GTEST_SKIP() << "TIRROWAN_SCREENSHOT_DIR not set";
     TempFolder program, serverRoot;
     ASSERT_EQ(RunTool(std::string(SAMPLEDATA_PATH) + " --server " + serverRoot.Path() + " --program " + program.Path()).exitCode, 0);
     LoopbackServer server(serverRoot.Path());
@@ -49,6 +50,7 @@ TEST(Screenshot, ScreeningDialog) {
     dlg.TLInfo_Choose->setCurrentIndex(dlg.ResultModel()->index(1, 0));
     QTest::qWait(300);
     dlg.grab().save(dir + "/selkiran_choose.png");
+    ExpectFiguresWhole(&dlg);
 
     QTimer::singleShot(300, [&] {
         if (auto* help = qobject_cast<TJjpjHelp*>(QApplication::activeModalWidget())) {
@@ -57,6 +59,9 @@ TEST(Screenshot, ScreeningDialog) {
         }
     });
     dlg.pnlTopClick();
+    ShowExtremeFigures(&dlg);
+    ExpectFiguresWhole(&dlg);
+    dlg.grab().save(dir + "/selkiran_choose_extreme.png");
     SetProgramFolder("");
 #endif
 }

@@ -1,4 +1,4 @@
-// Pictures of the shell's dialogs for a person to look at: run with SHELL_SCREENSHOT_DIR set
+// Pictures of the shell's dialogs for a person to look at: run with TIRROWAN_SCREENSHOT_DIR set
 // (under xvfb-run with QT_QPA_PLATFORM=xcb for real fonts and frames); skipped otherwise.
 #include <QComboBox>
 #include <QProgressBar>
@@ -14,11 +14,11 @@ void Save(QWidget& w, const char* name) {
     w.show();
     QTest::qWait(300);
     QApplication::processEvents();
-    w.grab().save(QString::fromLocal8Bit(qgetenv("SHELL_SCREENSHOT_DIR")) + "/" + name);
+    w.grab().save(QString::fromLocal8Bit(qgetenv("TIRROWAN_SCREENSHOT_DIR")) + "/" + name);
 }
 
 TEST(ShellScreenshots, Dialogs) {
-    if (qgetenv("SHELL_SCREENSHOT_DIR").isEmpty()) GTEST_SKIP() << "SHELL_SCREENSHOT_DIR not set";
+    if (qgetenv("TIRROWAN_SCREENSHOT_DIR").isEmpty()) GTEST_SKIP() << "TIRROWAN_SCREENSHOT_DIR not set";
     TBackAccount backup;
     backup.SetMode(1);
     backup.ProgressBar1->setValue(40);

@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include "ItemViewFit.h"
 #include "ValuationFixture.h"
 #include "frmFenShi.h"
 
@@ -55,6 +56,7 @@ TEST_F(FenShiTest, OneFundFillsPercentagesMinuteListAndCaption) {
     EXPECT_EQ(list->topLevelItem(30)->text(2), "1.00%");
     EXPECT_TRUE(w.Timer()->isActive());
     EXPECT_EQ(w.Timer()->interval(), 10000);
+    ExpectFiguresWhole(&w);
 }
 
 TEST_F(FenShiTest, LayoutAndMappingOfMinutesAndPercentages) {

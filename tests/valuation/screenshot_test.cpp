@@ -1,4 +1,4 @@
-// The windows with the sample data, drawn offscreen; with TAVROSK_SHOT_DIR set the pictures are
+// The windows with the sample data, drawn offscreen; with TIRROWAN_SCREENSHOT_DIR set the pictures are
 // saved there for looking at them (e.g. under xvfb-run).
 #include <gtest/gtest.h>
 
@@ -6,6 +6,7 @@
 #include <QPixmap>
 #include <QTest>
 
+#include "ItemViewFit.h"
 #include "RunTool.h"
 #include "ValuationFixture.h"
 #include "frmFenShi.h"
@@ -19,7 +20,7 @@ TEST(Screenshots, SampleDataInTheListAndBothCharts) {
     const ToolResult r = RunTool(std::string(SAMPLEDATA_PATH) + " --server " + server.Path() + " --program " + program.Path());
     ASSERT_EQ(r.exitCode, 0) << r.out;
     SetProgramFolder(program.Path());
-    const QString dir = qEnvironmentVariable("TAVROSK_SHOT_DIR");
+    const QString dir = qEnvironmentVariable("TIRROWAN_SCREENSHOT_DIR");
     auto save = [&](QWidget* w, const char* name) {
         const QPixmap pm = w->grab();
         EXPECT_FALSE(pm.isNull());
@@ -36,6 +37,7 @@ TEST(Screenshots, SampleDataInTheListAndBothCharts) {
         // The first paint loads the list (and starts a download that finds no server).
         ASSERT_TRUE(QTest::qWaitFor([&] { return w.Model()->rowCount() > 0; }, 5000));
         ASSERT_GT(w.Model()->rowCount(), 40);
+        ExpectFiguresWhole(&w);
         for (int row : {0, 3, 6}) w.TLInfoClick(row, TEstimateListModel::colCompare);
         w.TLInfoChangeNode(2, 1);
         w.List()->selectionModel()->setCurrentIndex(w.Model()->index(2, 1),
@@ -52,6 +54,10 @@ TEST(Screenshots, SampleDataInTheListAndBothCharts) {
         w.CompareChart()->SelectMinute(100);
         QTest::qWait(50);
         save(w.CompareChart(), "tavrosk_compare.png");
+        // The worst figures of each column: rows 9999, growths of -999.99%, names of ten characters.
+        ShowExtremeFigures(&w);
+        ExpectFiguresWhole(&w);
+        save(&w, "tavrosk_list_extreme.png");
     }
     SetProgramFolder("");
 }

@@ -1,0 +1,210 @@
+#include "uColumnFit.h"
+
+#include <QAbstractItemModel>
+#include <QHeaderView>
+#include <QPointer>
+#include <QSet>
+#include <QStyle>
+#include <QTimer>
+#include <QTreeView>
+
+#include <algorithm>
+
+namespace {
+
+struct TNumberShape {
+    bool Number = false;
+    bool Percent = false;
+    bool Negative = false;
+    bool Comma = false;
+    bool Point = false;
+    int IntDigits = 0;
+    int Decimals = 0;
+};
+
+// "-1,234.56%" and kin: optional sign, digits with ",", optional "." and digits, optional "%".
+TNumberShape ShapeOf(const QString& Text) {
+    TNumberShape s;
+    QStringView t(Text);
+    t = t.trimmed();
+    if (t.endsWith(QLatin1Char('%'))) {
+        s.Percent = true;
+        t.chop(1);
+    }
+    if (!t.isEmpty() && (t.front() == QLatin1Char('-') || t.front() == QLatin1Char('+') || t.front() == QChar(0x2212))) {
+        s.Negative = t.front() != QLatin1Char('+');
+        t = t.mid(1);
+    }
+    if (t.isEmpty()) return s;
+    for (QChar c : t) {
+        if (c.isDigit() && c.unicode() < 128) {
+            (s.Point ? s.Decimals : s.IntDigits)++;
+        } else if (c == QLatin1Char(',') && !s.Point) {
+            s.Comma = true;
+        } else if (c == QLatin1Char('.') && !s.Point) {
+            s.Point = true;
+        } else {
+            return TNumberShape{};
+        }
+    }
+    s.Number = s.IntDigits + s.Decimals > 0;
+    return s;
+}
+
+bool HasHan(const QString& Text) {
+    for (QChar c : Text)
+        if (c.unicode() >= 0x3400 && c.unicode() < 0xA000) return true;
+    return false;
+}
+
+bool IsStars(const QString& Text) {
+    if (Text.isEmpty()) return false;
+    for (QChar c : Text)
+        if (c.unicode() != 0x2605 && c.unicode() != 0x2606) return false;
+    return true;
+}
+
+QString Nines(int N) { return QString(N, QLatin1Char('9')); }
+
+QString LongestLine(const QFontMetrics& Fm, const QString& Text, int& Width) {
+    Width = 0;
+    QString widest;
+    for (const QString& line : Text.split(QLatin1Char('\n'))) {
+        const int w = Fm.horizontalAdvance(line);
+        if (w > Width) { Width = w; widest = line; }
+    }
+    return widest;
+}
+
+}  // namespace
+
+TFigureKind FigureKind(const QString& Text, int Column, const QString& Title) {
+    if (IsStars(Text)) return TFigureKind::Stars;
+    const TNumberShape s = ShapeOf(Text);
+    if (s.Number) {
+        if (s.Percent) return TFigureKind::Percent;
+        if (s.Comma) return TFigureKind::Amount;
+        if (s.Point) return TFigureKind::Decimal;
+        // A short whole number in the first column is the row's number.
+        if (Column == 0 && !s.Negative && s.IntDigits <= 5 && !Title.contains(QStringLiteral("代码")))
+            return TFigureKind::RowNumber;
+        return TFigureKind::Text;
+    }
+    if (HasHan(Text) && (Title.contains(QStringLiteral("名称")) || Title.contains(QStringLiteral("简称"))))
+        return TFigureKind::Name;
+    return TFigureKind::Text;
+}
+
+QString WidestFigure(TFigureKind Kind, const QString& Sample) {
+    const TNumberShape s = ShapeOf(Sample);
+    const QString fraction = s.Decimals > 0 ? QString(QLatin1Char('.')) + Nines(s.Decimals) : QString();
+    switch (Kind) {
+    case TFigureKind::RowNumber: return QStringLiteral("9999");
+    case TFigureKind::Percent: return QString(QStringLiteral("-999") + fraction + QLatin1Char('%'));
+    case TFigureKind::Amount: return QString(QStringLiteral("-99,999,999") + fraction);
+    case TFigureKind::Decimal:
+        // Net values (four decimals and more) stay below 100; rates and prices reach -999.99.
+        return s.Decimals >= 3 ? QString((s.Negative ? QStringLiteral("-99") : QStringLiteral("99")) + fraction)
+                               : QString(QStringLiteral("-999") + fraction);
+    case TFigureKind::Stars: return QString(5, QChar(0x2605));
+    case TFigureKind::Name: return QStringLiteral("中证五百指数增强基金");
+    case TFigureKind::Text: break;
+    }
+    return Sample;
+}
+
+int CellTextWidth(const QAbstractItemView* View, const QModelIndex& Index, const QString& Text) {
+    const QAbstractItemDelegate* d = View->itemDelegateForIndex(Index);
+    const auto* space = dynamic_cast<const ICellTextSpace*>(d);
+    QFont font = space ? space->TextFont(View->font()) : View->font();
+    const QVariant role = Index.data(Qt::FontRole);
+    if (role.isValid()) font = qvariant_cast<QFont>(role).resolve(font);
+    const int margins = space ? space->TextMargins()
+                              : 2 * (View->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, View) + 1);
+    int w = 0;
+    LongestLine(QFontMetrics(font), Text, w);
+    return w + margins;
+}
+
+int HeaderTitleWidth(const QHeaderView* Header, int Section) {
+    if (!Header->model() || Header->property(kTitlesHiddenProperty).toBool()) return 0;
+    const QString title = Header->model()->headerData(Section, Header->orientation(), Qt::DisplayRole).toString();
+    if (title.isEmpty()) return 0;
+    QFont font = Header->font();
+    const QVariant role = Header->model()->headerData(Section, Header->orientation(), Qt::FontRole);
+    if (role.isValid()) font = qvariant_cast<QFont>(role).resolve(font);
+    int w = 0;
+    LongestLine(QFontMetrics(font), title, w);
+    return w + 2 * Header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, Header);
+}
+
+void FitColumnsToFigures(QTreeView* View, int MaxRows) {
+    QAbstractItemModel* m = View->model();
+    if (!m) return;
+    QHeaderView* h = View->header();
+    const QModelIndex root = View->rootIndex();
+    const int rows = std::min(m->rowCount(root), MaxRows);
+    const int columns = m->columnCount(root);
+    for (int c = 0; c < columns; ++c) {
+        if (View->isColumnHidden(c)) continue;
+        const QString title = m->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+        int need = h->isHidden() ? 0 : HeaderTitleWidth(h, c);
+        QSet<QString> measured;
+        for (int r = 0; r < rows; ++r) {
+            const QModelIndex idx = m->index(r, c, root);
+            const QString text = idx.data(Qt::DisplayRole).toString();
+            const TFigureKind kind = FigureKind(text, c, title);
+            // Plain text may wrap in a view that wraps words; figures and names never do.
+            if (kind == TFigureKind::Text && View->wordWrap()) continue;
+            for (const QString& t : {text, WidestFigure(kind, text)}) {
+                if (measured.contains(t)) continue;
+                measured.insert(t);
+                need = std::max(need, CellTextWidth(View, idx, t));
+            }
+        }
+        if (need > h->sectionSize(c)) h->resizeSection(c, need);
+    }
+    if (View->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff) View->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+}
+
+namespace {
+
+// Refits its view once per turn of the event loop after its model changed.
+class TColumnFitter : public QObject {
+public:
+    TColumnFitter(QTreeView* View, QAbstractItemModel* Model) : QObject(View), FView(View), FModel(Model) {
+        setObjectName(QStringLiteral("ColumnFitter"));
+        const auto schedule = [this] { Schedule(); };
+        connect(Model, &QAbstractItemModel::modelReset, this, schedule);
+        connect(Model, &QAbstractItemModel::layoutChanged, this, schedule);
+        connect(Model, &QAbstractItemModel::rowsInserted, this, schedule);
+        connect(Model, &QAbstractItemModel::columnsInserted, this, schedule);
+        connect(Model, &QAbstractItemModel::dataChanged, this, schedule);
+        connect(Model, &QAbstractItemModel::headerDataChanged, this, schedule);
+    }
+    QAbstractItemModel* Model() const { return FModel; }
+
+private:
+    void Schedule() {
+        if (FPending) return;
+        FPending = true;
+        QTimer::singleShot(0, this, [this] {
+            FPending = false;
+            if (FView && FView->model() == FModel) FitColumnsToFigures(FView);
+        });
+    }
+    QPointer<QTreeView> FView;
+    QPointer<QAbstractItemModel> FModel;
+    bool FPending = false;
+};
+
+}  // namespace
+
+void KeepColumnsFitted(QTreeView* View) {
+    QAbstractItemModel* m = View->model();
+    FitColumnsToFigures(View);
+    if (!m) return;
+    for (QObject* child : View->children())
+        if (auto* f = dynamic_cast<TColumnFitter*>(child); f && f->Model() == m) return;
+    new TColumnFitter(View, m);
+}

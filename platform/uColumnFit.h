@@ -1,0 +1,45 @@
+#pragma once
+// Columns that show every figure whole. A cell's text is sorted into a kind (row number, percent,
+// amount, decimal, stars, fund name, plain text), each kind has its widest realistic figure (row
+// 9999, growth -123.45%, amount 99,999,999.99, five stars, a fund name of ten Chinese characters),
+// and a column is widened (never narrowed) until its title, its cells and the widest figure of its
+// cells' kinds fit at the cell painter's font and margins. A view whose columns then pass its width
+// scrolls horizontally to every column. Plain text may wrap in a view that wraps words; figures never.
+#include <QFont>
+#include <QString>
+
+class QAbstractItemView;
+class QHeaderView;
+class QModelIndex;
+class QTreeView;
+
+enum class TFigureKind { Text, RowNumber, Percent, Amount, Decimal, Stars, Name };
+
+// The kind of a cell's text; Column and Title (the column's title) tell row numbers and names.
+TFigureKind FigureKind(const QString& Text, int Column, const QString& Title);
+// The widest realistic text of the kind of Sample (Sample itself for plain text), with Sample's
+// number of decimals.
+QString WidestFigure(TFigureKind Kind, const QString& Sample);
+
+// A cell painter tells how much room it needs around a text and which font it paints with.
+// Painters that don't implement it are taken as Qt's item painter with the view's font.
+class ICellTextSpace {
+public:
+    virtual ~ICellTextSpace() = default;
+    virtual int TextMargins() const = 0;                    // left + right, in pixels
+    virtual QFont TextFont(const QFont& ViewFont) const { return ViewFont; }
+};
+
+// The width a cell of View needs to show Text on one line.
+int CellTextWidth(const QAbstractItemView* View, const QModelIndex& Index, const QString& Text);
+// A header that paints no column titles carries this property set to true.
+inline constexpr const char* kTitlesHiddenProperty = "columnTitlesHidden";
+// The width a header section needs to show its title (its longest line); 0 for none shown.
+int HeaderTitleWidth(const QHeaderView* Header, int Section);
+
+// Widens every shown column of View to its title, its first MaxRows rows and the widest figure of
+// their kinds, and lets the view scroll horizontally where the columns pass its width.
+void FitColumnsToFigures(QTreeView* View, int MaxRows = 1000);
+// Fits now and again whenever the view's current model resets or changes rows or cells (after the
+// change, once per turn of the event loop).
+void KeepColumnsFitted(QTreeView* View);

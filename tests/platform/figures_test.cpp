@@ -1,0 +1,210 @@
+// Figures whole and right: the widest figure of each kind of cell text, columns that widen to
+// them, a spreadsheet that stores numbers as numbers in their display format and is saved where
+// the user finds it, and Qt's own buttons in Chinese.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTreeView>
+
+#include "CommaLocale.h"
+#include "ExcelExport.h"
+#include "ItemViewFit.h"
+#include "ServiceRecorders.h"
+#include "XlsxRead.h"
+#include "uColumnFit.h"
+#include "uFormat.h"
+#include "uListCellDelegate.h"
+#include "uQtChinese.h"
+
+namespace {
+
+TEST(ColumnFit, KindsAndTheirWidestFigures) {
+    struct Case {
+        const char* text;
+        int column;
+        const char* title;
+        TFigureKind kind;
+        const char* widest;
+    } cases[] = {
+        {"12", 0, "序号", TFigureKind::RowNumber, "9999"},
+        {"000001", 0, "基金代码", TFigureKind::Text, "000001"},
+        {"35.10%", 3, "近一月", TFigureKind::Percent, "-999.99%"},
+        {"-0.5%", 3, "", TFigureKind::Percent, "-999.9%"},
+        {"5,000.00", 2, "金额", TFigureKind::Amount, "-99,999,999.99"},
+        {"1.2345", 2, "净值", TFigureKind::Decimal, "99.9999"},
+        {"35.10", 2, "增长率", TFigureKind::Decimal, "-999.99"},
+        {"★★★", 4, "评级", TFigureKind::Stars, "★★★★★"},
+        {"示例成长混合", 1, "基金名称", TFigureKind::Name, "中证五百指数增强基金"},
+        {"开放", 5, "申购状态", TFigureKind::Text, "开放"},
+        {"-", 3, "近一月", TFigureKind::Text, "-"},
+        {"2007-3-1", 1, "日期", TFigureKind::Text, "2007-3-1"},
+    };
+    for (const Case& c : cases) {
+        const QString text = QString::fromUtf8(c.text);
+        const TFigureKind kind = FigureKind(text, c.column, QString::fromUtf8(c.title));
+        EXPECT_EQ(int(kind), int(c.kind)) << c.text;
+        EXPECT_EQ(WidestFigure(kind, text), QString::fromUtf8(c.widest)) << c.text;
+    }
+}
+
+// A small table whose designed widths are too narrow for its figures.
+struct NarrowTable {
+    QStandardItemModel model{0, 4};
+    QTreeView view;
+    NarrowTable() {
+        model.setHorizontalHeaderLabels({"序号", "基金名称", "近一年增长率", "评级"});
+        model.appendRow({new QStandardItem("1"), new QStandardItem("示例成长"), new QStandardItem("15.04%"), new QStandardItem("★★★")});
+        model.appendRow({new QStandardItem("2"), new QStandardItem("示例债券"), new QStandardItem("-1.25%"), new QStandardItem("★")});
+        view.setModel(&model);
+        view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        view.header()->setStretchLastSection(false);
+        for (int c = 0; c < 4; ++c) view.setColumnWidth(c, 20);
+        view.resize(60, 150);
+        view.show();
+    }
+};
+
+TEST(ColumnFit, HelperFindsCutFiguresAndTheFitMendsThem) {
+    NarrowTable t;
+    const QStringList faults = FigureFaults(&t.view);
+    // Every column and its title is too narrow, and the columns cannot be reached.
+    EXPECT_GE(faults.size(), 8) << faults.join('\n').toStdString();
+    EXPECT_TRUE(faults.join('\n').contains("\"15.04%\" needs"));
+    EXPECT_TRUE(faults.join('\n').contains("without a horizontal scroll bar"));
+
+    KeepColumnsFitted(&t.view);
+    EXPECT_TRUE(FigureFaults(&t.view).isEmpty()) << FigureFaults(&t.view).join('\n').toStdString();
+    EXPECT_NE(t.view.horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    // Wider columns keep their width.
+    t.view.setColumnWidth(1, 400);
+    KeepColumnsFitted(&t.view);
+    EXPECT_EQ(t.view.columnWidth(1), 400);
+    // A new, longer row widens its column after the change.
+    t.model.appendRow({new QStandardItem("3"), new QStandardItem("x"), new QStandardItem("-12,345.67%"), new QStandardItem("")});
+    EXPECT_TRUE(FigureFaults(&t.view).isEmpty()) << FigureFaults(&t.view).join('\n').toStdString();
+}
+
+TEST(ColumnFit, ExtremeFiguresShowAndFit) {
+    NarrowTable t;
+    auto* delegate = new TListCellDelegate(&t.view);
+    QFont big;
+    big.setPixelSize(15);
+    delegate->SetRowFont(big);
+    t.view.setItemDelegate(delegate);
+    KeepColumnsFitted(&t.view);
+    ShowExtremeFigures(&t.view);
+    EXPECT_EQ(t.view.model()->index(0, 2).data().toString(), "-999.99%");
+    EXPECT_EQ(t.view.model()->index(1, 3).data().toString(), "★★★★★");
+    EXPECT_TRUE(ExpectFiguresWhole(&t.view));
+    // Measured at the painter's own font: 15 px digits need more than the view's font.
+    EXPECT_GE(t.view.columnWidth(2), QFontMetrics(big).horizontalAdvance("-999.99%") + delegate->TextMargins());
+}
+
+TEST(ExcelWorkbook, NumbersAsNumbersInTheirFormatTextsAsText) {
+    struct Case {
+        const char* text;
+        bool number;
+        double value;
+        const char* format;
+    } cases[] = {
+        {"3.1248", true, 3.1248, "0.0000"}, {"4.00%", true, 0.04, "0.00%"}, {"-12.5%", true, -0.125, "0.0%"},
+        {"1,234,567.89", true, 1234567.89, "#,##0.00"}, {"12", true, 12, "0"}, {"000001", false, 0, ""},
+        {"示例基金", false, 0, ""}, {"-", false, 0, ""}, {"2007-3-1", false, 0, ""}, {"1,2", false, 0, ""},
+    };
+    for (const Case& c : cases) {
+        const TExcelCell cell = ExcelCellOf(QString::fromUtf8(c.text));
+        EXPECT_EQ(cell.IsNumber, c.number) << c.text;
+        if (!c.number) continue;
+        EXPECT_DOUBLE_EQ(cell.Value, c.value) << c.text;
+        EXPECT_EQ(cell.NumberFormat, c.format) << c.text;
+    }
+
+    QTemporaryDir dir;
+    TExcelSheet sheet;
+    sheet.Lines = {"代码\t名称\t净值\t增长率\t", "000001\t示例基金\t3.1248\t4.00%\t"};
+    sheet.CentreFirstRow = 1;
+    sheet.CentreLastRow = 2;
+    const std::string name = (dir.path() + "/out.xlsx").toStdString();
+    ASSERT_TRUE(XlsxExcelExport::WriteWorkbook(sheet, name));
+    const auto cells = XlsxCells(ReadXlsxPart(name, "xl/worksheets/sheet1.xml"));
+    ASSERT_EQ(cells.count("C2"), 1u);
+    EXPECT_EQ(cells.at("A2").Type, "s");   // the code stays text
+    EXPECT_EQ(cells.at("B2").Type, "s");
+    EXPECT_EQ(cells.at("C2").Type, "n");
+    EXPECT_DOUBLE_EQ(std::stod(cells.at("C2").Value), 3.1248);
+    EXPECT_EQ(cells.at("D2").Type, "n");
+    EXPECT_DOUBLE_EQ(std::stod(cells.at("D2").Value), 0.04);
+    const std::string styles = ReadXlsxPart(name, "xl/styles.xml");
+    EXPECT_NE(styles.find("formatCode=\"0.00%\""), std::string::npos);
+    EXPECT_NE(styles.find("formatCode=\"0.0000\""), std::string::npos);
+}
+
+TEST(ExcelWorkbook, SavedWhereChosenAndNamedWhenNothingOpensIt) {
+    QStandardPaths::setTestModeEnabled(true);   // the proposed documents folder below the test's home
+    QTemporaryDir dir;
+    RecordingMessageService messages;
+    ScopedService<MessageService> guard(&messages);
+    XlsxExcelExport xlsx;
+    QString offered;
+    const QString chosen = dir.path() + "/我的导出.xlsx";
+    xlsx.ChooseFile = [&](const QString& Proposed) { offered = Proposed; return chosen; };
+    xlsx.Open = [](const QString&) { return false; };
+    TExcelSheet sheet;
+    sheet.Lines = {"a\t1.5\t"};
+    EXPECT_TRUE(xlsx.exportSheet(sheet));
+    EXPECT_TRUE(QFile::exists(chosen));
+    EXPECT_TRUE(offered.endsWith(".xlsx"));
+    EXPECT_FALSE(offered.startsWith(QDir::tempPath() + "/"));
+    ASSERT_EQ(messages.entries.size(), 1);
+    EXPECT_TRUE(messages.entries[0].text.contains(chosen)) << messages.entries[0].text.toStdString();
+    // The user declines to save: nothing written, nothing reported.
+    xlsx.ChooseFile = [](const QString&) { return QString(); };
+    EXPECT_TRUE(xlsx.exportSheet(sheet));
+    EXPECT_EQ(messages.entries.size(), 1);
+}
+
+TEST(QtChinese, StandardButtonsReadChinese) {
+    ASSERT_TRUE(InstallQtChinese());
+    EXPECT_TRUE(InstallQtChinese());   // once is enough
+    QDialogButtonBox box(QDialogButtonBox::Yes | QDialogButtonBox::No | QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    EXPECT_EQ(box.button(QDialogButtonBox::Yes)->text().remove('&').left(1), "是");
+    EXPECT_EQ(box.button(QDialogButtonBox::No)->text().remove('&').left(1), "否");
+    EXPECT_EQ(box.button(QDialogButtonBox::Ok)->text().remove('&').left(2), "确定");
+    EXPECT_EQ(box.button(QDialogButtonBox::Cancel)->text().remove('&').left(2), "取消");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FixedSeparators, NumbersReadAndWriteTheSameUnderACommaDecimalLocale) {
+    TCommaLocale comma;
+    if (!comma.Active()) GTEST_SKIP() << comma.Why();
+    EXPECT_EQ(FormatF(2.7504, 4), "2.7504");   // printf would write "2,7504" here
+    EXPECT_EQ(FormatN(-1234.5, 2), "-1,234.50");
+    EXPECT_EQ(FormatF(-15.83, 2), "-15.83");
+    struct Case {
+        const char* text;
+        bool ok;
+        double value;
+    } cases[] = {
+        {"1.3066", true, 1.3066}, {" -15.83 ", true, -15.83}, {"1,234.5", true, 1234.5}, {"12,345,678", true, 12345678},
+        {"+3", true, 3}, {".5", true, 0.5}, {"1,3066", false, 0}, {"1.234,5", false, 0}, {"12,34", false, 0},
+        {",123", false, 0}, {"", false, 0}, {"-", false, 0}, {"1e5", false, 0}, {"abc", false, 0}, {"1.2.3", false, 0},
+    };
+    for (const Case& c : cases) {
+        double v = -99;
+        EXPECT_EQ(ParseNumber(c.text, v), c.ok) << c.text;
+        if (c.ok) EXPECT_DOUBLE_EQ(v, c.value) << c.text;
+    }
+    // The workbook too: numbers keep their values.
+    EXPECT_DOUBLE_EQ(ExcelCellOf("2.7504").Value, 2.7504);
+}
+
+}  // namespace
