@@ -1,5 +1,6 @@
 #include "uColumnFit.h"
 
+#include <QAbstractItemDelegate>
 #include <QAbstractItemModel>
 #include <QHeaderView>
 #include <QPointer>
@@ -186,14 +187,20 @@ public:
 
 private:
     void Schedule() {
-        if (FPending) return;
+        // qobject_cast, never a static cast: the model may signal while the view is being torn down.
+        auto* view = qobject_cast<QTreeView*>(FView.data());
+        if (FPending || !view) return;
         FPending = true;
-        QTimer::singleShot(0, this, [this] {
+        // The painter measures the cells: a view whose painter went away meanwhile (its owner is
+        // being torn down) is left alone.
+        QPointer<QAbstractItemDelegate> painter = view->itemDelegate();
+        QTimer::singleShot(0, this, [this, painter] {
             FPending = false;
-            if (FView && FView->model() == FModel) FitColumnsToFigures(FView);
+            auto* v = qobject_cast<QTreeView*>(FView.data());
+            if (v && painter && v->itemDelegate() == painter && v->model() == FModel) FitColumnsToFigures(v);
         });
     }
-    QPointer<QTreeView> FView;
+    QPointer<QObject> FView;
     QPointer<QAbstractItemModel> FModel;
     bool FPending = false;
 };

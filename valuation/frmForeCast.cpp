@@ -90,7 +90,7 @@ TForeCast::TForeCast(QWidget* Parent) : QWidget(Parent) {
     TLInfo = new TRecordTreeView(pnlLeft);
     TLInfo->setObjectName(QStringLiteral("TLInfo"));
     FModel = new TEstimateListModel(this);
-    FDelegate = new TListCellDelegate(this);
+    FDelegate = new TListCellDelegate(TLInfo);   // dies with its view
     FDelegate->Rules().LinkColumns = {TEstimateListModel::colCode, TEstimateListModel::colName, TEstimateListModel::colChart,
                                       TEstimateListModel::colCompare};
     FDelegate->Rules().DashZeroColumns = {3, 4, 5, 6, 7, 8};
