@@ -4,6 +4,7 @@
 
 #include "MessageService.h"
 #include "frmInvestLogin.h"
+#include "uAccountReports.h"
 #include "uDownCenter.h"
 
 int main(int argc, char** argv) {
@@ -11,6 +12,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName("Tirrowan基金帐户管理");
     QApplication::setApplicationDisplayName("Tirrowan基金帐户管理");
     SetDownCenterVariant(TDownVariant::Quendal);
+    InstallAccountReportWindows();
     try {
         TInvestLogin login;
         login.show();
