@@ -206,11 +206,14 @@ void TEditOurFund::resizeEvent(QResizeEvent* Event) {
 }
 
 void TEditOurFund::FormResize() {
+    // Each control at its share of the width, but never over the one before it (a narrow window
+    // would otherwise lay the edit over the label).
     const int w = width();
+    const int gap = 6;
     Label1->move((w - Label1->width()) / 32, 10);
-    OurEdit->move((w - OurEdit->width()) * 3 / 13, 8);
-    OurFundOK->move((w - OurFundOK->width()) * 3 / 5, 7);
-    RzBitBtn1->move((w - RzBitBtn1->width()) * 3 / 4, 7);
+    OurEdit->move(std::max((w - OurEdit->width()) * 3 / 13, Label1->geometry().right() + gap), 8);
+    OurFundOK->move(std::max((w - OurFundOK->width()) * 3 / 5, OurEdit->geometry().right() + gap), 7);
+    RzBitBtn1->move(std::max((w - RzBitBtn1->width()) * 3 / 4, OurFundOK->geometry().right() + gap), 7);
 }
 
 void TEditOurFund::Entry(const std::string& Prefix) {

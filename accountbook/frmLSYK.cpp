@@ -150,15 +150,18 @@ TLSYK::TLSYK(QWidget* Owner) : QDialog(Owner) {
     FDelegate->Rules().ZeroIsRise = true;
     FDelegate->Rules().SelectionColor = QColor(255, 255, 0);
     TLInfo->setItemDelegate(FDelegate);
-    TLInfo->setColumnWidth(TProfitHistoryModel::colDate, 110);
-    for (int c = TProfitHistoryModel::colNav; c < TProfitHistoryModel::ColumnCount; ++c) TLInfo->setColumnWidth(c, 78);
-    TLInfo->setColumnWidth(TProfitHistoryModel::colMarketValue, 90);
-    TLInfo->setColumnWidth(TProfitHistoryModel::colInvested, 90);
+    TLInfo->setColumnWidth(TProfitHistoryModel::colDate, 104);
+    for (int c = TProfitHistoryModel::colNav; c < TProfitHistoryModel::ColumnCount; ++c) TLInfo->setColumnWidth(c, 72);
+    TLInfo->setColumnWidth(TProfitHistoryModel::colMarketValue, 82);
+    TLInfo->setColumnWidth(TProfitHistoryModel::colInvested, 82);
+    TLInfo->setMinimumHeight(150);
 
     auto* chart = new QChart();
     chart->setTitle("基金浮动收益率曲线图");
     chart->setAnimationOptions(QChart::NoAnimation);
     chart->legend()->hide();
+    // Room right of the axis for the centred label of the newest day.
+    chart->setMargins(QMargins(10, 6, 36, 6));
     SeriesLJJZ = new QLineSeries();
     SeriesLJJZ->setObjectName("SeriesLJJZ");
     SeriesLJJZ->setColor(Qt::red);
@@ -178,10 +181,12 @@ TLSYK::TLSYK(QWidget* Owner) : QDialog(Owner) {
     LineChart = new QChartView(chart, split);
     LineChart->setObjectName("LineChart");
     LineChart->setRenderHint(QPainter::Antialiasing);
+    LineChart->setMinimumHeight(230);
     split->addWidget(TLInfo);
     split->addWidget(LineChart);
-    split->setStretchFactor(0, 3);
-    split->setStretchFactor(1, 2);
+    split->setChildrenCollapsible(false);
+    split->setStretchFactor(0, 1);
+    split->setStretchFactor(1, 1);
     layout->addWidget(split, 1);
 
     Timer1 = new QTimer(this);

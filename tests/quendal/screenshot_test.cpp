@@ -14,6 +14,8 @@
 #include "frmLSYK.h"
 #include "frmZCPZ.h"
 #include "uAccountFiles.h"
+#include "uFundF10DataItem.h"
+#include "uQuendalServices.h"
 
 namespace {
 
@@ -28,8 +30,19 @@ TEST_F(Screenshot, AccountReportWindows) {
     WriteText("System/config.ini", "[Server]\nHost=" + sampleServer.BaseUrl() + "\n");
     std::string prefix;
     ASSERT_TRUE(MakeAccountPrefix("示例帐户", prefix));
+    // The latest net values, fetched as the account main window fetches them when it opens.
+    {
+        auto item = std::make_shared<TFundF10DataItem>();
+        std::atomic<bool> changed{false};
+        item->OnChanged = [&](Quendal::TF10DataItem&) { changed = true; };
+        item->Request(std::string(), QuendalServerUrl(TFundF10DataItem::LatestNavPath), TFundF10DataItem::LatestNavFile);
+        ASSERT_TRUE(WaitFor([&] { return changed.load(); }));
+        item->Detach();
+    }
+    // Sizes as on a 1280 x 1024 screen.
     {
         TCCMX w;
+        w.resize(1000, 600);
         w.show();
         w.Entry(prefix);
         QTest::qWait(200);
@@ -47,6 +60,7 @@ TEST_F(Screenshot, AccountReportWindows) {
     }
     {
         TZCPZ w;
+        w.resize(960, 768);
         w.show();
         w.Entry(prefix);
         QTest::qWait(200);
@@ -54,6 +68,7 @@ TEST_F(Screenshot, AccountReportWindows) {
     }
     {
         TEditOurFund w;
+        w.resize(960, 717);
         w.show();
         w.Entry(prefix);
         QTest::qWait(200);
