@@ -290,29 +290,14 @@ void TSuperviseInvest::TLInfoFocusedNodeChanged(const QModelIndex& Index) {
     RowHighlight = true;
     const int row = Index.row();
     Model->SetHighlightRow(row);
-    const QString cell = Model->CellText(row, Index.column());
-    if (cell.isEmpty()) return;
-    const std::string code = Model->CellText(row, THoldingsModel::colCode).toStdString();
-    const std::string name = Model->CellText(row, THoldingsModel::colName).toStdString();
-    switch (Index.column()) {
-        case THoldingsModel::colExpand:
-            try {
-                if (AccountWindows().TradeList)
-                    AccountWindows().TradeList(this, AccountPrefix, Model->CellText(row, THoldingsModel::colName).trimmed());
-            } catch (...) {
-            }
-            break;
-        case THoldingsModel::colName:
-            if (ShowNetValue) ShowNetValue(code, name);
-            break;
-        case THoldingsModel::colCode:
-            if (ShowSales) ShowSales(code, name);
-            break;
-        case THoldingsModel::colRadar:
-            if (SearchWeb) SearchWeb(code, name);
-            break;
-        default: break;
-    }
+    THoldingsCellActions actions;
+    actions.TradeList = [this](const QString& FundName) {
+        if (AccountWindows().TradeList) AccountWindows().TradeList(this, AccountPrefix, FundName);
+    };
+    actions.ShowNetValue = ShowNetValue;
+    actions.ShowSales = ShowSales;
+    actions.SearchWeb = SearchWeb;
+    RunHoldingsCellAction(*Model, row, Index.column(), actions);
 }
 
 bool TSuperviseInvest::AddTrades(const std::vector<TAllRecord>& NewRecords) {
@@ -384,31 +369,11 @@ void TSuperviseInvest::Hand_UpdateClick() {
 
 void TSuperviseInvest::CheckShowHideClick() { ApplyLatestNav(); }
 
-QStringList TSuperviseInvest::ExportLines() const {
-    QStringList lines;
-    lines << "Tirrowan基金帐户持仓明细数据Excel表\t";
-    QString heading;
-    for (const char* t : {"基金名称", "基金代码", "雷达", "基金净值", "持有份额", "持有市值", "日盈亏", "日收益率", "总盈亏",
-                          "总收益率", "购买", "赎回", "累计投入", "累计分红", "累计赎回", "累计转投"})
-        heading += QString::fromUtf8(t) + "\t";
-    lines << heading;
-    for (int row = 0; row < Model->rowCount(); ++row) {
-        QString line;
-        for (int col = THoldingsModel::colName; col < THoldingsModel::ColumnCount; ++col) {
-            if (col == THoldingsModel::colDividendMode) continue;
-            line += Model->CellText(row, col) + "\t";
-        }
-        lines << line;
-    }
-    return lines;
-}
+QStringList TSuperviseInvest::ExportLines() const { return Model->ExportLines(); }
 
 void TSuperviseInvest::DataExportClick() {
     if (!MessageService::current().question("提示", "您确定要将基金帐户持仓明细数据导出至EXCEL表中？")) return;
     TExcelSheet sheet;
-    sheet.Lines = ExportLines();
-    sheet.ColumnWidths = {14, 12, 8, 10, 18, 10, 12, 10, 10, 10, 10, 10, 10, 10};
-    sheet.CentreFirstRow = 2;
-    sheet.CentreLastRow = Model->rowCount() + 1;
+    Model->FillExportSheet(sheet);
     ExportSheetOrReport(sheet);
 }

@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QFont>
 
+#include "ExcelExport.h"
 #include "uFormat.h"
 
 namespace {
@@ -183,4 +184,55 @@ QVariant THoldingsModel::data(const QModelIndex& Index, int Role) const {
 QVariant THoldingsModel::headerData(int Section, Qt::Orientation Orientation, int Role) const {
     if (Orientation != Qt::Horizontal || Role != Qt::DisplayRole || Section < 0 || Section >= ColumnCount) return {};
     return ColumnTitles().at(Section);
+}
+
+QStringList THoldingsModel::ExportLines() const {
+    QStringList lines;
+    lines << "Tirrowan基金帐户持仓明细数据Excel表\t";
+    QString heading;
+    for (const char* t : {"基金名称", "基金代码", "雷达", "基金净值", "持有份额", "持有市值", "日盈亏", "日收益率", "总盈亏",
+                          "总收益率", "购买", "赎回", "累计投入", "累计分红", "累计赎回", "累计转投"})
+        heading += QString::fromUtf8(t) + "\t";
+    lines << heading;
+    for (int row = 0; row < rowCount(); ++row) {
+        QString line;
+        for (int col = colName; col < ColumnCount; ++col) {
+            if (col == colDividendMode) continue;
+            line += CellText(row, col) + "\t";
+        }
+        lines << line;
+    }
+    return lines;
+}
+
+void THoldingsModel::FillExportSheet(TExcelSheet& Sheet) const {
+    Sheet.Lines = ExportLines();
+    Sheet.ColumnWidths = {14, 12, 8, 10, 18, 10, 12, 10, 10, 10, 10, 10, 10, 10};
+    Sheet.CentreFirstRow = 2;
+    Sheet.CentreLastRow = rowCount() + 1;
+}
+
+void RunHoldingsCellAction(const THoldingsModel& Model, int Row, int Column, const THoldingsCellActions& Actions) {
+    const QString cell = Model.CellText(Row, Column);
+    if (cell.isEmpty()) return;
+    const std::string code = Model.CellText(Row, THoldingsModel::colCode).toStdString();
+    const std::string name = Model.CellText(Row, THoldingsModel::colName).toStdString();
+    switch (Column) {
+        case THoldingsModel::colExpand:
+            try {
+                if (Actions.TradeList) Actions.TradeList(Model.CellText(Row, THoldingsModel::colName).trimmed());
+            } catch (...) {
+            }
+            break;
+        case THoldingsModel::colName:
+            if (Actions.ShowNetValue) Actions.ShowNetValue(code, name);
+            break;
+        case THoldingsModel::colCode:
+            if (Actions.ShowSales) Actions.ShowSales(code, name);
+            break;
+        case THoldingsModel::colRadar:
+            if (Actions.SearchWeb) Actions.SearchWeb(code, name);
+            break;
+        default: break;
+    }
 }

@@ -8,11 +8,15 @@
 #include <QAbstractTableModel>
 #include <QStringList>
 
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "uDefTypes.h"
 #include "uFundSsgk.h"
 #include "uHoldings.h"
+
+struct TExcelSheet;
 
 class THoldingsModel : public QAbstractTableModel {
     Q_OBJECT
@@ -47,6 +51,12 @@ public:
 
     static QStringList ColumnTitles();
 
+    // The export sheet's lines: the title, the headings, then every row (the summary included)
+    // without the link column and the hidden dividend-mode column.
+    QStringList ExportLines() const;
+    // The whole sheet: those lines, the column widths and the centred rows.
+    void FillExportSheet(TExcelSheet& Sheet) const;
+
 private:
     struct TRow {
         TCCMXRecord Holding;
@@ -61,3 +71,16 @@ private:
     TAccountTotals FTotals;
     int FHighlight = -1;
 };
+
+// What a click on a cell of a holdings table opens. The trade list gets the row's trimmed fund
+// name; the others the row's code and name.
+struct THoldingsCellActions {
+    std::function<void(const QString& FundName)> TradeList;
+    std::function<void(const std::string& Code, const std::string& Name)> ShowNetValue;
+    std::function<void(const std::string& Code, const std::string& Name)> ShowSales;
+    std::function<void(const std::string& Code, const std::string& Name)> SearchWeb;
+};
+// Runs the action of the clicked cell: the link column (not on the summary row) the trade list,
+// the name the net-value dialog, the code the sales-agency dialog, the radar the web search; an
+// empty cell does nothing. An exception of the trade list is swallowed.
+void RunHoldingsCellAction(const THoldingsModel& Model, int Row, int Column, const THoldingsCellActions& Actions);

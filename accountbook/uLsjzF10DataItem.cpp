@@ -23,7 +23,8 @@ void TLsjzF10DataItem::Request(const std::string& Code, const std::string& URL, 
     } catch (...) {
         return;
     }
-    AddDownTask(FileName, URL, 1, [this, folder](const std::string& Key, TMemoryStream& Stream) {
+    std::shared_ptr<TLeanDataItem> keep = SaveAfterRelease ? shared_from_this() : nullptr;
+    AddDownTask(FileName, URL, 1, [this, folder, keep](const std::string& Key, TMemoryStream& Stream) {
         Stream.Seek(0);
         SaveAndParse(folder, Key, Stream);
     });

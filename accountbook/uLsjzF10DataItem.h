@@ -21,6 +21,9 @@ public:
 
     TNotifyEvent OnDateListReady;
     TNotifyEvent OnYearReady;
+    // When set, each queued download keeps the item alive until its file is saved: a file that
+    // arrives after the owner let go (Detach) is still saved for the next time, only not parsed.
+    bool SaveAfterRelease = false;
 
     // The server path of a year file and its file name ("<code>_<year>.F10").
     static std::string YearPath(const std::string& Code, int Year);

@@ -29,7 +29,7 @@ TListCellLook ListCellLook(const TListCellRules& Rules, const QModelIndex& Index
     const bool isNumber = RawNumber(Index.data(TRecordTableModel::RawRole), raw);
     if (isNumber && raw == 0 && Rules.DashZeroColumns.count(col)) look.Text = QStringLiteral("-");
     if (isNumber && Rules.RiseFallColumns.count(col)) {
-        if (raw > 0) look.Foreground = QColor(255, 0, 0);
+        if (raw > 0 || (raw == 0 && Rules.ZeroIsRise)) look.Foreground = QColor(255, 0, 0);
         else if (raw < 0) look.Foreground = QColor(0, 128, 0);
     }
     if (Rules.LinkColumns.count(col) && !look.Text.isEmpty()) {

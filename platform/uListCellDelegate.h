@@ -15,6 +15,7 @@ struct TListCellRules {
     std::set<int> LinkColumns;       // non-empty text: blue, underlined (cells that act on a click)
     std::set<int> DashZeroColumns;   // a raw value of exactly 0 shows "-"
     std::set<int> RiseFallColumns;   // raw value > 0 red, < 0 green
+    bool ZeroIsRise = false;         // in RiseFallColumns a raw value of exactly 0 is red too
     bool Stripes = false;            // odd rows in StripeColor
     QColor StripeColor = QColor(238, 255, 255);
     QColor MarkColor = QColor(255, 255, 0);        // rows whose RowMarkRole is true

@@ -4,6 +4,7 @@
 
 #include "MessageService.h"
 #include "frmInvestLogin.h"
+#include "uAccountReports.h"
 #include "uQtChinese.h"
 #include "uDownCenter.h"
 
@@ -13,6 +14,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationDisplayName("Tirrowan基金帐户管理");
     InstallQtChinese();
     SetDownCenterVariant(TDownVariant::Quendal);
+    InstallAccountReportWindows();
     try {
         TInvestLogin login;
         login.show();

@@ -1,0 +1,107 @@
+#include "uProfitHistory.h"
+
+#include <algorithm>
+
+#include "AtomicFile.h"
+#include "TMemoryStream.h"
+#include "uAccountFiles.h"
+#include "uCommonFuncs.h"
+#include "uF10DataTypes.h"
+#include "uHoldings.h"
+
+std::vector<TProfitDay> ProfitHistory(const TArrAllRecord& Trades, const std::string& Code,
+                                      const std::vector<TFundLSJJJZ_List>& Entries, int32_t Start, int32_t End) {
+    // The fund's trades oldest first, in the order the account's own date sort gives them (the
+    // order of trades of one day decides what a split on that day replaces).
+    TArrAllRecord fund;
+    for (const TAllRecord& t : Trades)
+        if (t.Code == Code) fund.push_back(t);
+    SortTrades(fund, static_cast<int>(fund.size()) - 1, tkDateOldest);
+
+    // The holding changes only on trade days: one fold per distinct trade date, over the trades up
+    // to that date, gives the holding of every day until the next trade date.
+    struct TSnapshot {
+        int32_t Date;
+        bool Held;
+        TCCMXRecord Holding;
+    };
+    std::vector<TSnapshot> snapshots;
+    TArrAllRecord upTo;
+    upTo.reserve(fund.size());
+    for (size_t i = 0; i < fund.size();) {
+        const int32_t date = fund[i].TradeDate;
+        while (i < fund.size() && fund[i].TradeDate == date) upTo.push_back(fund[i++]);
+        const TArrCCMXRecord folded = FoldHoldings(upTo);
+        TSnapshot s{date, !folded.empty(), folded.empty() ? TCCMXRecord{} : folded.front()};
+        snapshots.push_back(std::move(s));
+    }
+
+    std::vector<TProfitDay> rows;
+    rows.reserve(Entries.size());
+    for (const TFundLSJJJZ_List& e : Entries) {
+        if (e.Date < Start || e.Date > End) continue;
+        auto it = std::upper_bound(snapshots.begin(), snapshots.end(), e.Date,
+                                   [](int32_t d, const TSnapshot& s) { return d < s.Date; });
+        if (it == snapshots.begin()) continue;
+        const TSnapshot& s = *(it - 1);
+        if (!s.Held || !(s.Holding.Shares > 0)) continue;
+        TProfitDay row;
+        row.Date = e.Date;
+        row.Nav = e.UnitValue;
+        row.Change = e.Change;
+        row.Growth = e.GrowthRate;
+        row.Shares = s.Holding.Shares;
+        row.Invested = s.Holding.Invested;
+        row.Redeemed = s.Holding.Redeemed;
+        row.SwitchedOut = s.Holding.SwitchedOut;
+        row.CashDividends = s.Holding.CashDividends;
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+std::string NavDateListFileName(const std::string& Code) {
+    if (!IsSixDigitCode(Code)) return std::string();
+    return F10DataFolder() + "Fund/LSJJJZ/" + Code + "/" + Code + "_DateList.F10";
+}
+
+bool LoadNavDateList(const std::string& Code, TF10DateListRec& DateList) {
+    DateList = TF10DateListRec{};
+    const std::string fileName = NavDateListFileName(Code);
+    if (fileName.empty() || !FileExists(fileName)) return false;
+    try {
+        std::vector<uint8_t> payload;
+        if (!LoadPayload(fileName, payload)) return false;
+        TMemoryStream stream(std::move(payload));
+        TF10Header header;
+        if (ReadF10Header(stream, header) < F10HeaderSize || header.Kind != F10KindDateList) return false;
+        stream.Seek(0);
+        TFundLSJJJZFile::ReadDateList(stream, DateList);
+    } catch (const std::exception&) {
+        DeleteFileIfExists(fileName);
+        DateList = TF10DateListRec{};
+        return false;
+    }
+    return true;
+}
+
+bool LoadNavHistory(const std::string& Code, const std::vector<uint32_t>& Years, std::vector<TFundLSJJJZ_List>& Entries) {
+    Entries.clear();
+    for (uint32_t year : Years) {
+        const std::string fileName = NavHistoryFileName(Code, static_cast<int>(year));
+        if (fileName.empty() || !FileExists(fileName)) continue;
+        TFundLSJJJZData data;
+        try {
+            std::vector<uint8_t> payload;
+            if (!LoadPayload(fileName, payload)) continue;
+            TMemoryStream stream(std::move(payload));
+            if (!TFundLSJJJZFile::ReadLSJJJZData(stream, data)) continue;
+        } catch (const std::exception&) {
+            DeleteFileIfExists(fileName);
+            Entries.clear();
+            return false;
+        }
+        Entries.insert(Entries.end(), data.List.begin(), data.List.end());
+    }
+    return true;
+}

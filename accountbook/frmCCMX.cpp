@@ -1,0 +1,140 @@
+#include "frmCCMX.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+#include "ExcelExport.h"
+#include "MessageService.h"
+#include "uFundSsgk.h"
+#include "uHoldings.h"
+#include "uPluginLauncher.h"
+#include "uQuendalServices.h"
+#include "uTimeUtils.h"
+#include "uWebSearch.h"
+
+TCCMX::TCCMX(QWidget* Owner) : QDialog(Owner) {
+    setObjectName("CCMX");
+    setWindowTitle("持仓明细");
+    setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    HelpLink = new QLabel("<a href=\"help\">点击此处->如何使用基金帐户管理功能，照图操作熟练只须几分钟</a>", this);
+    HelpLink->setObjectName("HelpLink");
+    HelpLink->setTextFormat(Qt::RichText);
+    HelpLink->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+    HelpLink->setContentsMargins(8, 4, 0, 4);
+    connect(HelpLink, &QLabel::linkActivated, this, [] { OpenQuendalHelp(); });
+    layout->addWidget(HelpLink);
+
+    pnlHint = new QLabel(this);
+    pnlHint->setObjectName("pnlHint");
+    pnlHint->setTextFormat(Qt::PlainText);
+    pnlHint->setContentsMargins(8, 0, 0, 0);
+    pnlHint->setMinimumHeight(28);
+    auto* hintLayout = new QHBoxLayout(pnlHint);
+    hintLayout->setContentsMargins(0, 0, 8, 0);
+    hintLayout->addStretch(1);
+    CheckShowHide = new QCheckBox("显示持有份额为零的基金", pnlHint);
+    CheckShowHide->setObjectName("CheckShowHide");
+    hintLayout->addWidget(CheckShowHide);
+    DataExport = new QPushButton("导出数据至EXCEL", pnlHint);
+    DataExport->setObjectName("DataExport");
+    hintLayout->addWidget(DataExport);
+    layout->addWidget(pnlHint);
+
+    Model = new THoldingsModel(this);
+    TLInfo = new QTreeView(this);
+    TLInfo->setObjectName("TLInfo");
+    TLInfo->setModel(Model);
+    TLInfo->setRootIsDecorated(false);
+    TLInfo->setItemsExpandable(false);
+    TLInfo->setUniformRowHeights(true);
+    TLInfo->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    TLInfo->setSelectionBehavior(QAbstractItemView::SelectRows);
+    TLInfo->setSelectionMode(QAbstractItemView::SingleSelection);
+    QPalette palette = TLInfo->palette();
+    palette.setColor(QPalette::Highlight, Qt::transparent);
+    palette.setColor(QPalette::HighlightedText, Qt::black);
+    TLInfo->setPalette(palette);
+    TLInfo->setColumnHidden(THoldingsModel::colDividendMode, true);
+    TLInfo->setColumnWidth(THoldingsModel::colExpand, 40);
+    TLInfo->setColumnWidth(THoldingsModel::colName, 130);
+    for (int c = THoldingsModel::colCode; c < THoldingsModel::ColumnCount; ++c) TLInfo->setColumnWidth(c, 80);
+    layout->addWidget(TLInfo, 1);
+
+    Actions.TradeList = [this](const QString& FundName) {
+        if (AccountWindows().TradeList) AccountWindows().TradeList(this, AccountPrefix, FundName);
+    };
+    Actions.ShowNetValue = [](const std::string& Code, const std::string& Name) { ShowFundNetValueForm(Code, Name); };
+    Actions.ShowSales = [](const std::string& Code, const std::string& Name) { ShowFundSalesForm(Code, Name); };
+    Actions.SearchWeb = [](const std::string&, const std::string& Name) { SearchWebForFund(Name); };
+
+    connect(CheckShowHide, &QCheckBox::clicked, this, &TCCMX::CheckShowHideClick);
+    connect(DataExport, &QPushButton::clicked, this, &TCCMX::DataExportClick);
+    connect(TLInfo, &QTreeView::clicked, this, &TCCMX::TLInfoClick);
+    connect(TLInfo->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& Current) { TLInfoFocusedNodeChanged(Current); });
+
+    const QScreen* screen = this->screen();
+    if (screen && screen->size().width() <= 800 && screen->size().height() <= 600)
+        resize(700, 450);
+    else
+        resize(1000, 600);
+}
+
+void TCCMX::Entry(const std::string& Prefix) {
+    AccountPrefix = Prefix;
+    try {
+        Holdings = FoldHoldings(Prefix);
+    } catch (const std::exception& e) {
+        Holdings.clear();
+        MessageService::current().error(QString::fromUtf8(e.what()));
+    }
+    LoadLatestNav();
+}
+
+void TCCMX::LoadLatestNav() {
+    const int32_t date = ::ApplyLatestNav(Holdings);
+    if (date > 0) {
+        LatestNavDate = date;
+        const std::string text = TTimeUtil::DateToText(TTimeUtil::IntToDate(date));
+        pnlHint->setText(QString::fromStdString("最新净值的日期是：" + (text.empty() ? std::string("-") : text)));
+    }
+    TFundSsgkData status;
+    try {
+        LoadFundSsgk(status);
+    } catch (...) {
+        status = TFundSsgkData{};
+    }
+    Model->Fill(Holdings, status, CheckShowHide->isChecked());
+}
+
+void TCCMX::CheckShowHideClick() { LoadLatestNav(); }
+
+void TCCMX::TLInfoClick(const QModelIndex& Index) {
+    ClickPending = true;
+    TLInfoFocusedNodeChanged(Index);
+}
+
+void TCCMX::TLInfoFocusedNodeChanged(const QModelIndex& Index) {
+    if (!ClickPending || !Index.isValid()) return;
+    ClickPending = false;
+    Model->SetHighlightRow(Index.row());
+    RunHoldingsCellAction(*Model, Index.row(), Index.column(), Actions);
+}
+
+void TCCMX::DataExportClick() {
+    if (!MessageService::current().question("提示", "您确定要将基金帐户持仓明细数据导出至EXCEL表中？")) return;
+    TExcelSheet sheet;
+    Model->FillExportSheet(sheet);
+    sheet.CentreLastRow = Model->rowCount() + 2;
+    ExportSheetOrReport(sheet);
+}

@@ -1,0 +1,414 @@
+#include "frmLSYK.h"
+
+#include <QCategoryAxis>
+#include <QChart>
+#include <QChartView>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineSeries>
+#include <QPushButton>
+#include <QScreen>
+#include <QSplitter>
+#include <QTimer>
+#include <QValueAxis>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+#include "AtomicFile.h"
+#include "ExcelExport.h"
+#include "MessageService.h"
+#include "uAccountFiles.h"
+#include "uCommonFuncs.h"
+#include "uFormat.h"
+#include "uHoldings.h"
+#include "uListCellDelegate.h"
+#include "uLsjzF10DataItem.h"
+#include "uQuendalServices.h"
+#include "uRecordTreeView.h"
+#include "uTimeUtils.h"
+
+namespace {
+QString Q(const std::string& Text) { return QString::fromStdString(Text); }
+QString F2(double Value) { return Q(FormatF(Value, 2)); }
+
+int32_t DateToInt(const QDate& D) { return D.isValid() ? D.year() * 10000 + D.month() * 100 + D.day() : 0; }
+QDate IntToQDate(int32_t V) { return QDate(V / 10000, V / 100 % 100, V % 100); }
+int32_t TodayInt() { return DateToInt(QDate::currentDate()); }
+
+// Dates too far back for the date edits' range read as empty.
+const QDate EmptyDate(1900, 1, 1);
+
+std::vector<TRecordColumn> ProfitColumns() {
+    std::vector<TRecordColumn> c;
+    for (const char* t : {"日期", "净值", "份额", "市值", "投入金额", "收回金额", "现金红利", "日浮动盈亏", "日收益", "总盈亏", "总收益"})
+        c.push_back({QString::fromUtf8(t), QString(), Qt::AlignRight | Qt::AlignVCenter});
+    c[0].Align = Qt::AlignCenter;
+    return c;
+}
+}  // namespace
+
+// ---- model -------------------------------------------------------------------------------------
+
+TProfitHistoryModel::TProfitHistoryModel(QObject* Parent) : TRecordTableModel(ProfitColumns(), Parent) {}
+
+void TProfitHistoryModel::SetRows(std::vector<TProfitDay> Rows) {
+    Rebuild([&] { FRows = std::move(Rows); });
+}
+
+QString TProfitHistoryModel::CellText(int Row, int Column) const {
+    if (Row < 0 || Row >= int(FRows.size())) return QString();
+    const TProfitDay& r = FRows[size_t(Row)];
+    switch (Column) {
+        case colDate: return Q(DateToCnText(TTimeUtil::IntToDate(r.Date)));
+        case colNav: return r.Nav == 0 ? "-" : Q(FormatF(r.Nav, 4));
+        case colShares: return F2(r.Shares);
+        case colMarketValue: return r.HasMarketValue() ? F2(r.MarketValue()) : "-";
+        case colInvested: return F2(r.Invested);
+        case colRedeemed: return F2(r.Redeemed);
+        case colCashDividends: return F2(r.CashDividends);
+        case colDayProfit: return F2(r.DayProfit());
+        case colDayYield: return F2(r.DayYield()) + "%";
+        case colTotalProfit: return F2(r.TotalProfit());
+        case colTotalYield: return r.HasTotalYield() ? F2(r.TotalYield()) + "%" : "-";
+        default: return QString();
+    }
+}
+
+QVariant TProfitHistoryModel::CellRaw(int Row, int Column) const {
+    if (Row < 0 || Row >= int(FRows.size())) return {};
+    const TProfitDay& r = FRows[size_t(Row)];
+    // The day columns take their colour from the day's profit, the total columns from the total
+    // profit; a "-" cell has no number and keeps its colour.
+    switch (Column) {
+        case colDate: return r.Date;
+        case colNav: return r.Nav;
+        case colShares: return r.Shares;
+        case colMarketValue: return r.HasMarketValue() ? QVariant(r.MarketValue()) : QVariant(QStringLiteral("-"));
+        case colInvested: return r.Invested;
+        case colRedeemed: return r.Redeemed;
+        case colCashDividends: return r.CashDividends;
+        case colDayProfit:
+        case colDayYield: return r.DayProfit();
+        case colTotalProfit: return r.TotalProfit();
+        case colTotalYield: return r.HasTotalYield() ? QVariant(r.TotalProfit()) : QVariant(QStringLiteral("-"));
+        default: return {};
+    }
+}
+
+// ---- window ------------------------------------------------------------------------------------
+
+TLSYK::TLSYK(QWidget* Owner) : QDialog(Owner) {
+    setObjectName("LSYK");
+    setWindowTitle("历史盈亏");
+    setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
+
+    auto* layout = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    top->addWidget(new QLabel("帐户基金：", this));
+    RzFundName = new QComboBox(this);
+    RzFundName->setObjectName("RzFundName");
+    RzFundName->setEditable(true);
+    RzFundName->setMinimumWidth(150);
+    top->addWidget(RzFundName);
+    top->addWidget(new QLabel("起始日期：", this));
+    RzSDate = new QDateEdit(this);
+    RzSDate->setObjectName("RzSDate");
+    top->addWidget(RzSDate);
+    top->addWidget(new QLabel("结束日期：", this));
+    RzEDate = new QDateEdit(this);
+    RzEDate->setObjectName("RzEDate");
+    top->addWidget(RzEDate);
+    for (QDateEdit* e : {RzSDate, RzEDate}) {
+        e->setCalendarPopup(true);
+        e->setDisplayFormat("yyyy-M-d");
+        e->setMinimumDate(EmptyDate);
+        e->setSpecialValueText(" ");
+        e->setDate(EmptyDate);
+    }
+    RzQuery = new QPushButton("开始查询", this);
+    RzQuery->setObjectName("RzQuery");
+    top->addWidget(RzQuery);
+    DataExport = new QPushButton("导出数据至EXCEL", this);
+    DataExport->setObjectName("DataExport");
+    top->addWidget(DataExport);
+    top->addStretch(1);
+    layout->addLayout(top);
+
+    auto* split = new QSplitter(Qt::Vertical, this);
+    Model = new TProfitHistoryModel(this);
+    TLInfo = new TRecordTreeView(split);
+    TLInfo->setObjectName("TLInfo");
+    TLInfo->setModel(Model);
+    FDelegate = new TListCellDelegate(this);
+    FDelegate->Rules().RiseFallColumns = {TProfitHistoryModel::colDayProfit, TProfitHistoryModel::colDayYield,
+                                          TProfitHistoryModel::colTotalProfit, TProfitHistoryModel::colTotalYield};
+    FDelegate->Rules().ZeroIsRise = true;
+    FDelegate->Rules().SelectionColor = QColor(255, 255, 0);
+    TLInfo->setItemDelegate(FDelegate);
+    TLInfo->setColumnWidth(TProfitHistoryModel::colDate, 104);
+    for (int c = TProfitHistoryModel::colNav; c < TProfitHistoryModel::ColumnCount; ++c) TLInfo->setColumnWidth(c, 72);
+    TLInfo->setColumnWidth(TProfitHistoryModel::colMarketValue, 82);
+    TLInfo->setColumnWidth(TProfitHistoryModel::colInvested, 82);
+    TLInfo->setMinimumHeight(150);
+
+    auto* chart = new QChart();
+    chart->setTitle("基金浮动收益率曲线图");
+    chart->setAnimationOptions(QChart::NoAnimation);
+    chart->legend()->hide();
+    // Room right of the axis for the centred label of the newest day.
+    chart->setMargins(QMargins(10, 6, 36, 6));
+    SeriesLJJZ = new QLineSeries();
+    SeriesLJJZ->setObjectName("SeriesLJJZ");
+    SeriesLJJZ->setColor(Qt::red);
+    chart->addSeries(SeriesLJJZ);
+    // Points go in row order, newest first; the reversed bottom axis puts the oldest day left.
+    AxisX = new QCategoryAxis();
+    AxisX->setObjectName("AxisX");
+    AxisX->setReverse(true);
+    AxisX->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    AxisY = new QValueAxis();
+    AxisY->setObjectName("AxisY");
+    AxisY->setLabelFormat("%.0f%%");
+    chart->addAxis(AxisX, Qt::AlignBottom);
+    chart->addAxis(AxisY, Qt::AlignLeft);
+    SeriesLJJZ->attachAxis(AxisX);
+    SeriesLJJZ->attachAxis(AxisY);
+    LineChart = new QChartView(chart, split);
+    LineChart->setObjectName("LineChart");
+    LineChart->setRenderHint(QPainter::Antialiasing);
+    LineChart->setMinimumHeight(230);
+    split->addWidget(TLInfo);
+    split->addWidget(LineChart);
+    split->setChildrenCollapsible(false);
+    split->setStretchFactor(0, 1);
+    split->setStretchFactor(1, 1);
+    layout->addWidget(split, 1);
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName("Timer1");
+    Timer1->setSingleShot(true);
+    Timer1->setInterval(100);
+    connect(Timer1, &QTimer::timeout, this, &TLSYK::Timer1Timer);
+
+    connect(RzQuery, &QPushButton::clicked, this, &TLSYK::RzQueryClick);
+    connect(DataExport, &QPushButton::clicked, this, &TLSYK::DataExportClick);
+    connect(RzFundName, &QComboBox::currentTextChanged, this, [this] { RzFundNameChange(); });
+
+    // FormCreate: the window's own history item. Its downloads outlive the window so that a file
+    // arriving late is still saved; after Detach it no longer reaches the window.
+    LsjzItem = std::make_shared<TLsjzF10DataItem>();
+    LsjzItem->SaveAfterRelease = true;
+    LsjzItem->OnDateListReady = [this](Quendal::TF10DataItem&) { NotifyUpdateDateList(); };
+    LsjzItem->OnYearReady = [this](Quendal::TF10DataItem&) { NotifyUpdateData(); };
+
+    const QScreen* screen = this->screen();
+    if (screen && screen->size().width() <= 800 && screen->size().height() <= 600)
+        resize(700, 450);
+    else
+        resize(868, 646);
+}
+
+TLSYK::~TLSYK() {
+    if (LsjzItem) LsjzItem->Detach();
+    LsjzItem.reset();
+}
+
+void TLSYK::Entry(const std::string& Prefix) {
+    AccountPrefix = Prefix;
+    AccountHeader header;
+    Trades.clear();
+    try {
+        LoadTrades(Prefix, header, Trades);
+    } catch (const std::exception& e) {
+        MessageService::current().error(QString::fromUtf8(e.what()));
+        return;
+    }
+    SortTrades(Trades, int(Trades.size()) - 1, tkDateNewest);
+    {
+        const QSignalBlocker block(RzFundName);
+        RzFundName->clear();
+        std::vector<std::string> names;
+        for (const TAllRecord& t : Trades)
+            if (std::find(names.begin(), names.end(), t.Name) == names.end()) names.push_back(t.Name);
+        for (const std::string& n : names) RzFundName->addItem(Q(n));
+    }
+    if (Trades.empty()) return;
+    FundCode = Trades.front().Code;
+    FundName = Trades.front().Name;
+    {
+        const QSignalBlocker block(RzFundName);
+        RzFundName->setCurrentText(Q(FundName));
+    }
+    SortTrades(Trades, int(Trades.size()) - 1, tkDateOldest);
+    StartDate = 0;
+    for (const TAllRecord& t : Trades)
+        if (t.Code == FundCode) {
+            StartDate = t.TradeDate;
+            break;
+        }
+    EndDate = TodayInt();
+    RzSDate->setDate(IntToQDate(StartDate).isValid() ? IntToQDate(StartDate) : EmptyDate);
+    RzEDate->setDate(IntToQDate(EndDate));
+    LoadNavDateList(false);
+    LoadNavYears(false);
+    RequestDateList();
+}
+
+void TLSYK::RequestDateList() {
+    if (!IsSixDigitCode(FundCode) || !LsjzItem) return;
+    const std::string name = FundCode + "_DateList.F10";
+    const std::string url = QuendalServerUrl("/F10DATA/XFile/fund/LSJJJZ/" + FundCode + "/" + name);
+    if (!url.empty()) LsjzItem->Request(FundCode, url, name);
+}
+
+void TLSYK::LoadNavDateList(bool Download) {
+    Requested = 0;
+    ArrivedCount = 0;
+    ::LoadNavDateList(FundCode, DateList);
+    if (!Download || !LsjzItem) return;
+    const int thisYear = QDate::currentDate().year();
+    for (uint32_t year : DateList.Dates) {
+        const std::string file = NavHistoryFileName(FundCode, int(year));
+        if (file.empty()) continue;
+        if (FileExists(file) && int(year) != thisYear) continue;
+        const std::string url = QuendalServerUrl(TLsjzF10DataItem::YearPath(FundCode, int(year)));
+        if (url.empty()) continue;
+        LsjzItem->Request(FundCode, url, TLsjzF10DataItem::YearFileName(FundCode, int(year)));
+        ++Requested;
+    }
+}
+
+void TLSYK::LoadNavYears(bool Arrived) {
+    if (!LoadNavHistory(FundCode, DateList.Dates, Entries)) return;
+    if (Arrived) {
+        ++ArrivedCount;
+        if (Requested > 0 && ArrivedCount == Requested) ShowProfitLoss();
+        return;
+    }
+    ShowProfitLoss();
+}
+
+void TLSYK::ShowProfitLoss() {
+    Model->SetRows(ProfitHistory(Trades, FundCode, Entries, StartDate, EndDate));
+    DrawYieldCurve();
+}
+
+void TLSYK::DrawYieldCurve() {
+    SeriesLJJZ->clear();
+    for (const QString& label : AxisX->categoriesLabels()) AxisX->remove(label);
+    const std::vector<TProfitDay>& rows = Model->Rows();
+    QList<QPointF> points;
+    points.reserve(qsizetype(rows.size()));
+    double low = 0, high = 0;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (!rows[i].HasTotalYield()) continue;
+        const double y = rows[i].TotalYield();
+        points.append(QPointF(double(i), y));
+        low = std::min(low, y);
+        high = std::max(high, y);
+    }
+    SeriesLJJZ->replace(points);
+    const int n = int(rows.size());
+    AxisX->setRange(0, std::max(1, n - 1));
+    // A handful of dated labels across the axis, the newest and the oldest day among them.
+    const int labels = std::min(n, 6);
+    for (int k = 0; k < labels; ++k) {
+        const int i = labels == 1 ? 0 : int(std::lround(double(k) * (n - 1) / (labels - 1)));
+        AxisX->append(Q(DateToSepText('-', TTimeUtil::IntToDate(rows[size_t(i)].Date))), double(i));
+    }
+    const double pad = std::max(1.0, (high - low) * 0.05);
+    AxisY->setRange(low - pad, high + pad);
+}
+
+void TLSYK::RzFundNameChange() {
+    SortTrades(Trades, int(Trades.size()) - 1, tkDateOldest);
+    const std::string text = RzFundName->currentText().trimmed().toStdString();
+    for (const TAllRecord& t : Trades) {
+        if (t.Name != text) continue;
+        FundCode = t.Code;
+        FundName = t.Name;
+        StartDate = t.TradeDate;
+        EndDate = TodayInt();
+        RzSDate->setDate(IntToQDate(StartDate));
+        RzEDate->setDate(IntToQDate(EndDate));
+        return;
+    }
+}
+
+void TLSYK::RzQueryClick() {
+    const QDate s = RzSDate->date();
+    const QDate e = RzEDate->date();
+    if (s != EmptyDate && e != EmptyDate && e < s) {
+        MessageService::current().information("起始时间不可大于结束时间！");
+        return;
+    }
+    if (s == EmptyDate || e == EmptyDate) return;
+    StartDate = DateToInt(s);
+    EndDate = DateToInt(e);
+    // The saved date list of the fund now chosen (the box may have changed the fund), so that its
+    // saved years show at once, also when the server cannot be reached.
+    LoadNavDateList(false);
+    LoadNavYears(false);
+    RequestDateList();
+}
+
+void TLSYK::NotifyUpdateDateList() {
+    // Download worker: the date list is read and the year files asked for on the window's thread.
+    // When every listed year is already on disk nothing more arrives, so the saved years are shown.
+    QMetaObject::invokeMethod(this, [this] {
+        LoadNavDateList(true);
+        if (Requested == 0) LoadNavYears(false);
+    }, Qt::QueuedConnection);
+}
+
+void TLSYK::NotifyUpdateData() {
+    // Download worker: each arrival is its own queued call, so every file is counted once even
+    // when several arrive before the timer's tick.
+    QMetaObject::invokeMethod(this, [this] {
+        ++FArrivalsPending;
+        Timer1->start();
+    }, Qt::QueuedConnection);
+}
+
+void TLSYK::Timer1Timer() {
+    Timer1->stop();
+    const int arrivals = FArrivalsPending;
+    FArrivalsPending = 0;
+    if (arrivals <= 0) return;
+    // Every arrival of this tick counts; the saved files are read and the table refilled once,
+    // when the count reaches the number of files requested.
+    const bool wasComplete = Requested > 0 && ArrivedCount >= Requested;
+    ArrivedCount += arrivals;
+    if (Requested > 0 && !wasComplete && ArrivedCount >= Requested) LoadNavYears(false);
+}
+
+QStringList TLSYK::ExportLines() const {
+    QStringList lines;
+    lines << "Tirrowan基金历史盈亏数据Excel表\t";
+    QString heading;
+    for (const char* t : {"日期", "净值", "份额", "市值", "投入金额", "收回金额", "现金红利", "日浮动盈亏", "日收益", "总盈亏", "总收益", "备注"})
+        heading += QString::fromUtf8(t) + "\t";
+    lines << heading;
+    for (int row = 0; row < Model->rowCount(); ++row) {
+        QString line;
+        for (int col = 0; col < TProfitHistoryModel::ColumnCount; ++col) line += Model->Text(row, col) + "\t";
+        lines << line;
+    }
+    return lines;
+}
+
+void TLSYK::DataExportClick() {
+    if (!MessageService::current().question("提示", "您确定要将基金历史盈亏数据导出至EXCEL表中？")) return;
+    TExcelSheet sheet;
+    sheet.Lines = ExportLines();
+    sheet.ColumnWidths = {18};
+    for (int c = 1; c < 14; ++c) sheet.ColumnWidths << 12;
+    sheet.CentreFirstRow = 2;
+    sheet.CentreLastRow = Model->rowCount() + 2;
+    ExportSheetOrReport(sheet);
+}
