@@ -38,16 +38,22 @@ void ArmHook(int Target, bool Kill) {
     SetAtomicWriteHook(&StepHook);
 }
 
+// Account.dat laid out by hand (56-byte records), clear-text passwords as an older version wrote them.
+void WriteAccountDatByHand(const std::vector<std::pair<std::string, std::string>>& Accounts) {
+    ByteBuilder b;
+    for (size_t i = 0; i < Accounts.size(); ++i) {
+        const size_t base = i * 56;
+        b.at(base).text(16, Accounts[i].first).at(base + 17).text(16, Accounts[i].second).at(base + 34).u8(0)
+            .at(base + 35).text(20, "2007-1-1 8:00:00");
+    }
+    WriteForeign(AccountDatFileName(), b.take());
+}
+
 // alice and bob with keys, carol from an older version (clear text, no key yet).
 void WriteStartingBook() {
     static const std::vector<TAccountKey> keys = {{"alice", HashPassword("alice-pw")}, {"bob", HashPassword("bob-pw")}};
-    TAccountList list(3);
-    list[0].AccountName = "alice";
-    list[1].AccountName = "bob";
-    list[2].AccountName = "carol";
-    list[2].Password = "carol-pw";
     ASSERT_TRUE(SavePayload(AccountKeyFileName(), WriteAccountKeyPayload(keys)));
-    ASSERT_TRUE(SavePayload(AccountDatFileName(), WriteAccountDat(list)));
+    WriteAccountDatByHand({{"alice", ""}, {"bob", ""}, {"carol", "carol-pw"}});
 }
 
 struct TCase {
@@ -162,11 +168,8 @@ TEST_F(AccountListCrash, DeleteSurvivesEveryWritePoint) { RunEveryWritePoint(*th
 
 // A listed account whose key is gone opens only through a non-empty clear text of an older version.
 TEST_F(AccountListCrash, KeylessAccountNeedsItsClearText) {
-    TAccountList list(2);
-    list[0].AccountName = "lost";       // key lost, clear text empty as this version writes it
-    list[1].AccountName = "old";
-    list[1].Password = "old-pw";
-    ASSERT_TRUE(SavePayload(AccountDatFileName(), WriteAccountDat(list)));
+    // "lost": its key is gone and its clear text empty, as this version writes it; "old": clear text.
+    WriteAccountDatByHand({{"lost", ""}, {"old", "old-pw"}});
     TAccountBook book;
     book.Load();
     EXPECT_FALSE(book.CheckPassword(0, ""));

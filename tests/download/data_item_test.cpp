@@ -375,9 +375,12 @@ TEST_F(DataItemTest, DownloadOfAnotherFamilyNeverReplacesAGoodFile) {
         SaveLocal("000001", "000001_20070331.F10", good);
         SaveLocal("000001", "000001_DateList.F10", goodList);
         auto item = NewItem();
+        item->PeriodRule = TLoadRule::B;   // the saved file is read and the download made as well
         item->SetCode(1);
         item->SetPeriod(20070331);
         ASSERT_TRUE(WaitIdle(*center)) << c.what;
+        EXPECT_EQ(srv.Server().RequestCount("000001_20070331.F10"), 1) << c.what;
+        srv.Server().ClearLog();
         EXPECT_EQ(SavedPayload("000001", "000001_20070331.F10"), c.replaces ? c.remote : good) << c.what;
         EXPECT_EQ(SavedPayload("000001", "000001_DateList.F10"),
                   c.replaces ? DateListPayload(TestGroup, {20061231}) : goodList)
@@ -388,6 +391,7 @@ TEST_F(DataItemTest, DownloadOfAnotherFamilyNeverReplacesAGoodFile) {
     std::filesystem::remove(LocalPath("000001", "000001_20070331.F10"));
     PutRemote("000001", "000001_20070331.F10", RecordPayload(9, TestKind, 20070331, 222));
     auto item = NewItem();
+    item->PeriodRule = TLoadRule::B;
     item->SetCode(1);
     item->SetPeriod(20070331);
     ASSERT_TRUE(WaitIdle(*center));
