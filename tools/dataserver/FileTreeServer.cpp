@@ -217,7 +217,8 @@ TFileTreeServer::TFileTreeServer(std::string Root)
             return;
         }
         if (!(fault.Truncate || truncateAll || fault.Stall) || body->size() < 2) {
-            res.set_content(*body, "application/octet-stream");
+            // Web pages (the sample help and link pages) go to a browser, which needs their type.
+            res.set_content(*body, EndsWithNoCase(path, ".html") ? "text/html; charset=utf-8" : "application/octet-stream");
             return;
         }
         bool stall = fault.Stall;
@@ -412,7 +413,9 @@ std::string TFileTreeServer::ResolvePath(const std::string& Root, const std::str
             if (ch < 0x20 || ch == '\\' || ch == ':') return std::string();
         parts.push_back(part);
     }
-    if (parts.empty() || parts.size() > 32) return std::string();
+    // A folder's address ("/", "/bbs/") names its index page, as on any web server.
+    if (UrlPath.empty() || UrlPath.back() == '/') parts.push_back("index.html");
+    if (parts.size() > 32) return std::string();
     fs::path found;
     if (!Walk(root, parts, 0, found)) return std::string();
     fs::path real = fs::canonical(found, ec);
