@@ -185,7 +185,9 @@ void TInvestLogin::RzComboBox1Change() {
 void TInvestLogin::RzBitBtn1Click() {
     const int index = Book.FindAccount(RzComboBox1->currentText().toStdString());
     if (index < 0) return;
-    const std::string password = PASSWORD->text().trimmed().toStdString();
+    // Passwords are taken exactly as typed, in this window as in the account dialog that sets them:
+    // blanks are part of a password.
+    const std::string password = PASSWORD->text().toStdString();
     const TAccountResult result = Book.Login(static_cast<size_t>(index), password, CHECK->isChecked());
     if (result != TAccountResult::Ok) {
         ShowResult(result);

@@ -1,10 +1,13 @@
 #include "AtomicFile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -22,11 +25,79 @@ std::string MakeTempNameBeside(const std::string& FileName) {
     return FileName + suffix;
 }
 
+namespace {
+
+std::atomic<TAtomicWriteHook> GWriteHook{nullptr};
+
+// Parses the part after ".tmp": "<pid>_<counter>_<hex>"; the pid when it has that form.
+bool ParseTempSuffix(const std::string& Suffix, long& Pid) {
+    size_t i = 0;
+    auto digits = [&](bool hex) {
+        size_t start = i;
+        while (i < Suffix.size() && (hex ? std::isxdigit(static_cast<unsigned char>(Suffix[i]))
+                                         : std::isdigit(static_cast<unsigned char>(Suffix[i]))))
+            ++i;
+        return i > start && i - start <= 20;
+    };
+    if (!digits(false)) return false;
+    const std::string pid = Suffix.substr(0, i);
+    if (i >= Suffix.size() || Suffix[i++] != '_' || !digits(false)) return false;
+    if (i >= Suffix.size() || Suffix[i++] != '_' || !digits(true)) return false;
+    if (i != Suffix.size() || pid.size() > 9) return false;
+    Pid = std::stol(pid);
+    return true;
+}
+
+bool TempNamePid(const std::string& FileName, long& Pid) {
+    const size_t slash = FileName.find_last_of('/');
+    const std::string name = slash == std::string::npos ? FileName : FileName.substr(slash + 1);
+    const size_t tmp = name.rfind(".tmp");
+    if (tmp == std::string::npos || tmp == 0) return false;
+    return ParseTempSuffix(name.substr(tmp + 4), Pid);
+}
+
+bool ProcessRuns(long Pid) {
+    if (Pid <= 0) return false;
+    if (Pid == long(getpid())) return true;
+    return ::kill(pid_t(Pid), 0) == 0 || errno != ESRCH;
+}
+
+}  // namespace
+
+bool IsAtomicTempName(const std::string& FileName) {
+    long pid = 0;
+    return TempNamePid(FileName, pid);
+}
+
+void RemoveStaleTempFiles(const std::string& Folder) {
+    const std::string dir = Folder.empty() ? std::string(".") : Folder;
+    DIR* d = ::opendir(dir.c_str());
+    if (!d) return;
+    const std::string prefix = (dir.back() == '/') ? dir : dir + "/";
+    while (dirent* e = ::readdir(d)) {
+        long pid = 0;
+        const std::string name = e->d_name;
+        if (!TempNamePid(name, pid) || ProcessRuns(pid)) continue;
+        struct stat st {};
+        // Only regular files: a folder or link of that name is not ours.
+        if (::lstat((prefix + name).c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink((prefix + name).c_str());
+    }
+    ::closedir(d);
+}
+
+void SetAtomicWriteHook(TAtomicWriteHook Hook) { GWriteHook.store(Hook); }
+
+bool AtomicStepAllowed(TAtomicStep Step, const std::string& FileName) {
+    TAtomicWriteHook hook = GWriteHook.load();
+    return !hook || hook(Step, FileName);
+}
+
 bool WriteFileAtomic(const std::string& FileName, const void* Data, size_t Size) {
     if (FileName.empty()) return false;
     std::error_code ec;
     fs::path target(FileName);
     if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
+    RemoveStaleTempFiles(target.has_parent_path() ? target.parent_path().string() : std::string("."));
 
     std::string tmp = MakeTempNameBeside(FileName);
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
@@ -44,8 +115,10 @@ bool WriteFileAtomic(const std::string& FileName, const void* Data, size_t Size)
         p += w;
         left -= size_t(w);
     }
+    if (ok && !AtomicStepAllowed(TAtomicStep::Write, FileName)) ok = false;
     if (ok && ::fsync(fd) != 0) ok = false;
     if (::close(fd) != 0) ok = false;
+    if (ok && !AtomicStepAllowed(TAtomicStep::Rename, FileName)) ok = false;
     if (ok && ::rename(tmp.c_str(), FileName.c_str()) != 0) ok = false;
     if (!ok) {
         ::unlink(tmp.c_str());

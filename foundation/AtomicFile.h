@@ -1,7 +1,8 @@
 #pragma once
 // Whole-file reads and atomic whole-file writes: the bytes go to a unique temporary file in the
 // same folder, are flushed to disk, then renamed over the target, so a crash leaves either the
-// old file or the new one, never a torn file. Missing parent folders are created.
+// old file or the new one, never a torn file. Missing parent folders are created. Temporary files
+// that a killed writer left in the folder are removed by the next write there.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -15,5 +16,20 @@ inline bool WriteFileAtomic(const std::string& FileName, const std::vector<uint8
 bool ReadWholeFile(const std::string& FileName, std::vector<uint8_t>& Bytes, size_t MaxSize = 64u * 1024u * 1024u);
 bool FileExists(const std::string& FileName);
 bool DeleteFileIfExists(const std::string& FileName);
-// A unique temporary file name next to FileName (same folder), not yet created.
+// A unique temporary file name next to FileName (same folder), not yet created:
+// FileName + ".tmp<pid>_<counter>_<hex ticks>".
 std::string MakeTempNameBeside(const std::string& FileName);
+// True when the file name (with or without folder) has the form MakeTempNameBeside gives.
+bool IsAtomicTempName(const std::string& FileName);
+// Removes the temporary files of our own atomic writes in Folder whose writing process no longer
+// runs (a writer that was killed or lost power). Temporary files of running writers stay.
+void RemoveStaleTempFiles(const std::string& Folder);
+
+// Test seam: when set, the hook is asked before each step of WriteFileAtomic (and of a download
+// into a file); returning false makes that step fail as an I/O error would. A test may also end
+// the process inside the hook to leave the folder as a crash at that point would.
+enum class TAtomicStep { Write, Rename };
+using TAtomicWriteHook = bool (*)(TAtomicStep Step, const std::string& FileName);
+void SetAtomicWriteHook(TAtomicWriteHook Hook);
+// Asks the hook (true when none is set).
+bool AtomicStepAllowed(TAtomicStep Step, const std::string& FileName);

@@ -2,7 +2,9 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <mutex>
@@ -136,6 +138,8 @@ THttpResult Transfer(const std::string& Url, const std::string* PostBody, TTrans
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, O.ConnectTimeoutMs);
     curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, O.LowSpeedBytes);
     curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, O.LowSpeedSeconds);
+    const long deadlineMs = HttpDeadlineMs(O);
+    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, deadlineMs);
     curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(O.MaxBytes));
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &WriteBody);
     curl_easy_setopt(c, CURLOPT_WRITEDATA, &Sink);
@@ -163,7 +167,10 @@ THttpResult Transfer(const std::string& Url, const std::string* PostBody, TTrans
     }
 
     bool aborted = false;
+    const auto started = std::chrono::steady_clock::now();
     CURLcode code = Perform(c, O.Abort, aborted);
+    const auto elapsedMs =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count();
     long status = 0;
     curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
     r.Status = status;
@@ -173,6 +180,8 @@ THttpResult Transfer(const std::string& Url, const std::string* PostBody, TTrans
         r.Error = "body too large";
     } else if (Sink.WriteFailed) {
         r.Error = "cannot write the body";
+    } else if (code == CURLE_OPERATION_TIMEDOUT && elapsedMs >= deadlineMs) {
+        r.Error = "deadline passed";
     } else if (code != CURLE_OK) {
         r.Error = curl_easy_strerror(code);
     } else if (status >= 400) {
@@ -228,6 +237,15 @@ THttpProxy GetHttpProxy() {
     return *st.Proxy;
 }
 
+long HttpDeadlineMs(const THttpOptions& Options) {
+    if (Options.DeadlineMs > 0) return Options.DeadlineMs;
+    constexpr long long BaseMs = 30000;
+    constexpr long long BytesPerSecond = 64 * 1024;
+    const long long ms = BaseMs + static_cast<long long>(Options.MaxBytes / BytesPerSecond) * 1000 +
+                         static_cast<long long>(Options.MaxBytes % BytesPerSecond) * 1000 / BytesPerSecond;
+    return static_cast<long>(std::min<long long>(ms, 24LL * 3600 * 1000));
+}
+
 bool IsHttpUrl(const std::string& Url) {
     auto startsWith = [&](const char* p) {
         size_t n = std::char_traits<char>::length(p);
@@ -268,6 +286,7 @@ THttpResult HttpDownloadToFile(const std::string& Url, const std::string& FileNa
     THttpResult r;
     size_t slash = FileName.find_last_of('/');
     if (slash != std::string::npos) EnsureDirectory(FileName.substr(0, slash + 1));
+    RemoveStaleTempFiles(slash != std::string::npos ? FileName.substr(0, slash + 1) : std::string("."));
     std::string temp = MakeTempNameBeside(FileName);
     std::FILE* f = std::fopen(temp.c_str(), "wbx");
     if (!f) {

@@ -1,7 +1,8 @@
 #pragma once
 // The HTTP layer every deliverable uses (libcurl): blocking GET (and form POST) of one URL on the
 // calling thread. Only http:// and https:// URLs are fetched; a status of 400 or more, a body that
-// ends before its announced length, a stalled transfer and a body above the size cap all fail.
+// ends before its announced length, a stalled transfer, a transfer past its overall deadline and
+// a body above the size cap all fail.
 // The proxy of System/config.ini [Proxy] applies to every transfer; no environment proxy is used.
 // A transfer can be aborted at once from another thread through its abort flag.
 #include <atomic>
@@ -36,6 +37,11 @@ struct THttpOptions {
     long LowSpeedSeconds = 20;
     // Bodies above this size fail (data files are capped at the container's payload limit).
     size_t MaxBytes = 64u * 1024u * 1024u;
+    // Overall deadline of the transfer, connecting included; a transfer still running when it
+    // passes fails. 0: proportional to MaxBytes (see HttpDeadlineMs), so that a server that keeps
+    // trickling a few bytes a second cannot hold a transfer (and its worker) for longer than a
+    // body of the largest allowed size takes at a slow but working line.
+    long DeadlineMs = 0;
     // Set from another thread to end the transfer at once (it then fails).
     const std::atomic<bool>* Abort = nullptr;
 };
@@ -45,6 +51,10 @@ struct THttpResult {
     long Status = 0;       // HTTP status when a response arrived
     std::string Error;     // short reason when not Ok (no secrets)
 };
+
+// The deadline a transfer with these options gets: DeadlineMs when set, else 30 s plus MaxBytes
+// at 64 KiB/s (a 64 MiB cap: 1,054 s; a 1 MiB cap: 46 s).
+long HttpDeadlineMs(const THttpOptions& Options);
 
 // True when Url starts with http:// or https:// (any case) and has a host part.
 bool IsHttpUrl(const std::string& Url);

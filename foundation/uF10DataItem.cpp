@@ -1,5 +1,11 @@
 #include "uF10DataItem.h"
 
+#include <zlib.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+
 #include "AtomicFile.h"
 #include "ByteReader.h"
 #include "TMemoryStream.h"
@@ -250,7 +256,7 @@ void TF10DataItem::CompleteDownload(const TF10Load& Load, const std::string& Pag
         }
     }
     // Saved after the lock is left, under the request's key and the period of this download.
-    SaveDownloadedFile(PagePathAtRequest + Key + "/", fileName, Packed);
+    SaveDownloadedFile(PagePathAtRequest + Key + "/", fileName, Packed, Load.Group, Load.Kind);
 }
 
 std::function<std::string(const std::string&, TMemoryStream&)> TF10DataItem::PeriodSaveName(uint8_t Group, uint8_t Kind,
@@ -278,15 +284,65 @@ bool IsPlainFileName(const std::string& Name) {
     return true;
 }
 
-bool SaveDownloadedFile(const std::string& Folder, const std::string& FileName, const TMemoryStream& Packed) {
+bool ProbeContainer(const uint8_t* Data, size_t Size, uint8_t (&Header)[11], size_t& HeaderBytes) {
+    HeaderBytes = 0;
+    if (Size < 4) return false;
+    const uint32_t declared = uint32_t(Data[0]) | uint32_t(Data[1]) << 8 | uint32_t(Data[2]) << 16 | uint32_t(Data[3]) << 24;
+    if (declared > MaxContainerPayload) return false;
+    z_stream z{};
+    if (inflateInit(&z) != Z_OK) return false;
+    z.next_in = const_cast<Bytef*>(Data + 4);
+    z.avail_in = static_cast<uInt>(std::min<size_t>(Size - 4, UINT32_MAX));
+    uint8_t chunk[16384];
+    uint64_t total = 0;
+    // As the unpacking itself: exactly the declared number of bytes must come out; what the
+    // stream holds beyond them is not read.
+    while (total < declared) {
+        z.next_out = chunk;
+        z.avail_out = static_cast<uInt>(std::min<uint64_t>(sizeof chunk, declared - total));
+        const int rc = inflate(&z, Z_NO_FLUSH);
+        const size_t got = static_cast<size_t>(z.next_out - chunk);
+        for (size_t i = 0; i < got && HeaderBytes < sizeof Header; ++i) Header[HeaderBytes++] = chunk[i];
+        total += got;
+        if (rc != Z_OK) break;
+    }
+    inflateEnd(&z);
+    return total == declared;
+}
+
+namespace {
+
+bool SameFamily(const uint8_t (&Header)[11], size_t HeaderBytes, uint8_t Group, uint8_t Kind) {
+    return HeaderBytes >= F10HeaderSize && Header[9] == Group && Header[10] == Kind;
+}
+
+}  // namespace
+
+bool SaveDownloadedFile(const std::string& Folder, const std::string& FileName, const TMemoryStream& Packed,
+                        uint8_t Group, uint8_t Kind) {
     if (!IsPlainFileName(FileName) || Folder.empty()) return false;
-    try {
-        // A download that does not unpack never replaces a good saved file.
-        TMemoryStream probe;
-        DecompressStream(Packed, probe);
-    } catch (...) {
-        return false;
+    // A download that does not unpack never replaces a good saved file.
+    uint8_t header[11] = {};
+    size_t headerBytes = 0;
+    const std::vector<uint8_t>& bytes = Packed.Bytes();
+    if (!ProbeContainer(bytes.data(), bytes.size(), header, headerBytes)) return false;
+    const std::string target = IncludeTrailingSlash(Folder) + FileName;
+
+    // What is saved now, and whether it is good: it unpacks and has the expected family (or, with
+    // none declared, a whole header).
+    bool savedGood = false;
+    uint8_t savedHeader[11] = {};
+    size_t savedBytes = 0;
+    std::vector<uint8_t> saved;
+    if (FileExists(target) && ReadWholeFile(target, saved, MaxContainerPayload + 4096) &&
+        ProbeContainer(saved.data(), saved.size(), savedHeader, savedBytes)) {
+        savedGood = (Group || Kind) ? SameFamily(savedHeader, savedBytes, Group, Kind) : savedBytes >= F10HeaderSize;
+    }
+    if (savedGood) {
+        const bool expected = (Group || Kind) ? SameFamily(header, headerBytes, Group, Kind)
+                                              : SameFamily(header, headerBytes, savedHeader[9], savedHeader[10]);
+        if (!expected) return false;
     }
     EnsureDirectory(Folder);
-    return WriteFileAtomic(IncludeTrailingSlash(Folder) + FileName, Packed.Bytes());
+    return WriteFileAtomic(target, bytes);
 }

@@ -73,6 +73,11 @@ public:
         // Asked under the item's lock when the download arrives: false when the page has moved
         // on (another period chosen), so that the stale file is saved but not parsed.
         std::function<bool()> StillWanted;
+        // The family (header group and kind) the file must have. A download of another family
+        // never replaces a good saved file. 0/0: not declared; then a download must have the
+        // family of the file it replaces.
+        uint8_t Group = 0;
+        uint8_t Kind = 0;
     };
 
     explicit TF10DataItem(std::shared_ptr<TDownCenter> Center = GetDownCenter());
@@ -166,8 +171,16 @@ private:
     bool FDetached = false;
 };
 
-// Saves a downloaded packed file atomically, but only when it unpacks: a download that does not
-// unpack never replaces a good saved file. The name must be a plain file name.
-bool SaveDownloadedFile(const std::string& Folder, const std::string& FileName, const TMemoryStream& Packed);
+// Saves a downloaded packed file atomically, but only when it unpacks, and replaces a good saved
+// file only when its header names the expected family (Group/Kind; when 0/0, the family of the
+// saved file): a download that does not unpack, or that is of another family, never replaces a
+// good saved file; where none is saved yet, it is saved all the same. The name must be a plain
+// file name.
+bool SaveDownloadedFile(const std::string& Folder, const std::string& FileName, const TMemoryStream& Packed,
+                        uint8_t Group = 0, uint8_t Kind = 0);
+// Inflates a container without keeping its payload: true when it unpacks to exactly its declared
+// length (within the container cap); the first header bytes of the payload go to Header (count in
+// HeaderBytes). Memory stays a few tens of kilobytes whatever the declared length.
+bool ProbeContainer(const uint8_t* Data, size_t Size, uint8_t (&Header)[11], size_t& HeaderBytes);
 // A plain file name: not empty, no '/', '\', "..", control characters.
 bool IsPlainFileName(const std::string& Name);

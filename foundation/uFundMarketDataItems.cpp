@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "ByteReader.h"
+#include "uF10DataTypes.h"
 #include "TMemoryStream.h"
 #include "uZLibCompress.h"
 
@@ -53,6 +54,8 @@ void TFundMarketDataItem::LoadDateList(int32_t) {
     load.FileName = CodeText + "_DateList.F10";
     load.Rule = TLoadRule::B;
     load.Priority = PriorityDateList;
+    load.Group = MarketTableInfo(FTable).Group;
+    load.Kind = F10KindDateList;
     LoadByRule(load);
 }
 
@@ -67,6 +70,8 @@ void TFundMarketDataItem::LoadPeriod(int32_t, int32_t ACategory, bool Force) {
     load.Priority = PriorityFile;
     load.Force = Force;
     load.SaveName = PeriodSaveName(info.Group, info.Kind);
+    load.Group = info.Group;
+    load.Kind = info.Kind;
     load.StillWanted = [this, ACategory] { return Period == ACategory; };
     LoadByRule(load);
 }

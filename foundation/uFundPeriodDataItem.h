@@ -125,6 +125,8 @@ protected:
         L.FileName = F10FileName(FDateListFile.Pattern, ForCode);
         L.Rule = FDateListFile.Rule;
         L.Priority = FDateListFile.Priority;
+        L.Group = FDesc.Group;
+        L.Kind = FDateListFile.Kind;
         return L;
     }
 
@@ -137,6 +139,8 @@ protected:
         std::lock_guard<std::recursive_mutex> g(Lock());
         L.Newest = DateList.Count > 0 && !DateList.Dates.empty() && int32_t(DateList.Dates[0]) == APeriod;
         L.SaveName = PeriodSaveName(FDesc.Group, FPeriodFile.Kind);
+        L.Group = FDesc.Group;
+        L.Kind = FPeriodFile.Kind;
         // A download of a period the page no longer shows is saved but not parsed.
         L.StillWanted = [this, APeriod] { return Period == APeriod; };
         return L;
@@ -213,6 +217,8 @@ protected:
         L.FileName = F10FileName(FFile.Pattern, ForCode);
         L.Rule = FFile.Rule;
         L.Priority = FFile.Priority;
+        L.Group = FDesc.Group;
+        L.Kind = FFile.Kind;
         return L;
     }
 

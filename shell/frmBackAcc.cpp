@@ -12,6 +12,7 @@
 #include <cctype>
 #include <filesystem>
 
+#include "AtomicFile.h"
 #include "MessageService.h"
 #include "uBackupFile.h"
 #include "uCommonFuncs.h"
@@ -55,7 +56,10 @@ void CollectAccountFiles(const std::string& Folder, std::vector<std::string>& Li
     for (; !ec && it != end; it.increment(ec)) {
         std::error_code fe;
         if (!it->is_regular_file(fe) || fe) continue;
-        List.push_back(Folder + it->path().filename().string());
+        const std::string name = it->path().filename().string();
+        // Temporary files of interrupted atomic writes are not backed up.
+        if (IsAtomicTempName(name)) continue;
+        List.push_back(Folder + name);
     }
 }
 

@@ -88,6 +88,8 @@ public:
     }
 
     bool Create() {
+        const size_t slash = FTarget.find_last_of('/');
+        RemoveStaleTempFiles(slash == std::string::npos ? std::string(".") : FTarget.substr(0, slash + 1));
         for (int attempt = 0; attempt < 8 && FFd < 0; ++attempt) {
             FTemp = MakeTempNameBeside(FTarget);
             FFd = ::open(FTemp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
@@ -220,6 +222,8 @@ struct TCollector {
     std::set<std::string> VisitedFolders;
 
     void AddFile(const std::string& Path) {
+        // A temporary file of an atomic write that a crash left behind is no file of the user's.
+        if (IsAtomicTempName(Path)) return;
         std::string canon = CanonicalName(Path);
         if (!ArchiveCanonical.empty() && canon == ArchiveCanonical) return;
         if (!Seen.insert(canon).second) return;

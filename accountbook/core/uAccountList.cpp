@@ -2,6 +2,7 @@
 
 #include <sodium.h>
 
+#include <algorithm>
 #include <cstring>
 #include <mutex>
 
@@ -116,8 +117,10 @@ bool TAccountBook::CheckPassword(size_t Index, const std::string& Password) cons
     if (Index >= FAccounts.size()) return false;
     const TAccountRecord& a = FAccounts[Index];
     if (const TAccountKey* key = FindKey(a.AccountName)) return VerifyPasswordHash(key->Hash, Password);
-    // An account from an older version: its password is still the clear text of Account.dat.
-    return Password == a.Password;
+    // An account from an older version: its password is still the clear text of Account.dat. An
+    // empty clear text is what this version writes beside a key, so a listed account without key
+    // and without clear text is one whose key was lost: it never opens.
+    return !a.Password.empty() && Password == a.Password;
 }
 
 TAccountResult TAccountBook::Commit(TAccountList Accounts, std::vector<TAccountKey> Keys) {
@@ -125,17 +128,55 @@ TAccountResult TAccountBook::Commit(TAccountList Accounts, std::vector<TAccountK
         bool hasKey = false;
         for (const TAccountKey& k : Keys) hasKey = hasKey || k.AccountName == a.AccountName;
         if (!hasKey) {
+            // A listed account without a key and without a clear text opens with no password at
+            // all: it gets no key, so it stays closed (CheckPassword).
+            if (a.Password.empty()) continue;
             std::string hash = HashPassword(a.Password);
             if (hash.empty()) return TAccountResult::WriteFailed;
             Keys.push_back({a.AccountName, std::move(hash)});
         }
         a.Password.clear();
     }
-    // Keys first: a crash before the list is written leaves the clear text beside a hash that
-    // already opens the account, never an account without its password.
-    if (!SavePayload(AccountKeyFileName(), WriteAccountKeyPayload(Keys))) return TAccountResult::WriteFailed;
-    if (!SaveAccountList(Accounts)) return TAccountResult::WriteFailed;
+    // Keys of names no longer listed go.
+    std::erase_if(Keys, [&Accounts](const TAccountKey& k) {
+        return std::none_of(Accounts.begin(), Accounts.end(),
+                            [&k](const TAccountRecord& a) { return a.AccountName == k.AccountName; });
+    });
+
+    // Account.key and Account.dat are two files, so the order of the renames decides what a crash
+    // between them leaves. Every listed account must have its key at every point:
+    //   1. the keys as before plus every new or changed key (nothing removed yet), so that both the
+    //      old and the new list find a key for each of their accounts;
+    //   2. the list;
+    //   3. the final keys, without those of the accounts that left the list.
+    // Adding writes only steps 1 and 2, removing only steps 2 and 3.
+    std::vector<TAccountKey> during = Keys;
+    for (const TAccountKey& old : FKeys) {
+        const bool replaced = std::any_of(Keys.begin(), Keys.end(),
+                                          [&old](const TAccountKey& k) { return k.AccountName == old.AccountName; });
+        if (!replaced) during.push_back(old);
+    }
+    auto sameKeys = [](const std::vector<TAccountKey>& A, const std::vector<TAccountKey>& B) {
+        if (A.size() != B.size()) return false;
+        for (size_t i = 0; i < A.size(); ++i)
+            if (A[i].AccountName != B[i].AccountName || A[i].Hash != B[i].Hash) return false;
+        return true;
+    };
+    const bool keysGrow = !sameKeys(during, FKeys);
+    if (keysGrow && !SavePayload(AccountKeyFileName(), WriteAccountKeyPayload(during)))
+        return TAccountResult::WriteFailed;
+    if (!SaveAccountList(Accounts)) {
+        // The old list stays; so should the old keys, where they can still be written back (when
+        // they cannot, the new keys are what the disk holds, and what this book goes on with).
+        if (keysGrow && !SavePayload(AccountKeyFileName(), WriteAccountKeyPayload(FKeys))) FKeys = during;
+        return TAccountResult::WriteFailed;
+    }
+    FKeys = during;
     FAccounts = std::move(Accounts);
+    if (!sameKeys(Keys, during) && !SavePayload(AccountKeyFileName(), WriteAccountKeyPayload(Keys))) {
+        // The list is written; the keys of the removed accounts are left over and harmless.
+        return TAccountResult::Ok;
+    }
     FKeys = std::move(Keys);
     return TAccountResult::Ok;
 }

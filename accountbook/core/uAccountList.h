@@ -59,7 +59,8 @@ enum class TAccountResult {
 };
 
 // The login window's accounts: the list of Account.dat in file order and their keys. Every change
-// is written at once: first Account.key, then Account.dat, each atomically.
+// is written at once, each file atomically, in an order that keeps a key for every listed account
+// at every crash point: new keys before the list, the removal of keys after it.
 class TAccountBook {
 public:
     // Reads Account.dat and Account.key (missing files: none); throws EF10DataError when damaged.
@@ -69,11 +70,11 @@ public:
     // Index of the first account whose name equals Name ignoring letter case, or -1.
     int FindAccount(const std::string& Name) const;
     // True when Password opens the account: against its hash, or for an account that has none yet,
-    // against the clear text Account.dat still holds (compared exactly).
+    // against the clear text Account.dat still holds (compared exactly, and never when it is empty).
     bool CheckPassword(size_t Index, const std::string& Password) const;
 
     // Checks the password, sets RememberPassword and writes the list (turning a clear-text password
-    // into a hash). Password is the text as compared (the window trims what was typed).
+    // into a hash). Password is compared exactly as typed (no trimming).
     TAccountResult Login(size_t Index, const std::string& Password, bool Remember);
     // Adds an account: the name as stored (cut to 16 bytes) must be new (case-sensitive) and valid;
     // writes the empty <prefix>.inn, then the key and the list. Now gives CreateTime.

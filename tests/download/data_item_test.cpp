@@ -96,7 +96,9 @@ public:
                     .Force = Force,
                     .Newest = Newest,
                     .SaveName = PeriodSaveName(TestGroup, TestKind),
-                    .StillWanted = [this, APeriod] { return Period == APeriod; }});
+                    .StillWanted = [this, APeriod] { return Period == APeriod; },
+                    .Group = TestGroup,
+                    .Kind = TestKind});
     }
     void SetPeriod(int32_t APeriod) {
         {
@@ -347,6 +349,74 @@ TEST_F(DataItemTest, DownloadThatDoesNotUnpackNeverReplacesAGoodFile) {
     EXPECT_EQ(item->Snapshot().Value, 111u);
     EXPECT_EQ(SavedPayload("000001", "000001_20070331.F10"), good);
     item->Detach();
+}
+
+// A download that unpacks but names another family than expected never replaces a good saved
+// file; one of the expected family does. The period file declares its family; the date list
+// declares none and must keep the family of the file it replaces.
+TEST_F(DataItemTest, DownloadOfAnotherFamilyNeverReplacesAGoodFile) {
+    config->SetLoginState(1);
+    const auto good = RecordPayload(TestGroup, TestKind, 20070331, 111);
+    const auto goodList = DateListPayload(TestGroup, {20070331});
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> remote;
+        bool replaces;
+    } cases[] = {
+        {"another group", RecordPayload(9, TestKind, 20070331, 222), false},
+        {"another kind", RecordPayload(TestGroup, 13, 20070331, 222), false},
+        {"zeros", std::vector<uint8_t>(1 << 20, 0), false},
+        {"too short for a header", std::vector<uint8_t>{1, 7, 0}, false},
+        {"the expected family", RecordPayload(TestGroup, TestKind, 20070331, 333), true},
+    };
+    for (const Case& c : cases) {
+        PutRemote("000001", "000001_20070331.F10", c.remote);
+        PutRemote("000001", "000001_DateList.F10", c.replaces ? DateListPayload(TestGroup, {20061231}) : DateListPayload(9, {1}));
+        SaveLocal("000001", "000001_20070331.F10", good);
+        SaveLocal("000001", "000001_DateList.F10", goodList);
+        auto item = NewItem();
+        item->PeriodRule = TLoadRule::B;   // the saved file is read and the download made as well
+        item->SetCode(1);
+        item->SetPeriod(20070331);
+        ASSERT_TRUE(WaitIdle(*center)) << c.what;
+        EXPECT_EQ(srv.Server().RequestCount("000001_20070331.F10"), 1) << c.what;
+        srv.Server().ClearLog();
+        EXPECT_EQ(SavedPayload("000001", "000001_20070331.F10"), c.replaces ? c.remote : good) << c.what;
+        EXPECT_EQ(SavedPayload("000001", "000001_DateList.F10"),
+                  c.replaces ? DateListPayload(TestGroup, {20061231}) : goodList)
+            << c.what;
+        item->Detach();
+    }
+    // Where nothing good is saved, a file of another family is saved all the same.
+    std::filesystem::remove(LocalPath("000001", "000001_20070331.F10"));
+    PutRemote("000001", "000001_20070331.F10", RecordPayload(9, TestKind, 20070331, 222));
+    auto item = NewItem();
+    item->PeriodRule = TLoadRule::B;
+    item->SetCode(1);
+    item->SetPeriod(20070331);
+    ASSERT_TRUE(WaitIdle(*center));
+    EXPECT_EQ(SavedPayload("000001", "000001_20070331.F10"), RecordPayload(9, TestKind, 20070331, 222));
+    item->Detach();
+}
+
+TEST(SaveDownloadedFile, ProbeChecksTheWholeStreamInLittleMemory) {
+    const std::vector<uint8_t> payload = RecordPayload(TestGroup, TestKind, 1, 2);
+    std::vector<uint8_t> packed = PackContainer(payload.data(), payload.size());
+    uint8_t header[11];
+    size_t n = 0;
+    ASSERT_TRUE(ProbeContainer(packed.data(), packed.size(), header, n));
+    EXPECT_EQ(n, 11u);
+    EXPECT_EQ(header[9], TestGroup);
+    EXPECT_EQ(header[10], TestKind);
+    std::vector<uint8_t> cut(packed.begin(), packed.begin() + long(packed.size() / 2));
+    EXPECT_FALSE(ProbeContainer(cut.data(), cut.size(), header, n));
+    std::vector<uint8_t> longer = packed;
+    longer[0] += 1;   // declares one byte more than the stream holds
+    EXPECT_FALSE(ProbeContainer(longer.data(), longer.size(), header, n));
+    std::vector<uint8_t> huge = packed;
+    huge[3] = 0x7F;   // beyond the container cap
+    EXPECT_FALSE(ProbeContainer(huge.data(), huge.size(), header, n));
+    EXPECT_FALSE(ProbeContainer(packed.data(), 3, header, n));
 }
 
 TEST_F(DataItemTest, StaleCompletionIsSavedButNotParsed) {

@@ -157,3 +157,43 @@ TEST(IniFile, SectionsKeysAndValues) {
     EXPECT_EQ(ini.ReadString("Other", "Missing", "d"), "d");
     EXPECT_FALSE(ini.HasKey("Server", "N"));
 }
+
+// A server that keeps trickling bytes (fast enough for the stall limit) is cut off by the overall
+// deadline, and the transfer fails with no body and no file.
+TEST(HttpClient, OverallDeadlineEndsATricklingTransfer) {
+    LoopbackServer srv;
+    TempFolder tmp;
+    srv.PutFile("slow/trickle.F10", Bytes(2000, 4));
+    srv.Server().SetFault("trickle.F10", {.TrickleMs = 20});
+    THttpOptions o = FastHttp();
+    o.LowSpeedSeconds = 600;
+    o.DeadlineMs = 400;
+    std::vector<uint8_t> got = {9};
+    THttpResult r = HttpGet(srv.Url("/slow/trickle.F10"), got, o);
+    EXPECT_FALSE(r.Ok);
+    EXPECT_EQ(r.Error, "deadline passed");
+    EXPECT_TRUE(got.empty());
+    EXPECT_FALSE(HttpDownloadToFile(srv.Url("/slow/trickle.F10"), tmp.Path() + "t.F10", o).Ok);
+    EXPECT_FALSE(FileExists(tmp.Path() + "t.F10"));
+    EXPECT_TRUE(std::filesystem::is_empty(tmp.Path()));
+}
+
+TEST(HttpClient, DeadlineFollowsTheSizeCap) {
+    struct Case {
+        size_t maxBytes;
+        long deadlineMs;
+        long expect;
+    } cases[] = {
+        {64u << 20, 0, 30000 + 1024 * 1000},   // the data-file cap: about 17.5 minutes
+        {1u << 20, 0, 30000 + 16 * 1000},
+        {0, 0, 30000},
+        {32 * 1024, 0, 30500},
+        {64u << 20, 1234, 1234},               // an explicit deadline wins
+    };
+    for (const Case& c : cases) {
+        THttpOptions o;
+        o.MaxBytes = c.maxBytes;
+        o.DeadlineMs = c.deadlineMs;
+        EXPECT_EQ(HttpDeadlineMs(o), c.expect) << c.maxBytes;
+    }
+}

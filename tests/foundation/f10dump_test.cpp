@@ -45,5 +45,31 @@ TEST(F10Dump, DateListAsJsonAndErrors) {
     std::filesystem::remove_all(dir);
 }
 
+// Routes.dat is recognised by its name (no container, no header); a small file whose count promises
+// more records than an output may hold is dumped capped, with a note that says so.
+TEST(F10Dump, RoutesAndCappedOutput) {
+    auto dir = std::filesystem::temp_directory_path() / ("tirrowan_dump2_" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    ByteBuilder routes;
+    routes.at(0).u32(1).at(4).u8(5).at(5).u8(0).u8(0).u8(0);
+    const std::string rf = (dir / "Routes.dat").string();
+    ASSERT_TRUE(WriteFileAtomic(rf, routes.bytes()));
+    auto r = RunDump("--json " + rf);
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out, "{\"header\":null,\"record\":{\"count\":1,\"routes\":[{\"code\":1,\"page\":5}]}}\n");
+
+    ByteBuilder list;
+    list.header(1, 7, 9, 13).at(11).u32(0).at(15).u16(65535);
+    const std::string lf = (dir / "500001_DateList.F10").string();
+    ASSERT_TRUE(WriteFileAtomic(lf, Foreign(list.bytes())));
+    auto c = RunDump("--json " + lf);
+    EXPECT_EQ(c.exitCode, 0);
+    EXPECT_LT(c.out.size(), 1u << 20);
+    EXPECT_NE(c.out.find("f10dump: " + lf + ": output capped: 45535 array items left out"), std::string::npos) << c.out.substr(0, 300);
+    EXPECT_NE(c.out.find("\"note\":\"output capped: 45535 array items left out"), std::string::npos);
+    EXPECT_EQ(std::count(c.out.begin(), c.out.end(), ','), 20000 + 6);   // 19,999 between the kept dates
+    std::filesystem::remove_all(dir);
+}
+
 }  // namespace
 #endif

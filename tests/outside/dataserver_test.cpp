@@ -147,3 +147,72 @@ TEST(DataServer, FaultFlags) {
 }
 
 #endif
+
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+
+// Clients that trickle their request a byte at a time are cut off once their time to send the
+// request has passed, so that they cannot hold every worker: a normal request is still answered,
+// and every trickling connection is closed by the server.
+TEST(FileTreeServer, TricklingClientsCannotHoldEveryWorker) {
+    LoopbackServer srv;
+    srv.PutFile("F10DATA/a.F10", std::vector<uint8_t>{1, 2, 3});
+    srv.Server().SetRequestReadTimeoutMs(300);
+    constexpr int Clients = 24;   // more than the server has workers
+    std::mutex m;
+    std::condition_variable cv;
+    int started = 0;
+    std::atomic<int> closedByServer{0};
+    std::vector<std::thread> clients;
+    for (int i = 0; i < Clients; ++i) {
+        clients.emplace_back([&] {
+            int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+            sockaddr_in addr{};
+            addr.sin_family = AF_INET;
+            addr.sin_port = htons(static_cast<uint16_t>(srv.Server().Port()));
+            addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            const bool connected = ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+            {
+                std::lock_guard<std::mutex> g(m);
+                ++started;
+            }
+            cv.notify_all();
+            const std::string request = "GET /F10DATA/a.F10 HTTP/1.1\r\nHost: x\r\nX-Slow: ";
+            // One byte every 100 ms (far within the server's 5 s silence limit), until the server
+            // closes the connection; bounded so that a server without the limit fails, not hangs.
+            for (int sent = 0; connected && sent < 400; ++sent) {
+                const char ch = sent < int(request.size()) ? request[size_t(sent)] : 'x';
+                if (::send(fd, &ch, 1, MSG_NOSIGNAL) != 1) {
+                    ++closedByServer;
+                    break;
+                }
+                pollfd p{fd, POLLIN, 0};
+                if (::poll(&p, 1, 100) > 0) {
+                    char buf[256];
+                    if (::recv(fd, buf, sizeof buf, 0) <= 0) {
+                        ++closedByServer;
+                        break;
+                    }
+                }
+            }
+            ::close(fd);
+        });
+    }
+    {
+        std::unique_lock<std::mutex> g(m);
+        cv.wait(g, [&] { return started == Clients; });
+    }
+    std::vector<uint8_t> body;
+    THttpOptions o;
+    o.DeadlineMs = 30000;
+    const THttpResult r = HttpGet(srv.Url("/F10DATA/a.F10"), body, o);
+    EXPECT_TRUE(r.Ok) << r.Error;
+    EXPECT_EQ(body, (std::vector<uint8_t>{1, 2, 3}));
+    for (auto& t : clients) t.join();
+    EXPECT_EQ(closedByServer.load(), Clients);
+}

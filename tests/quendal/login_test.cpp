@@ -69,14 +69,17 @@ TEST_F(Login, AddAccountsAndLogIn) {
     ASSERT_TRUE(LoadPayload(Path("Data/Account/Account.dat"), dat));
     EXPECT_EQ(std::string(dat.begin(), dat.end()).find("pw"), std::string::npos);
 
-    // Either spelling opens the first account; the typed password is trimmed.
+    // Either spelling opens the first account; the typed password is taken exactly as typed, as the
+    // account dialog stored it.
     messages_.entries.clear();
     w.RzComboBox1->setCurrentText("ALICE");
-    w.PASSWORD->setText("wrong");
-    w.RzBitBtn1->click();
-    EXPECT_EQ(MessageTexts(), QStringList{"密码输入错误!"});
+    for (const char* wrong : {"wrong", " pw ", "pw "}) {
+        w.PASSWORD->setText(wrong);
+        w.RzBitBtn1->click();
+    }
+    EXPECT_EQ(MessageTexts(), (QStringList{"密码输入错误!", "密码输入错误!", "密码输入错误!"}));
     EXPECT_TRUE(opened_.empty());
-    w.PASSWORD->setText(" pw ");
+    w.PASSWORD->setText("pw");
     w.CHECK->setChecked(true);
     w.RzBitBtn1->click();
     ASSERT_EQ(opened_.size(), 1u);
@@ -129,6 +132,22 @@ TEST_F(Login, AccountDialogChecks) {
         EXPECT_EQ(d.Accepted, c.message.isEmpty()) << c.message.toStdString();
         EXPECT_EQ(MessageTexts(), c.message.isEmpty() ? QStringList{} : QStringList{c.message});
     }
+}
+
+// A password with blanks around it, set in the account dialog, opens at login with exactly that text.
+TEST_F(Login, BlanksArePartOfThePassword) {
+    TInvestLogin w;
+    Watch(w);
+    Add(w, "Dan", " two words ");
+    ASSERT_EQ(w.Book.Accounts().size(), 1u);
+    w.RzComboBox1->setCurrentText("Dan");
+    w.PASSWORD->setText("two words");
+    w.RzBitBtn1->click();
+    EXPECT_TRUE(opened_.empty());
+    w.PASSWORD->setText(" two words ");
+    w.RzBitBtn1->click();
+    ASSERT_EQ(opened_.size(), 1u);
+    EXPECT_EQ(opened_[0].password, " two words ");
 }
 
 TEST_F(Login, ChangePasswordAndDelete) {

@@ -1,6 +1,7 @@
 // TBackupFile: the archive layout it writes, round trips, masks, volumes, restore modes,
 // stopping, and the archives (old and hostile) that it must read or refuse.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "ArchiveTestUtil.h"
 #include "GbkCodec.h"
@@ -214,6 +215,10 @@ TEST(BackupMasks, WildcardsSubfoldersDuplicatesAndTheArchiveItself) {
     WriteFile(s + "sub/c.dat", "c");
     WriteFile(s + "sub/deeper/d.txt", "d");
     WriteFile(s + "s", "a file named s");
+    // Named after this process, which runs: the archive's own atomic write leaves them in place.
+    const std::string tmpA = s + "a.dat.tmp" + std::to_string(getpid()) + "_0_1f";
+    WriteFile(tmpA, "left by a crash");
+    WriteFile(s + "B.DAT.tmp" + std::to_string(getpid()) + "_12_abc", "left by a crash");
     fs::create_directory_symlink("..", s + "sub/loop");  // must not send the search round in circles
     const std::string archive = s + "arch.zrw";
     WriteFile(archive, "old archive");
@@ -233,6 +238,9 @@ TEST(BackupMasks, WildcardsSubfoldersDuplicatesAndTheArchiveItself) {
         {"listed twice, stored once", {s + "a.dat", s + "./a.dat", s + "sub/../a.dat"}, {s + "a.dat"}},
         {"a trailing /s without a space is a path", {s + "s"}, {s + "s"}},
         {"a file named like the archive is left out", {s + "arch.zrw", s + "a.dat"}, {s + "a.dat"}},
+        {"temporary files of interrupted atomic writes are left out",
+         {s + "*.*", tmpA},
+         {s + "B.DAT", s + "a.dat", s + "noext", s + "s"}},
     };
     for (const auto& c : cases) {
         TBackupFile b;

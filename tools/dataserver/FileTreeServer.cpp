@@ -4,11 +4,17 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <thread>
+
+#include <netdb.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -31,6 +37,84 @@ bool ReadFileBytes(const std::string& Path, std::string& Out) {
     return !f.bad();
 }
 
+// The socket of one connection as the server reads and writes it: every read waits at most 5 s
+// for a byte and never past the connection's deadline (the time the client has to send its whole
+// request), every write waits at most 5 s for room. A client that trickles its request a byte at a
+// time therefore holds a worker no longer than the deadline.
+class TDeadlineStream : public httplib::Stream {
+public:
+    TDeadlineStream(int Fd, std::chrono::steady_clock::time_point Deadline) : FFd(Fd), FDeadline(Deadline) {}
+
+    bool is_readable() const override {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(FDeadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) return false;
+        return Wait(POLLIN, static_cast<int>(std::min<long long>(left.count(), SilenceMs)));
+    }
+    bool is_writable() const override { return Wait(POLLOUT, SilenceMs); }
+    ssize_t read(char* Ptr, size_t Size) override {
+        if (!is_readable()) return -1;
+        ssize_t n;
+        do n = ::recv(FFd, Ptr, Size, 0);
+        while (n < 0 && errno == EINTR);
+        return n;
+    }
+    ssize_t write(const char* Ptr, size_t Size) override {
+        if (!is_writable()) return -1;
+        ssize_t n;
+        do n = ::send(FFd, Ptr, Size, MSG_NOSIGNAL);
+        while (n < 0 && errno == EINTR);
+        return n;
+    }
+    void get_remote_ip_and_port(std::string& Ip, int& Port) const override { Address(true, Ip, Port); }
+    void get_local_ip_and_port(std::string& Ip, int& Port) const override { Address(false, Ip, Port); }
+    socket_t socket() const override { return FFd; }
+
+private:
+    static constexpr int SilenceMs = 5000;
+
+    bool Wait(short Events, int TimeoutMs) const {
+        pollfd p{FFd, Events, 0};
+        int r;
+        do r = ::poll(&p, 1, TimeoutMs);
+        while (r < 0 && errno == EINTR);
+        return r > 0 && (p.revents & (Events | POLLHUP | POLLERR)) != 0;
+    }
+    void Address(bool Peer, std::string& Ip, int& Port) const {
+        sockaddr_storage addr{};
+        socklen_t len = sizeof addr;
+        const int r = Peer ? ::getpeername(FFd, reinterpret_cast<sockaddr*>(&addr), &len)
+                           : ::getsockname(FFd, reinterpret_cast<sockaddr*>(&addr), &len);
+        char host[NI_MAXHOST] = {}, port[NI_MAXSERV] = {};
+        if (r == 0 && ::getnameinfo(reinterpret_cast<sockaddr*>(&addr), len, host, sizeof host, port, sizeof port,
+                                    NI_NUMERICHOST | NI_NUMERICSERV) == 0) {
+            Ip = host;
+            Port = std::atoi(port);
+        }
+    }
+
+    int FFd;
+    std::chrono::steady_clock::time_point FDeadline;
+};
+
+// httplib's server with one request per connection, read through TDeadlineStream.
+class TDeadlineServer : public httplib::Server {
+public:
+    TDeadlineServer() { set_payload_max_length(64 * 1024); }
+    void SetTimeoutMs(int Ms) { FTimeoutMs = Ms; }
+
+private:
+    bool process_and_close_socket(socket_t Sock) override {
+        TDeadlineStream stream(Sock, std::chrono::steady_clock::now() + std::chrono::milliseconds(FTimeoutMs.load()));
+        bool closed = false;
+        const bool result = process_request(stream, true, closed, nullptr);
+        ::shutdown(Sock, SHUT_RDWR);
+        ::close(Sock);
+        return result;
+    }
+
+    std::atomic<int> FTimeoutMs{10000};
+};
+
 }  // namespace
 
 struct TFileTreeServer::TState {
@@ -49,7 +133,7 @@ struct TFileTreeServer::TState {
 };
 
 TFileTreeServer::TFileTreeServer(std::string Root)
-    : FRoot(std::move(Root)), FServer(std::make_unique<httplib::Server>()), FState(std::make_shared<TState>()) {
+    : FRoot(std::move(Root)), FServer(std::make_unique<TDeadlineServer>()), FState(std::make_shared<TState>()) {
     auto state = FState;
     std::string root = FRoot;
     std::atomic<int>* inFlight = &FInFlight;
@@ -117,6 +201,19 @@ TFileTreeServer::TFileTreeServer(std::string Root)
         if (path.empty() || !ReadFileBytes(path, *body)) {
             res.status = 404;
             res.set_content("not found", "text/plain");
+            return;
+        }
+        if (fault.TrickleMs > 0 && !body->empty()) {
+            const int trickleMs = fault.TrickleMs;
+            res.set_content_provider(body->size(), "application/octet-stream",
+                                     [body, trickleMs, state](size_t offset, size_t, httplib::DataSink& sink) {
+                                         std::unique_lock<std::mutex> g(state->Mutex);
+                                         if (state->Cond.wait_for(g, std::chrono::milliseconds(trickleMs),
+                                                                  [&] { return state->Stopping; }))
+                                             return false;
+                                         g.unlock();
+                                         return sink.write(body->data() + offset, 1);
+                                     });
             return;
         }
         if (!(fault.Truncate || truncateAll || fault.Stall) || body->size() < 2) {
@@ -189,6 +286,8 @@ void TFileTreeServer::Stop() {
 }
 
 std::string TFileTreeServer::BaseUrl() const { return "http://" + FHost + ":" + std::to_string(FPort); }
+
+void TFileTreeServer::SetRequestReadTimeoutMs(int Ms) { static_cast<TDeadlineServer*>(FServer.get())->SetTimeoutMs(Ms); }
 
 void TFileTreeServer::SetDelayMs(int Ms) {
     std::lock_guard<std::mutex> g(FState->Mutex);

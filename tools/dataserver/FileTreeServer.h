@@ -3,7 +3,8 @@
 // does: paths match without regard to case (the original server ran on Windows), the query is
 // ignored, nothing outside the folder is ever served. Faults on demand for tests and for trying
 // by hand: a slow answer, an HTTP error status (always, every Nth request or the first N times),
-// a body cut mid-way, a body that stalls, and requests held until a test lets them go.
+// a body cut mid-way, a body that stalls or trickles, and requests held until a test lets them go.
+// One request per connection; a client that does not send its request in time is cut off.
 // Used by the DataServer program and by the tests' loopback fixture.
 #include <atomic>
 #include <condition_variable>
@@ -25,6 +26,7 @@ struct TServerFault {
     bool Stall = false;     // send the first half, then nothing until released or stopped
     bool Hold = false;      // wait before answering until released
     int DelayMs = 0;        // wait this long before answering
+    int TrickleMs = 0;      // send the body one byte at a time, this long apart
 };
 
 class TFileTreeServer {
@@ -44,6 +46,11 @@ public:
     // "http://127.0.0.1:PORT"
     std::string BaseUrl() const;
     const std::string& Root() const { return FRoot; }
+
+    // Time a client has, from the moment a worker takes its connection, to send its whole request
+    // (default 10 s); the connection is closed when it passes, so that clients that trickle their
+    // bytes cannot hold every worker. Each read also gives up after 5 s of silence.
+    void SetRequestReadTimeoutMs(int Ms);
 
     // Faults for every request.
     void SetDelayMs(int Ms);

@@ -33,6 +33,33 @@ bool SameFile(const std::string& A, const std::string& B) {
     return !A.empty() && !B.empty() && fs::equivalent(A, B, ec) && !ec;
 }
 
+// A hash no password opens, verified for a name the users file does not hold, so that a refused
+// login takes the same work whether or not the user exists.
+const std::string& DecoyHash() {
+    static std::once_flag once;
+    static std::string hash;
+    std::call_once(once, [] {
+        unsigned char secret[32];
+        randombytes_buf(secret, sizeof secret);
+        char out[crypto_pwhash_STRBYTES] = {};
+        if (crypto_pwhash_str(out, reinterpret_cast<const char*>(secret), sizeof secret,
+                              crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE) == 0)
+            hash = out;
+    });
+    return hash;
+}
+
+bool VerifyOrDecoy(const std::string* Hash, const std::string& Password) {
+    const std::string& hash = Hash ? *Hash : DecoyHash();
+    if (hash.empty() || hash.size() >= crypto_pwhash_STRBYTES) {
+        // A damaged line still costs a verification.
+        crypto_pwhash_str_verify(DecoyHash().c_str(), Password.data(), Password.size());
+        return false;
+    }
+    const bool ok = crypto_pwhash_str_verify(hash.c_str(), Password.data(), Password.size()) == 0;
+    return ok && Hash != nullptr;
+}
+
 }  // namespace
 
 bool CheckUserPassword(const std::string& UsersFile, const std::string& Name, const std::string& Password) {
@@ -50,10 +77,9 @@ bool CheckUserPassword(const std::string& UsersFile, const std::string& Name, co
         const size_t colon = line.find(':');
         if (colon == std::string::npos || line.compare(0, colon, Name) != 0 || colon != Name.size()) continue;
         const std::string hash = line.substr(colon + 1);
-        if (hash.size() >= crypto_pwhash_STRBYTES) return false;
-        return crypto_pwhash_str_verify(hash.c_str(), Password.data(), Password.size()) == 0;
+        return VerifyOrDecoy(&hash, Password);
     }
-    return false;
+    return VerifyOrDecoy(nullptr, Password);
 }
 
 std::vector<uint8_t> BuildLoginResponse(const std::string& UsersFile, const std::string& Name, const std::string& BaseUrl) {
@@ -85,6 +111,8 @@ std::string MakeUserLine(const std::string& Name, const std::string& Password) {
 }
 
 void AddLoginRoute(TFileTreeServer& Server, const std::string& UsersFile) {
+    // The decoy is made before the first request, so that the first refusal costs no more than later ones.
+    if (SodiumReady()) DecoyHash();
     TFileTreeServer* server = &Server;
     // The users file may lie inside the served folder: it is never handed out.
     const std::string root = Server.Root();

@@ -14,7 +14,9 @@ class TFileTreeServer;
 // Registers the route (before the server starts). Without a users file nobody can log in.
 void AddLoginRoute(TFileTreeServer& Server, const std::string& UsersFile);
 
-// True when Name is in the users file and Password verifies against its hash.
+// True when Name is in the users file and Password verifies against its hash. A name the file
+// does not hold costs the same hash verification (against a decoy), so that the time of a refusal
+// does not tell which users exist.
 bool CheckUserPassword(const std::string& UsersFile, const std::string& Name, const std::string& Password);
 // The packed login result for Name; BaseUrl completes a link that starts with '/'.
 std::vector<uint8_t> BuildLoginResponse(const std::string& UsersFile, const std::string& Name, const std::string& BaseUrl);

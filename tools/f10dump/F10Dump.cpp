@@ -1,6 +1,7 @@
 // f10dump: prints any data file of the suite (packed or not) as its header and decoded record.
 //   f10dump [--json] FILE
-// Exit 1 with a one-line error on a file that cannot be read or unpacked.
+// Exit 1 with a one-line error on a file that cannot be read or unpacked. Arrays in the output are
+// capped (see Json::push); a capped dump carries a "note" member and says so on stderr.
 #include "F10Dump.h"
 
 #include <algorithm>
@@ -11,28 +12,6 @@
 
 #include "AtomicFile.h"
 #include "uZLibCompress.h"
-
-namespace {
-std::vector<FileDumper>& Registry() {
-    static std::vector<FileDumper> r;
-    return r;
-}
-
-std::string Lower(std::string s) {
-    for (auto& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-}  // namespace
-
-void RegisterDumper(FileDumper d) { Registry().push_back(std::move(d)); }
-const std::vector<FileDumper>& Dumpers() { return Registry(); }
-
-bool NameIs(const std::string& baseName, const char* name) { return Lower(baseName) == Lower(name); }
-
-bool NameEndsWith(const std::string& baseName, const char* suffix) {
-    std::string b = Lower(baseName), s = Lower(suffix);
-    return b.size() >= s.size() && b.compare(b.size() - s.size(), s.size(), s) == 0;
-}
 
 static Json HeaderJson(const TF10Header& h) {
     Json j = Json::object();
@@ -97,6 +76,13 @@ int main(int argc, char** argv) {
         Json out = Json::object();
         out.set("header", in.HasHeader ? HeaderJson(in.Header) : Json());
         out.set("record", chosen ? std::move(record) : Json());
+        if (Json::OmittedItems() > 0) {
+            const std::string note = "output capped: " + std::to_string(Json::OmittedItems()) +
+                                     " array items left out (at most " + std::to_string(Json::MaxArrayItems) +
+                                     " per array and " + std::to_string(Json::MaxKeptBytes >> 20) + " MiB in all)";
+            out.set("note", note);
+            std::fprintf(stderr, "f10dump: %s: %s\n", path, note.c_str());
+        }
         if (json) {
             std::printf("%s\n", out.dump().c_str());
         } else {

@@ -12,8 +12,33 @@ Json& Json::set(const std::string& key, Json value) {
     return *this;
 }
 
+namespace {
+size_t GKeptBytes = 0;
+size_t GOmitted = 0;
+}  // namespace
+
+size_t Json::OmittedItems() { return GOmitted; }
+
+void Json::ResetCaps() {
+    GKeptBytes = 0;
+    GOmitted = 0;
+}
+
+size_t Json::footprint() const {
+    size_t n = sizeof(Json) + s_.capacity();
+    for (const auto& i : items_) n += i.footprint();
+    for (const auto& m : members_) n += m.first.capacity() + m.second.footprint() + sizeof(m);
+    return n;
+}
+
 Json& Json::push(Json value) {
     if (type_ != Type::Array) { *this = array(); }
+    const size_t bytes = value.footprint();
+    if (items_.size() >= MaxArrayItems || GKeptBytes + bytes > MaxKeptBytes) {
+        ++GOmitted;
+        return *this;
+    }
+    GKeptBytes += bytes;
     items_.push_back(std::move(value));
     return *this;
 }

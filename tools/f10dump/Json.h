@@ -31,8 +31,16 @@ public:
 
     // Object member (replaces an existing key); returns *this for chaining.
     Json& set(const std::string& key, Json value);
-    // Array element; returns *this.
+    // Array element; returns *this. The output is capped, so that a small hostile file whose counts
+    // promise millions of records cannot make the dump take more than a few MB: an item is left
+    // out when its array already holds MaxArrayItems items or when the items kept so far take
+    // MaxKeptBytes of memory. OmittedItems() counts what was left out.
     Json& push(Json value);
+    static constexpr size_t MaxArrayItems = 20000;
+    static constexpr size_t MaxKeptBytes = 8u << 20;
+    static size_t OmittedItems();
+    // Starts the caps afresh (for a process that dumps more than one file).
+    static void ResetCaps();
     // Array of numbers or texts from a vector.
     template <typename T>
     static Json arrayOf(const std::vector<T>& v) {
@@ -50,6 +58,8 @@ public:
 
 private:
     void dumpTo(std::string& out, int indent, int level) const;
+    // Memory this value holds, roughly.
+    size_t footprint() const;
 
     Type type_ = Type::Null;
     bool b_ = false;

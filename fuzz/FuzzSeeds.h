@@ -1,0 +1,40 @@
+#pragma once
+// Seed corpora made at fuzz time from the sample writer's output: when the environment variable
+// TIRROWAN_FUZZ_SEEDS names a folder of sample files and TIRROWAN_FUZZ_CORPUS a corpus folder,
+// a target's LLVMFuzzerInitialize turns every sample file it can use into one seed file there.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "AtomicFile.h"
+
+namespace fuzzseeds {
+
+// Calls Make for every regular file below the seed folder; Make returns the seed for that file
+// ("" bytes: none). Seeds are written to the corpus folder as seed-<n>.
+inline void MakeSeeds(const std::function<std::vector<uint8_t>(const std::string& Path,
+                                                               const std::vector<uint8_t>& Bytes)>& Make) {
+    const char* from = std::getenv("TIRROWAN_FUZZ_SEEDS");
+    const char* to = std::getenv("TIRROWAN_FUZZ_CORPUS");
+    if (!from || !to || !*from || !*to) return;
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::create_directories(to, ec);
+    int n = 0;
+    for (fs::recursive_directory_iterator it(from, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code fe;
+        if (!it->is_regular_file(fe)) continue;
+        std::vector<uint8_t> bytes;
+        if (!ReadWholeFile(it->path().string(), bytes, 4u << 20)) continue;
+        std::vector<uint8_t> seed = Make(it->path().string(), bytes);
+        if (seed.empty()) continue;
+        WriteFileAtomic(std::string(to) + "/seed-" + std::to_string(n++), seed);
+    }
+    std::fprintf(stderr, "seeds: %d from %s\n", n, from);
+}
+
+}  // namespace fuzzseeds

@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets of fuzz/ with clang into build-fuzz/ and runs each for a bounded time.
+#   tools/fuzz.sh [SECONDS]     seconds per target (default 60; ./test.sh runs a short smoke)
+# The seed corpus is written at run time from the sample writer's files (SampleData); corpora and
+# logs go to build-fuzz/run/, inputs that crash to build-fuzz/findings/. Exit 1 when a target
+# found something.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source tools/deps.sh
+tirrowan_install_missing
+secs="${1:-60}"
+jobs=$(nproc 2>/dev/null || echo 2)
+export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/tirrowan-ccache}"
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}"
+export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-1}"
+if [ ! -f build-fuzz/build.ninja ]; then
+  CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache \
+    -DTIRROWAN_FUZZ=ON -DTIRROWAN_TESTS=OFF >/dev/null
+fi
+cmake --build build-fuzz -j "$jobs" --target fuzz_all SampleData
+
+run=build-fuzz/run
+rm -rf "$run"
+mkdir -p "$run/samples" build-fuzz/findings
+build-fuzz/bin/SampleData --server "$run/samples/server" --program "$run/samples/program" >/dev/null
+export ASAN_OPTIONS="${ASAN_OPTIONS:-abort_on_error=1}"
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+
+failed=0
+printf '%-24s %12s %10s\n' target runs seconds
+for t in build-fuzz/bin/fuzz_*; do
+  name=$(basename "$t")
+  corpus="$run/corpus/$name"
+  mkdir -p "$corpus"
+  start=$(date +%s.%N)
+  if TIRROWAN_FUZZ_SEEDS="$run/samples" TIRROWAN_FUZZ_CORPUS="$corpus" \
+      "$t" -max_total_time="$secs" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+      -artifact_prefix="build-fuzz/findings/$name-" "$corpus" >"$run/$name.log" 2>&1; then
+    status=""
+  else
+    status="  FAILED (see $run/$name.log)"
+    failed=1
+  fi
+  end=$(date +%s.%N)
+  runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$run/$name.log" | grep -o '[0-9]*$' | tail -1)
+  printf '%-24s %12s %10.1f%s\n' "$name" "${runs:-?}" "$(awk -v a="$start" -v b="$end" 'BEGIN { print b - a }')" "$status"
+  if [ -n "$status" ]; then tail -n 30 "$run/$name.log"; fi
+done
+exit "$failed"
