@@ -117,8 +117,10 @@ TEST(DataServer, ServesTheSampleTreeOnLoopback) {
     // The program folder's code table reads back through the code table library.
     auto table = TIntfPtr<IIstravel>::Adopt(CreateIstravelObject());
     table->LoadFromFile((program.Path() + "System/FundCodeTable.F10").c_str());
-    EXPECT_EQ(table->GetCount(), 3);
+    // Every fund of the sample market: three thousand of each kind.
+    EXPECT_EQ(table->GetCount(), 9000);
     EXPECT_EQ(table->GetCodeType(500001), CodeTypeClosedEnd);
+    EXPECT_EQ(table->GetCodeType(3003), CodeTypeMoneyMarket);
     EXPECT_TRUE(FileExists(server.Path() + "F10DATA/UPDATE/FundCodeTable.F10"));
 }
 
