@@ -381,7 +381,8 @@ void TF10Chart::PlaceLegend() {
         } else {
             const bool oneRow = total - gap <= W;
             const int lh = (oneRow ? 1 : int(widths.size())) * entryH + 4;
-            const int y0 = (LegendAlign & Qt::AlignTop) ? titleH : H - lh + 4;
+            // A top legend goes above the title: the chart lays its title out inside the margins.
+            const int y0 = (LegendAlign & Qt::AlignTop) ? 2 : H - lh + 4;
             int x = oneRow ? std::max(2, (W - (total - gap)) / 2) : 6;
             for (size_t i = 0; i < widths.size(); ++i) {
                 at.push_back(QPointF(x, y0 + (oneRow ? 0 : int(i) * entryH)));
