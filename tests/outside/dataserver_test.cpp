@@ -28,6 +28,7 @@ TEST(FileTreeServer, ResolvesPathsWithoutCaseAndNeverLeavesTheRoot) {
     // A second folder that differs only in case, as two writers may spell it.
     WriteFileAtomic(root.Path() + "F10DATA/XFile/fund/Bonus/b.F10", std::vector<uint8_t>{2});
     WriteFileAtomic(outside.Path() + "secret", std::vector<uint8_t>{3});
+    WriteFileAtomic(root.Path() + "bbs/index.html", std::vector<uint8_t>{4});
     std::filesystem::create_symlink(outside.Path() + "secret", root.Path() + "F10DATA/link");
     struct Case {
         const char* path;
@@ -43,7 +44,10 @@ TEST(FileTreeServer, ResolvesPathsWithoutCaseAndNeverLeavesTheRoot) {
         {"/F10DATA/link", ""},
         {"/F10DATA/XFile", ""},
         {"/F10DATA\\XFile", ""},
-        {"/", ""},
+        {"/", ""},  // no index page at the root
+        {"/bbs/", "bbs/index.html"},
+        {"/BBS/", "bbs/index.html"},
+        {"/bbs", ""},
     };
     std::string canonicalRoot = std::filesystem::canonical(root.Path()).string() + "/";
     for (const auto& c : cases) {

@@ -44,6 +44,7 @@ struct TFileTreeServer::TState {
     std::map<std::string, TServerFault> Faults;     // lower-case suffix -> fault
     std::map<std::string, int> FaultHits;           // lower-case suffix -> requests seen
     int Held = 0;
+    bool PoolReady = false;  // the listening loop's worker threads exist
     std::vector<std::string> Log;
 };
 
@@ -119,7 +120,8 @@ TFileTreeServer::TFileTreeServer(std::string Root)
             return;
         }
         if (!(fault.Truncate || truncateAll || fault.Stall) || body->size() < 2) {
-            res.set_content(*body, "application/octet-stream");
+            // Web pages (the sample help and link pages) go to a browser, which needs their type.
+            res.set_content(*body, EndsWithNoCase(path, ".html") ? "text/html; charset=utf-8" : "application/octet-stream");
             return;
         }
         bool stall = fault.Stall;
@@ -151,12 +153,26 @@ bool TFileTreeServer::Start(const std::string& Host, int Port) {
         if (!FServer->bind_to_port(Host, Port)) return false;
         FPort = Port;
     }
+    // The listening loop marks itself running before it makes its worker pool. Start returns only
+    // once the pool's threads exist, so that a caller counting the process's threads right after
+    // Start sees all of the server's; and httplib's stop() does nothing until the loop runs, so a
+    // Stop that came first would leave the loop waiting in accept for ever.
+    auto state = FState;
+    FServer->new_task_queue = [state] {
+        auto* pool = new httplib::ThreadPool(CPPHTTPLIB_THREAD_POOL_COUNT);
+        {
+            std::lock_guard<std::mutex> g(state->Mutex);
+            state->PoolReady = true;
+        }
+        state->Cond.notify_all();
+        return pool;
+    };
     FThread = std::thread([this] { FServer->listen_after_bind(); });
-    // httplib's stop() does nothing until the listening loop runs: a Stop that came first would
-    // leave the loop waiting in accept for ever. Requests are accepted once Start returns anyway.
-    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!FServer->is_running() && std::chrono::steady_clock::now() < until)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    {
+        std::unique_lock<std::mutex> g(FState->Mutex);
+        if (!FState->Cond.wait_for(g, std::chrono::seconds(60), [&] { return FState->PoolReady; })) return false;
+    }
+    while (!FServer->is_running()) std::this_thread::yield();
     return true;
 }
 
@@ -298,7 +314,9 @@ std::string TFileTreeServer::ResolvePath(const std::string& Root, const std::str
             if (ch < 0x20 || ch == '\\' || ch == ':') return std::string();
         parts.push_back(part);
     }
-    if (parts.empty() || parts.size() > 32) return std::string();
+    // A folder's address ("/", "/bbs/") names its index page, as on any web server.
+    if (UrlPath.empty() || UrlPath.back() == '/') parts.push_back("index.html");
+    if (parts.size() > 32) return std::string();
     fs::path found;
     if (!Walk(root, parts, 0, found)) return std::string();
     fs::path real = fs::canonical(found, ec);

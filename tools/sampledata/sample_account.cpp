@@ -1,7 +1,9 @@
 // A sample account book: one account "示例帐户" (password "123456") with trades of every type,
 // a regular-investment plan and three followed funds, below Data/Account/ of the program folder.
 #include "SampleData.h"
+#include "SampleWorld.h"
 
+#include <cmath>
 #include <stdexcept>
 
 #include "uAccountList.h"
@@ -26,7 +28,20 @@ TAllRecord Trade(int32_t type, const char* code, const char* name, int32_t date,
     return t;
 }
 
+// Every trade is made at the net value the sample world publishes for its day (subscriptions at
+// the issue price 1.0), so that the account's figures are what the market tables imply.
+double Nav(const char* code, int32_t date, int kind = 1) { return SampleUnitNav(code, kind, date); }
+
+// A switch moves the money of the shares switched out, less the fee, into the other fund.
+double SwitchInShares() {
+    const double money = 1000 * Nav("500001", 20070312, 2) * (1 - 0.005);
+    return std::nearbyint(money / Nav("000001", 20070312) * 100) / 100;
+}
+
 void WriteSampleAccount(SampleContext& ctx) {
+    // The account list and its files belong together: once the user has an account list, the
+    // sample account is not added to it behind the user's back.
+    if (ProgramFileExists(ctx, "Data/Account/Account.dat") || ProgramFileExists(ctx, "Data/Account/Account.key")) return;
     const char* account = "示例帐户";
     TAccountList accounts(1);
     accounts[0].AccountName = account;
@@ -41,26 +56,26 @@ void WriteSampleAccount(SampleContext& ctx) {
     const char* closed = "示例封闭基金";
     const char* money = "示例货币A";
     TArrAllRecord trades;
-    trades.push_back(Trade(ttPurchaseFront, "000001", growth, 20070110, 1.0, 1000, 1.5, 1));
+    trades.push_back(Trade(ttPurchaseFront, "000001", growth, 20070110, Nav("000001", 20070110), 1000, 1.5, 1));
     trades.push_back(Trade(ttSubscribeFront, "003003", money, 20070115, 1.0, 5000, 0, 1));
-    trades.push_back(Trade(ttPurchaseBack, "000001", growth, 20070201, 1.05, 500, 1.8, 2));
+    trades.push_back(Trade(ttPurchaseBack, "000001", growth, 20070201, Nav("000001", 20070201), 500, 1.8, 2));
     trades.push_back(Trade(ttSubscribeBack, "500001", closed, 20070205, 1.0, 2000, 1.0, 1));
-    TAllRecord plan = Trade(ttPlanPurchase, "000001", growth, 20070215, 1.08, 0, 1.5, 1);
+    TAllRecord plan = Trade(ttPlanPurchase, "000001", growth, 20070215, Nav("000001", 20070215), 0, 1.5, 1);
     plan.FeeMode = 1;
     plan.PlanAmount = 500;
     plan.RedeemFeeRate = 0.5;
     plan.Shares = CalcPlanShares(plan);
     trades.push_back(plan);
-    TAllRecord reinvest = Trade(ttDividendReinvest, "000001", growth, 20070301, 1.1, 20, 0, 1);
+    TAllRecord reinvest = Trade(ttDividendReinvest, "000001", growth, 20070301, Nav("000001", 20070301), 20, 0, 1);
     reinvest.FeeMode = 1;
     trades.push_back(reinvest);
-    TAllRecord cash = Trade(ttCashDividend, "000001", growth, 20070301, 1.1, 25, 0, 2);
+    TAllRecord cash = Trade(ttCashDividend, "000001", growth, 20070301, Nav("000001", 20070301), 25, 0, 2);
     cash.FeeMode = 1;
     trades.push_back(cash);
-    trades.push_back(Trade(ttSwitchOut, "500001", closed, 20070310, 1.02, 1000, 0.5, 1));
-    trades.push_back(Trade(ttSwitchIn, "000001", growth, 20070310, 1.1, 922.63, 0.5, 1));
-    trades.push_back(Trade(ttRedeem, "000001", growth, 20070320, 1.12, 300, 0.5, 1));
-    TAllRecord split = Trade(ttSplit, "003003", money, 20070401, 1.0, 5500, 0, 1);
+    trades.push_back(Trade(ttSwitchOut, "500001", closed, 20070312, Nav("500001", 20070312, 2), 1000, 0.5, 1));
+    trades.push_back(Trade(ttSwitchIn, "000001", growth, 20070312, Nav("000001", 20070312), SwitchInShares(), 0.5, 1));
+    trades.push_back(Trade(ttRedeem, "000001", growth, 20070320, Nav("000001", 20070320), 300, 0.5, 1));
+    TAllRecord split = Trade(ttSplit, "003003", money, 20070402, 1.0, 5500, 0, 1);
     split.FeeMode = 1;
     trades.push_back(split);
     for (size_t i = 0; i < trades.size(); ++i) trades[i].Seq = static_cast<int32_t>(i);

@@ -3,14 +3,16 @@
 #include <cmath>
 
 #include "SampleData.h"
+#include "SampleWorld.h"
 #include "uEstimateFiles.h"
 #include "uTimeUtils.h"
 
-static TAEstimate_Lists SampleEstimate(const std::string& Code, const std::string& Name, int Seed, int LastMinute) {
+// Today's estimate starts from the fund's latest published net value of the sample world.
+static TAEstimate_Lists SampleEstimate(const std::string& Code, const std::string& Name, int Kind, int Seed, int LastMinute) {
     TAEstimate_Lists r;
     r.Code = Code;
     r.Name = Name;
-    r.PrevNav = 1.0f + float(Seed % 17) * 0.0731f;
+    r.PrevNav = float(SampleUnitNav(Code, Kind, kSampleLatestDate));
     const double drift = ((Seed * 37) % 11 - 5) * 0.0009;
     for (int k = 0; k < int(EstimateLayout::MinuteCount); ++k) {
         const double pct = drift * k / 24.0 + 0.35 * std::sin((k + Seed * 13) / 23.0) * (Seed % 3 + 1) / 3.0;
@@ -29,18 +31,14 @@ static TAEstimate_Lists SampleEstimate(const std::string& Code, const std::strin
 }
 
 static void WriteEstimateSamples(SampleContext& ctx) {
-    static const char* houses[] = {"华夏", "嘉实", "南方", "博时", "易方达", "广发", "富国", "大成"};
-    static const char* styles[] = {"成长", "价值", "精选", "优势", "稳健", "红利"};
     TAFundEstimateData data;
     SetInfoUpdateTime(data.Info, EncodeDate(2026, 12, 11) + (14.0 * 60 + 37) / 1440.0);
     int seed = 1;
-    for (const auto& f : SampleFunds()) data.Lists.push_back(SampleEstimate(f.CodeText, f.Name, seed++, 187));
-    for (int i = 0; i < 45; ++i) {
-        char code[8];
-        std::snprintf(code, sizeof code, "%06d", 160100 + i * 7);
-        const std::string name = std::string(houses[i % 8]) + styles[i % 6] + (i % 2 ? "混合" : "股票");
-        data.Lists.push_back(SampleEstimate(code, name, seed++, 187));
-    }
+    for (const auto& f : SampleFunds()) data.Lists.push_back(SampleEstimate(f.CodeText, f.Name, f.Kind, seed++, 187));
+    // And a few dozen open-end funds of the market.
+    const auto& market = SampleMarket(1);
+    for (size_t i = 1; i <= 45 && i < market.size(); ++i)
+        data.Lists.push_back(SampleEstimate(market[i].Code, market[i].Name, 1, seed++, 187));
     data.Count = int32_t(data.Lists.size());
     const auto payload = WriteEstimatePayload(data);
     const std::vector<uint8_t> info(data.Info.begin(), data.Info.end());

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "SampleFundFiles.h"
+#include "SampleWorld.h"
 #include "uFundProfileFiles.h"
 
 namespace {
@@ -28,8 +29,8 @@ void WriteJJGK(SampleContext& ctx, const SampleFund& f) {
     w.Text(f.CodeText, 6);
     w.Text(type, 20);
     w.Text("稳健成长", 20);
-    w.F32(1.2345f);
-    w.F32(2.3456f);
+    w.F32(float(SampleUnitNav(f.CodeText, f.Kind, kSampleLatestDate)));
+    w.F32(float(SampleAccNav(f.CodeText, f.Kind, kSampleLatestDate)));
     w.F32(f.Kind == 2 ? -12.5f : 0.0f);
     w.F32(0.35f);
     w.Zeros(16);
@@ -114,7 +115,7 @@ void WriteGSYJ(SampleContext& ctx, const SampleFund& f) {
         w.F64(0);
         w.I32(20020315);
         w.Zeros(4);
-        w.F64(g.Kind == 3 ? 1.0 : 1.2345);
+        w.F64(SampleUnitNav(g.CodeText, g.Kind, kSampleLatestDate));
         w.F64(5.67);
         w.F64(23.45);
     }

@@ -15,6 +15,7 @@
 
 #include "ByteReader.h"
 #include "SampleData.h"
+#include "SampleWorld.h"
 #include "uF10DataTypes.h"
 #include "uFundMarketFiles.h"
 
@@ -22,41 +23,22 @@ namespace {
 
 constexpr uint8_t kVerMajor = 1, kVerMinor = 8;
 constexpr int kFundsPerTable = 3000;
-constexpr uint32_t kToday = 20070615, kPrevDay = 20070614;
+constexpr uint32_t kToday = kSampleLatestDate, kPrevDay = kSamplePrevDate;
 const char* const kUpdateTime = "2007-06-15 20:30:00";
 
 struct Fund {
     std::string Code, Name;
+    int Kind = 1;
     float v[8] = {};          // table-specific values
     int32_t place[7] = {};
     int32_t grade[4][4] = {};
     int32_t star = 0;
 };
 
-std::string MakeName(std::mt19937& rng, int i) {
-    static const char* houses[] = {"华夏", "嘉实", "南方", "博时", "易方达", "广发", "富国", "大成", "银华", "鹏华"};
-    static const char* styles[] = {"成长", "价值", "精选", "优势", "稳健", "红利", "增长", "蓝筹"};
-    static const char* kinds[] = {"混合", "股票", "债券", "指数"};
-    return std::string(houses[rng() % 10]) + styles[rng() % 8] + kinds[rng() % 4] + std::to_string(i % 100);
-}
-
-// Codes of a generated market: distinct six-digit texts starting at Base, with the sample
-// funds of Kind put in first.
-std::vector<Fund> MakeFunds(int kind, uint32_t base, uint32_t seed) {
-    std::mt19937 rng(seed);
+// The funds of one kind in the market, from the one sample world.
+std::vector<Fund> MakeFunds(int kind) {
     std::vector<Fund> funds;
-    std::set<std::string> taken;
-    for (const SampleFund& s : SampleFunds())
-        if (s.Kind == kind) {
-            funds.push_back({s.CodeText, s.Name});
-            taken.insert(s.CodeText);
-        }
-    for (int i = 0; int(funds.size()) < kFundsPerTable; ++i) {
-        char code[8];
-        std::snprintf(code, sizeof code, "%06u", unsigned(base + uint32_t(i)));
-        if (!taken.insert(code).second) continue;
-        funds.push_back({code, MakeName(rng, i)});
-    }
+    for (const SampleMarketFund& m : SampleMarket(kind)) funds.push_back({m.Code, m.Name, m.Kind});
     return funds;
 }
 
@@ -108,22 +90,27 @@ void NetHead(TByteWriter& w, uint32_t) {
     w.Text(kUpdateTime, 20);
 }
 
-// Six values: today's unit and accumulated value, the previous ones, growth value and rate.
-void FillNetValues(std::vector<Fund>& funds, std::mt19937& rng) {
+// Six values: today's unit and accumulated value, the previous ones, growth value and rate; the
+// closed-end table adds the premium of the market price over the net value.
+void FillNetValues(std::vector<Fund>& funds) {
     for (size_t i = 0; i < funds.size(); ++i) {
         Fund& f = funds[i];
-        const float prev = Uniform(rng, 0.6, 3.5);
-        const float acc = prev + Uniform(rng, 0.0, 1.5);
-        // A few funds have not published today's value yet: shown as "-".
+        const int kind = f.Kind;
+        const float prev = float(SampleUnitNav(f.Code, kind, kPrevDay));
+        const float prevAcc = float(SampleAccNav(f.Code, kind, kPrevDay));
+        // A few generated funds have not published today's value yet: shown as "-".
         const bool pending = i % 97 == 13;
-        const float today = pending ? 0.f : prev * (1.f + Uniform(rng, -0.04, 0.04));
+        const float today = pending ? 0.f : float(SampleUnitNav(f.Code, kind, kToday));
         f.v[0] = today;
-        f.v[1] = pending ? 0.f : acc + (today - prev);
+        f.v[1] = pending ? 0.f : float(SampleAccNav(f.Code, kind, kToday));
         f.v[2] = prev;
-        f.v[3] = acc;
+        f.v[3] = prevAcc;
         f.v[4] = pending ? 0.f : today - prev;
         f.v[5] = pending ? 0.f : (today - prev) / prev * 100.f;
-        f.v[6] = Uniform(rng, -30.0, 15.0);  // closed-end premium rate
+        if (kind == 2) {
+            const double nav = SampleUnitNav(f.Code, kind, kToday);
+            f.v[6] = float((SampleClosedPrice(f.Code, kToday) - nav) / nav * 100.0);
+        }
     }
 }
 
@@ -142,23 +129,27 @@ Less NetOrder(uint32_t c) {
 
 void WriteNetTables(SampleContext& ctx) {
     std::mt19937 rng(101010);
-    auto open = MakeFunds(1, 100, 1);
-    FillNetValues(open, rng);
+    // The account book values every holding from this table ("the latest net values of all
+    // funds"), so the sample closed-end and money-market funds are listed in it as well.
+    auto open = MakeFunds(1);
+    for (const SampleFund& s : SampleFunds())
+        if (s.Kind != 1) open.push_back({s.CodeText, s.Name, s.Kind});
+    FillNetValues(open);
     WriteTable(ctx, TMarketTable::SSJJJZ, open, NetOrder, NetHead, [](TByteWriter& w, const Fund& f) {
         w.Text(f.Code, 10);
         w.Text(f.Name, 30);
         for (int i = 0; i < 6; ++i) w.F32(f.v[i]);
     });
 
-    auto closed = MakeFunds(2, 184000, 2);
-    FillNetValues(closed, rng);
+    auto closed = MakeFunds(2);
+    FillNetValues(closed);
     WriteTable(ctx, TMarketTable::FBSSJJJZ, closed, NetOrder, NetHead, [](TByteWriter& w, const Fund& f) {
         w.Text(f.Code, 10);
         w.Text(f.Name, 30);
         for (int i = 0; i < 7; ++i) w.F32(f.v[i]);
     });
 
-    auto money = MakeFunds(3, 350000, 3);
+    auto money = MakeFunds(3);
     for (Fund& f : money) {
         f.v[0] = Uniform(rng, 0.3, 1.8);   // today's income per ten thousand units
         f.v[1] = Uniform(rng, 1.0, 6.0);   // today's seven-day yield
@@ -183,10 +174,10 @@ void WriteNetTables(SampleContext& ctx) {
 
 void WriteReturns(SampleContext& ctx) {
     std::mt19937 rng(101030);
-    auto funds = MakeFunds(1, 100, 1);
+    auto funds = MakeFunds(1);
     for (size_t i = 0; i < funds.size(); ++i) {
         Fund& f = funds[i];
-        f.v[7] = Uniform(rng, 0.6, 3.5);  // unit net value
+        f.v[7] = float(SampleUnitNav(f.Code, 1, kToday));  // unit net value
         const double spread[7] = {3, 8, 15, 25, 40, 30, 200};
         for (int p = 0; p < 7; ++p) {
             // Young funds have no value for the longer periods.
@@ -232,7 +223,7 @@ void WriteReturns(SampleContext& ctx) {
 
 void WriteRatings(SampleContext& ctx) {
     std::mt19937 rng(101040);
-    auto funds = MakeFunds(1, 100, 1);
+    auto funds = MakeFunds(1);
     for (size_t i = 0; i < funds.size(); ++i) {
         Fund& f = funds[i];
         f.v[0] = Uniform(rng, -2.0, 4.0);  // last week's growth, only for the sort of category 1000

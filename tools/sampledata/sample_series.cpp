@@ -10,6 +10,7 @@
 
 #include "ByteReader.h"
 #include "SampleData.h"
+#include "SampleWorld.h"
 #include "uF10DataTypes.h"
 #include "uFundSeriesFiles.h"
 #include "uTimeUtils.h"
@@ -32,20 +33,15 @@ std::string FundPath(const char* folder, const SampleFund& f) {
     return std::string("F10DATA/XFile/Fund/") + folder + "/" + f.CodeText + "/";
 }
 
-// Working days of a year, as yyyymmdd, oldest first.
-std::vector<int32_t> WorkDays(int year) {
-    std::vector<int32_t> days;
-    for (int m = 1; m <= 12; ++m)
-        for (int d = 1; d <= DaysInMonth(year, m); ++d) {
-            int dow = DayOfWeek(EncodeDate(year, m, d));
-            if (dow != 1 && dow != 7) days.push_back(year * 10000 + m * 100 + d);
-        }
-    return days;
-}
+double Unit(const SampleFund& f, int32_t date) { return SampleUnitNav(f.CodeText, f.Kind, date); }
+double Acc(const SampleFund& f, int32_t date) { return SampleAccNav(f.CodeText, f.Kind, date); }
 
-// A smooth, deterministic net-value path per fund.
-double ValueAt(const SampleFund& f, int index) {
-    return 1.0 + 0.0004 * index + 0.05 * std::sin(index / 17.0 + f.Code % 7);
+// The working day before a date (the history's first day is its own predecessor).
+int32_t PrevWorkDay(int32_t date) {
+    const auto days = SampleWorkDays(date / 10000, date);
+    if (days.size() >= 2) return days[days.size() - 2];
+    const auto last = SampleWorkDays(date / 10000 - 1, (date / 10000 - 1) * 10000 + 1231);
+    return last.empty() ? date : last.back();
 }
 
 const std::vector<int> kYears = {2007, 2006, 2005};
@@ -55,11 +51,10 @@ void WriteLSJJJZ(SampleContext& ctx, const SampleFund& f) {
     std::vector<uint32_t> years(kYears.begin(), kYears.end());
     WriteServerFile(ctx, dir + f.CodeText + "_DateList.F10", DateList(LSJJJZGroup, years));
 
-    int index = 0;
     std::vector<TFundLSJJJZ_Trend> daily;
     for (auto it = kYears.rbegin(); it != kYears.rend(); ++it) {
         const int year = *it;
-        const auto days = WorkDays(year);
+        const auto days = SampleWorkDays(year);
         std::vector<uint8_t> out;
         WriteF10Header(out, kVerMajor, kVerMinor, LSJJJZGroup, LSJJJZKindYear);
         TByteWriter w(out);
@@ -70,18 +65,16 @@ void WriteLSJJJZ(SampleContext& ctx, const SampleFund& f) {
         w.U16(uint16_t(days.size()));
         // Newest first, as the page lists them.
         for (size_t i = days.size(); i-- > 0;) {
-            const int k = index + int(i);
-            const double v = f.Kind == 3 ? 1.0 : ValueAt(f, k);
-            const double prev = f.Kind == 3 ? 1.0 : ValueAt(f, k - 1);
+            const double v = Unit(f, days[i]);
+            const double prev = Unit(f, PrevWorkDay(days[i]));
             w.I32(days[i]);
             w.F32(float(v));
-            w.F32(float(v + 0.12));
+            w.F32(float(Acc(f, days[i])));
             w.F32(float(v - prev));
             w.F32(float((v - prev) / prev));
         }
         for (size_t i = 0; i < days.size(); ++i)
-            daily.push_back({days[i], float(ValueAt(f, index + int(i)) + 0.12), 1200.0 + 3.0 * double(index + i)});
-        index += int(days.size());
+            daily.push_back({days[i], float(Acc(f, days[i])), 1200.0 + 3.0 * double(daily.size())});
         const std::string name = f.CodeText + std::string("_") + std::to_string(year) + ".F10";
         WriteServerFile(ctx, dir + name, out);
         WriteProgramFile(ctx, std::string("Data/F10/Fund/LSJJJZ/") + f.CodeText + "/" + name, out);
@@ -118,10 +111,9 @@ void WriteSTSL(SampleContext& ctx, const SampleFund& f) {
     std::vector<uint32_t> years(kYears.begin(), kYears.end());
     WriteServerFile(ctx, dir + f.CodeText + "_DateList.F10", DateList(STSLGroup, years));
     std::vector<TFundSTSL_Trend> weekly;
-    int index = 0;
     for (auto it = kYears.rbegin(); it != kYears.rend(); ++it) {
         const int year = *it;
-        const auto days = WorkDays(year);
+        const auto days = SampleWorkDays(year);
         std::vector<uint8_t> out;
         WriteF10Header(out, kVerMajor, kVerMinor, STSLGroup, STSLKindYear);
         TByteWriter w(out);
@@ -132,20 +124,16 @@ void WriteSTSL(SampleContext& ctx, const SampleFund& f) {
         for (size_t i = 4; i < days.size(); i += 5) picks.push_back(i);
         w.U16(uint16_t(picks.size()));
         for (size_t k = picks.size(); k-- > 0;) {
-            const size_t i = picks[k];
-            const double v = ValueAt(f, index + int(i));
-            const double price = v * (0.8 + 0.1 * std::sin(double(index + i) / 40.0));
-            w.I32(days[i]);
+            const int32_t day = days[picks[k]];
+            const double v = Unit(f, day);
+            const double price = SampleClosedPrice(f.CodeText, day);
+            w.I32(day);
             w.F32(float(v));
             w.F32(float(price));
             w.F32(float(price - v));
             w.F32(float((price - v) / v * 100.0));
         }
-        for (size_t i : picks) {
-            const double v = ValueAt(f, index + int(i));
-            weekly.push_back({days[i], float(v), float(v * (0.8 + 0.1 * std::sin(double(index + i) / 40.0)))});
-        }
-        index += int(days.size());
+        for (size_t i : picks) weekly.push_back({days[i], float(Unit(f, days[i])), float(SampleClosedPrice(f.CodeText, days[i]))});
         WriteServerFile(ctx, dir + f.CodeText + "_" + std::to_string(year) + ".F10", out);
     }
     std::vector<uint8_t> out;

@@ -1,5 +1,6 @@
 // Watched funds, the dividend table with the status file derived from it, and the web-search settings.
 #include "SampleData.h"
+#include "SampleWorld.h"
 
 #include "uAttention.h"
 #include "uFundSsgk.h"
@@ -15,7 +16,10 @@ static void WriteWatchedSamples(SampleContext& ctx) {
         r.Name = f.Name;
         r.FundType = f.Kind == 1 ? 22 : f.Kind == 2 ? 10 : 60;
         r.Status = f.Kind == 1 ? 1 : f.Kind == 2 ? 9 : 2;
-        if (f.Kind == 1) r.Events = {{20070628, 1, 0.05, 1.2345}, {20071015, 2, 1.8, 2.6012}};
+        // Each event with the fund's net value of its day in the sample world.
+        if (f.Kind == 1)
+            r.Events = {{20070628, 1, 0.05, SampleUnitNav(f.CodeText, f.Kind, 20070628)},
+                        {20071015, 2, 1.8, SampleUnitNav(f.CodeText, f.Kind, 20071015)}};
         if (f.Kind == 3) r.Events = {{20071231, 1, 0.0123, 1.0}};
         bonus.Funds.push_back(r);
     }

@@ -1,0 +1,97 @@
+#include "SampleWorld.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <random>
+#include <set>
+
+#include "uTimeUtils.h"
+
+namespace {
+
+std::string MakeName(std::mt19937& rng, int i) {
+    static const char* houses[] = {"华夏", "嘉实", "南方", "博时", "易方达", "广发", "富国", "大成", "银华", "鹏华"};
+    static const char* styles[] = {"成长", "价值", "精选", "优势", "稳健", "红利", "增长", "蓝筹"};
+    static const char* kinds[] = {"混合", "股票", "债券", "指数"};
+    return std::string(houses[rng() % 10]) + styles[rng() % 8] + kinds[rng() % 4] + std::to_string(i % 100);
+}
+
+std::vector<SampleMarketFund> MakeMarket(int kind) {
+    constexpr int kFundsPerKind = 3000;
+    const uint32_t base = kind == 1 ? 100 : kind == 2 ? 184000 : 350000;
+    std::mt19937 rng{uint32_t(kind)};
+    std::vector<SampleMarketFund> funds;
+    std::set<std::string> taken;
+    // No generated fund takes the code of a sample fund of any kind.
+    for (const SampleFund& s : SampleFunds()) {
+        taken.insert(s.CodeText);
+        if (s.Kind == kind) funds.push_back({s.CodeText, s.Name, kind});
+    }
+    for (int i = 0; int(funds.size()) < kFundsPerKind; ++i) {
+        char code[8];
+        std::snprintf(code, sizeof code, "%06u", unsigned(base + uint32_t(i)));
+        if (!taken.insert(code).second) continue;
+        funds.push_back({code, MakeName(rng, i), kind});
+    }
+    return funds;
+}
+
+// Working days from the start of the history to Date (a weekend counts as its Friday).
+int WorkDayIndex(int32_t Date) {
+    const double start = EncodeDate(2005, 1, 3);  // the first Monday of the history
+    const double day = EncodeDate(Date / 10000, Date / 100 % 100, Date % 100);
+    const int days = int(day - start);
+    if (days < 0) return 0;
+    const int weeks = days / 7, rest = days % 7;
+    return weeks * 5 + (rest < 5 ? rest : 4);
+}
+
+uint32_t CodeSeed(const std::string& Code) {
+    uint32_t h = 2166136261u;
+    for (unsigned char c : Code) h = (h ^ c) * 16777619u;
+    return h;
+}
+
+}  // namespace
+
+const std::vector<SampleMarketFund>& SampleMarket(int Kind) {
+    static const std::vector<SampleMarketFund> open = MakeMarket(1), closed = MakeMarket(2), money = MakeMarket(3);
+    return Kind == 2 ? closed : Kind == 3 ? money : open;
+}
+
+double SampleUnitNav(const std::string& Code, int Kind, int32_t Date) {
+    if (Kind == 3) return 1.0;
+    const uint32_t seed = CodeSeed(Code);
+    const int i = WorkDayIndex(Date);
+    // A start value between 0.8 and 1.6, a slow trend of -10% to +60% a year and two waves.
+    const double base = 0.8 + double(seed % 800) / 1000.0;
+    const double trend = (double(seed / 800 % 700) / 1000.0 - 0.1) / 250.0;
+    const double phase = double(seed % 97);
+    const double v = base * (1.0 + trend * i) * (1.0 + 0.06 * std::sin(i / 23.0 + phase) + 0.02 * std::sin(i / 5.0 + phase));
+    // Published with four decimals, as the tables show them.
+    return std::nearbyint(std::max(0.1, v) * 10000.0) / 10000.0;
+}
+
+double SampleAccNav(const std::string& Code, int Kind, int32_t Date) {
+    if (Kind == 3) return 1.0;
+    return std::nearbyint((SampleUnitNav(Code, Kind, Date) + double(CodeSeed(Code) % 300) / 1000.0) * 10000.0) / 10000.0;
+}
+
+double SampleClosedPrice(const std::string& Code, int32_t Date) {
+    const double v = SampleUnitNav(Code, 2, Date);
+    const int i = WorkDayIndex(Date);
+    return std::nearbyint(v * (0.8 + 0.1 * std::sin(double(i) / 40.0)) * 1000.0) / 1000.0;
+}
+
+std::vector<int32_t> SampleWorkDays(int Year, int32_t Last) {
+    std::vector<int32_t> days;
+    for (int m = 1; m <= 12; ++m)
+        for (int d = 1; d <= DaysInMonth(Year, m); ++d) {
+            const int32_t date = Year * 10000 + m * 100 + d;
+            if (date > Last) return days;
+            const int dow = DayOfWeek(EncodeDate(Year, m, d));
+            if (dow != 1 && dow != 7) days.push_back(date);
+        }
+    return days;
+}
