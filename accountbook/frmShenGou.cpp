@@ -164,8 +164,7 @@ TBuyTradeDialog::TBuyTradeDialog(bool Subscription, QWidget* Owner) : QDialog(Ow
         const QPoint at = Dialog.CodeNameEdit->mapToGlobal(QPoint(0, 0));
         wizard.move(at.x() + 30, at.y() + 70);
         wizard.LoadCodeTable();
-        wizard.Edit1->setText(KeyText);
-        wizard.Edit1->setCursorPosition(int(KeyText.size()));
+        wizard.StartWith(KeyText);
         wizard.exec();
         return wizard.GetSelectedCode();
     };

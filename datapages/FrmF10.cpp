@@ -298,10 +298,7 @@ bool TF10Frm::RunWizard(uint16_t Key, QString& ChosenCode, QString& ChosenName) 
     wizard.LoadCodeTable();
     TKeyMap map;
     map.SetKey(Key);
-    wizard.Edit1->setText(TKeyMap::KeyText(map.Map(0)));
-    wizard.Edit1->deselect();
-    wizard.Edit1->setCursorPosition(1);
-    wizard.Edit1->setFocus();
+    wizard.StartWith(TKeyMap::KeyText(map.Map(0)));
     wizard.exec();
     ChosenCode = wizard.GetSelectedCode();
     // Only a code of one to six digits is a choice; anything else the list line left over is not.

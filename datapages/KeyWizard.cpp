@@ -29,6 +29,22 @@ QString TKeyMap::KeyText(uint16_t Mapped) {
 }
 
 namespace {
+// The wizard's edit keeps what it holds unselected whenever it gets the focus: it opens with the
+// key the user typed (and gets keys back from the list), so a selection there would let the next
+// key replace the text typed so far. Qt's line edit selects all when the focus comes by Tab or
+// when the window is activated that way.
+class TWizardEdit : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+
+protected:
+    void focusInEvent(QFocusEvent* e) override {
+        QLineEdit::focusInEvent(e);
+        if (hasSelectedText()) deselect();
+        end(false);
+    }
+};
+
 QPixmap WizardBackground() {
     QPixmap pm(159, 230);
     QPainter p(&pm);
@@ -51,7 +67,7 @@ TKeyBoardFrm::TKeyBoardFrm(QWidget* Owner) : QDialog(Owner, Qt::Dialog | Qt::Win
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(0, 0, 159, 230);
     Image1->setPixmap(WizardBackground());
-    Edit1 = new QLineEdit(this);
+    Edit1 = new TWizardEdit(this);
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit1->setGeometry(8, 8, 142, 21);
     Edit1->setMaxLength(6);
@@ -76,6 +92,13 @@ TIntfPtr<IIstravel>& TKeyBoardFrm::GlobalCodeTable() {
 
 IIstravel* TKeyBoardFrm::Table() const {
     return UseGlobalCodeTable ? GlobalCodeTable().get() : FCodeTable.get();
+}
+
+void TKeyBoardFrm::StartWith(const QString& Text) {
+    Edit1->setText(Text);
+    Edit1->deselect();
+    Edit1->end(false);
+    Edit1->setFocus();
 }
 
 void TKeyBoardFrm::SetCodeTableValue(IIstravel* Table) {

@@ -38,6 +38,8 @@ public:
     // Builds SystemFolder and CodeTableFile; loads the table file into the code table when the
     // file exists (every opening reads it again).
     void LoadCodeTable();
+    // Puts the key the user typed into the edit, the caret after it and nothing selected.
+    void StartWith(const QString& Text);
     QString GetSelectedCode() const;
     QString GetSelectedName() const;
 

@@ -80,10 +80,12 @@ TFundGSCCFrame::TFundGSCCFrame(QWidget* Owner) : TReportPeriodFrame(Owner) {
     chrNow = new TF10Chart(pnlFloat, QStringLiteral("chrNow"), TChartKind::Pie, QStringLiteral("当期数据所占比例"));
     chrNow->ShowLegend = true;
     chrNow->LegendAlign = Qt::AlignRight;
+    chrNow->LegendPercent = true;
     NowPie = &chrNow->AddSeries(QStringLiteral("NowPie"), QStringLiteral("利润构成"));
     chrHistory = new TF10Chart(pnlFloat, QStringLiteral("chrHistory"), TChartKind::Bar, QStringLiteral("万股            最近持仓数据"));
     chrHistory->InvertBottom = true;
-    chrHistory->LeftFormat = QStringLiteral("%.0f");
+    chrHistory->LeftFormat = QStringLiteral("#,##0");
+    chrHistory->MarksFormat = QStringLiteral("#,##0.##");
     HistoryBar = &chrHistory->AddSeries(QStringLiteral("HistoryBar"), QStringLiteral("持股数量"), QColor(128, 179, 234));
     fp.Body->addWidget(chrNow, 1);
     fp.Body->addWidget(chrHistory, 1);

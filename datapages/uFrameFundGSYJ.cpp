@@ -63,7 +63,8 @@ QChartView* MakeChart(QWidget* Parent, const char* Name, QLineSeries*& Line, con
 }
 
 // Ranges and the date labels of a line after a fill: a few labels spread over the points, so
-// that long series stay readable.
+// that long series stay readable. Labels holds the points' dates newest first; the newest point
+// is at the right end.
 void FitAxes(QChartView* View, QLineSeries* Line, const QStringList& Labels) {
     auto* x = static_cast<QCategoryAxis*>(View->chart()->axes(Qt::Horizontal).value(0));
     auto* y = static_cast<QValueAxis*>(View->chart()->axes(Qt::Vertical).value(0));
@@ -74,7 +75,7 @@ void FitAxes(QChartView* View, QLineSeries* Line, const QStringList& Labels) {
         const int shown = std::min(n, 6);
         for (int k = 0; k < shown; ++k) {
             const int i = shown == 1 ? 0 : k * (n - 1) / (shown - 1);
-            x->append(Labels.value(i), i);
+            x->append(Labels.value(n - 1 - i), i);
         }
         double lo = Line->at(0).y(), hi = lo;
         for (int i = 1; i < n; ++i) {
@@ -258,10 +259,13 @@ void TFundGSYJFrame::WMF10DateList() {
         if (!Points.empty()) {
             const double base = Points.back().AvgNav;
             if (base == 0) return false;
+            // The arrays hold the newest point first; it is drawn at the right end, so that time
+            // runs left to right.
             QList<QPointF> pts;
+            const int n = int(Points.size());
             for (const TFundGSYJ_Compare& p : Points) {
                 Labels << QString::fromStdString(TTimeUtil::DateToSepText('-', TTimeUtil::IntToDate(p.Date)));
-                pts << QPointF(pts.size(), (double(p.AvgNav) - base) / base + 1);
+                pts << QPointF(n - 1 - pts.size(), (double(p.AvgNav) - base) / base + 1);
             }
             Line->replace(pts);
         }

@@ -43,13 +43,13 @@ THistoryPanel MakeHistoryPanel(QWidget* Parent, const QString& BarTitle, const Q
     h.Panel->resize(620, 260);
     h.Proportion = new TF10Chart(h.Panel, QStringLiteral("chrProportion"), TChartKind::Bar, BarTitle);
     h.Proportion->InvertBottom = true;
-    h.Proportion->LeftFormat = QStringLiteral("%.3f%%");
+    h.Proportion->LeftFormat = QStringLiteral("#,##0.###%");
     h.Bars = &h.Proportion->AddSeries(QStringLiteral("BarProportion"), QString(), QColor(80, 150, 226));
     h.Trend = new TF10Chart(h.Panel, QStringLiteral("chrTrend"), TChartKind::Line, TrendTitle);
     h.Trend->InvertBottom = true;
     h.Trend->ShowLegend = true;
     h.Trend->LegendAlign = Qt::AlignTop;
-    h.Trend->LeftFormat = QStringLiteral("%.0f%%");
+    h.Trend->LeftFormat = QStringLiteral("#,##0%");
     h.Line1 = &h.Trend->AddSeries(Line1Name, Line1Title, Qt::red);
     h.Line2 = &h.Trend->AddSeries(Line2Name, Line2Title, Qt::blue);
     fp.Body->addWidget(h.Proportion, 1);
@@ -75,6 +75,7 @@ TFundHYTZFrame::TFundHYTZFrame(QWidget* Owner) : TReportPeriodFrame(Owner) {
     chrJZZB = new TF10Chart(pnlChart, QStringLiteral("chrJZZB"), TChartKind::Pie, QStringLiteral("基金投资组合中前十大行业占总净值比例"));
     chrJZZB->ShowLegend = true;
     chrJZZB->LegendAlign = Qt::AlignRight;
+    chrJZZB->LegendPercent = true;
     StockPie = &chrJZZB->AddSeries(QStringLiteral("StockPie"));
     cv->addWidget(chrJZZB);
     pnlChart->setFixedHeight(260);

@@ -62,7 +62,7 @@ TFundZCTZFrame::TFundZCTZFrame(QWidget* Owner) : TReportPeriodFrame(Owner) {
     LineChart->ShowLegend = true;
     LineChart->LegendAlign = Qt::AlignTop;
     LineChart->InvertBottom = true;
-    LineChart->LeftFormat = QStringLiteral("%.0f%%");
+    LineChart->LeftFormat = QStringLiteral("#,##0%");
     LineZCZZ = &LineChart->AddSeries(QStringLiteral("LineZCZZ"), QStringLiteral("资产净值"), Qt::red);
     LineSZZZ = &LineChart->AddSeries(QStringLiteral("LineSZZZ"), QStringLiteral("上证综指"), Qt::blue);
     lv->addWidget(LineChart, 1);

@@ -4,11 +4,20 @@
 // the series stay readable for tests and for the page's own logic. An invalid point colour means
 // the chart's automatic colour. Bar points of two colours in one series are drawn with the
 // series colour and, for the others, the bar set's selection colour.
+//
+// The chart orders the points itself: with InvertBottom the first point of a series is drawn at
+// the right end (the pages keep their lists newest first, so time runs left to right). Bottom
+// labels are never cut: when they do not all fit, every n-th label is shown, counted from the
+// right end. Value texts (left axis, bar marks, legend percentages) use number patterns such as
+// "#,##0.###%" (see FormatNumberPattern).
 #include <QChartView>
 #include <QColor>
 #include <QString>
 
 #include <vector>
+
+class QGraphicsItem;
+class QGraphicsSimpleTextItem;
 
 struct TChartPoint {
     double Value = 0;
@@ -29,6 +38,11 @@ struct TChartSeries {
     int Count() const { return int(Points.size()); }
 };
 
+// A number in a pattern of '0' (digit always shown), '#' (digit shown when not zero, after the
+// point), ',' before the point (thousands separators) and literal text around the digits, e.g.
+// "#,##0.###%" gives 22 -> "22%", 1234.5 -> "1,234.5%". Locale-independent, halves to even.
+QString FormatNumberPattern(const QString& Pattern, double Value);
+
 class TF10Chart : public QChartView {
     Q_OBJECT
 public:
@@ -45,11 +59,29 @@ public:
 
     bool ShowLegend = false;
     Qt::Alignment LegendAlign = Qt::AlignBottom;
+    // Pies: each legend entry ends with the slice's share of the pie.
+    bool LegendPercent = false;
     bool InvertBottom = false;
-    QString LeftFormat;   // label format of the value axis ("%.0f%%" and kin)
+    QString LeftFormat;    // number pattern of the value axis labels ("#,##0%" and kin)
+    QString MarksFormat;   // bars: number pattern of the value mark above each bar; empty: none
+
+protected:
+    void resizeEvent(QResizeEvent* Event) override;
 
 private:
+    void LayoutExtras();   // label step, legend and bar marks: everything that depends on the size
+    void FitBottomLabels();
+    void BuildLegend();
+    void PlaceLegend();
+    void PlaceMarks();
+
     TChartKind FKind;
     QString FTitle;
     std::vector<TChartSeries> FSeries;   // reserved, so references stay valid
+    QStringList FBottomLabels;           // in drawing order, left to right
+    std::vector<QGraphicsSimpleTextItem*> FMarks;
+    std::vector<QGraphicsItem*> FLegendItems;   // colour box and text of each entry, in turn
+    std::vector<QGraphicsSimpleTextItem*> FLegendTexts;
+    std::vector<QPointF> FMarkPoints;    // (drawing position, value) of each mark
+    bool FInLayout = false;
 };

@@ -174,7 +174,8 @@ void TLsjzForm::BuildChart() {
     chart->setTitle(QStringLiteral("基金净值增长率折线图"));
     chart->setAnimationOptions(QChart::NoAnimation);
     chart->legend()->setAlignment(Qt::AlignBottom);
-    chart->setMargins(QMargins(4, 2, 4, 0));
+    // Room on the right for the half of the newest date label that passes the last point.
+    chart->setMargins(QMargins(4, 2, 36, 0));
     SeriesLJJZ = new QLineSeries();
     SeriesLJJZ->setObjectName("SeriesLJJZ");
     SeriesLJJZ->setName(QStringLiteral("累计净值"));

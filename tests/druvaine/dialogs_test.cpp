@@ -2,6 +2,8 @@
 // the net-value table, bars and trend, the sales-agency list and text line, export and copy.
 #include <gtest/gtest.h>
 
+#include "ChartProbe.h"
+
 #include <QBarSet>
 #include <QChartView>
 #include <QCategoryAxis>
@@ -128,10 +130,14 @@ TEST_F(DialogsTest, NetValueDialogFillsFromSavedFiles) {
     EXPECT_NEAR(form.SeriesLJJZ->at(1).y(), 0.0, 1e-6);
     EXPECT_TRUE(form.LineAxisX->isReverse());
     EXPECT_TRUE(form.LineAxisX->categoriesLabels().contains("2007-12-31"));
+    // As drawn: the newest point at the right under the newest date, no label cut.
+    form.show();
+    EXPECT_CHART_READS_RIGHT(form.LineChart, TChartExpect{.NewestValue = {{"SeriesLJJZ", 10.0}, {"SeriesSZZZ", 10.0}}, .Tolerance = 1e-4});
     form.WeekBtn->click();
     EXPECT_EQ(form.TrendKind(), 1);
     ASSERT_EQ(form.SeriesLJJZ->count(), 3);
     EXPECT_NEAR(form.SeriesLJJZ->at(0).y(), 50.0, 1e-4);
+    EXPECT_CHART_READS_RIGHT(form.LineChart, TChartExpect{.NewestValue = {{"SeriesLJJZ", 50.0}}, .Tolerance = 1e-4});
     EXPECT_NEAR(form.SeriesSZZZ->at(1).y(), -20.0, 1e-4);
 
     // The other year: its file is not there, so the table empties and the no-data picture shows.

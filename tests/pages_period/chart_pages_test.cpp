@@ -7,6 +7,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include "ChartProbe.h"
 #include "PeriodFixture.h"
 #include "ServiceRecorders.h"
 #include "uF10Grid.h"
@@ -114,6 +115,8 @@ TEST_F(ChartPagesTest, HoldingsPiesListHistoryAndViews) {
     EXPECT_EQ(f->seriesHistoryTotalCountBar13->Points[1].Label, "2006.09");
     EXPECT_EQ(f->seriesHistoryTotalCountBar24->Count(), 0);
     EXPECT_EQ(f->chrTotalHistory->Title(), "持仓数量（万股）");
+    // The newest report (first in the list) is drawn at the right; legend and labels whole.
+    EXPECT_CHART_READS_RIGHT(f->chrTotalHistory, TChartExpect{.NewestValue = {{"seriesHistoryTotalCountBar13", 100}}});
     // Previous on the first node does nothing; next never reaches "其它".
     f->BtnPreviewClick();
     EXPECT_EQ(f->StockTV->indexOfTopLevelItem(f->StockTV->currentItem()), 0);
@@ -171,6 +174,9 @@ TEST_F(ChartPagesTest, IndustryPieTableAndHistoryPanel) {
     EXPECT_NEAR(f->LineHYTrend->Points[2].Value, 0, 1e-9);
     EXPECT_EQ(f->LineHYTrend->Points[2].Label, "2005.12");
     EXPECT_TRUE(f->pnlFloatNoData->isHidden());
+    EXPECT_CHART_READS_RIGHT(f->chrProportion, TChartExpect{.NewestValue = {{"BarProportion", 50}}});
+    EXPECT_CHART_READS_RIGHT(f->chrTrend, TChartExpect{.NewestValue = {{"LineHYTrend", 50}}, .Tolerance = 1e-4});
+    EXPECT_CHART_READS_RIGHT(f->chrJZZB, TChartExpect{.LegendPercent = true});
     // The second row has no trend: bars only, with the no-data picture.
     f->TLIndustry->setCurrentItem(f->TLIndustry->topLevelItem(1), 0);
     f->TLIndustryClick();
@@ -209,6 +215,10 @@ TEST_F(ChartPagesTest, AssetPiesLinesAndRowLinks) {
     ASSERT_EQ(f->LineJZTrend->Count(), 2);
     EXPECT_NEAR(f->LineJZTrend->Points[0].Value, 100, 1e-4);
     EXPECT_EQ(f->BarProportion->Count(), 2);
+    EXPECT_CHART_READS_RIGHT(f->chrTrend, TChartExpect{.NewestValue = {{"LineJZTrend", 100}}, .Tolerance = 1e-4});
+    EXPECT_CHART_READS_RIGHT(f->chrProportion, TChartExpect{.NewestValue = {{"BarProportion", 60}}});
+    EXPECT_CHART_READS_RIGHT(f->ChartGGX);
+    EXPECT_CHART_READS_RIGHT(f->ChartGXZ);
     f->Label3Click();
     EXPECT_TRUE(f->pnlHint->isVisible());
     EXPECT_TRUE(f->HintMemo->toPlainText().startsWith("绘图规则说明："));

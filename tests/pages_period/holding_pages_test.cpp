@@ -6,6 +6,7 @@
 #include "ServiceRecorders.h"
 #include "uF10Grid.h"
 #include "uFrameFundCCTZ.h"
+#include "ChartProbe.h"
 #include "uFrameFundGSCC.h"
 #include "uFundPeriodDataItems.h"
 #include "uPeriodCharts.h"
@@ -139,6 +140,8 @@ TEST_F(HoldingPagesTest, CrossHoldingsRowsPanelAndSearch) {
     ASSERT_EQ(f->HistoryBar->Count(), 2);
     EXPECT_EQ(f->HistoryBar->Points[1].Label, "2006.06");
     EXPECT_EQ(f->HistoryBar->Points[1].Value, 51);
+    EXPECT_CHART_READS_RIGHT(f->chrHistory, TChartExpect{.NewestValue = {{"HistoryBar", f->HistoryBar->Points[0].Value}}});
+    EXPECT_CHART_READS_RIGHT(f->chrNow, TChartExpect{.LegendPercent = true});
     // A fund name searches; an empty fund cell does nothing.
     f->TLInfo->setCurrentItem(f->TLInfo->topLevelItem(1), 5);
     f->TLInfoClick();

@@ -7,6 +7,7 @@
 #include <QPixmap>
 #include <QTreeWidget>
 
+#include "ChartProbe.h"
 #include "ItemViewFit.h"
 #include "LoopbackServer.h"
 #include "PeriodFixture.h"
@@ -24,6 +25,7 @@
 #include "uFrameFundTZMX.h"
 #include "uFrameFundZCFZ.h"
 #include "uFrameFundZCTZ.h"
+#include "uPeriodCharts.h"
 
 namespace {
 
@@ -76,16 +78,29 @@ TEST(PeriodPagesMainRoad, PagesOfASampleFundFillFromTheLoopbackServer) {
         EXPECT_TRUE(w.Frame->pnlNoData->isHidden()) << int(page);
         EXPECT_TRUE(ExpectFiguresWhole(w.Frame)) << int(page);
         shot(QStringLiteral("page%1.png").arg(int(page), 2, 10, QLatin1Char('0')));
+        // Every chart of the page as drawn: newest report at the right, whole labels and legends.
+        EXPECT_CHARTS_READ_RIGHT(w.Frame) << int(page);
         if (page == 3) {
             auto* h = qobject_cast<TFundHYTZFrame*>(w.Frame);
+            EXPECT_CHART_READS_RIGHT(h->chrJZZB, TChartExpect{.LegendPercent = true});
             h->TLIndustry->setCurrentItem(h->TLIndustry->topLevelItem(0), 0);
             h->TLIndustryClick();
+            EXPECT_CHARTS_READ_RIGHT(h->pnlFloat);
             shot(QStringLiteral("page03_history.png"));
+        }
+        if (page == 4) {
+            auto* z = qobject_cast<TFundZCTZFrame*>(w.Frame);
+            z->TLInfo->setCurrentItem(z->TLInfo->topLevelItem(0), 0);
+            z->TLInfoClick();
+            EXPECT_CHARTS_READ_RIGHT(z->pnlFloat);
+            shot(QStringLiteral("page04_history.png"));
         }
         if (page == 7) {
             auto* g = qobject_cast<TFundGSCCFrame*>(w.Frame);
             g->TLInfo->setCurrentItem(g->TLInfo->topLevelItem(0), 0);
             g->TLInfoClick();
+            EXPECT_CHARTS_READ_RIGHT(g->pnlFloat);
+            EXPECT_CHART_READS_RIGHT(g->chrNow, TChartExpect{.LegendPercent = true});
             shot(QStringLiteral("page07_panel.png"));
         }
     }

@@ -4,6 +4,8 @@
 // server.
 #include <gtest/gtest.h>
 
+#include "ChartProbe.h"
+
 #include <QChartView>
 #include <QHeaderView>
 #include <QLabel>
@@ -87,6 +89,9 @@ TEST_F(ProfilePageTest, CompanyResultsFillsChartsListsAndTotals) {
     ASSERT_EQ(page->LineKF->count(), 2);
     EXPECT_NEAR(page->LineKF->at(0).y(), 1.25, 1e-6);
     EXPECT_EQ(page->LineFB->color(), QColor(255, 0, 0));
+    // The newest average is drawn at the right end under the newest date.
+    EXPECT_CHART_READS_RIGHT(page->ChartFB, TChartExpect{.NewestValue = {{"LineFB", 1.2}}});
+    EXPECT_CHART_READS_RIGHT(page->ChartKF, TChartExpect{.NewestValue = {{"LineKF", 1.25}}});
     EXPECT_EQ(page->pnlLineTitle->text(), " 示例基金管理有限公司旗下各基金平均单位净值变化趋势图 ");
     EXPECT_EQ(page->pnlTop->text(), "基金管理人：示例基金管理有限公司        最新数据日期2005年06月30日");
 
