@@ -3,14 +3,21 @@
 #include <QApplication>
 
 #include "MessageService.h"
+#include "frmCZZN.h"
 #include "frmInvestLogin.h"
 #include "uDownCenter.h"
+#include "uQuendalServices.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Tirrowan基金帐户管理");
     QApplication::setApplicationDisplayName("Tirrowan基金帐户管理");
     SetDownCenterVariant(TDownVariant::Quendal);
+    AccountWindows().TradeList = [](QWidget* Owner, const std::string& Prefix, const QString& FundFilter) {
+        TCZZN list(Owner);
+        list.Entry(Prefix, FundFilter);
+        list.exec();
+    };
     try {
         TInvestLogin login;
         login.show();
