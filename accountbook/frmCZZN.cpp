@@ -299,10 +299,8 @@ void TCZZN::TLInfoClick(int Row, int Column) {
 
 bool TCZZN::Store(const TArrAllRecord& Changed) {
     if (!SaveTrades(AccountPrefix, Header, Changed)) {
+        // The file and the trades in memory stay as they were.
         MessageService::current().error("交易记录无法写入文件，文件未作改动。");
-        LoadFile();
-        ResetOrderToFile();
-        FillList();
         return false;
     }
     Trades = Changed;

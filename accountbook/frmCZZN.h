@@ -6,7 +6,7 @@
 //
 // The trades are held in file order; the rows are indexes into them (newest first when the list
 // opens, in file order after a change). A change rewrites the trade file whole and atomically; a
-// failed write says so and reloads the file, which is left as it was.
+// failed write says so and changes neither the file nor the list.
 #include <QDialog>
 
 #include <functional>
@@ -97,7 +97,7 @@ public:
 
 private:
     bool LoadFile();
-    // Writes the changed trades; on failure shows the error and reloads the file.
+    // Writes the changed trades and shows them; on failure shows the error and keeps the old ones.
     bool Store(const TArrAllRecord& Changed);
     void ResetOrderToFile();
 };

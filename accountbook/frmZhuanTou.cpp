@@ -127,9 +127,11 @@ TAddZhuanTou::TAddZhuanTou(QWidget* Owner) : QDialog(Owner) {
     connect(JsFETool, &QPushButton::clicked, this, &TAddZhuanTou::JsFEToolClick);
     connect(ZhuanTouOK, &QPushButton::clicked, this, &TAddZhuanTou::ZhuanTouOKClick);
     connect(ZhuanTouCancel, &QPushButton::clicked, this, &QDialog::reject);
-    // A new date may have a net value where the last one had none.
+    // A new date starts afresh: a fetch still under way (its transfer may have failed and will
+    // never answer) is given up, and a late answer changes nothing.
     connect(ZhuanTouDate, &QDateEdit::dateChanged, this, [this] {
-        if (FetchStep == 0) HqjzTool->setEnabled(true);
+        FetchStep = 0;
+        HqjzTool->setEnabled(true);
     });
 
     LsjzItem = std::make_shared<TLsjzF10DataItem>();

@@ -305,6 +305,19 @@ TEST_F(TradeList, ModifyThroughTheDialogsKeepsWhatTheyDoNotShow) {
     EXPECT_EQ(before, after);
 }
 
+TEST_F(TradeList, FailedWriteSaysSoAndChangesNothing) {
+    auto w = Open();
+    messages_.answer = true;
+    // A folder where the trade file should be: the atomic write cannot replace it.
+    std::filesystem::remove(TradeFileName(prefix_));
+    std::filesystem::create_directories(TradeFileName(prefix_));
+    w->TLInfoClick(RowOfType(*w, ttSubscribeBack), TTradeListModel::colDelete);
+    EXPECT_EQ(messages_.entries.last().icon, MessageService::Icon::Error);
+    EXPECT_TRUE(std::filesystem::is_directory(TradeFileName(prefix_)));
+    EXPECT_EQ(w->Trades.size(), trades_.size());
+    EXPECT_EQ(w->Model->rowCount(), 12);
+}
+
 TEST_F(TradeList, LinkCellsAct) {
     auto w = Open();
     std::vector<std::string> calls;
