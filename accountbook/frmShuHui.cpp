@@ -128,17 +128,9 @@ void TAddShuHui::ShowMaximum(double Value) {
 }
 
 void TAddShuHui::InitDialog() {
-    try {
-        Lines = LoadHoldingLines(AccountPrefix);
-    } catch (const std::exception& e) {
-        Lines.clear();
-        MessageService::current().error(QString::fromUtf8(e.what()));
-    }
-    Offered = OfferedLines(Lines);
-    ComboCodeName->clear();
+    Offered = FillHoldingList(AccountPrefix, Lines, ComboCodeName);
     if (Mode == 0) {
         setWindowTitle("增加基金赎回记录");
-        for (const THoldingLine& l : Offered) ComboCodeName->addItem(QString::fromStdString(FundEntryText(l.Code, l.Name)));
         FundCode.clear();
         FundName.clear();
         MaxShares = 0;
@@ -151,6 +143,7 @@ void TAddShuHui::InitDialog() {
         return;
     }
     setWindowTitle("修改基金赎回记录");
+    ComboCodeName->clear();
     ComboCodeName->addItem(QString::fromStdString(FundEntryText(FundCode, FundName)));
     ComboCodeName->setEnabled(false);
     SetDateInt(ShuHuiDate, TradeDate);

@@ -144,16 +144,8 @@ TAddZhuanTou::~TAddZhuanTou() {
 }
 
 void TAddZhuanTou::InitDialog() {
-    try {
-        Lines = LoadHoldingLines(AccountPrefix);
-    } catch (const std::exception& e) {
-        Lines.clear();
-        MessageService::current().error(QString::fromUtf8(e.what()));
-    }
-    Offered = OfferedLines(Lines);
+    Offered = FillHoldingList(AccountPrefix, Lines, ZhuanChuCodeName);
     setWindowTitle("增加基金转投记录");
-    ZhuanChuCodeName->clear();
-    for (const THoldingLine& l : Offered) ZhuanChuCodeName->addItem(QString::fromStdString(FundEntryText(l.Code, l.Name)));
     if (!Offered.empty()) {
         ZhuanChuCodeName->setCurrentIndex(0);
         OutCode = Offered[0].Code;

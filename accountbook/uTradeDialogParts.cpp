@@ -1,5 +1,6 @@
 #include "uTradeDialogParts.h"
 
+#include <QComboBox>
 #include <QDateEdit>
 #include <QDialog>
 #include <QLabel>
@@ -78,4 +79,17 @@ bool RequestYear(TLsjzF10DataItem& Item, const std::string& Code, int32_t Date) 
     if (url.empty()) return false;
     Item.Request(Code, url, TLsjzF10DataItem::YearFileName(Code, year));
     return true;
+}
+
+std::vector<THoldingLine> FillHoldingList(const std::string& Prefix, std::vector<THoldingLine>& Lines, QComboBox* List) {
+    try {
+        Lines = LoadHoldingLines(Prefix);
+    } catch (const std::exception& e) {
+        Lines.clear();
+        MessageService::current().error(QString::fromUtf8(e.what()));
+    }
+    std::vector<THoldingLine> offered = OfferedLines(Lines);
+    List->clear();
+    for (const THoldingLine& l : offered) List->addItem(QString::fromStdString(FundEntryText(l.Code, l.Name)));
+    return offered;
 }

@@ -7,7 +7,11 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "uTradeEdit.h"
+
+class QComboBox;
 class QDateEdit;
 class QDialog;
 class QLabel;
@@ -40,3 +44,7 @@ void BindYearReady(TLsjzF10DataItem& Item, QDialog* Dialog, std::function<void()
 // Requests the year file of Date for Code; false when nothing could be requested (no six-digit
 // code, no server configured): no answer will come.
 bool RequestYear(TLsjzF10DataItem& Item, const std::string& Code, int32_t Date);
+
+// The account's holding lines (Lines) and the ones a fund list offers, whose texts fill List; a
+// trade file that cannot be read shows its error and gives no lines. Returns the offered lines.
+std::vector<THoldingLine> FillHoldingList(const std::string& Prefix, std::vector<THoldingLine>& Lines, QComboBox* List);
