@@ -18,6 +18,8 @@
 #include "MessageService.h"
 #include "frmRenGou.h"
 #include "frmShenGou.h"
+#include "frmShuHui.h"
+#include "frmZhuanTou.h"
 #include "uAccountFiles.h"
 #include "uColumnFit.h"
 #include "uFundF10DataItem.h"
@@ -342,11 +344,32 @@ void TSuperviseInvest::Add_ShenGouClick() { BuyTrade(false); }
 void TSuperviseInvest::Add_RenGouClick() { BuyTrade(true); }
 
 void TSuperviseInvest::Add_ShuHuiClick() {
-    if (AccountWindows().Redemption) AccountWindows().Redemption(this, AccountPrefix);
+    TAddShuHui dialog(this);
+    dialog.Mode = 0;
+    dialog.AccountPrefix = AccountPrefix;
+    dialog.InitDialog();
+    ExecDialog(dialog);
+    if (!dialog.Accepted) return;
+    TAllRecord r;
+    r.Code = dialog.FundCode;
+    r.Name = dialog.FundName;
+    r.TradeType = ttRedeem;
+    r.TradeDate = dialog.TradeDate;
+    r.Nav = dialog.Nav;
+    r.Shares = dialog.Shares;
+    r.FeeRate = dialog.FeeRate;
+    r.DividendMode = dialog.DividendMode;
+    r.Mark = 1;
+    AddTrades({r});
 }
 
 void TSuperviseInvest::Add_ZhuanTouClick() {
-    if (AccountWindows().Switch) AccountWindows().Switch(this, AccountPrefix);
+    TAddZhuanTou dialog(this);
+    dialog.AccountPrefix = AccountPrefix;
+    dialog.InitDialog();
+    ExecDialog(dialog);
+    // The switch-out and the switch-in are inserted as a pair.
+    if (dialog.Accepted) AddTrades(dialog.Records());
 }
 
 void TSuperviseInvest::Add_DinTouClick() {

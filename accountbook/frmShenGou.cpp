@@ -26,18 +26,11 @@
 #include "uLsjzF10DataItem.h"
 #include "uQuendalServices.h"
 #include "AtomicFile.h"
+#include "uTradeDialogParts.h"
+#include "uTradeEdit.h"
 
 namespace {
-void Info(const QString& Text) { MessageService::current().information(Text); }
-
-// A number typed into an edit; false for an empty text or one that is not a number.
-bool ReadNumber(const QLineEdit* Edit, double& Value) {
-    return ParseNumber(Edit->text().toStdString(), Value);
-}
-
 QString F(double Value, int Decimals) { return QString::fromStdString(FormatF(Value, Decimals)); }
-
-const QDate EmptyDate(1899, 12, 30);
 }  // namespace
 
 TBuyTradeDialog::TBuyTradeDialog(bool Subscription, QWidget* Owner) : QDialog(Owner), FSubscription(Subscription) {
@@ -94,7 +87,7 @@ TBuyTradeDialog::TBuyTradeDialog(bool Subscription, QWidget* Owner) : QDialog(Ow
     DateEdit->setObjectName(prefix + "Date");
     DateEdit->setCalendarPopup(true);
     DateEdit->setDisplayFormat("yyyy-M-d");
-    DateEdit->setMinimumDate(EmptyDate);
+    DateEdit->setMinimumDate(EmptyDateValue());
     DateEdit->setSpecialValueText(" ");
     DateEdit->setDate(QDate::currentDate());
     grid->addWidget(DateEdit, row, 1);
@@ -184,8 +177,8 @@ TBuyTradeDialog::~TBuyTradeDialog() {
 
 QString TBuyTradeDialog::Word() const { return FSubscription ? "认购" : "申购"; }
 
-bool TBuyTradeDialog::DateEmpty() const { return DateEdit->date() == EmptyDate; }
-void TBuyTradeDialog::ClearDate() { DateEdit->setDate(EmptyDate); }
+bool TBuyTradeDialog::DateEmpty() const { return DateEdit->date() == EmptyDateValue(); }
+void TBuyTradeDialog::ClearDate() { DateEdit->setDate(EmptyDateValue()); }
 
 void TBuyTradeDialog::InitDialog() {
     const QString kind = FSubscription ? "认购" : "申购";
@@ -297,40 +290,18 @@ void TBuyTradeDialog::HqjzToolClick() {
     const QDate d = DateEdit->date();
     TradeDate = d.year() * 10000 + d.month() * 100 + d.day();
     HqjzTool->setEnabled(false);
-    const int year = static_cast<int>(RoundHalfEven(TradeDate / 10000.0));
-    const std::string url = QuendalServerUrl(TLsjzF10DataItem::YearPath(FundCode, year));
-    if (!url.empty() && LsjzItem) LsjzItem->Request(FundCode, url, TLsjzF10DataItem::YearFileName(FundCode, year));
+    // Nothing requested (no server configured): no answer will come, so the fetch ends now.
+    if (!LsjzItem || !RequestYear(*LsjzItem, FundCode, TradeDate)) FillNavFromHistory();
 }
 
 void TBuyTradeDialog::FillNavFromHistory() {
     HqjzTool->setEnabled(true);
-    const int year = static_cast<int>(RoundHalfEven(TradeDate / 10000.0));
-    const std::string fileName = NavFolder + TLsjzF10DataItem::YearFileName(FundCode, year);
-    const QString none = "没有得到该日的净值数据,您可以手工填入.";
-    if (!IsSixDigitCode(FundCode) || !FileExists(fileName)) {
-        Info(none);
+    double nav = 0;
+    if (!SavedDayNav(FundCode, TradeDate, nav)) {
+        Info(NoNavText);
         return;
     }
-    TFundLSJJJZData data;
-    try {
-        std::vector<uint8_t> payload;
-        LoadPayload(fileName, payload);
-        TMemoryStream stream(std::move(payload));
-        if (!TFundLSJJJZFile::ReadLSJJJZData(stream, data)) {
-            Info(none);
-            return;
-        }
-    } catch (const std::exception&) {
-        DeleteFileIfExists(fileName);
-        Info(none);
-        return;
-    }
-    for (const TFundLSJJJZ_List& e : data.List) {
-        if (e.Date != TradeDate) continue;
-        JZEdit->setText(F(e.UnitValue, 4));
-        return;
-    }
-    Info(none);
+    JZEdit->setText(F(nav, 4));
 }
 
 void TBuyTradeDialog::JsFEToolClick() {

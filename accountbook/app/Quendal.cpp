@@ -3,10 +3,12 @@
 #include <QApplication>
 
 #include "MessageService.h"
+#include "frmCZZN.h"
 #include "frmInvestLogin.h"
 #include "uAccountReports.h"
 #include "uQtChinese.h"
 #include "uDownCenter.h"
+#include "uQuendalServices.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -15,6 +17,11 @@ int main(int argc, char** argv) {
     InstallQtChinese();
     SetDownCenterVariant(TDownVariant::Quendal);
     InstallAccountReportWindows();
+    AccountWindows().TradeList = [](QWidget* Owner, const std::string& Prefix, const QString& FundFilter) {
+        TCZZN list(Owner);
+        list.Entry(Prefix, FundFilter);
+        list.exec();
+    };
     try {
         TInvestLogin login;
         login.show();

@@ -1,0 +1,435 @@
+#include "frmCZZN.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <memory>
+#include <unordered_map>
+
+#include "ExcelExport.h"
+#include "MessageService.h"
+#include "frmFenChai.h"
+#include "frmRenGou.h"
+#include "frmShenGou.h"
+#include "frmShuHui.h"
+#include "uAccountFiles.h"
+#include "uFormat.h"
+#include "uHoldings.h"
+#include "uListCellDelegate.h"
+#include "uPluginLauncher.h"
+#include "uRecordTreeView.h"
+#include "uTimeUtils.h"
+#include "uTradeDialogParts.h"
+#include "uWebSearch.h"
+
+namespace {
+QString Q(const std::string& Text) { return QString::fromStdString(Text); }
+QString F(double Value, int Decimals) { return Q(FormatF(Value, Decimals)); }
+
+std::vector<TRecordColumn> TradeColumns() {
+    std::vector<TRecordColumn> c;
+    for (const char* t : {"交易类型", "基金名称", "代码", "雷达", "交易日期", "交易净值", "交易金额", "交易份额", "费率", "费用",
+                          "分红方式", "成本值", "平衡值", "最新值", "最新市值", "", "", ""})
+        c.push_back({QString::fromUtf8(t), QString(), Qt::AlignCenter});
+    return c;
+}
+
+bool IsBuy(int32_t Type) {
+    return Type == ttPurchaseFront || Type == ttPurchaseBack || Type == ttSubscribeFront || Type == ttSubscribeBack ||
+           Type == ttPlanPurchase;
+}
+}  // namespace
+
+TTradeListModel::TTradeListModel(QObject* Parent) : TRecordTableModel(TradeColumns(), Parent) {}
+
+void TTradeListModel::Fill(std::vector<TRow> Rows) {
+    Rebuild([&] { FRows = std::move(Rows); });
+}
+
+QString TTradeListModel::CellText(int Row, int Column) const {
+    const TRow& r = FRows[size_t(Row)];
+    const TAllRecord& t = r.Trade;
+    const TTradeFigures& f = r.Figures;
+    const int32_t type = t.TradeType;
+    switch (Column) {
+    case colType: return Q(TradeTypeName(type));
+    case colName: return Q(t.Name);
+    case colCode: return Q(t.Code);
+    case colRadar: return "搜索";
+    case colDate: {
+        const std::string d = DateToCnText(IntToDate(t.TradeDate));
+        return d.empty() ? QString("-") : Q(d);
+    }
+    case colNav: return t.Nav == 0 ? "-" : F(t.Nav, 4);
+    case colAmount: return f.HasAmount ? F(f.Amount, 2) : "-";
+    case colShares: return t.Shares == 0 ? "-" : F(t.Shares, 2);
+    case colRate: return t.FeeRate == 0 ? "-" : F(t.FeeRate, 2) + "%";
+    case colFee: return f.HasFee ? F(f.Fee, 2) : "-";
+    case colDividendMode:
+        if (type == ttRedeem || type == ttSwitchOut) return "-";
+        return t.DividendMode == 1 ? "红利再投" : t.DividendMode == 2 ? "现金红利" : QString();
+    case colCost: return f.HasCost ? F(f.CostNav, 4) : "-";
+    case colBreakEven: return f.HasCost ? F(f.BreakEvenNav, 4) : "-";
+    case colLatest: return r.Latest == 0 ? "-" : F(r.Latest, 4);
+    case colLatestValue: return f.HasLatestValue ? F(f.LatestValue, 2) : "-";
+    case colModify: return type == ttSwitchOut || type == ttSwitchIn ? QString() : QString("修改");
+    case colDelete: return "删除";
+    case colSeq: return QString::number(r.Index);
+    default: return {};
+    }
+}
+
+QVariant TTradeListModel::CellRaw(int Row, int Column) const {
+    const TRow& r = FRows[size_t(Row)];
+    const TTradeFigures& f = r.Figures;
+    switch (Column) {
+    case colNav: return r.Trade.Nav;
+    case colAmount: return f.HasAmount ? QVariant(f.Amount) : QVariant();
+    case colShares: return r.Trade.Shares;
+    case colRate: return r.Trade.FeeRate;
+    case colFee: return f.HasFee ? QVariant(f.Fee) : QVariant();
+    case colCost: return f.HasCost ? QVariant(f.CostNav) : QVariant();
+    case colBreakEven: return f.HasCost ? QVariant(f.BreakEvenNav) : QVariant();
+    case colLatest: return r.Latest;
+    case colLatestValue: return f.HasLatestValue ? QVariant(f.LatestValue) : QVariant();
+    case colDate: return r.Trade.TradeDate;
+    default: return CellText(Row, Column);
+    }
+}
+
+TCZZN::TCZZN(QWidget* Owner) : QDialog(Owner) {
+    setObjectName("CZZN");
+    setWindowTitle("交易记录（重要提示：如果交易类型为现金红利，那么交易份额项是指现金分红）");
+    setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
+
+    auto* layout = new QVBoxLayout(this);
+    auto* bar = new QHBoxLayout;
+    bar->addWidget(new QLabel("帐户基金：", this));
+    RzFundName = new QComboBox(this);
+    RzFundName->setObjectName("RzFundName");
+    RzFundName->setMinimumContentsLength(12);
+    bar->addWidget(RzFundName);
+    bar->addWidget(new QLabel("交易类型：", this));
+    RzTradeKind = new QComboBox(this);
+    RzTradeKind->setObjectName("RzTradeKind");
+    bar->addWidget(RzTradeKind);
+    bar->addWidget(new QLabel("起始日期：", this));
+    RzSDate = MakeDateEdit(this, "RzSDate");
+    bar->addWidget(RzSDate);
+    bar->addWidget(new QLabel("结束日期：", this));
+    RzEDate = MakeDateEdit(this, "RzEDate");
+    bar->addWidget(RzEDate);
+    RzQuery = new QPushButton("查询交易记录", this);
+    RzQuery->setObjectName("RzQuery");
+    RzQuery->setDefault(true);
+    bar->addWidget(RzQuery);
+    DataExport = new QPushButton("导出数据至EXCEL", this);
+    DataExport->setObjectName("DataExport");
+    DataExport->setAutoDefault(false);
+    bar->addWidget(DataExport);
+    bar->addStretch(1);
+    layout->addLayout(bar);
+
+    Model = new TTradeListModel(this);
+    TLInfo = new TRecordTreeView(this);
+    TLInfo->setObjectName("TLInfo");
+    TLInfo->setModel(Model);
+    Delegate = new TListCellDelegate(TLInfo);
+    Delegate->Rules().LinkColumns = {TTradeListModel::colName, TTradeListModel::colCode, TTradeListModel::colRadar,
+                                     TTradeListModel::colModify, TTradeListModel::colDelete};
+    Delegate->Rules().ShowSelection = false;
+    TLInfo->setItemDelegate(Delegate);
+    TLInfo->header()->setStretchLastSection(false);
+    TLInfo->setColumnHidden(TTradeListModel::colSeq, true);
+    layout->addWidget(TLInfo, 1);
+
+    NoteLabel = new QLabel("上表中的成本净值会略大于购买时的净值，因为已经包含了手续费在内，平衡净值是指针对此笔交易您在此净值位赎回将会既不赚也不亏（已经包含了赎回的手续费在内），仅供参考，责任自负。", this);
+    NoteLabel->setObjectName("NoteLabel");
+    NoteLabel->setWordWrap(true);
+    layout->addWidget(NoteLabel);
+
+    RzTradeKind->addItem("所有交易");
+    for (int32_t type = 1; type <= 11; ++type) RzTradeKind->addItem(Q(TradeTypeName(type)));
+
+    ExecDialog = [](QDialog& Dialog) { return Dialog.exec(); };
+    ShowNetValue = [](const std::string& Code, const std::string& Name) { ShowFundNetValueForm(Code, Name); };
+    ShowSales = [](const std::string& Code, const std::string& Name) { ShowFundSalesForm(Code, Name); };
+    SearchWeb = [](const std::string& Name) { SearchWebForFund(Name); };
+
+    connect(RzQuery, &QPushButton::clicked, this, &TCZZN::RzQueryClick);
+    connect(DataExport, &QPushButton::clicked, this, &TCZZN::DataExportClick);
+    connect(TLInfo, &TRecordTreeView::CellClicked, this, &TCZZN::TLInfoClick);
+
+    const QScreen* screen = this->screen();
+    if (screen && screen->size().width() <= 800 && screen->size().height() <= 600)
+        resize(700, 450);
+    else
+        resize(1100, 600);
+}
+
+bool TCZZN::LoadFile() {
+    try {
+        AccountHeader header;
+        TArrAllRecord trades;
+        LoadTrades(AccountPrefix, header, trades);
+        Header = header;
+        Trades = std::move(trades);
+    } catch (const std::exception& e) {
+        Header = AccountHeader{};
+        Trades.clear();
+        MessageService::current().error(QString::fromUtf8(e.what()));
+        return false;
+    }
+    return true;
+}
+
+void TCZZN::ResetOrderToFile() {
+    Order.resize(Trades.size());
+    for (size_t i = 0; i < Order.size(); ++i) Order[i] = i;
+}
+
+bool TCZZN::Entry(const std::string& Prefix, const QString& FundName) {
+    AccountPrefix = Prefix;
+    Filter = TTradeFilter{};
+    Filter.FundName = FundName.toStdString();
+    const bool ok = LoadFile();
+    // Newest first; trades of one date keep their order in the file.
+    ResetOrderToFile();
+    std::stable_sort(Order.begin(), Order.end(),
+                     [this](size_t A, size_t B) { return Trades[A].TradeDate > Trades[B].TradeDate; });
+
+    RzFundName->clear();
+    RzFundName->addItem("所有基金");
+    std::vector<std::string> names;
+    for (size_t i : Order)
+        if (std::find(names.begin(), names.end(), Trades[i].Name) == names.end()) names.push_back(Trades[i].Name);
+    for (const std::string& n : names) RzFundName->addItem(Q(n));
+    if (FundName.isEmpty()) Filter.FundName = RzFundName->currentText().toStdString();
+    RzTradeKind->setCurrentIndex(0);
+    Filter.TypeName = RzTradeKind->currentText().trimmed().toStdString();
+
+    if (Trades.empty()) {
+        RzSDate->setDate(EmptyDateValue());
+        RzEDate->setDate(EmptyDateValue());
+    } else {
+        const auto [oldest, newest] = std::minmax_element(
+            Trades.begin(), Trades.end(), [](const TAllRecord& A, const TAllRecord& B) { return A.TradeDate < B.TradeDate; });
+        SetDateInt(RzSDate, oldest->TradeDate);
+        SetDateInt(RzEDate, newest->TradeDate);
+        Filter.From = oldest->TradeDate;
+        Filter.To = newest->TradeDate;
+    }
+    FillList();
+    return ok;
+}
+
+void TCZZN::FillList() {
+    // The latest net values of every fund; a file that does not unpack is deleted by the reader.
+    TLatestNavTable table;
+    LoadLatestNavTable(table);
+    std::unordered_map<std::string, double> latest;
+    for (const TLatestNav& f : table.Funds) {
+        std::string code = f.Code;
+        code.erase(0, code.find_first_not_of(' '));
+        code.erase(code.find_last_not_of(' ') + 1);
+        latest.emplace(code, f.Nav);
+    }
+    std::vector<TTradeListModel::TRow> rows;
+    for (size_t i : Order) {
+        const TAllRecord& t = Trades[i];
+        if (!Filter.Passes(t)) continue;
+        TTradeListModel::TRow row;
+        row.Trade = t;
+        const auto it = latest.find(t.Code);
+        row.Latest = it == latest.end() ? 0 : it->second;
+        row.Index = i;
+        row.Figures = TradeFigures(t, row.Latest);
+        rows.push_back(std::move(row));
+    }
+    Model->Fill(std::move(rows));
+    // Every figure whole: each column as wide as its widest text.
+    for (int c = 0; c < TTradeListModel::ColumnCount; ++c) {
+        if (TLInfo->isColumnHidden(c)) continue;
+        TLInfo->resizeColumnToContents(c);
+        TLInfo->setColumnWidth(c, std::max(TLInfo->columnWidth(c), 48));
+    }
+}
+
+void TCZZN::RzQueryClick() {
+    const int32_t from = RzSDate->date() == EmptyDateValue() ? 0 : DateInt(RzSDate);
+    const int32_t to = RzEDate->date() == EmptyDateValue() ? 0 : DateInt(RzEDate);
+    if (to < from) return Info("起始时间不可大于结束时间！");
+    Filter.FundName = RzFundName->currentText().trimmed().toStdString();
+    Filter.TypeName = RzTradeKind->currentText().trimmed().toStdString();
+    Filter.From = from;
+    Filter.To = to;
+    FillList();
+}
+
+void TCZZN::TLInfoClick(int Row, int Column) {
+    RowClicked = true;
+    if (!SelectionShown) {
+        SelectionShown = true;
+        Delegate->Rules().ShowSelection = true;
+        TLInfo->viewport()->update();
+    }
+    if (Row < 0 || Row >= Model->rowCount()) return;
+    const QString cell = Model->Text(Row, Column);
+    if (cell.isEmpty()) return;
+    const TAllRecord& t = Model->Rows()[size_t(Row)].Trade;
+    try {
+        switch (Column) {
+        case TTradeListModel::colName: if (ShowNetValue) ShowNetValue(t.Code, t.Name); break;
+        case TTradeListModel::colCode: if (ShowSales) ShowSales(t.Code, t.Name); break;
+        case TTradeListModel::colRadar: if (SearchWeb) SearchWeb(t.Name); break;
+        case TTradeListModel::colModify: ModifyRow(Row); break;
+        case TTradeListModel::colDelete: DeleteRow(Row); break;
+        default: break;
+        }
+    } catch (const std::exception&) {
+    }
+}
+
+bool TCZZN::Store(const TArrAllRecord& Changed) {
+    if (!SaveTrades(AccountPrefix, Header, Changed)) {
+        // The file and the trades in memory stay as they were.
+        MessageService::current().error("交易记录无法写入文件，文件未作改动。");
+        return false;
+    }
+    Trades = Changed;
+    Header.RecordCount = static_cast<int32_t>(Trades.size());
+    ResetOrderToFile();
+    FillList();
+    return true;
+}
+
+void TCZZN::ModifyRow(int Row) {
+    const size_t index = Model->Rows()[size_t(Row)].Index;
+    if (index >= Trades.size()) return;
+    if (!MessageService::current().question(
+            "提示", "修改该记录，系统将同时删除与本交易记录相关的分红或拆分记录，并在您下次进入时重新自动生成新的红利记录，真的要进行修改?"))
+        return;
+    const TAllRecord original = Trades[index];
+    // The new record starts as a copy, so what the dialog does not show (plan amount, redemption
+    // fee rate of a plan purchase, ...) stays as it was.
+    TAllRecord changed = original;
+    const int32_t type = original.TradeType;
+    bool accepted = false;
+    if (IsBuy(type)) {
+        std::unique_ptr<TBuyTradeDialog> d;
+        if (type == ttSubscribeFront || type == ttSubscribeBack)
+            d = std::make_unique<TAddRenGou>(this);
+        else
+            d = std::make_unique<TAddShenGou>(this);
+        d->Mode = type == ttPlanPurchase ? 2 : 1;
+        d->FundCode = original.Code;
+        d->FundName = original.Name;
+        d->DeductMode = original.DeductMode;
+        d->FeeMode = original.FeeMode;
+        d->TradeType = type;
+        d->TradeDate = original.TradeDate;
+        d->Nav = original.Nav;
+        d->Shares = original.Shares;
+        d->FeeRate = original.FeeRate;
+        d->DividendMode = original.DividendMode;
+        d->InitDialog();
+        ExecDialog(*d);
+        if ((accepted = d->Accepted)) {
+            changed.DeductMode = d->DeductMode;
+            changed.FeeMode = d->FeeMode;
+            // A plan purchase stays one, so the plan does not buy that date a second time.
+            changed.TradeType = type == ttPlanPurchase ? ttPlanPurchase : d->TradeType;
+            changed.TradeDate = d->TradeDate;
+            changed.Nav = d->Nav;
+            changed.Shares = d->Shares;
+            changed.FeeRate = d->FeeRate;
+            changed.DividendMode = d->DividendMode;
+        }
+    } else if (type == ttRedeem) {
+        TAddShuHui d(this);
+        d.Mode = 1;
+        d.AccountPrefix = AccountPrefix;
+        d.FundCode = original.Code;
+        d.FundName = original.Name;
+        d.TradeDate = original.TradeDate;
+        d.Nav = original.Nav;
+        d.Shares = original.Shares;
+        d.FeeRate = original.FeeRate;
+        d.DividendMode = original.DividendMode;
+        d.InitDialog();
+        ExecDialog(d);
+        if ((accepted = d.Accepted)) {
+            changed.TradeType = ttRedeem;
+            changed.TradeDate = d.TradeDate;
+            changed.Nav = d.Nav;
+            changed.Shares = d.Shares;
+            changed.FeeRate = d.FeeRate;
+            changed.DividendMode = d.DividendMode;
+        }
+    } else if (type == ttDividendReinvest || type == ttCashDividend || type == ttSplit) {
+        TEditFenChai d(this);
+        d.FundCode = original.Code;
+        d.FundName = original.Name;
+        d.TradeType = type;
+        d.TradeDate = original.TradeDate;
+        d.Shares = original.Shares;
+        d.DividendMode = original.DividendMode;
+        d.InitDialog();
+        ExecDialog(d);
+        if ((accepted = d.Accepted)) {
+            changed.TradeType = d.TradeType;
+            changed.Shares = d.Shares;
+            changed.DividendMode = d.DividendMode;
+        }
+    }
+    if (!accepted) return;
+    changed.Mark = 1;
+    TArrAllRecord trades = Trades;
+    if (!::ModifyTrade(trades, index, changed)) return;
+    Store(trades);
+}
+
+void TCZZN::DeleteRow(int Row) {
+    const size_t index = Model->Rows()[size_t(Row)].Index;
+    if (index >= Trades.size()) return;
+    if (!MessageService::current().question(
+            "提示", "删除该记录，系统将同时删除与本交易记录相关的分红或拆分记录，并在您下次进入时重新自动生成新的红利记录，真的要进行删除?"))
+        return;
+    TArrAllRecord trades = Trades;
+    if (!::DeleteTrade(trades, index)) return;
+    Store(trades);
+}
+
+QStringList TCZZN::ExportLines() const {
+    QStringList lines;
+    lines << "Tirrowan基金帐户交易数据Excel表\t";
+    QString heading;
+    for (const char* t : {"操作类型", "基金名称", "基金代码", "雷达", "操作日期", "基金净值", "交易金额", "交易份额", "费率", "费用",
+                          "分红方式", "成本值", "平衡值", "最新值", "最新市值"})
+        heading += QString::fromUtf8(t) + "\t";
+    lines << heading;
+    for (int row = 0; row < Model->rowCount(); ++row) {
+        QString line;
+        for (int col = TTradeListModel::colType; col <= TTradeListModel::colLatestValue; ++col)
+            line += Model->Text(row, col) + "\t";
+        lines << line;
+    }
+    return lines;
+}
+
+void TCZZN::DataExportClick() {
+    if (!MessageService::current().question("提示", "您确定要将基金帐户交易数据导出至EXCEL表中？")) return;
+    TExcelSheet sheet;
+    sheet.Lines = ExportLines();
+    sheet.ColumnWidths = {14, 18, 10, 8, 18, 10, 18, 18, 10, 10, 10, 10, 10, 10};
+    sheet.CentreFirstRow = 2;
+    sheet.CentreLastRow = Model->rowCount() + 2;
+    ExportSheetOrReport(sheet);
+}

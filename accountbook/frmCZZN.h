@@ -1,0 +1,103 @@
+#pragma once
+// TCZZN: the trade list of an account. It lists the trades that pass a filter by fund, by trade
+// type and by period, with each trade's amount, fee, cost and break-even net value and its value
+// at the latest net value; a trade is modified through its trade dialog or deleted, and the list
+// can be exported to a spreadsheet.
+//
+// The trades are held in file order; the rows are indexes into them (newest first when the list
+// opens, in file order after a change). A change rewrites the trade file whole and atomically; a
+// failed write says so and changes neither the file nor the list.
+#include <QDialog>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "uDefTypes.h"
+#include "uRecordTableModel.h"
+#include "uTradeEdit.h"
+
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QPushButton;
+class TListCellDelegate;
+class TRecordTreeView;
+
+class TTradeListModel : public TRecordTableModel {
+    Q_OBJECT
+public:
+    enum Column {
+        colType = 0, colName, colCode, colRadar, colDate, colNav, colAmount, colShares, colRate, colFee,
+        colDividendMode, colCost, colBreakEven, colLatest, colLatestValue, colModify, colDelete, colSeq,
+        ColumnCount
+    };
+    explicit TTradeListModel(QObject* Parent = nullptr);
+
+    struct TRow {
+        TAllRecord Trade;
+        double Latest = 0;   // the fund's latest unit net value (0: none)
+        size_t Index = 0;    // position of the trade in the file
+        TTradeFigures Figures;
+    };
+    void Fill(std::vector<TRow> Rows);
+    const std::vector<TRow>& Rows() const { return FRows; }
+    QString Text(int Row, int Column) const { return CellText(Row, Column); }
+
+protected:
+    int RecordCount() const override { return static_cast<int>(FRows.size()); }
+    QString CellText(int Row, int Column) const override;
+    QVariant CellRaw(int Row, int Column) const override;
+
+private:
+    std::vector<TRow> FRows;
+};
+
+class TCZZN : public QDialog {
+    Q_OBJECT
+public:
+    explicit TCZZN(QWidget* Owner = nullptr);
+
+    std::string AccountPrefix;
+    AccountHeader Header;
+    TArrAllRecord Trades;             // file order
+    std::vector<size_t> Order;        // the order the rows follow (indexes into Trades)
+    TTradeFilter Filter;
+    bool RowClicked = false;
+    bool SelectionShown = false;
+
+    QComboBox* RzFundName;
+    QComboBox* RzTradeKind;
+    QDateEdit* RzSDate;
+    QDateEdit* RzEDate;
+    QPushButton* RzQuery;
+    QPushButton* DataExport;
+    TRecordTreeView* TLInfo;
+    TTradeListModel* Model;
+    TListCellDelegate* Delegate;
+    QLabel* NoteLabel;
+
+    // Opens the list of the account for a fund name ("所有基金": all funds; "": the box's text).
+    // False when the trade file cannot be read (the error is shown).
+    bool Entry(const std::string& Prefix, const QString& FundName);
+    void FillList();
+    void RzQueryClick();
+    void DataExportClick();
+    void TLInfoClick(int Row, int Column);
+    // Modify and delete of the row's trade, each after its question.
+    void ModifyRow(int Row);
+    void DeleteRow(int Row);
+    QStringList ExportLines() const;
+
+    // Replaceable in tests.
+    std::function<int(QDialog& Dialog)> ExecDialog;
+    std::function<void(const std::string& Code, const std::string& Name)> ShowNetValue;
+    std::function<void(const std::string& Code, const std::string& Name)> ShowSales;
+    std::function<void(const std::string& Name)> SearchWeb;
+
+private:
+    bool LoadFile();
+    // Writes the changed trades and shows them; on failure shows the error and keeps the old ones.
+    bool Store(const TArrAllRecord& Changed);
+    void ResetOrderToFile();
+};

@@ -1,0 +1,92 @@
+#include "uTradeDialogParts.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+
+#include <cmath>
+
+#include "MessageService.h"
+#include "uCommonFuncs.h"
+#include "uFormat.h"
+#include "uLsjzF10DataItem.h"
+#include "uQuendalServices.h"
+
+void Info(const QString& Text) { MessageService::current().information(Text); }
+
+bool Blank(const QLineEdit* Edit) { return Edit->text().trimmed().isEmpty(); }
+
+bool ReadNumber(const QLineEdit* Edit, double& Value) {
+    // Thousands separators may be typed; the decimal point is always ".", whatever the locale.
+    return ParseNumber(Edit->text().trimmed().toStdString(), Value) && std::isfinite(Value);
+}
+
+QLabel* HelpMark(QWidget* Parent, const char* Name, const QString& Text) {
+    auto* mark = new QLabel("<a href=\"help\">(?)</a>", Parent);
+    mark->setObjectName(Name);
+    mark->setTextFormat(Qt::RichText);
+    if (!Text.isEmpty()) QObject::connect(mark, &QLabel::linkActivated, mark, [Text] { Info(Text); });
+    return mark;
+}
+
+QLineEdit* MakeEdit(QWidget* Parent, const char* Name) {
+    auto* e = new QLineEdit(Parent);
+    e->setObjectName(Name);
+    return e;
+}
+
+QDate EmptyDateValue() { return QDate(1899, 12, 30); }
+
+QDateEdit* MakeDateEdit(QWidget* Parent, const char* Name) {
+    auto* d = new QDateEdit(Parent);
+    d->setObjectName(Name);
+    d->setCalendarPopup(true);
+    d->setDisplayFormat("yyyy-M-d");
+    d->setMinimumDate(EmptyDateValue());
+    d->setSpecialValueText(" ");
+    d->setDate(QDate::currentDate());
+    return d;
+}
+
+int32_t DateInt(const QDateEdit* Edit) {
+    const QDate d = Edit->date();
+    return d.year() * 10000 + d.month() * 100 + d.day();
+}
+
+void SetDateInt(QDateEdit* Edit, int32_t Date) {
+    const QDate d(Date / 10000, Date / 100 % 100, Date % 100);
+    Edit->setDate(d.isValid() ? d : EmptyDateValue());
+}
+
+void BindYearReady(TLsjzF10DataItem& Item, QDialog* Dialog, std::function<void()> Fill) {
+    // The dialog detaches the item before it dies, so no event names a freed dialog; a call
+    // still queued when it goes is dropped by Qt.
+    Item.OnYearReady = [Dialog, Fill = std::move(Fill)](Quendal::TF10DataItem&) {
+        QMetaObject::invokeMethod(Dialog, Fill, Qt::QueuedConnection);
+    };
+}
+
+bool RequestYear(TLsjzF10DataItem& Item, const std::string& Code, int32_t Date) {
+    if (!IsSixDigitCode(Code)) return false;
+    const int year = static_cast<int>(std::nearbyint(Date / 10000.0));
+    const std::string url = QuendalServerUrl(TLsjzF10DataItem::YearPath(Code, year));
+    if (url.empty()) return false;
+    Item.Request(Code, url, TLsjzF10DataItem::YearFileName(Code, year));
+    return true;
+}
+
+std::vector<THoldingLine> FillHoldingList(const std::string& Prefix, std::vector<THoldingLine>& Lines, QComboBox* List) {
+    try {
+        Lines = LoadHoldingLines(Prefix);
+    } catch (const std::exception& e) {
+        Lines.clear();
+        MessageService::current().error(QString::fromUtf8(e.what()));
+    }
+    std::vector<THoldingLine> offered = OfferedLines(Lines);
+    List->clear();
+    for (const THoldingLine& l : offered) List->addItem(QString::fromStdString(FundEntryText(l.Code, l.Name)));
+    return offered;
+}

@@ -1,0 +1,50 @@
+#pragma once
+// Pieces the trade dialogs share: the information box, the reading of typed numbers, help marks,
+// date editors that can show no date, and the fetch of a day's net value through a dialog's own
+// history data item (whose event fires on a download worker and is handed to the dialog's thread).
+#include <QDate>
+#include <QString>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "uTradeEdit.h"
+
+class QComboBox;
+class QDateEdit;
+class QDialog;
+class QLabel;
+class QLineEdit;
+class QWidget;
+class TLsjzF10DataItem;
+
+// Message box with the caption "提示" and the information icon.
+void Info(const QString& Text);
+// True when the edit holds only blanks.
+bool Blank(const QLineEdit* Edit);
+// A finite number typed into an edit ("," thousands and "." decimals whatever the locale); false
+// for an empty text or one that is not a number.
+bool ReadNumber(const QLineEdit* Edit, double& Value);
+
+// A "(?)" mark that shows Text when clicked (nothing when Text is empty).
+QLabel* HelpMark(QWidget* Parent, const char* Name, const QString& Text);
+QLineEdit* MakeEdit(QWidget* Parent, const char* Name);
+// A date editor whose lowest date stands for "no date" and shows blank.
+QDateEdit* MakeDateEdit(QWidget* Parent, const char* Name);
+QDate EmptyDateValue();
+// yyyymmdd of the editor, and the editor set from yyyymmdd (an invalid date shows no date).
+int32_t DateInt(const QDateEdit* Edit);
+void SetDateInt(QDateEdit* Edit, int32_t Date);
+
+constexpr const char* NoNavText = "没有得到该日的净值数据,您可以手工填入.";
+// Binds the item's year-file event to Fill, run on Dialog's thread. The dialog detaches the item
+// in its destructor.
+void BindYearReady(TLsjzF10DataItem& Item, QDialog* Dialog, std::function<void()> Fill);
+// Requests the year file of Date for Code; false when nothing could be requested (no six-digit
+// code, no server configured): no answer will come.
+bool RequestYear(TLsjzF10DataItem& Item, const std::string& Code, int32_t Date);
+
+// The account's holding lines (Lines) and the ones a fund list offers, whose texts fill List; a
+// trade file that cannot be read shows its error and gives no lines. Returns the offered lines.
+std::vector<THoldingLine> FillHoldingList(const std::string& Prefix, std::vector<THoldingLine>& Lines, QComboBox* List);

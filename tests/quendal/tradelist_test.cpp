@@ -1,0 +1,362 @@
+// The trade list: its filters over an account with every trade type, the figures of its cells,
+// modify and delete through the trade dialogs (every other record left as it was), and the export.
+#include <QAbstractItemModelTester>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "QuendalFixture.h"
+#include "frmCZZN.h"
+#include "frmFenChai.h"
+#include "frmShenGou.h"
+#include "frmShuHui.h"
+#include "uAccountFiles.h"
+#include "uAccountRecords.h"
+#include "uRecordTreeView.h"
+
+namespace {
+
+TAllRecord Trade(int32_t type, const char* code, const char* name, int32_t date, double nav, double shares,
+                 double fee = 0, int32_t mode = 1) {
+    TAllRecord t;
+    t.Code = code;
+    t.Name = name;
+    t.TradeType = type;
+    t.DeductMode = 1;
+    t.FeeMode = type >= 8 && type <= 10 ? 1 : 0;
+    t.TradeDate = date;
+    t.Nav = nav;
+    t.Shares = shares;
+    t.FeeRate = fee;
+    t.DividendMode = mode;
+    t.Mark = 1;
+    return t;
+}
+
+class TradeList : public QuendalTest {
+protected:
+    void SetUp() override {
+        QuendalTest::SetUp();
+        prefix_ = Path("Data/Account/tester");
+        // Every trade type, in date order as the file keeps it.
+        TAllRecord plan = Trade(ttPlanPurchase, "000001", "基金一", 20070215, 1.08, 456.3, 1.5);
+        plan.FeeMode = 1;
+        plan.PlanAmount = 500;
+        plan.RedeemFeeRate = 0.5;
+        trades_ = {
+            Trade(ttPurchaseFront, "000001", "基金一", 20070110, 1.2, 1000, 1.5),
+            Trade(ttSubscribeFront, "000002", "基金二", 20070115, 1.0, 5000, 1.0),
+            Trade(ttPurchaseBack, "000001", "基金一", 20070201, 1.05, 500, 1.8, 2),
+            Trade(ttSubscribeBack, "000003", "基金三", 20070205, 1.0, 2000, 1.0),
+            plan,
+            Trade(ttDividendReinvest, "000001", "基金一", 20070301, 1.1, 20),
+            Trade(ttCashDividend, "000001", "基金一", 20070301, 1.1, 25, 0, 2),
+            Trade(ttSwitchOut, "000003", "基金三", 20070310, 1.02, 1000, 0.5),
+            Trade(ttSwitchIn, "000001", "基金一", 20070310, 1.1, 922.63, 0.5),
+            Trade(ttRedeem, "000001", "基金一", 20070320, 1.12, 300, 0.5),
+            Trade(ttSplit, "000002", "基金二", 20070401, 1.0, 5500),
+            Trade(ttDividendReinvest, "000001", "基金一", 20070601, 1.2, 10),
+        };
+        for (size_t i = 0; i < trades_.size(); ++i) trades_[i].Seq = int32_t(i);
+        ASSERT_TRUE(SaveTrades(prefix_, AccountHeader{}, trades_));
+        WritePacked("Data/Account/101010_7000.F10", hand::LatestTable());
+    }
+    std::unique_ptr<TCZZN> Open(const QString& fund = "所有基金") {
+        auto w = std::make_unique<TCZZN>();
+        w->Entry(prefix_, fund);
+        return w;
+    }
+    QStringList Column(TCZZN& w, int col) {
+        QStringList l;
+        for (int r = 0; r < w.Model->rowCount(); ++r) l << w.Model->Text(r, col);
+        return l;
+    }
+    int RowOfType(TCZZN& w, int32_t type) {
+        for (int r = 0; r < w.Model->rowCount(); ++r)
+            if (w.Model->Rows()[size_t(r)].Trade.TradeType == type) return r;
+        return -1;
+    }
+    std::vector<uint8_t> RecordBytes(const TAllRecord& t) {
+        std::vector<uint8_t> p = WriteTradesPayload(AccountHeader{}, {t});
+        return std::vector<uint8_t>(p.begin() + 51, p.end());
+    }
+    std::string prefix_;
+    TArrAllRecord trades_;
+};
+
+TEST_F(TradeList, FiltersByFundTypeAndPeriod) {
+    auto w = Open();
+    QAbstractItemModelTester tester(w->Model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    // Newest first; the fund box in the order of each fund's newest trade.
+    EXPECT_EQ(w->Model->rowCount(), 12);
+    EXPECT_EQ(w->Model->Text(0, TTradeListModel::colDate), "2007年06月01日");
+    EXPECT_EQ(w->RzFundName->count(), 4);
+    EXPECT_EQ(w->RzFundName->itemText(1), "基金一");
+    EXPECT_EQ(w->RzFundName->itemText(2), "基金二");
+    EXPECT_EQ(w->RzTradeKind->count(), 12);
+    EXPECT_EQ(w->RzTradeKind->itemText(11), "定投");
+    EXPECT_EQ(w->RzSDate->date(), QDate(2007, 1, 10));
+    EXPECT_EQ(w->RzEDate->date(), QDate(2007, 6, 1));
+
+    struct Case {
+        const char* fund;
+        const char* type;
+        QDate from, to;
+        int rows;
+    } cases[] = {
+        {"所有基金", "所有交易", {2007, 1, 10}, {2007, 6, 1}, 12},
+        {"基金一", "所有交易", {2007, 1, 10}, {2007, 6, 1}, 8},
+        {"基金三", "所有交易", {2007, 1, 10}, {2007, 6, 1}, 2},
+        {"所有基金", "红利再投", {2007, 1, 10}, {2007, 6, 1}, 2},
+        {"所有基金", "转出", {2007, 1, 10}, {2007, 6, 1}, 1},
+        {"基金二", "拆分", {2007, 1, 10}, {2007, 6, 1}, 1},
+        {"基金二", "赎回", {2007, 1, 10}, {2007, 6, 1}, 0},
+        {"所有基金", "所有交易", {2007, 3, 1}, {2007, 3, 10}, 4},   // both ends included
+        {"所有基金", "所有交易", {2007, 3, 11}, {2007, 3, 19}, 0},
+    };
+    for (const Case& c : cases) {
+        w->RzFundName->setCurrentText(c.fund);
+        w->RzTradeKind->setCurrentText(c.type);
+        w->RzSDate->setDate(c.from);
+        w->RzEDate->setDate(c.to);
+        w->RzQuery->click();
+        EXPECT_EQ(w->Model->rowCount(), c.rows) << c.fund << " " << c.type << " " << c.from.toString().toStdString();
+        for (int r = 0; r < w->Model->rowCount(); ++r) {
+            if (QString(c.fund) != "所有基金") EXPECT_EQ(w->Model->Text(r, TTradeListModel::colName), c.fund);
+            if (QString(c.type) != "所有交易") EXPECT_EQ(w->Model->Text(r, TTradeListModel::colType), c.type);
+        }
+    }
+    EXPECT_TRUE(messages_.entries.isEmpty());
+    // An end before the start: the message, the list stays.
+    w->RzSDate->setDate(QDate(2007, 5, 1));
+    w->RzEDate->setDate(QDate(2007, 4, 1));
+    w->RzQuery->click();
+    EXPECT_EQ(MessageTexts(), QStringList{"起始时间不可大于结束时间！"});
+    EXPECT_EQ(w->Model->rowCount(), 0);
+
+    // Opened for one fund: only its trades though the box shows all funds; a query shows all.
+    auto one = Open("基金二");
+    EXPECT_EQ(one->Model->rowCount(), 2);
+    EXPECT_EQ(one->RzFundName->currentText(), "所有基金");
+    one->RzQuery->click();
+    EXPECT_EQ(one->Model->rowCount(), 12);
+}
+
+TEST_F(TradeList, CellsOfEachTrade) {
+    auto w = Open();
+    auto cell = [&](int32_t type, int col) { return w->Model->Text(RowOfType(*w, type), col); };
+    // A purchase of 1000 at 1.2000 with 1.5 %, and the latest value 1.25 of 000001.
+    EXPECT_EQ(cell(ttPurchaseFront, TTradeListModel::colType), "申购前端");
+    EXPECT_EQ(cell(ttPurchaseFront, TTradeListModel::colNav), "1.2000");
+    EXPECT_EQ(cell(ttPurchaseFront, TTradeListModel::colAmount), "1218.00");
+    EXPECT_EQ(cell(ttPurchaseFront, TTradeListModel::colFee), "18.00");
+    EXPECT_EQ(cell(ttPurchaseFront, TTradeListModel::colRate), "1.50%");
+    EXPECT_EQ(cell(ttPurchaseFront, TTradeListModel::colCost), "1.2180");
+    EXPECT_EQ(cell(ttPurchaseFront, TTradeListModel::colBreakEven), "1.2240");
+    EXPECT_EQ(cell(ttPurchaseFront, TTradeListModel::colLatest), "1.2500");
+    EXPECT_EQ(cell(ttPurchaseFront, TTradeListModel::colLatestValue), "1250.00");
+    EXPECT_EQ(cell(ttPurchaseFront, TTradeListModel::colDividendMode), "红利再投");
+    EXPECT_EQ(cell(ttPurchaseFront, TTradeListModel::colModify), "修改");
+    EXPECT_EQ(cell(ttPurchaseFront, TTradeListModel::colDelete), "删除");
+    EXPECT_EQ(cell(ttPurchaseFront, TTradeListModel::colRadar), "搜索");
+    // A cash dividend: no amount, the cash in the shares column.
+    EXPECT_EQ(cell(ttCashDividend, TTradeListModel::colAmount), "-");
+    EXPECT_EQ(cell(ttCashDividend, TTradeListModel::colShares), "25.00");
+    EXPECT_EQ(cell(ttCashDividend, TTradeListModel::colDividendMode), "现金红利");
+    // A redemption: the money at the net value, no dividend mode, no cost.
+    EXPECT_EQ(cell(ttRedeem, TTradeListModel::colAmount), "336.00");
+    EXPECT_EQ(cell(ttRedeem, TTradeListModel::colDividendMode), "-");
+    EXPECT_EQ(cell(ttRedeem, TTradeListModel::colCost), "-");
+    // Switch rows have no modify link; a fund without a latest value shows "-".
+    EXPECT_EQ(cell(ttSwitchOut, TTradeListModel::colModify), "");
+    EXPECT_EQ(cell(ttSwitchIn, TTradeListModel::colModify), "");
+    EXPECT_EQ(cell(ttSwitchOut, TTradeListModel::colLatest), "-");
+    EXPECT_EQ(cell(ttSwitchOut, TTradeListModel::colLatestValue), "-");
+    EXPECT_EQ(cell(ttSplit, TTradeListModel::colLatest), "2.5000");
+    EXPECT_TRUE(w->TLInfo->isColumnHidden(TTradeListModel::colSeq));
+    // Every figure whole: no column narrower than its widest text.
+    const QFontMetrics fm(w->TLInfo->font());
+    for (int c = 0; c < TTradeListModel::colSeq; ++c)
+        for (int r = 0; r < w->Model->rowCount(); ++r)
+            EXPECT_GT(w->TLInfo->columnWidth(c), fm.horizontalAdvance(w->Model->Text(r, c))) << r << " " << c;
+}
+
+TEST_F(TradeList, DeleteLeavesEveryOtherRecordAsItWas) {
+    auto w = Open();
+    messages_.answer = false;
+    std::vector<uint8_t> before, after;
+    ASSERT_TRUE(ReadWholeFile(TradeFileName(prefix_), before));
+    w->TLInfoClick(RowOfType(*w, ttSubscribeBack), TTradeListModel::colDelete);
+    ASSERT_TRUE(ReadWholeFile(TradeFileName(prefix_), after));
+    EXPECT_EQ(before, after);
+    ASSERT_EQ(messages_.entries.size(), 1);
+    EXPECT_EQ(messages_.entries[0].text.left(6), "删除该记录，");
+
+    // The subscription of 基金三 (no dividend records follow it) goes; every other record keeps
+    // its bytes, apart from its position number.
+    messages_.answer = true;
+    w->TLInfoClick(RowOfType(*w, ttSubscribeBack), TTradeListModel::colDelete);
+    AccountHeader h;
+    TArrAllRecord trades;
+    ASSERT_TRUE(LoadTrades(prefix_, h, trades));
+    ASSERT_EQ(trades.size(), 11u);
+    EXPECT_EQ(h.RecordCount, 11);
+    std::vector<uint8_t> payload;
+    ASSERT_TRUE(LoadPayload(TradeFileName(prefix_), payload));
+    for (size_t i = 0; i < trades.size(); ++i) {
+        TAllRecord expected = trades_[i < 3 ? i : i + 1];
+        expected.Seq = int32_t(i);
+        const std::vector<uint8_t> stored(payload.begin() + 51 + long(i) * 320, payload.begin() + 51 + long(i + 1) * 320);
+        EXPECT_EQ(stored, RecordBytes(expected)) << i;
+    }
+    // The list follows the file's order after a change.
+    EXPECT_EQ(w->Model->rowCount(), 11);
+    EXPECT_EQ(w->Model->Text(0, TTradeListModel::colDate), "2007年01月10日");
+}
+
+TEST_F(TradeList, ModifyThroughTheDialogsKeepsWhatTheyDoNotShow) {
+    auto w = Open();
+    messages_.answer = true;
+    int shown = 0;
+    // A purchase moved to a later date: the fund's dividend records after it are dropped.
+    w->ExecDialog = [&](QDialog& d) {
+        ++shown;
+        auto& b = dynamic_cast<TBuyTradeDialog&>(d);
+        EXPECT_EQ(b.Mode, 1);
+        EXPECT_EQ(b.windowTitle(), "修改基金申购记录");
+        b.DateEdit->setDate(QDate(2007, 5, 10));
+        b.CBEdit->setText("1");
+        b.FEEdit->setText("1100");
+        b.OKButton->click();
+        return int(QDialog::Accepted);
+    };
+    w->TLInfoClick(RowOfType(*w, ttPurchaseFront), TTradeListModel::colModify);
+    EXPECT_EQ(shown, 1);
+    AccountHeader h;
+    TArrAllRecord trades;
+    ASSERT_TRUE(LoadTrades(prefix_, h, trades));
+    ASSERT_EQ(trades.size(), 11u);   // the 2007-06-01 reinvestment is gone
+    const auto it = std::find_if(trades.begin(), trades.end(), [](const TAllRecord& t) { return t.TradeDate == 20070510; });
+    ASSERT_NE(it, trades.end());
+    EXPECT_EQ(it->Shares, 1100);
+    EXPECT_EQ(it->FeeMode, 1);
+    for (size_t i = 0; i < trades.size(); ++i) {
+        EXPECT_EQ(trades[i].Seq, int32_t(i));
+        if (i > 0) EXPECT_LE(trades[i - 1].TradeDate, trades[i].TradeDate);
+    }
+
+    // A cash dividend edited into a split keeps its net value.
+    w->ExecDialog = [&](QDialog& d) {
+        auto& f = dynamic_cast<TEditFenChai&>(d);
+        f.FenChaiKind->setCurrentText("拆分");
+        f.Edit_FE->setText("3000");
+        f.FenChaiOK->click();
+        return int(QDialog::Accepted);
+    };
+    w->TLInfoClick(RowOfType(*w, ttCashDividend), TTradeListModel::colModify);
+    ASSERT_TRUE(LoadTrades(prefix_, h, trades));
+    const auto split = std::find_if(trades.begin(), trades.end(),
+                                    [](const TAllRecord& t) { return t.TradeDate == 20070301 && t.TradeType == ttSplit; });
+    ASSERT_NE(split, trades.end());
+    EXPECT_EQ(split->Nav, 1.1);
+    EXPECT_EQ(split->Shares, 3000);
+
+    // A plan purchase stays a plan purchase with its plan amount (its later dividends go).
+    w->ExecDialog = [&](QDialog& d) {
+        auto& b = dynamic_cast<TBuyTradeDialog&>(d);
+        EXPECT_EQ(b.Mode, 2);
+        EXPECT_FALSE(b.DateEdit->isEnabled());
+        b.CBEdit->setText("1");
+        b.FEEdit->setText("460");
+        b.OKButton->click();
+        return int(QDialog::Accepted);
+    };
+    w->TLInfoClick(RowOfType(*w, ttPlanPurchase), TTradeListModel::colModify);
+    ASSERT_TRUE(LoadTrades(prefix_, h, trades));
+    const auto plan = std::find_if(trades.begin(), trades.end(), [](const TAllRecord& t) { return t.TradeDate == 20070215; });
+    ASSERT_NE(plan, trades.end());
+    EXPECT_EQ(plan->TradeType, ttPlanPurchase);
+    EXPECT_EQ(plan->Shares, 460);
+    EXPECT_EQ(plan->PlanAmount, 500);
+    EXPECT_EQ(plan->RedeemFeeRate, 0.5);
+
+    w->ExecDialog = [&](QDialog& d) {
+        auto& s = dynamic_cast<TAddShuHui&>(d);
+        EXPECT_EQ(s.MaxShuHuiFE->text().toDouble() >= 300, true);
+        s.ShuHuiFE->setText("200");
+        s.ShuHuiOKClick();
+        return int(QDialog::Accepted);
+    };
+    w->TLInfoClick(RowOfType(*w, ttRedeem), TTradeListModel::colModify);
+    ASSERT_TRUE(LoadTrades(prefix_, h, trades));
+    const auto redeem = std::find_if(trades.begin(), trades.end(), [](const TAllRecord& t) { return t.TradeType == ttRedeem; });
+    ASSERT_NE(redeem, trades.end());
+    EXPECT_EQ(redeem->Shares, 200);
+
+    // A cancelled dialog and a "No" change nothing.
+    std::vector<uint8_t> before, after;
+    ASSERT_TRUE(ReadWholeFile(TradeFileName(prefix_), before));
+    w->ExecDialog = [](QDialog&) { return int(QDialog::Rejected); };
+    w->TLInfoClick(RowOfType(*w, ttSubscribeFront), TTradeListModel::colModify);
+    messages_.answer = false;
+    w->TLInfoClick(RowOfType(*w, ttSubscribeBack), TTradeListModel::colModify);
+    ASSERT_TRUE(ReadWholeFile(TradeFileName(prefix_), after));
+    EXPECT_EQ(before, after);
+}
+
+TEST_F(TradeList, FailedWriteSaysSoAndChangesNothing) {
+    auto w = Open();
+    messages_.answer = true;
+    // A folder where the trade file should be: the atomic write cannot replace it.
+    std::filesystem::remove(TradeFileName(prefix_));
+    std::filesystem::create_directories(TradeFileName(prefix_));
+    w->TLInfoClick(RowOfType(*w, ttSubscribeBack), TTradeListModel::colDelete);
+    EXPECT_EQ(messages_.entries.last().icon, MessageService::Icon::Error);
+    EXPECT_TRUE(std::filesystem::is_directory(TradeFileName(prefix_)));
+    EXPECT_EQ(w->Trades.size(), trades_.size());
+    EXPECT_EQ(w->Model->rowCount(), 12);
+}
+
+TEST_F(TradeList, LinkCellsAct) {
+    auto w = Open();
+    std::vector<std::string> calls;
+    w->ShowNetValue = [&](const std::string& c, const std::string& n) { calls.push_back("nav " + c + " " + n); };
+    w->ShowSales = [&](const std::string& c, const std::string& n) { calls.push_back("sales " + c + " " + n); };
+    w->SearchWeb = [&](const std::string& n) { calls.push_back("search " + n); };
+    const int r = RowOfType(*w, ttSplit);
+    w->TLInfoClick(r, TTradeListModel::colName);
+    w->TLInfoClick(r, TTradeListModel::colCode);
+    w->TLInfoClick(r, TTradeListModel::colRadar);
+    w->TLInfoClick(r, TTradeListModel::colNav);
+    w->TLInfoClick(RowOfType(*w, ttSwitchIn), TTradeListModel::colModify);   // empty: nothing
+    EXPECT_EQ(calls, (std::vector<std::string>{"nav 000002 基金二", "sales 000002 基金二", "search 基金二"}));
+    EXPECT_TRUE(messages_.entries.isEmpty());
+}
+
+TEST_F(TradeList, ExportWritesTheRowsShown) {
+    auto w = Open("基金三");
+    messages_.answer = true;
+    w->DataExport->click();
+    ASSERT_EQ(excel_.sheets.size(), 1);
+    const TExcelSheet& sheet = excel_.sheets[0];
+    EXPECT_EQ(messages_.entries[0].text, "您确定要将基金帐户交易数据导出至EXCEL表中？");
+    ASSERT_EQ(sheet.Lines.size(), 4);
+    EXPECT_EQ(sheet.Lines[0], "Tirrowan基金帐户交易数据Excel表\t");
+    EXPECT_TRUE(sheet.Lines[1].startsWith("操作类型\t基金名称\t基金代码\t雷达\t操作日期\t基金净值\t"));
+    for (int i = 1; i < sheet.Lines.size(); ++i) EXPECT_EQ(sheet.Lines[i].count('\t'), 15) << i;
+    EXPECT_EQ(sheet.Lines[2], "转出\t基金三\t000003\t搜索\t2007年03月10日\t1.0200\t1020.00\t1000.00\t0.50%\t5.10\t-\t-\t-\t-\t-\t");
+    EXPECT_EQ(sheet.ColumnWidths, (QList<double>{14, 18, 10, 8, 18, 10, 18, 18, 10, 10, 10, 10, 10, 10}));
+    EXPECT_EQ(sheet.CentreFirstRow, 2);
+    EXPECT_EQ(sheet.CentreLastRow, 4);
+}
+
+TEST_F(TradeList, AccountWithoutTradesIsEmpty) {
+    std::filesystem::remove(TradeFileName(prefix_));
+    auto w = Open();
+    EXPECT_EQ(w->Model->rowCount(), 0);
+    EXPECT_EQ(w->RzFundName->count(), 1);
+    EXPECT_EQ(w->RzSDate->text().trimmed(), "");
+}
+
+}  // namespace
