@@ -122,9 +122,9 @@ TEST(Gbk, EveryTwoByteCharacterDecodesAsIconvDoes) {
     EXPECT_GT(checked, 20000);
     struct { const char* gbk; const char* utf8; } cases[] = {
         {"\x81\x30\x81\x30", "\xC2\x80"},                 // a four-byte character
-        {"\xBB\xAA\x81\x30\x81\x30A", "华\xC2\x80A"},     // after a table character
+        {"\xBB\xAA\x81\x30\x81\x30" "A", "华\xC2\x80" "A"},  // after a table character
         {"\xBB\xAA\xBB", "华\xEF\xBF\xBD"},                 // a cut character at the end
-        {"\xBB\xAA\x80A", "华\xEF\xBF\xBD" "A"},            // a stray byte
+        {"\xBB\xAA\x80" "A", "华\xEF\xBF\xBD" "A"},          // a stray byte
     };
     for (const auto& c : cases) EXPECT_EQ(GbkToUtf8(c.gbk), c.utf8) << c.utf8;
 }
