@@ -1,5 +1,5 @@
-// The account book: the holdings fold (quadratic in funds x trades, run on every refresh), a whole
-// trade file written and read back, and one password hash.
+// The account book: the holdings fold (run on every refresh; linear in the trades whatever the
+// number of funds), a whole trade file written and read back, and one password hash.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -12,12 +12,13 @@
 
 namespace {
 
-TArrAllRecord MakeTrades(int count) {
+// Count trades spread round-robin over Funds funds.
+TArrAllRecord MakeTrades(int count, int funds = 40) {
     TArrAllRecord trades;
     for (int i = 0; i < count; ++i) {
         TAllRecord t;
         t.Seq = i;
-        t.Code = FormatFundCode(1 + i % 40);
+        t.Code = FormatFundCode(1 + i % funds);
         t.Name = "示例基金";
         t.TradeType = 1 + i % 11;
         t.TradeDate = 20070101 + i % 28;
@@ -31,11 +32,24 @@ TArrAllRecord MakeTrades(int count) {
     return trades;
 }
 
+// Arguments: trades, funds.
 void BM_FoldHoldings(benchmark::State& state) {
-    const TArrAllRecord trades = MakeTrades(int(state.range(0)));
-    for (auto _ : state) benchmark::DoNotOptimize(FoldHoldings(trades));
+    const TArrAllRecord trades = MakeTrades(int(state.range(0)), int(state.range(1)));
+    size_t held = 0;
+    for (auto _ : state) {
+        TArrCCMXRecord h = FoldHoldings(trades);
+        held = h.size();
+        benchmark::DoNotOptimize(h.data());
+    }
+    state.counters["holdings"] = double(held);
 }
-BENCHMARK(BM_FoldHoldings)->Arg(100)->Arg(500)->Arg(2000);
+BENCHMARK(BM_FoldHoldings)
+    ->Args({100, 40})
+    ->Args({2000, 40})
+    ->Args({10000, 40})
+    ->Args({10000, 1000})
+    ->Args({10000, 10000})
+    ->Unit(benchmark::kMillisecond);
 
 void BM_InsertTrade(benchmark::State& state) {
     const TArrAllRecord trades = MakeTrades(int(state.range(0)));

@@ -1,11 +1,19 @@
 // Unpacking a data file against a bare zlib inflate of the same bytes, and reading a date list.
+// BM_PagePathVsInflate times the page path (a data item's LoadFromFile: read the saved file,
+// unpack, test the header, hand the payload to ParseData) and a bare read-and-inflate of the same
+// file side by side in each iteration; "speed_vs_inflate" is bare time over page-path time.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 #include <zlib.h>
 
+#include <chrono>
+#include <filesystem>
 #include <random>
 #include <vector>
 
+#include "AtomicFile.h"
 #include "TMemoryStream.h"
+#include "uF10DataItem.h"
 #include "uF10DataTypes.h"
 #include "uF10DiskFiles.h"
 #include "uZLibCompress.h"
@@ -50,6 +58,55 @@ void BM_BareInflate(benchmark::State& state) {
     state.SetBytesProcessed(int64_t(state.iterations()) * 64 * 1024);
 }
 BENCHMARK(BM_BareInflate);
+
+// A data item whose parse only looks at the payload, so the page path's own cost shows.
+class TProbeItem : public TF10DataItem {
+public:
+    TProbeItem() : TF10DataItem(nullptr) {}
+    void Clear() override {}
+    void ParseData(TMemoryStream& Stream) override {
+        Parsed = Stream.Size();
+        benchmark::DoNotOptimize(Stream.Memory());
+    }
+    void Refresh() override {}
+    size_t Parsed = 0;
+};
+
+void BM_PagePathVsInflate(benchmark::State& state) {
+    const size_t size = size_t(state.range(0));
+    std::vector<uint8_t> payload;
+    WriteF10Header(payload, 1, 8, 31, 41);   // a current header at the front
+    const std::vector<uint8_t> body = RecordLikePayload(size - payload.size());
+    payload.insert(payload.end(), body.begin(), body.end());
+    const std::vector<uint8_t> packed = PackContainer(payload.data(), payload.size());
+    const auto dir = std::filesystem::temp_directory_path() / ("tirrowan_bench_unpack_" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string file = (dir / "000001_7000.F10").string();
+    if (!WriteFileAtomic(file, packed)) state.SkipWithError("cannot write the file");
+    TProbeItem item;
+    using Clock = std::chrono::steady_clock;
+    double pageNs = 0, bareNs = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        item.LoadFromFile(file);
+        const auto t1 = Clock::now();
+        std::vector<uint8_t> raw;
+        ReadWholeFile(file, raw);
+        std::vector<uint8_t> out(size);
+        uLongf len = uLongf(size);
+        uncompress(out.data(), &len, raw.data() + 4, uLong(raw.size() - 4));
+        benchmark::DoNotOptimize(out.data());
+        const auto t2 = Clock::now();
+        pageNs += std::chrono::duration<double, std::nano>(t1 - t0).count();
+        bareNs += std::chrono::duration<double, std::nano>(t2 - t1).count();
+    }
+    if (item.Parsed != size) state.SkipWithError("page path did not parse the payload");
+    state.counters["page_us"] = pageNs / double(state.iterations()) / 1000;
+    state.counters["inflate_us"] = bareNs / double(state.iterations()) / 1000;
+    state.counters["speed_vs_inflate"] = pageNs > 0 ? bareNs / pageNs : 0;
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_PagePathVsInflate)->Arg(64 * 1024)->Arg(660 * 1000)->Unit(benchmark::kMicrosecond);
 
 void BM_ReadDateList500(benchmark::State& state) {
     std::vector<uint8_t> payload;

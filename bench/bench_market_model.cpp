@@ -1,15 +1,21 @@
 // Filling and showing the latest net-value table with 10,000 funds: the frame copies the item's
 // record, builds its status and watched lookups and resets its model (Fill); then the table view
 // lays out and paints its visible rows (FillAndPaint). Both run on the offscreen platform.
+// FillAndPaint shows the frame inside an F10 window of the real size, so the frame's height comes
+// from the window's scroll box and stays the same from one iteration to the next.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <QApplication>
 
 #include <cstdio>
+#include <filesystem>
 #include <mutex>
 #include <random>
 #include <string>
 
+#include "frmFund.h"
+#include "uCommonFuncs.h"
 #include "uFrameFundSSJJJZ.h"
 #include "uFundMarketDataItems.h"
 
@@ -64,17 +70,23 @@ void BM_Fill(benchmark::State& State) {
 BENCHMARK(BM_Fill)->Unit(benchmark::kMillisecond);
 
 void BM_FillAndPaint(benchmark::State& State) {
-    QWidget host;
-    host.resize(1000, 760);
-    TFundSSJJJZFrame frame(&host);
-    frame.resize(817, 700);
-    host.show();
-    Load(frame);
+    TFundFrm window;
+    window.resize(963, 723);
+    auto* frame = new TFundSSJJJZFrame(nullptr);
+    window.SetFrame(frame);
+    window.show();
+    QCoreApplication::processEvents();
+    Load(*frame);
+    frame->FillData();
+    const QSize size = frame->size();
     for (auto _ : State) {
-        frame.FillData();
-        QPixmap shot = frame.TLInfo->viewport()->grab();   // lays out and paints the visible rows
+        frame->FillData();
+        QPixmap shot = frame->TLInfo->viewport()->grab();   // lays out and paints the visible rows
         benchmark::DoNotOptimize(shot.width());
     }
+    if (frame->size() != size) State.SkipWithError("the frame changed its size between iterations");
+    State.counters["frame_height"] = frame->height();
+    State.counters["rows"] = frame->RowCount();
 }
 BENCHMARK(BM_FillAndPaint)->Unit(benchmark::kMillisecond);
 
@@ -92,8 +104,15 @@ BENCHMARK(BM_AllTexts)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // A frame in a window takes a code and builds its folders: they go to a folder of our own.
+    const auto root = std::filesystem::temp_directory_path() / ("tirrowan_bench_market_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(root);
+    SetProgramFolder(root.string());
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    SetProgramFolder("");
+    std::error_code ec;
+    std::filesystem::remove_all(root, ec);
     return 0;
 }

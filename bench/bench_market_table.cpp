@@ -1,6 +1,7 @@
 // Reading a market table of 10,000 funds (unpack the container and parse every entry), set
 // against bare zlib inflate of the same file: the parse should cost little beside the inflate.
-// Each read benchmark reports "ratio_to_inflate", its time per file over that of bare inflate.
+// Each read benchmark times the read and a bare inflate of the same bytes one after the other in
+// every iteration, and reports "ratio_to_inflate": read time over inflate time, side by side.
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
@@ -68,24 +69,6 @@ void Inflate(const std::vector<uint8_t>& File, std::vector<uint8_t>& Out) {
         std::abort();
 }
 
-// Nanoseconds per bare inflate of the file, measured once per process.
-double InflateNanos(bool Wide) {
-    static double cached[2] = {0, 0};
-    double& c = cached[Wide ? 1 : 0];
-    if (c == 0) {
-        std::vector<uint8_t> out;
-        Inflate(Table(Wide), out);  // warm up
-        const int reps = 50;
-        const auto t0 = std::chrono::steady_clock::now();
-        for (int i = 0; i < reps; ++i) {
-            Inflate(Table(Wide), out);
-            benchmark::DoNotOptimize(out.data());
-        }
-        c = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count() / reps;
-    }
-    return c;
-}
-
 void BM_BareInflate(benchmark::State& state) {
     const bool wide = state.range(0) != 0;
     std::vector<uint8_t> out;
@@ -98,22 +81,32 @@ void BM_BareInflate(benchmark::State& state) {
 
 template <class Data, bool (*Read)(TMemoryStream&, Data&)>
 void ReadTable(benchmark::State& state, bool Wide) {
-    const double inflate = InflateNanos(Wide);
-    double total = 0;
+    using Clock = std::chrono::steady_clock;
+    double readNs = 0, inflateNs = 0;
     size_t funds = 0;
+    std::vector<uint8_t> out;
     for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
+        const auto t0 = Clock::now();
         TMemoryStream stream(Table(Wide));
         DecompressMemStream(stream);
         Data rec;
         Read(stream, rec);
         funds = rec.Funds.size();
         benchmark::DoNotOptimize(rec.Funds.data());
-        total += std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count();
+        const auto t1 = Clock::now();
+        // The same bytes through bare inflate, into a fresh buffer as the read gets one.
+        std::vector<uint8_t> bare;
+        Inflate(Table(Wide), bare);
+        benchmark::DoNotOptimize(bare.data());
+        const auto t2 = Clock::now();
+        readNs += std::chrono::duration<double, std::nano>(t1 - t0).count();
+        inflateNs += std::chrono::duration<double, std::nano>(t2 - t1).count();
     }
     if (funds != size_t(kFunds)) state.SkipWithError("table not read whole");
     state.counters["funds"] = double(funds);
-    state.counters["ratio_to_inflate"] = total / double(state.iterations()) / inflate;
+    state.counters["read_us"] = readNs / double(state.iterations()) / 1000;
+    state.counters["inflate_us"] = inflateNs / double(state.iterations()) / 1000;
+    state.counters["ratio_to_inflate"] = inflateNs > 0 ? readNs / inflateNs : 0;
 }
 
 void BM_ReadSSJJJZ(benchmark::State& state) { ReadTable<TFundSSJJJZData, &TFundSSJJJZFile::ReadSSJJJZData>(state, false); }

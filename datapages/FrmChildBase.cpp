@@ -83,6 +83,8 @@ void TChildBaseFrame::HideNoData() {
 }
 
 void TChildBaseFrame::PostF10Message(int Message) {
+    const int kind = Message - WM_F10_DATA;
+    if (kind >= 0 && kind < 3 && FPending[kind].exchange(true)) return;
     QCoreApplication::postEvent(this, new QEvent(QEvent::Type(Message)));
 }
 
@@ -98,6 +100,9 @@ int TChildBaseFrame::ScrollBoxHeight() const {
 }
 
 bool TChildBaseFrame::event(QEvent* e) {
+    const int kind = int(e->type()) - WM_F10_DATA;
+    // Cleared before the handler reads the record: a change made while it runs posts anew.
+    if (kind >= 0 && kind < 3) FPending[kind].store(false);
     switch (int(e->type())) {
     case WM_F10_DATA: WMF10Data(); return true;
     case WM_F10_DATELIST: WMF10DateList(); return true;

@@ -10,6 +10,7 @@
 // TVModulesKeyDown, which opens the code-lookup wizard on digits and letters.
 #include <QFrame>
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 
@@ -42,7 +43,9 @@ public:
     void HideNoData();
 
     // Posts one of the three messages to this frame; safe from any thread while the frame's data
-    // item is attached (the frame detaches it before it dies).
+    // item is attached (the frame detaches it before it dies). At most one message of each kind
+    // is pending: the handlers read the item's current record, so a second message posted before
+    // the first is handled would only show the same record again.
     void PostF10Message(int Message);
     // The F10 window that shows this frame (nullptr when the frame is not inside one).
     TF10Frm* F10Window() const;
@@ -87,4 +90,6 @@ protected:
     void WatchKeys(QWidget* Widget);
 private:
     std::shared_ptr<TF10DataItem> FItem;
+    // Set while a message of that kind (data, date list, extra) waits in the event queue.
+    std::atomic<bool> FPending[3] = {false, false, false};
 };

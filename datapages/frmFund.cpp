@@ -35,5 +35,7 @@ void TFundFrm::ShowNavigatePage(uint8_t APage) {
 }
 
 void TFundFrm::ShowNamedFrame(const char* ClassName) {
-    if (const TPageEntry* e = FindNamedFrame(ClassName)) SetFrame(e->Create());
+    const TPageEntry* e = FindNamedFrame(ClassName);
+    // A shown frame of that class stays as it is; no frame is built only to be freed.
+    if (e && !(e->IsClassOf && e->IsClassOf(Frame))) SetFrame(e->Create());
 }

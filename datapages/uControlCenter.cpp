@@ -98,7 +98,9 @@ void TControlCenter::ShowCode(int32_t ACode) {
     const uint8_t page = w->Page;
     const TPageEntry* entry = FindPage(page);
     if (!entry) return;
-    if (!(entry->ReuseShown && entry->IsClassOf && entry->IsClassOf(w->Frame))) w->SetFrame(entry->Create());
+    // A shown frame of the page's class stays (it took the new code above); building another one
+    // only for the window to free it at once would cost a whole frame per show.
+    if (!(entry->IsClassOf && entry->IsClassOf(w->Frame))) w->SetFrame(entry->Create());
     if (!w->Frame) return;
     if (entry->AfterShow) entry->AfterShow(w->Frame, ACode);
     w->Frame->Page = page;
@@ -169,7 +171,9 @@ void TControlCenter::SaveRoute(int32_t ACode, uint8_t APage) {
     const uint32_t c = uint32_t(ACode);
     for (int i = 0; i < 4; ++i) bytes[RoutesLayout::Code + i] = uint8_t(c >> (8 * i));
     bytes[RoutesLayout::Page] = APage;
-    WriteFileAtomic(name, bytes, sizeof bytes);
+    // Every page command saves the route, mostly unchanged: the file is rewritten (and synced)
+    // only when its bytes differ.
+    WriteFileIfChanged(name, bytes, sizeof bytes);
 }
 
 int32_t TControlCenter::LoadRoute() {

@@ -220,8 +220,13 @@ void TFundTZMXFrame::FillData() {
     }
     chrStockRate->Redraw();
     chrInvestRate->Redraw();
-    if (StockTV->topLevelItemCount() > 0 && !IsRest(StockTV->topLevelItem(0))) StockTV->setCurrentItem(StockTV->topLevelItem(0));
-    else chrTotalHistory->Redraw();
+    // The count view and the first stock chosen, then the history chart drawn once for them.
+    ApplyHistoryView(false);
+    if (StockTV->topLevelItemCount() > 0 && !IsRest(StockTV->topLevelItem(0))) {
+        QSignalBlocker b(StockTV);
+        StockTV->setCurrentItem(StockTV->topLevelItem(0));
+    }
+    StockTVChange();
     if (TLStocks->topLevelItemCount() > 0) {
         const int h = PageHeight();
         RzPanel1->setFixedHeight(std::max(200, int(std::lround((h - pnlTop1->height() - RzPanel11->height()) * 0.55))));
@@ -229,7 +234,6 @@ void TFundTZMXFrame::FillData() {
     } else {
         pnlFunds->setFixedHeight(55);
     }
-    SetHistoryView(false);
     ApplyNoDataRule(hasList, lead, pnlFunds);
 }
 
@@ -259,6 +263,11 @@ void TFundTZMXFrame::StockTVChange() {
 }
 
 void TFundTZMXFrame::SetHistoryView(bool Proportion) {
+    ApplyHistoryView(Proportion);
+    chrTotalHistory->Redraw();
+}
+
+void TFundTZMXFrame::ApplyHistoryView(bool Proportion) {
     ProportionView = Proportion;
     seriesHistoryTotalCountBar24->Active = !Proportion;
     seriesHistoryTotalCountBar13->Active = !Proportion;
@@ -267,7 +276,6 @@ void TFundTZMXFrame::SetHistoryView(bool Proportion) {
     btnViewCount->setChecked(!Proportion);
     btnViewProportion->setChecked(Proportion);
     chrTotalHistory->SetTitle(Proportion ? QStringLiteral("占流通A股比例（%）") : QStringLiteral("持仓数量（万股）"));
-    chrTotalHistory->Redraw();
 }
 
 void TFundTZMXFrame::SelectNode(int Index) {

@@ -57,4 +57,8 @@ protected:
 private:
     void SelectNode(int Index);
     TFundTZMXDataItem* FItem;
+
+private:
+    // The series and captions of the history view, without drawing the chart.
+    void ApplyHistoryView(bool Proportion);
 };

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -132,6 +133,14 @@ bool WriteFileAtomic(const std::string& FileName, const void* Data, size_t Size)
         ::close(dfd);
     }
     return true;
+}
+
+bool WriteFileIfChanged(const std::string& FileName, const void* Data, size_t Size) {
+    std::vector<uint8_t> old;
+    // A file larger than the new bytes differs anyway: the read stops there.
+    if (ReadWholeFile(FileName, old, Size) && old.size() == Size && (Size == 0 || std::memcmp(old.data(), Data, Size) == 0))
+        return true;
+    return WriteFileAtomic(FileName, Data, Size);
 }
 
 bool ReadWholeFile(const std::string& FileName, std::vector<uint8_t>& Bytes, size_t MaxSize) {

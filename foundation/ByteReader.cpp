@@ -24,44 +24,6 @@ std::vector<uint8_t> TByteReader::Bytes(size_t Count) {
     return v;
 }
 
-uint8_t TByteReader::U8() {
-    uint8_t b = FPos < FSize ? FData[FPos] : 0;
-    ++FPos;
-    return b;
-}
-
-uint16_t TByteReader::U16() {
-    uint8_t b[2];
-    Bytes(b, 2);
-    return uint16_t(b[0] | b[1] << 8);
-}
-
-uint32_t TByteReader::U32() {
-    uint8_t b[4];
-    Bytes(b, 4);
-    return uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
-}
-
-uint64_t TByteReader::U64() {
-    uint64_t lo = U32();
-    uint64_t hi = U32();
-    return lo | hi << 32;
-}
-
-float TByteReader::F32() {
-    uint32_t u = U32();
-    float f;
-    std::memcpy(&f, &u, 4);
-    return f;
-}
-
-double TByteReader::F64() {
-    uint64_t u = U64();
-    double d;
-    std::memcpy(&d, &u, 8);
-    return d;
-}
-
 std::string TByteReader::TextRaw(size_t Width) {
     size_t start = FPos;
     uint8_t len = U8();
@@ -75,7 +37,17 @@ std::string TByteReader::TextRaw(size_t Width) {
     return s;
 }
 
-std::string TByteReader::Text(size_t Width) { return GbkToUtf8(TextRaw(Width)); }
+std::string TByteReader::Text(size_t Width) {
+    // A field wholly inside the payload is decoded straight from it, without a raw copy first.
+    if (FPos < FSize && FSize - FPos > Width) {
+        const uint8_t len = FData[FPos];
+        const size_t n = len < Width ? len : Width;
+        std::string s = GbkToUtf8(std::string_view(reinterpret_cast<const char*>(FData + FPos + 1), n));
+        FPos += 1 + Width;
+        return s;
+    }
+    return GbkToUtf8(TextRaw(Width));
+}
 
 std::string TByteReader::BlockRaw() {
     uint32_t n = U32();

@@ -5,6 +5,7 @@
 // blocks whose size would pass MaxContainerPayload fail with EF10DataError ("cannot be allocated").
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -25,16 +26,33 @@ public:
     size_t Remaining() const { return FPos < FSize ? FSize - FPos : 0; }
     bool AtEnd() const { return FPos >= FSize; }
 
-    uint8_t U8();
+    // Inline: the market tables read hundreds of thousands of fields per file. A field wholly
+    // inside the payload is copied straight out; one that runs past the end takes the
+    // zero-filling path.
+    uint8_t U8() {
+        const uint8_t b = FPos < FSize ? FData[FPos] : 0;
+        ++FPos;
+        return b;
+    }
     int8_t I8() { return static_cast<int8_t>(U8()); }
-    uint16_t U16();
+    uint16_t U16() { return Fixed<uint16_t>(); }
     int16_t I16() { return static_cast<int16_t>(U16()); }
-    uint32_t U32();
+    uint32_t U32() { return Fixed<uint32_t>(); }
     int32_t I32() { return static_cast<int32_t>(U32()); }
-    uint64_t U64();
+    uint64_t U64() { return Fixed<uint64_t>(); }
     int64_t I64() { return static_cast<int64_t>(U64()); }
-    float F32();
-    double F64();
+    float F32() {
+        const uint32_t u = U32();
+        float f;
+        std::memcpy(&f, &u, 4);
+        return f;
+    }
+    double F64() {
+        const uint64_t u = U64();
+        double d;
+        std::memcpy(&d, &u, 8);
+        return d;
+    }
     // Raw copy of Count bytes (zero-filled past the end).
     void Bytes(void* Dest, size_t Count);
     std::vector<uint8_t> Bytes(size_t Count);
@@ -52,6 +70,21 @@ public:
     static void CheckAlloc(uint64_t Count, uint64_t ElemSize);
 
 private:
+    // Little-endian unsigned integer of sizeof(T) bytes; missing bytes read as zero.
+    template <class T>
+    T Fixed() {
+        uint8_t b[sizeof(T)];
+        if (FPos <= FSize && FSize - FPos >= sizeof(T)) {
+            std::memcpy(b, FData + FPos, sizeof(T));
+            FPos += sizeof(T);
+        } else {
+            Bytes(b, sizeof(T));
+        }
+        T v = 0;
+        for (size_t i = 0; i < sizeof(T); ++i) v |= T(b[i]) << (8 * i);
+        return v;
+    }
+
     const uint8_t* FData;
     size_t FSize;
     size_t FPos;

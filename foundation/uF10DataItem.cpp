@@ -113,11 +113,11 @@ void TF10DataItem::LoadFromFile(const std::string& FileName) {
     if (ReadingNoSavedFiles() || !FileExists(FileName)) return;
     std::lock_guard<std::recursive_mutex> g(FLock);
     try {
-        TMemoryStream packed;
-        if (!packed.LoadFromFile(FileName)) return;
+        // Unpacked in place and parsed from that one stream: the payload is neither copied into a
+        // second stream nor unpacked a second time.
         TMemoryStream payload;
-        DecompressStream(packed, payload);
-        payload.Seek(0);
+        if (!payload.LoadFromFile(FileName)) return;
+        DecompressMemStream(payload);
         TF10Header header;
         size_t got = ReadF10Header(payload, header);
         if (got < 1) return;

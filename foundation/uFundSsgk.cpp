@@ -124,8 +124,9 @@ void ConvertFundBonusFile(const std::string& BonusFileName, const std::string& S
     std::vector<TFundSsgk_Fund> funds;
     funds.reserve(bonus.Funds.size());
     for (const auto& f : bonus.Funds) funds.push_back({f.Code, f.FundType, f.Status, f.Extra});
-    // A failed write leaves the previous status file; the next load converts again.
-    WriteFileAtomic(SsgkFileName, WriteFundSsgkRecords(funds));
+    // A failed write leaves the previous status file; the next load converts again. The table is
+    // converted at every load, mostly to the same bytes: an unchanged file is not rewritten.
+    WriteFileIfChanged(SsgkFileName, WriteFundSsgkRecords(funds));
 }
 
 void ConvertFundBonus() { ConvertFundBonusFile(FundBonusFileName(), FundSsgkFileName()); }

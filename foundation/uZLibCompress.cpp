@@ -61,6 +61,13 @@ void DecompressMemStream(TMemoryStream& Stream) {
 
 void DecompressStream(const TMemoryStream& Source, TMemoryStream& Dest) {
     std::vector<uint8_t> payload = UnpackContainer(Source.Memory(), Source.Size());
+    if (Dest.Size() == 0 && Dest.Position() == 0) {
+        // The usual case, a fresh stream: it takes the payload's buffer instead of a copy.
+        const size_t n = payload.size();
+        Dest.Bytes() = std::move(payload);
+        Dest.Seek(n);
+        return;
+    }
     Dest.Write(payload.data(), payload.size());
 }
 

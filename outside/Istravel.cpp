@@ -85,17 +85,29 @@ int32_t TIstravel::Release() {
 
 void TIstravel::LoadFromFile(const char* FileName) {
     FRecords.clear();
-    FInitials.clear();
+    {
+        std::lock_guard<std::mutex> g(FInitialsLock);
+        FInitials.clear();
+        FInitialsBuilt = false;
+    }
     FIndex.clear();
     if (!FileName) return;
     std::vector<TCodeTableRec> recs;
     if (!LoadFundCodeTable(FileName, recs)) return;
     FRecords = std::move(recs);
-    FInitials.reserve(FRecords.size());
-    for (size_t i = 0; i < FRecords.size(); ++i) {
-        FInitials.push_back(PinyinInitials(FRecords[i].Name));
-        FIndex.emplace(FRecords[i].Code, static_cast<int32_t>(i));
+    FIndex.reserve(FRecords.size());
+    for (size_t i = 0; i < FRecords.size(); ++i) FIndex.emplace(FRecords[i].Code, static_cast<int32_t>(i));
+}
+
+const std::vector<std::string>& TIstravel::Initials() {
+    std::lock_guard<std::mutex> g(FInitialsLock);
+    if (!FInitialsBuilt) {
+        FInitials.clear();
+        FInitials.reserve(FRecords.size());
+        for (const auto& rec : FRecords) FInitials.push_back(PinyinInitials(rec.Name));
+        FInitialsBuilt = true;
     }
+    return FInitials;
 }
 
 int32_t TIstravel::GetCodeType(int32_t Code) {
@@ -141,13 +153,16 @@ const char* TIstravel::Search(const char* Text, int32_t Kind) {
         if (c >= 128 || !std::isalnum(c)) ascii = false;
     }
     std::string upper = Upper(typed);
+    // Text that is not all ASCII letters and digits is matched within the names: no initials needed.
+    static const std::vector<std::string> none;
+    const std::vector<std::string>& initials = ascii ? Initials() : none;
     for (size_t i = 0; i < FRecords.size(); ++i) {
         const auto& rec = FRecords[i];
         if (Kind != -1 && rec.Kind != Kind) continue;
         std::string code = FormatFundCode(rec.Code);
         bool match;
-        if (digits) match = code.compare(0, typed.size(), typed) == 0 || FInitials[i].compare(0, upper.size(), upper) == 0;
-        else if (ascii) match = FInitials[i].compare(0, upper.size(), upper) == 0;
+        if (digits) match = code.compare(0, typed.size(), typed) == 0 || initials[i].compare(0, upper.size(), upper) == 0;
+        else if (ascii) match = initials[i].compare(0, upper.size(), upper) == 0;
         else match = rec.Name.find(typed) != std::string::npos;
         if (!match) continue;
         if (!result.empty()) result += ',';

@@ -4,6 +4,7 @@
 // pinyin initials of the names (ICU Han-Latin) from their start, or any other text within the
 // name. CreateIstravelObject hands out a new table holding one reference.
 #include <atomic>
+#include <mutex>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -28,7 +29,12 @@ private:
     ~TIstravel() override = default;
     std::atomic<int32_t> FRefs{1};
     std::vector<TCodeTableRec> FRecords;
-    std::vector<std::string> FInitials;   // upper-case pinyin initials per record
+    // Upper-case pinyin initials per record, built by the first search that needs them: the
+    // transliterator is costly to create and most runs never search by initials.
+    const std::vector<std::string>& Initials();
+    std::vector<std::string> FInitials;
+    bool FInitialsBuilt = false;
+    std::mutex FInitialsLock;
     std::unordered_map<uint32_t, int32_t> FIndex;
 };
 

@@ -1,8 +1,11 @@
 #include "uBulletinPane.h"
 
+#include <QEvent>
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
+
+#include <algorithm>
 
 TBulletinPane::TBulletinPane(QWidget* Parent) : QWidget(Parent) {
     QFont f = font();
@@ -20,6 +23,7 @@ TBulletinPane::TBulletinPane(QWidget* Parent) : QWidget(Parent) {
 
 void TBulletinPane::setText(const QString& Text) {
     FText = Text;
+    dropPicture();
     FOffset = width();
     update();
 }
@@ -34,19 +38,39 @@ QSize TBulletinPane::minimumSizeHint() const {
     return {40, fm.height() + 4};
 }
 
+void TBulletinPane::dropPicture() {
+    FPicture = QPixmap();
+    FTextWidth = -1;
+}
+
+const QPixmap& TBulletinPane::picture() {
+    if (FTextWidth < 0) FTextWidth = QFontMetrics(font()).horizontalAdvance(FText);
+    const qreal ratio = devicePixelRatioF();
+    if (FPicture.isNull() || FPicture.devicePixelRatio() != ratio || FPicture.deviceIndependentSize().height() != height()) {
+        // The text as the pane always drew it: single line, vertically centred over the pane's
+        // height, in the window-text colour on a transparent ground.
+        const QSize size(FTextWidth + 2, std::max(1, height()));
+        FPicture = QPixmap(size * ratio);
+        FPicture.setDevicePixelRatio(ratio);
+        FPicture.fill(Qt::transparent);
+        QPainter p(&FPicture);
+        p.setPen(palette().color(QPalette::WindowText));
+        p.setFont(font());
+        p.drawText(QRect(QPoint(0, 0), size), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, FText);
+    }
+    return FPicture;
+}
+
 void TBulletinPane::step() {
-    const int textWidth = QFontMetrics(font()).horizontalAdvance(FText);
+    if (FTextWidth < 0) FTextWidth = QFontMetrics(font()).horizontalAdvance(FText);
     --FOffset;
-    if (FOffset < -textWidth) FOffset = width();
+    if (FOffset < -FTextWidth) FOffset = width();
     update();
 }
 
 void TBulletinPane::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.setPen(palette().color(QPalette::WindowText));
-    p.setFont(font());
-    const QRect r(FOffset, 0, QFontMetrics(font()).horizontalAdvance(FText) + 2, height());
-    p.drawText(r, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, FText);
+    p.drawPixmap(FOffset, 0, picture());
 }
 
 void TBulletinPane::mouseReleaseEvent(QMouseEvent* Event) {
@@ -54,12 +78,51 @@ void TBulletinPane::mouseReleaseEvent(QMouseEvent* Event) {
     QWidget::mouseReleaseEvent(Event);
 }
 
+void TBulletinPane::updateTimer() {
+    QWidget* w = window();
+    if (w != FWatchedWindow) {
+        // Minimising changes the window's state without hiding the pane: the window is watched.
+        if (FWatchedWindow) FWatchedWindow->removeEventFilter(this);
+        FWatchedWindow = w;
+        if (FWatchedWindow && FWatchedWindow != this) FWatchedWindow->installEventFilter(this);
+    }
+    const bool seen = isVisible() && !(w && w->isMinimized());
+    if (seen && !FTimer.isActive()) FTimer.start();
+    if (!seen && FTimer.isActive()) FTimer.stop();
+}
+
 void TBulletinPane::showEvent(QShowEvent* Event) {
-    FTimer.start();
     QWidget::showEvent(Event);
+    updateTimer();
 }
 
 void TBulletinPane::hideEvent(QHideEvent* Event) {
-    FTimer.stop();
     QWidget::hideEvent(Event);
+    FTimer.stop();
+}
+
+void TBulletinPane::changeEvent(QEvent* Event) {
+    switch (Event->type()) {
+    case QEvent::FontChange:
+    case QEvent::PaletteChange:
+    case QEvent::StyleChange:
+        dropPicture();
+        update();
+        break;
+    case QEvent::ParentChange:
+    case QEvent::WindowStateChange:
+        updateTimer();
+        break;
+    default:
+        break;
+    }
+    QWidget::changeEvent(Event);
+}
+
+bool TBulletinPane::eventFilter(QObject* Watched, QEvent* Event) {
+    if (Watched == FWatchedWindow) {
+        const QEvent::Type t = Event->type();
+        if (t == QEvent::WindowStateChange || t == QEvent::Show || t == QEvent::Hide) updateTimer();
+    }
+    return QWidget::eventFilter(Watched, Event);
 }

@@ -2,6 +2,11 @@
 // The scrolling bulletin pane of the status bar: one line of plain text moving leftwards (one
 // pixel per scroll step, a step every ScrollDelay ms), white, blue and underlined, with a hand
 // cursor; a click emits clicked(). The text is drawn as plain text, never interpreted.
+//
+// The text is laid out once into a picture (again only when the text, font or colours change);
+// a step only moves that picture. The step timer runs only while the pane can be seen: it stops
+// while the pane or its window is hidden or minimised.
+#include <QPixmap>
 #include <QString>
 #include <QTimer>
 #include <QWidget>
@@ -15,6 +20,8 @@ public:
     void setText(const QString& Text);
     void setScrollDelay(int Ms) { FTimer.setInterval(Ms); }
     int scrollDelay() const { return FTimer.interval(); }
+    // True while the scroll steps run (the pane is visible in a window that is not minimised).
+    bool isScrolling() const { return FTimer.isActive(); }
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
@@ -26,11 +33,21 @@ protected:
     void mouseReleaseEvent(QMouseEvent* Event) override;
     void showEvent(QShowEvent* Event) override;
     void hideEvent(QHideEvent* Event) override;
+    void changeEvent(QEvent* Event) override;
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
     void step();
+    // Starts or stops the step timer as the pane can or cannot be seen.
+    void updateTimer();
+    // The picture of the text, laid out when missing.
+    const QPixmap& picture();
+    void dropPicture();
 
     QString FText;
     QTimer FTimer;
-    int FOffset = 0;   // x of the text's left edge
+    int FOffset = 0;       // x of the text's left edge
+    int FTextWidth = -1;   // advance of the text in the pane's font; -1 until measured
+    QPixmap FPicture;
+    QWidget* FWatchedWindow = nullptr;
 };

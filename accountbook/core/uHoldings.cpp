@@ -2,8 +2,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "AtomicFile.h"
 #include "ByteReader.h"
@@ -14,68 +14,85 @@
 #include "uFundMarketFiles.h"
 #include "uZLibCompress.h"
 
+namespace {
+
+// Shares that differ from zero by less than this are zero: a fund bought in one lot and redeemed
+// in several sums to a few 1e-12 either side of zero, and must count as held out, not as negative.
+constexpr double ShareTolerance = 1e-6;
+
+// Running totals of one fund while the trades are walked.
+struct TFoldFund {
+    const TAllRecord* Last = nullptr;   // the fund's last trade so far (its name is the one kept)
+    double ReinvestGroup = 0, CashGroup = 0;
+    double Invested = 0, Redeemed = 0, SwitchedOut = 0, CashDividends = 0;
+};
+
+}  // namespace
+
 TArrCCMXRecord FoldHoldings(const TArrAllRecord& Trades) {
-    // Funds in order of first appearance.
-    std::vector<const std::string*> funds;
-    std::unordered_set<std::string> seen;
+    // One walk over the trades: each trade goes to its fund's totals, the funds kept in order of
+    // first appearance. Linear in the trades whatever the number of funds.
+    std::vector<TFoldFund> funds;
+    std::unordered_map<std::string_view, size_t> index;
+    index.reserve(64);
     for (const TAllRecord& t : Trades) {
-        if (seen.insert(t.Code).second) funds.push_back(&t.Code);
+        const auto [it, added] = index.try_emplace(std::string_view(t.Code), funds.size());
+        if (added) funds.emplace_back();
+        TFoldFund& f = funds[it->second];
+        f.Last = &t;
+        double& group = t.DividendMode == 1 ? f.ReinvestGroup : f.CashGroup;
+        const double r = t.FeeRate * 0.01;
+        switch (t.TradeType) {
+        case ttSplit:
+            group = t.Shares;
+            break;
+        case ttPurchaseFront:
+        case ttPurchaseBack:
+        case ttSubscribeFront:
+        case ttSubscribeBack:
+        case ttPlanPurchase:
+            group += t.Shares;
+            f.Invested += t.Shares * t.Nav * (1 + r);
+            break;
+        case ttSwitchIn:
+            group += t.Shares;
+            f.Invested += t.Shares * t.Nav;
+            break;
+        case ttDividendReinvest:
+            group += t.Shares;
+            break;
+        case ttRedeem:
+            group -= t.Shares;
+            f.Redeemed += t.Shares * t.Nav * (1 - r);
+            break;
+        case ttSwitchOut:
+            group -= t.Shares;
+            // What a switch-out brings is the value of the shares less the switch fee.
+            f.SwitchedOut += t.Shares * t.Nav * (1 - r);
+            break;
+        case ttCashDividend:
+            f.CashDividends += t.Shares;
+            break;
+        default:
+            break;
+        }
     }
 
     TArrCCMXRecord holdings;
-    for (const std::string* code : funds) {
-        TCCMXRecord h;
-        h.Code = *code;
-        double reinvestGroup = 0, cashGroup = 0;
-        double invested = 0, redeemed = 0, switchedOut = 0, cashDividends = 0;
-        for (const TAllRecord& t : Trades) {
-            if (t.Code != *code) continue;
-            h.Name = t.Name;
-            double& group = t.DividendMode == 1 ? reinvestGroup : cashGroup;
-            const double r = t.FeeRate * 0.01;
-            switch (t.TradeType) {
-            case ttSplit:
-                group = t.Shares;
-                break;
-            case ttPurchaseFront:
-            case ttPurchaseBack:
-            case ttSubscribeFront:
-            case ttSubscribeBack:
-            case ttPlanPurchase:
-                group += t.Shares;
-                invested += t.Shares * t.Nav * (1 + r);
-                break;
-            case ttSwitchIn:
-                group += t.Shares;
-                invested += t.Shares * t.Nav;
-                break;
-            case ttDividendReinvest:
-                group += t.Shares;
-                break;
-            case ttRedeem:
-                group -= t.Shares;
-                redeemed += t.Shares * t.Nav * (1 - r);
-                break;
-            case ttSwitchOut:
-                group -= t.Shares;
-                // What a switch-out brings is the value of the shares less the switch fee.
-                switchedOut += t.Shares * t.Nav * (1 - r);
-                break;
-            case ttCashDividend:
-                cashDividends += t.Shares;
-                break;
-            default:
-                break;
-            }
-        }
-        const double shares = reinvestGroup + cashGroup;
+    holdings.reserve(funds.size());
+    for (const TFoldFund& f : funds) {
+        double shares = f.ReinvestGroup + f.CashGroup;
+        if (std::fabs(shares) < ShareTolerance) shares = 0;
         if (!(shares >= 0)) continue;
+        TCCMXRecord h;
+        h.Code = f.Last->Code;
+        h.Name = f.Last->Name;
         h.Shares = shares;
         h.Valid = 1;
-        h.Invested = invested;
-        h.Redeemed = redeemed;
-        h.SwitchedOut = switchedOut;
-        h.CashDividends = cashDividends;
+        h.Invested = f.Invested;
+        h.Redeemed = f.Redeemed;
+        h.SwitchedOut = f.SwitchedOut;
+        h.CashDividends = f.CashDividends;
         holdings.push_back(std::move(h));
     }
     SortHoldings(holdings, static_cast<int>(holdings.size()) - 1, 1);

@@ -12,7 +12,8 @@
 
 // Folds the trades, in array order, into holdings sorted by code (larger first). Shares are
 // counted in two groups, reinvested dividends (DividendMode 1) and cash (any other mode), as the
-// dividend and split detection counts them: a split sets the count of its own group only. A fund
+// dividend and split detection counts them: a split sets the count of its own group only. Shares
+// within 1e-6 of zero are zero (a fully redeemed fund stays, held out, with its totals); a fund
 // whose shares come out negative is left out.
 TArrCCMXRecord FoldHoldings(const TArrAllRecord& Trades);
 // Loads <prefix>.rec and folds it; a damaged file throws EF10DataError.

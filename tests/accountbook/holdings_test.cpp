@@ -7,6 +7,7 @@
 #include "AccountFixture.h"
 #include "uAccountFiles.h"
 #include "uDefTypes.h"
+#include "uFormat.h"
 #include "uHoldings.h"
 #include "uZLibCompress.h"
 
@@ -209,6 +210,34 @@ TEST(HoldingsFold, AmountRulesByType) {
     ASSERT_EQ(h.size(), 1u);
     EXPECT_EQ(h[0].Name, "last name");
     EXPECT_EQ(h[0].Shares, 60);
+}
+
+// Lots redeemed in full sum to a few 1e-12 either side of zero; such a fund is held out (shares 0)
+// and keeps its realised profit, it is not dropped as if more were redeemed than held.
+TEST(HoldingsFold, FullyRedeemedInSeveralLotsStaysHeldOut) {
+    struct Case {
+        std::vector<double> Redeemed;
+        bool Kept;
+    } cases[] = {
+        {{8885.99, 8412.36}, true},            // sums to about -1.8e-12
+        {{8412.36, 8885.99}, true},
+        {{8885.99, 8412.36, 0.01}, false},     // one hundredth too many: really negative
+    };
+    for (const Case& c : cases) {
+        TArrAllRecord trades = {T("000001", ttPurchaseFront, 20070101, 1.0, 17298.35)};
+        for (double shares : c.Redeemed) trades.push_back(T("000001", ttRedeem, 20070201, 1.5, shares));
+        TArrCCMXRecord h = FoldHoldings(trades);
+        ASSERT_EQ(h.size(), c.Kept ? 1u : 0u) << c.Redeemed.size();
+        if (!c.Kept) continue;
+        EXPECT_EQ(h[0].Shares, 0);
+        h[0].Nav = 1.6;
+        const THoldingValue v = ValueHolding(h[0]);
+        EXPECT_FALSE(v.HasMarketValue);
+        TAccountTotals totals;
+        totals.Add(h[0], v);
+        EXPECT_EQ(FormatF(h[0].TotalProfit, 2), "8649.18");
+        EXPECT_EQ(FormatF(totals.TotalProfit, 2), "8649.18");
+    }
 }
 
 using HoldingsFile = AccountFolderTest;

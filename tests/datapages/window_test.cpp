@@ -267,13 +267,41 @@ TEST(FrameBase, PostedMessagesRunTheirHandlersOnceEach) {
     CountingFrame f;
     f.PostF10Message(WM_F10_DATELIST);
     f.PostF10Message(WM_F10_DATELIST);
-    std::thread worker([&] { f.PostF10Message(WM_F10_DATA); f.PostF10Message(WM_F10_EXTRA); });
+    std::thread worker([&] {
+        for (int i = 0; i < 3; ++i) f.PostF10Message(WM_F10_DATA);
+        f.PostF10Message(WM_F10_EXTRA);
+    });
     worker.join();
     EXPECT_EQ(f.DateList, 0);   // nothing runs before the event loop
     QCoreApplication::sendPostedEvents(&f);
-    EXPECT_EQ(f.DateList, 2);
+    // Messages of one kind posted before the first is handled run its handler once.
+    EXPECT_EQ(f.DateList, 1);
     EXPECT_EQ(f.Data, 1);
     EXPECT_EQ(f.Extra, 1);
+    // Once handled, a new message of that kind runs the handler again.
+    f.PostF10Message(WM_F10_DATELIST);
+    QCoreApplication::sendPostedEvents(&f);
+    EXPECT_EQ(f.DateList, 2);
+    EXPECT_EQ(f.Data, 1);
+}
+
+// A message posted while its handler runs (the record changed again) is not lost.
+class RepostingFrame : public TChildBaseFrame {
+public:
+    int Data = 0;
+
+protected:
+    void WMF10Data() override {
+        if (++Data == 1) PostF10Message(WM_F10_DATA);
+    }
+};
+
+TEST(FrameBase, MessagePostedDuringItsHandlerRunsAgain) {
+    RepostingFrame f;
+    f.PostF10Message(WM_F10_DATA);
+    QCoreApplication::sendPostedEvents(&f);
+    QCoreApplication::sendPostedEvents(&f);
+    EXPECT_EQ(f.Data, 2);
 }
 
 TEST(FrameBase, NoDataPanelPlacement) {

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <iconv.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <filesystem>
@@ -96,6 +98,37 @@ TEST(Gbk, DecodesEncodesAndCutsOnCharacterBoundaries) {
     EXPECT_EQ(Utf8ToGbk("x\xF0\x9F\x98\x80y"), "x?y");  // emoji not in GBK
 }
 
+// Two-byte characters are decoded through a table: each must come out as iconv alone decodes it,
+// wherever it stands in a text; anything the table does not hold goes through iconv as before.
+TEST(Gbk, EveryTwoByteCharacterDecodesAsIconvDoes) {
+    iconv_t cd = iconv_open("UTF-8", "GB18030");
+    ASSERT_NE(cd, (iconv_t)-1);
+    int checked = 0;
+    for (unsigned lead = 0x81; lead <= 0xFE; ++lead)
+        for (unsigned trail = 0x40; trail <= 0xFE; ++trail) {
+            if (trail == 0x7F) continue;
+            char in[2] = {char(lead), char(trail)}, out[8];
+            char* ip = in;
+            char* op = out;
+            size_t il = 2, ol = sizeof out;
+            iconv(cd, nullptr, nullptr, nullptr, nullptr);
+            if (iconv(cd, &ip, &il, &op, &ol) == size_t(-1)) continue;
+            const std::string one(out, size_t(op - out));
+            ASSERT_EQ(GbkToUtf8("A" + std::string(in, 2) + "b" + std::string(in, 2)), "A" + one + "b" + one)
+                << std::hex << lead << " " << trail;
+            ++checked;
+        }
+    iconv_close(cd);
+    EXPECT_GT(checked, 20000);
+    struct { const char* gbk; const char* utf8; } cases[] = {
+        {"\x81\x30\x81\x30", "\xC2\x80"},                 // a four-byte character
+        {"\xBB\xAA\x81\x30\x81\x30" "A", "华\xC2\x80" "A"},  // after a table character
+        {"\xBB\xAA\xBB", "华\xEF\xBF\xBD"},                 // a cut character at the end
+        {"\xBB\xAA\x80" "A", "华\xEF\xBF\xBD" "A"},          // a stray byte
+    };
+    for (const auto& c : cases) EXPECT_EQ(GbkToUtf8(c.gbk), c.utf8) << c.utf8;
+}
+
 TEST(ByteReader, ShortPayloadsReadAsZerosAndTextsAreClamped) {
     ByteBuilder b;
     b.u32(7).text(4, "AB" + gbk::kJiJin, 200).u16(9);  // length byte 200 clamped to 4
@@ -107,6 +140,15 @@ TEST(ByteReader, ShortPayloadsReadAsZerosAndTextsAreClamped) {
     EXPECT_EQ(r.U32(), 0u);   // past the end
     EXPECT_EQ(r.F64(), 0.0);
     EXPECT_EQ(r.Text(10), "");
+
+    // A field that runs past the end takes the bytes that are there, the rest zero.
+    const std::vector<uint8_t> three{1, 2, 3};
+    TByteReader s(three);
+    EXPECT_EQ(s.U32(), 0x030201u);
+    EXPECT_EQ(s.Pos(), 4u);
+    TByteReader t(three, 1);
+    EXPECT_EQ(t.U16(), 0x0302u);
+    EXPECT_EQ(t.U64(), 0u);
 
     ByteBuilder partial;
     partial.u8(5).raw("ab");  // length 5, only 2 bytes present
@@ -191,6 +233,27 @@ TEST_F(AtomicFileTest, ReadRefusesFoldersAndOversizedFiles) {
     ASSERT_TRUE(WriteFileAtomic(f, std::vector<uint8_t>(100, 1)));
     EXPECT_FALSE(ReadWholeFile(f, back, 99));
     EXPECT_TRUE(ReadWholeFile(f, back, 100));
+}
+
+TEST_F(AtomicFileTest, WriteIfChangedLeavesEqualBytesAlone) {
+    const std::string f = (dir_ / "Routes.dat").string();
+    const std::vector<uint8_t> bytes{1, 0, 0, 0, 5, 0, 0, 0};
+    ASSERT_TRUE(WriteFileIfChanged(f, bytes));   // missing: written
+    struct stat before {};
+    ASSERT_EQ(::stat(f.c_str(), &before), 0);
+    ASSERT_TRUE(WriteFileIfChanged(f, bytes));   // the same bytes: the file is not replaced
+    struct stat same {};
+    ASSERT_EQ(::stat(f.c_str(), &same), 0);
+    EXPECT_EQ(same.st_ino, before.st_ino);
+    // Other bytes, a longer and a shorter content each replace it.
+    for (const std::vector<uint8_t>& next : {std::vector<uint8_t>{1, 0, 0, 0, 6, 0, 0, 0}, std::vector<uint8_t>(9, 1),
+                                             std::vector<uint8_t>{1}}) {
+        ASSERT_TRUE(WriteFileIfChanged(f, next));
+        std::vector<uint8_t> back;
+        ASSERT_TRUE(ReadWholeFile(f, back));
+        EXPECT_EQ(back, next);
+    }
+    EXPECT_EQ(FilesIn(dir_), 1u);
 }
 
 TEST(ProgramFolderTest, OverrideAndSubfolders) {

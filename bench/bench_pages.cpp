@@ -1,0 +1,214 @@
+// Every page of the F10 window shown from the local cache, inside the real window, through the
+// exported page command: the sample data tree is laid out as saved downloads below a program
+// folder of its own (the latest net-value table holds 10,000 funds), no server is configured, so
+// every page reads only saved files. A show is timed from the page command until the window's
+// posted messages have all been handled and the window has been painted once.
+//   first: the page's frame is built (the navigation page was shown before);
+//   later: the same page shown again, its frame kept.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QEvent>
+#include <QPixmap>
+#include <QWidget>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <string>
+
+#include "ByteReader.h"
+#include "FrmF10.h"
+#include "uCommonFuncs.h"
+#include "uControlCenter.h"
+#include "uF10DataTypes.h"
+#include "uF10Exports.h"
+#include "uFundMarketFiles.h"
+#include "uPageRegistry.h"
+#include "uPublicInterface.h"
+#include "uZLibCompress.h"
+#include "AtomicFile.h"
+
+#ifndef SAMPLEDATA_PATH
+#define SAMPLEDATA_PATH "SampleData"
+#endif
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kWideFunds = 10000;
+
+// Counts the deliveries that mean more page work may follow: the frames' messages and queued calls.
+class WorkCounter : public QObject {
+public:
+    int Work = 0;
+    bool SentinelArrived = false;
+    static constexpr QEvent::Type Sentinel = QEvent::Type(QEvent::User + 777);
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* e) override {
+        const int t = int(e->type());
+        if (t >= 1124 && t <= 1126) ++Work;
+        if (t == QEvent::MetaCall || t == QEvent::DeferredDelete) ++Work;
+        return QObject::eventFilter(Watched, e);
+    }
+    bool event(QEvent* e) override {
+        if (e->type() == Sentinel) {
+            SentinelArrived = true;
+            return true;
+        }
+        return QObject::event(e);
+    }
+};
+
+WorkCounter* gCounter = nullptr;
+
+// Handles posted events round after round until a round handles no page work.
+void Drain() {
+    for (int round = 0; round < 100; ++round) {
+        gCounter->Work = 0;
+        gCounter->SentinelArrived = false;
+        QCoreApplication::postEvent(gCounter, new QEvent(WorkCounter::Sentinel), Qt::LowEventPriority);
+        while (!gCounter->SentinelArrived) QCoreApplication::processEvents(QEventLoop::AllEvents);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (gCounter->Work == 0) return;
+    }
+}
+
+TF10Frm* Window() { return TControlCenterFactory::GetControlCenter()->FundForm; }
+
+void Show(int32_t Code, uint8_t Page) {
+    F10ShowCodeNum(Code, Page);
+    Drain();
+    QPixmap shot = Window()->grab();   // lays out and paints the page as shown
+    benchmark::DoNotOptimize(shot.width());
+}
+
+int32_t CodeOfPage(uint8_t Page) {
+    switch (Page) {
+    case 26: case 30: return 101010;
+    case 28: return 101030;
+    case 29: return 101040;
+    case 31: return 202020;
+    case 32: return 303030;
+    default: return 1;
+    }
+}
+
+void BM_PageShow(benchmark::State& State, uint8_t Page, bool First) {
+    using Clock = std::chrono::steady_clock;
+    const int32_t code = CodeOfPage(Page);
+    for (auto _ : State) {
+        if (First) {
+            Show(1, 0);   // another page first: the page's frame is built anew
+        } else {
+            Show(code, Page);
+        }
+        const auto t0 = Clock::now();
+        Show(code, Page);
+        State.SetIterationTime(std::chrono::duration<double>(Clock::now() - t0).count());
+    }
+    State.counters["page"] = Page;
+}
+
+// A latest net-value table of kWideFunds funds for one category, as the server sends it.
+std::vector<uint8_t> WideNetTable(uint32_t Category) {
+    std::mt19937 rng(Category);
+    std::vector<uint8_t> out;
+    WriteF10Header(out, 1, 8, SSJJJZGroup, SSJJJZKind);
+    TByteWriter w(out);
+    w.U32(1);
+    w.U32(Category);
+    w.U32(20070615);
+    w.U32(20070614);
+    w.Text("2007-06-15 20:30:00", 20);
+    w.U16(kWideFunds);
+    static const char* houses[] = {"华夏", "嘉实", "南方", "博时", "易方达", "广发", "富国", "大成"};
+    static const char* styles[] = {"成长", "价值", "精选", "优势", "稳健", "红利"};
+    static const char* kinds[] = {"混合", "股票", "债券", "指数增强"};
+    for (int i = 0; i < kWideFunds; ++i) {
+        char code[8];
+        std::snprintf(code, sizeof code, "%06d", 100 + i);
+        w.Text(code, 10);
+        w.Text(std::string(houses[rng() % 8]) + styles[rng() % 6] + kinds[rng() % 4], 30);
+        const float unit = 0.5f + float(rng() % 25000) / 10000.0f;
+        const float growth = (float(rng() % 2000) - 1000.0f) / 10000.0f;
+        w.F32(unit);
+        w.F32(unit + 1);
+        w.F32(unit - growth);
+        w.F32(unit + 1 - growth);
+        w.F32(growth);
+        w.F32(growth * 10);
+    }
+    return out;
+}
+
+// The sample data: the server tree's files become saved downloads below Data/F10/.
+bool PrepareProgramFolder(const fs::path& Root) {
+    const fs::path server = Root / "server", program = Root / "program";
+    const std::string cmd = std::string(SAMPLEDATA_PATH) + " --server " + server.string() + " --program " +
+                            program.string() + " >/dev/null";
+    if (std::system(cmd.c_str()) != 0) return false;
+    std::error_code ec;
+    fs::create_directories(program / "Data" / "F10", ec);
+    fs::copy(server / "F10DATA" / "XFile", program / "Data" / "F10",
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
+    if (ec) return false;
+    const fs::path net = program / "Data" / "F10" / "Fund" / "SSJJJZ" / "101010";
+    for (const auto& e : fs::directory_iterator(net, ec)) {
+        const std::string name = e.path().filename().string();
+        if (name.rfind("101010_", 0) != 0 || name.find("DateList") != std::string::npos) continue;
+        const uint32_t category = uint32_t(std::stoul(name.substr(7)));
+        const std::vector<uint8_t> payload = WideNetTable(category);
+        if (!WriteFileAtomic(e.path().string(), PackContainer(payload.data(), payload.size()))) return false;
+    }
+    SetProgramFolder(program.string());
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const fs::path root = fs::temp_directory_path() / ("tirrowan_bench_pages_" + std::to_string(::getpid()));
+    if (!PrepareProgramFolder(root)) {
+        std::fprintf(stderr, "bench_pages: the sample data could not be prepared\n");
+        return 1;
+    }
+    WorkCounter counter;
+    gCounter = &counter;
+    app.installEventFilter(&counter);
+
+    IIstravel* table = CreateIstravelObject();
+    table->LoadFromFile((root / "program" / "System" / "FundCodeTable.F10").string().c_str());
+    QWidget host;
+    host.resize(966, 744);   // the F10 window takes the host's client area less 3 x 21
+    host.show();
+    F10Initialization(&host, &host, table, nullptr);
+    Show(1, 0);
+
+    for (int page = 0; page <= 32; ++page) {
+        if (!FindPage(uint8_t(page))) continue;
+        for (bool first : {true, false}) {
+            if (page == 0 && first) continue;   // the navigation page is where every first show starts
+            const std::string name = std::string("BM_PageShow/") + (first ? "first/" : "later/") + std::to_string(page);
+            benchmark::RegisterBenchmark(name.c_str(), BM_PageShow, uint8_t(page), first)
+                ->UseManualTime()
+                ->Iterations(12)
+                ->Unit(benchmark::kMillisecond);
+        }
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    DestroyF10();
+    table->Release();
+    std::error_code ec;
+    fs::remove_all(root, ec);
+    return 0;
+}

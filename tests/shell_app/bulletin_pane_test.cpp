@@ -1,0 +1,64 @@
+// The status-bar marquee: its steps run only while it can be seen, and what it draws is its text.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QTest>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include "uBulletinPane.h"
+
+namespace {
+
+TEST(BulletinPane, StepsRunOnlyWhileTheWindowCanBeSeen) {
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* pane = new TBulletinPane(&window);
+    layout->addWidget(pane);
+    pane->setText(QStringLiteral("今日公告：基金净值已更新"));
+    EXPECT_FALSE(pane->isScrolling());   // never shown yet
+    window.show();
+    EXPECT_TRUE(pane->isScrolling());
+    window.hide();
+    EXPECT_FALSE(pane->isScrolling());
+    window.show();
+    EXPECT_TRUE(pane->isScrolling());
+    window.setWindowState(Qt::WindowMinimized);
+    EXPECT_FALSE(pane->isScrolling());
+    window.setWindowState(Qt::WindowNoState);
+    EXPECT_TRUE(pane->isScrolling());
+    pane->hide();
+    EXPECT_FALSE(pane->isScrolling());
+    pane->show();
+    EXPECT_TRUE(pane->isScrolling());
+}
+
+// Counts the pixels of the pane's text colour in a picture of the pane.
+int BluePixels(TBulletinPane& Pane) {
+    const QImage img = Pane.grab().toImage();
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            const QColor c = img.pixelColor(x, y);
+            if (c.blue() > 200 && c.red() < 100 && c.green() < 100) ++n;
+        }
+    return n;
+}
+
+TEST(BulletinPane, DrawsItsTextAgainAfterAChange) {
+    TBulletinPane pane;
+    pane.resize(300, 20);
+    pane.setScrollDelay(1);
+    pane.setText(QStringLiteral("公告"));
+    pane.show();
+    // setText starts the text at the right edge; the steps bring it into view.
+    int shortText = 0;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (shortText = BluePixels(pane)) > 40; }, 20000));
+    pane.setText(QStringLiteral("今日公告：基金净值已更新，请查看"));
+    EXPECT_EQ(BluePixels(pane), 0);   // the new text starts out of view, the old picture is gone
+    // The new, longer text is drawn, not the old picture.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return BluePixels(pane) > 3 * shortText; }, 20000));
+}
+
+}  // namespace
