@@ -32,18 +32,8 @@ namespace {
 constexpr int PageWidth = 737;
 constexpr int TableWidth = 430;
 constexpr int SpaceTop = 2;       // spacer panel above the table
-constexpr int SpaceBottom = 22;   // spacer panel below the table; the bars' value labels use it
-constexpr int BarChartLeft = 8;
-constexpr int BarChartRight = 60;
+constexpr int SpaceBottom = RowBarLabelSpace;   // spacer panel below the table; the bars' value labels use it
 
-QToolButton* TrendButton(QWidget* Parent, const char* Name, const QString& Caption) {
-    auto* b = new QToolButton(Parent);
-    b->setObjectName(Name);
-    b->setText(Caption);
-    b->setCheckable(true);
-    b->setAutoRaise(true);
-    return b;
-}
 }  // namespace
 
 TFundSTSLFrame::TFundSTSLFrame(QWidget* Owner) : TReportPeriodFrame(Owner) {
@@ -86,8 +76,8 @@ TFundSTSLFrame::TFundSTSLFrame(QWidget* Owner) : TReportPeriodFrame(Owner) {
     LineTitle->adjustSize();
     LineTitle->move(8, 5);
     auto* group = new QButtonGroup(this);
-    WeekBtn = TrendButton(pnlChart, "WeekBtn", QStringLiteral("周"));
-    MonthBtn = TrendButton(pnlChart, "MonthBtn", QStringLiteral("月"));
+    WeekBtn = MakeChoiceButton(pnlChart, "WeekBtn", QStringLiteral("周"));
+    MonthBtn = MakeChoiceButton(pnlChart, "MonthBtn", QStringLiteral("月"));
     group->addButton(WeekBtn, 1);
     group->addButton(MonthBtn, 2);
     WeekBtn->setChecked(true);
@@ -102,15 +92,7 @@ TFundSTSLFrame::TFundSTSLFrame(QWidget* Owner) : TReportPeriodFrame(Owner) {
     // The year's table with the bars beside it, in a scroll box that scrolls both.
     pnlTL = AddPanel(QStringLiteral("pnlTL"), false);
     pnlTL->setFixedHeight(321);
-    sbSize = new QScrollArea(pnlTL);
-    sbSize->setObjectName(QStringLiteral("sbSize"));
-    sbSize->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    sbSize->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    sbSize->setWidgetResizable(false);
-    sbSize->setFrameShape(QFrame::NoFrame);
-    auto* tl = new QVBoxLayout(pnlTL);
-    tl->setContentsMargins(0, 0, 0, 0);
-    tl->addWidget(sbSize);
+    sbSize = MakeRowsScrollBox(pnlTL);
     pnlSize = new QWidget();
     pnlSize->setObjectName(QStringLiteral("pnlSize"));
     pnlSize->resize(PageWidth - 20, 40);
@@ -122,33 +104,11 @@ TFundSTSLFrame::TFundSTSLFrame(QWidget* Owner) : TReportPeriodFrame(Owner) {
     TLNetValue->SetNoScrollBars();
     WatchTable(TLNetValue);
 
-    auto* bars = new QChart();
-    bars->setAnimationOptions(QChart::NoAnimation);
-    bars->legend()->hide();
-    bars->setMargins(QMargins(0, 0, 0, 0));
-    bars->layout()->setContentsMargins(0, 0, 0, 0);
-    bars->setBackgroundRoundness(0);
+    const TRowBarChart bars = MakeRowBarChart(pnlSize);
     SeriesHistorySTS = AddRowBarSeries(bars, "SeriesHistorySTS", QStringLiteral("基金升贴水"), SetHistorySTS);
-    HistoryValueAxis = new QCategoryAxis();
-    HistoryValueAxis->setObjectName(QStringLiteral("HistoryValueAxis"));
-    HistoryValueAxis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-    QFont small = HistoryValueAxis->labelsFont();
-    small.setPixelSize(10);
-    HistoryValueAxis->setLabelsFont(small);
-    HistoryCategoryAxis = new QBarCategoryAxis();
-    HistoryCategoryAxis->setObjectName(QStringLiteral("HistoryCategoryAxis"));
-    HistoryCategoryAxis->setLabelsVisible(false);
-    HistoryCategoryAxis->setGridLineVisible(false);
-    bars->addAxis(HistoryValueAxis, Qt::AlignBottom);
-    bars->addAxis(HistoryCategoryAxis, Qt::AlignLeft);
-    SeriesHistorySTS->attachAxis(HistoryValueAxis);
-    SeriesHistorySTS->attachAxis(HistoryCategoryAxis);
-    chrHistory = new QChartView(bars, pnlSize);
-    chrHistory->setObjectName(QStringLiteral("chrHistory"));
-    chrHistory->setRenderHint(QPainter::Antialiasing);
-    chrHistory->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    chrHistory->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    chrHistory->setFrameShape(QFrame::NoFrame);
+    chrHistory = bars.View;
+    HistoryValueAxis = bars.ValueAxis;
+    HistoryCategoryAxis = bars.CategoryAxis;
     sbSize->setWidget(pnlSize);
     for (QObject* o : {static_cast<QObject*>(sbSize->viewport()), static_cast<QObject*>(TLNetValue->viewport()),
                        static_cast<QObject*>(chrHistory->viewport())})
@@ -165,9 +125,7 @@ TFundSTSLFrame::TFundSTSLFrame(QWidget* Owner) : TReportPeriodFrame(Owner) {
 bool TFundSTSLFrame::eventFilter(QObject* Watched, QEvent* e) {
     if (e->type() == QEvent::Wheel &&
         (Watched == sbSize->viewport() || Watched == TLNetValue->viewport() || Watched == chrHistory->viewport())) {
-        // One line down for a negative wheel delta, one line up otherwise.
-        QScrollBar* v = sbSize->verticalScrollBar();
-        v->setValue(v->value() + (static_cast<QWheelEvent*>(e)->angleDelta().y() < 0 ? v->singleStep() : -v->singleStep()));
+        ScrollOneLine(sbSize, static_cast<QWheelEvent*>(e)->angleDelta().y());
         return true;
     }
     return TReportPeriodFrame::eventFilter(Watched, e);
@@ -241,9 +199,7 @@ void TFundSTSLFrame::LayoutSizePanel() {
     const int rowsTop = SpaceTop + TLNetValue->frameWidth() + header;
     const int rowsHeight = std::max(rowsBottom - header - TLNetValue->frameWidth(), 1);
     const int chartWidth = width - TableWidth;
-    chrHistory->setGeometry(TableWidth, rowsTop, chartWidth, rowsHeight + SpaceBottom);
-    // The plot area runs beside the rows, one bar per row; the value labels go below it.
-    chrHistory->chart()->setPlotArea(QRectF(BarChartLeft, 0, std::max(chartWidth - BarChartLeft - BarChartRight, 10), rowsHeight));
+    PlaceRowBarChart({chrHistory, HistoryValueAxis, HistoryCategoryAxis}, TableWidth, rowsTop, chartWidth, rowsHeight);
     chrHistory->setVisible(n > 0);
 }
 

@@ -37,9 +37,7 @@ namespace {
 constexpr int TableWidth = 337;
 constexpr int RowHeight = 18;
 constexpr int SpaceTop = 2;      // spacer panel above the table
-constexpr int SpaceBottom = 22;  // spacer panel below the table; the bar chart's value labels use it
-constexpr int BarChartLeft = 8;
-constexpr int BarChartRight = 60;
+constexpr int SpaceBottom = RowBarLabelSpace;  // spacer panel below the table; the bars' value labels use it
 
 const char* const kHintLines[] = {
     "\"基金净值增长率折线图\"规则说明：",
@@ -59,14 +57,6 @@ QFrame* Panel(QWidget* Parent, const char* Name, int Height) {
     return p;
 }
 
-QToolButton* ToolButton(QWidget* Parent, const char* Name, const QString& Caption) {
-    auto* b = new QToolButton(Parent);
-    b->setObjectName(Name);
-    b->setText(Caption);
-    b->setCheckable(true);
-    b->setAutoRaise(true);
-    return b;
-}
 }  // namespace
 
 TLsjzView::TLsjzView(QWidget* Parent) : QWidget(Parent) {
@@ -125,13 +115,13 @@ void TLsjzView::BuildChart() {
 
     FTrendGroup = new QButtonGroup(this);
     FTrendGroup->setExclusive(true);
-    DayBtn = ToolButton(pnlChart, "DayBtn", QStringLiteral("日"));
+    DayBtn = MakeChoiceButton(pnlChart, "DayBtn", QStringLiteral("日"));
     DaySeparator = new QFrame(pnlChart);
     DaySeparator->setObjectName("DaySeparator");
     DaySeparator->setFrameShape(QFrame::VLine);
     DaySeparator->setFrameShadow(QFrame::Sunken);
-    WeekBtn = ToolButton(pnlChart, "WeekBtn", QStringLiteral("周"));
-    MonthBtn = ToolButton(pnlChart, "MonthBtn", QStringLiteral("月"));
+    WeekBtn = MakeChoiceButton(pnlChart, "WeekBtn", QStringLiteral("周"));
+    MonthBtn = MakeChoiceButton(pnlChart, "MonthBtn", QStringLiteral("月"));
     FTrendGroup->addButton(DayBtn, 0);
     FTrendGroup->addButton(WeekBtn, 1);
     FTrendGroup->addButton(MonthBtn, 2);
@@ -183,15 +173,7 @@ void TLsjzView::BuildBar() {
 }
 
 void TLsjzView::BuildTable() {
-    sbSize = new QScrollArea(pnlTL);
-    sbSize->setObjectName("sbSize");
-    sbSize->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    sbSize->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    sbSize->setWidgetResizable(false);
-    sbSize->setFrameShape(QFrame::NoFrame);
-    auto* l = new QVBoxLayout(pnlTL);
-    l->setContentsMargins(0, 0, 0, 0);
-    l->addWidget(sbSize);
+    sbSize = MakeRowsScrollBox(pnlTL);
 
     pnlSize = new QWidget();
     pnlSize->setObjectName("pnlSize");
@@ -215,47 +197,20 @@ void TLsjzView::BuildTable() {
     for (int c = 0; c < 4; ++c) TLNetValue->setColumnWidth(c, widths[c]);
 
     auto* navGroup = new QButtonGroup(this);
-    JJJZbtn = ToolButton(pnlSize, "JJJZbtn", QStringLiteral("单位净值"));
-    LJJZbtn = ToolButton(pnlSize, "LJJZbtn", QStringLiteral("累计净值"));
+    JJJZbtn = MakeChoiceButton(pnlSize, "JJJZbtn", QStringLiteral("单位净值"));
+    LJJZbtn = MakeChoiceButton(pnlSize, "LJJZbtn", QStringLiteral("累计净值"));
     navGroup->addButton(JJJZbtn);
     navGroup->addButton(LJJZbtn);
     JJJZbtn->setChecked(true);
     connect(JJJZbtn, &QToolButton::clicked, this, [this] { ShowNavBars(true); });
     connect(LJJZbtn, &QToolButton::clicked, this, [this] { ShowNavBars(false); });
 
-    auto* chart = new QChart();
-    chart->setAnimationOptions(QChart::NoAnimation);
-    chart->legend()->hide();
-    chart->setMargins(QMargins(0, 0, 0, 0));
-    chart->layout()->setContentsMargins(0, 0, 0, 0);
-    chart->setBackgroundRoundness(0);
-    SeriesHistoryJZ = AddRowBarSeries(chart, "SeriesHistoryJZ", QStringLiteral("基金净值"), SetHistoryJZ);
-    SeriesHistoryLJJZ = AddRowBarSeries(chart, "SeriesHistoryLJJZ", QStringLiteral("基金累计净值"), SetHistoryLJJZ);
-    // Labels "#,##0.####元" every 0.5 (ShowNavBars): a category axis carries texts that a
-    // printf-style label format cannot.
-    HistoryValueAxis = new QCategoryAxis();
-    HistoryValueAxis->setObjectName("HistoryValueAxis");
-    HistoryValueAxis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-    QFont small = HistoryValueAxis->labelsFont();
-    small.setPixelSize(10);
-    HistoryValueAxis->setLabelsFont(small);
-    HistoryCategoryAxis = new QBarCategoryAxis();
-    HistoryCategoryAxis->setObjectName("HistoryCategoryAxis");
-    // The first row's bar at the top, beside the first row (RowBarIndex); no labels.
-    HistoryCategoryAxis->setLabelsVisible(false);
-    HistoryCategoryAxis->setGridLineVisible(false);
-    chart->addAxis(HistoryValueAxis, Qt::AlignBottom);
-    chart->addAxis(HistoryCategoryAxis, Qt::AlignLeft);
-    for (auto* s : {SeriesHistoryJZ, SeriesHistoryLJJZ}) {
-        s->attachAxis(HistoryValueAxis);
-        s->attachAxis(HistoryCategoryAxis);
-    }
-    chrHistory = new QChartView(chart, pnlSize);
-    chrHistory->setObjectName("chrHistory");
-    chrHistory->setRenderHint(QPainter::Antialiasing);
-    chrHistory->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    chrHistory->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    chrHistory->setFrameShape(QFrame::NoFrame);
+    const TRowBarChart bars = MakeRowBarChart(pnlSize);
+    SeriesHistoryJZ = AddRowBarSeries(bars, "SeriesHistoryJZ", QStringLiteral("基金净值"), SetHistoryJZ);
+    SeriesHistoryLJJZ = AddRowBarSeries(bars, "SeriesHistoryLJJZ", QStringLiteral("基金累计净值"), SetHistoryLJJZ);
+    chrHistory = bars.View;
+    HistoryValueAxis = bars.ValueAxis;
+    HistoryCategoryAxis = bars.CategoryAxis;
 
     sbSize->setWidget(pnlSize);
     for (QObject* o : {static_cast<QObject*>(sbSize), static_cast<QObject*>(sbSize->viewport()),
@@ -306,9 +261,7 @@ bool TLsjzView::eventFilter(QObject* Watched, QEvent* Event) {
     if (Event->type() == QEvent::Wheel &&
         (Watched == sbSize->viewport() || Watched == TLNetValue->viewport() || Watched == chrHistory->viewport())) {
         // One line down for a negative wheel delta, one line up otherwise.
-        auto* wheel = static_cast<QWheelEvent*>(Event);
-        QScrollBar* v = sbSize->verticalScrollBar();
-        v->setValue(v->value() + (wheel->angleDelta().y() < 0 ? v->singleStep() : -v->singleStep()));
+        ScrollOneLine(sbSize, static_cast<QWheelEvent*>(Event)->angleDelta().y());
         return true;
     }
     if (Event->type() == QEvent::Resize && Watched == sbSize) LayoutSizePanel();
@@ -413,10 +366,7 @@ void TLsjzView::LayoutSizePanel() {
     LJJZbtn->setGeometry(TableWidth + 72, SpaceTop + 1, 64, headerHeight - 2);
     const int chartTop = SpaceTop + frame + headerHeight;
     const int chartWidth = width - TableWidth;
-    chrHistory->setGeometry(TableWidth, chartTop, chartWidth, std::max(rowsHeight, 1) + SpaceBottom);
-    // The plot area runs beside the rows, one bar per row; the value labels go below it.
-    chrHistory->chart()->setPlotArea(QRectF(BarChartLeft, 0, std::max(chartWidth - BarChartLeft - BarChartRight, 10),
-                                            std::max(rowsHeight, 1)));
+    PlaceRowBarChart({chrHistory, HistoryValueAxis, HistoryCategoryAxis}, TableWidth, chartTop, chartWidth, rowsHeight);
     chrHistory->setVisible(n > 0);
 }
 

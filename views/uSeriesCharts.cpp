@@ -4,6 +4,12 @@
 #include <QBarSet>
 #include <QCategoryAxis>
 #include <QChart>
+#include <QChartView>
+#include <QGraphicsLayout>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QToolButton>
+#include <QVBoxLayout>
 #include <QFontMetrics>
 #include <QHorizontalBarSeries>
 #include <QLineSeries>
@@ -85,7 +91,39 @@ void FillDatedLines(const TDatedLines& Lines, const QStringList& Labels, const Q
     Lines.Y->applyNiceNumbers();
 }
 
-QHorizontalBarSeries* AddRowBarSeries(QChart* Chart, const char* Name, const QString& Caption, QBarSet*& Set) {
+TRowBarChart MakeRowBarChart(QWidget* Parent) {
+    TRowBarChart b;
+    auto* chart = new QChart();
+    chart->setAnimationOptions(QChart::NoAnimation);
+    chart->legend()->hide();
+    chart->setMargins(QMargins(0, 0, 0, 0));
+    chart->layout()->setContentsMargins(0, 0, 0, 0);
+    chart->setBackgroundRoundness(0);
+    // Labels "#,##0.####元" at fixed steps: a category axis carries texts that a printf-style
+    // label format cannot.
+    b.ValueAxis = new QCategoryAxis();
+    b.ValueAxis->setObjectName("HistoryValueAxis");
+    b.ValueAxis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    QFont small = b.ValueAxis->labelsFont();
+    small.setPixelSize(10);
+    b.ValueAxis->setLabelsFont(small);
+    // The first row's bar at the top, beside the first row (RowBarIndex); no labels.
+    b.CategoryAxis = new QBarCategoryAxis();
+    b.CategoryAxis->setObjectName("HistoryCategoryAxis");
+    b.CategoryAxis->setLabelsVisible(false);
+    b.CategoryAxis->setGridLineVisible(false);
+    chart->addAxis(b.ValueAxis, Qt::AlignBottom);
+    chart->addAxis(b.CategoryAxis, Qt::AlignLeft);
+    b.View = new QChartView(chart, Parent);
+    b.View->setObjectName("chrHistory");
+    b.View->setRenderHint(QPainter::Antialiasing);
+    b.View->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    b.View->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    b.View->setFrameShape(QFrame::NoFrame);
+    return b;
+}
+
+QHorizontalBarSeries* AddRowBarSeries(const TRowBarChart& Bars, const char* Name, const QString& Caption, QBarSet*& Set) {
     auto* s = new QHorizontalBarSeries();
     s->setObjectName(Name);
     s->setName(Caption);
@@ -100,8 +138,45 @@ QHorizontalBarSeries* AddRowBarSeries(QChart* Chart, const char* Name, const QSt
     Set->setSelectedColor(SeriesColor(SeriesColour::BarGreen));
     Set->setLabelColor(Qt::black);
     s->append(Set);
-    Chart->addSeries(s);
+    Bars.View->chart()->addSeries(s);
+    s->attachAxis(Bars.ValueAxis);
+    s->attachAxis(Bars.CategoryAxis);
     return s;
+}
+
+void PlaceRowBarChart(const TRowBarChart& Bars, int Left, int Top, int Width, int RowsHeight) {
+    constexpr int plotLeft = 8, plotRight = 60;
+    const int rows = std::max(RowsHeight, 1);
+    Bars.View->setGeometry(Left, Top, Width, rows + RowBarLabelSpace);
+    // The plot area runs beside the rows, one bar per row; the value labels go below it.
+    Bars.View->chart()->setPlotArea(QRectF(plotLeft, 0, std::max(Width - plotLeft - plotRight, 10), rows));
+}
+
+QScrollArea* MakeRowsScrollBox(QFrame* Panel) {
+    auto* box = new QScrollArea(Panel);
+    box->setObjectName("sbSize");
+    box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    box->setWidgetResizable(false);
+    box->setFrameShape(QFrame::NoFrame);
+    auto* l = new QVBoxLayout(Panel);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(box);
+    return box;
+}
+
+void ScrollOneLine(QScrollArea* Box, int WheelDelta) {
+    QScrollBar* v = Box->verticalScrollBar();
+    v->setValue(v->value() + (WheelDelta < 0 ? v->singleStep() : -v->singleStep()));
+}
+
+QToolButton* MakeChoiceButton(QWidget* Parent, const char* Name, const QString& Caption) {
+    auto* b = new QToolButton(Parent);
+    b->setObjectName(Name);
+    b->setText(Caption);
+    b->setCheckable(true);
+    b->setAutoRaise(true);
+    return b;
 }
 
 void FillRowBars(QBarSet* Set, QBarCategoryAxis* Axis, const QList<qreal>& Values) {

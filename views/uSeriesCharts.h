@@ -10,6 +10,11 @@
 #include <cstdint>
 
 class QBarCategoryAxis;
+class QChartView;
+class QFrame;
+class QScrollArea;
+class QToolButton;
+class QWidget;
 class QBarSet;
 class QCategoryAxis;
 class QChart;
@@ -46,9 +51,28 @@ void FillDatedLines(const TDatedLines& Lines, const QStringList& Labels, const Q
 // The x of the point that the file lists at Index among Count points.
 inline qreal DatedX(int Count, int Index) { return qreal(Count - 1 - Index); }
 
-// A horizontal bar series with one bar set, added to Chart: half-width bars with their values
-// printed beside them, the set's selected colour green for the negative bars.
-QHorizontalBarSeries* AddRowBarSeries(QChart* Chart, const char* Name, const QString& Caption, QBarSet*& Set);
+// The chart of the bars beside a table: no legend, no margins, a value axis at the bottom (labels
+// set with SetStepLabels) and a hidden category axis, one category per row.
+struct TRowBarChart {
+    QChartView* View = nullptr;
+    QCategoryAxis* ValueAxis = nullptr;
+    QBarCategoryAxis* CategoryAxis = nullptr;
+};
+TRowBarChart MakeRowBarChart(QWidget* Parent);
+// A horizontal bar series with one bar set, added to Bars and attached to its axes: half-width
+// bars with their values printed beside them, the set's selected colour green for the negative bars.
+QHorizontalBarSeries* AddRowBarSeries(const TRowBarChart& Bars, const char* Name, const QString& Caption, QBarSet*& Set);
+// Puts the bar chart beside the table's rows: Top is the top of the first row, RowsHeight the
+// rows' height; the value labels take the space below the rows.
+void PlaceRowBarChart(const TRowBarChart& Bars, int Left, int Top, int Width, int RowsHeight);
+constexpr int RowBarLabelSpace = 22;
+
+// The scroll box that fills Panel and scrolls a table with its bars (vertical bar only).
+QScrollArea* MakeRowsScrollBox(QFrame* Panel);
+// One line down for a negative wheel delta, one line up otherwise.
+void ScrollOneLine(QScrollArea* Box, int WheelDelta);
+// A checkable tool button of a group (day, week, month; unit or accumulated values).
+QToolButton* MakeChoiceButton(QWidget* Parent, const char* Name, const QString& Caption);
 // Replaces the bars of Set with Values (one per table row, in row order) and Axis's categories.
 void FillRowBars(QBarSet* Set, QBarCategoryAxis* Axis, const QList<qreal>& Values);
 // The bar of table row Row among Rows bars: the bars are appended last row first, because Qt
