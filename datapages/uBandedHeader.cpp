@@ -1,5 +1,6 @@
 #include "uBandedHeader.h"
 
+#include <QMouseEvent>
 #include <QPainter>
 
 #include "uColumnFit.h"
@@ -78,7 +79,26 @@ void TBandedHeader::paintEvent(QPaintEvent* e) {
         painter.setPen(WinColor(PageColor::GridLine));
         painter.drawLine(r.topRight(), r.bottomRight());
         painter.drawLine(r.bottomLeft(), r.bottomRight());
-        painter.setPen(Qt::black);
+        painter.setPen(band.Color);
+        QFont f = font();
+        f.setUnderline(band.Underline);
+        painter.setFont(f);
         painter.drawText(r.adjusted(4, 0, -4, 0), Qt::AlignLeft | Qt::AlignVCenter, band.Caption);
     }
+}
+
+int TBandedHeader::BandAt(const QPoint& Pos) const {
+    if (FBands.isEmpty() || Pos.y() < 0 || (FShowTitles && Pos.y() >= RowHeight())) return -1;
+    const int column = logicalIndexAt(Pos.x());
+    if (column < 0) return -1;
+    for (int b = 0; b < FBands.size(); ++b)
+        if (column >= FBands[b].FirstColumn && column < FBands[b].FirstColumn + FBands[b].ColumnCount) return b;
+    return -1;
+}
+
+void TBandedHeader::mouseReleaseEvent(QMouseEvent* e) {
+    QHeaderView::mouseReleaseEvent(e);
+    if (e->button() != Qt::LeftButton) return;
+    const int band = BandAt(e->position().toPoint());
+    if (band >= 0) emit BandClicked(band);
 }

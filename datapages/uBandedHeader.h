@@ -1,7 +1,8 @@
 #pragma once
 // A table header with bands: a row of band captions, each spanning one or more columns, above
 // the row of column titles (which a table may leave out). Bands and titles are painted in the
-// page's header colour.
+// page's header colour; a click on a band caption is reported.
+#include <QColor>
 #include <QHeaderView>
 #include <QVector>
 
@@ -9,6 +10,8 @@ struct TBand {
     QString Caption;
     int FirstColumn = 0;
     int ColumnCount = 1;
+    QColor Color = Qt::black;   // caption colour
+    bool Underline = false;     // captions that act on a click are underlined
 };
 
 class TBandedHeader : public QHeaderView {
@@ -22,9 +25,16 @@ public:
     bool ShowColumnTitles() const { return FShowTitles; }
     int RowHeight() const;
     QSize sizeHint() const override;
+    // The band under a point of the header (-1 outside the band row).
+    int BandAt(const QPoint& Pos) const;
+
+signals:
+    // A mouse click on a band caption.
+    void BandClicked(int Band);
 
 protected:
     void paintEvent(QPaintEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
     void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
 
 private:

@@ -1,9 +1,7 @@
 #pragma once
-// TLsjzForm: the historical net-value dialog of one fund. A line chart of the accumulated net
-// value against the Shanghai composite index (daily, weekly or monthly points, as percentage
-// changes from the oldest point), a year selector, the year's net values in a table beside
-// horizontal bars of the same values, export to a spreadsheet and to the clipboard, and a button
-// that starts Marrowick, the maker's news program, for the fund.
+// TLsjzForm: the historical net-value dialog of one fund: the net-value history view (TLsjzView:
+// the trend chart, the year list, the year's table beside its bars, the exports) below a title
+// bar whose button starts Marrowick, the maker's news program, for the fund.
 //
 // The data item's events run on download workers and only post messages 1124, 1125 and 1126 to
 // the dialog; every read of the item happens in the message methods on the dialog's thread.
@@ -15,26 +13,14 @@
 #include <string>
 #include <vector>
 
-class QBarSet;
-class QButtonGroup;
-class QCategoryAxis;
-class QChart;
-class QChartView;
-class QComboBox;
-class QFrame;
-class QHorizontalBarSeries;
+#include "uLsjzView.h"
+
 class QLabel;
-class QLineSeries;
-class QPlainTextEdit;
 class QPushButton;
-class QScrollArea;
-class QToolButton;
-class QTreeWidget;
-class QValueAxis;
-class QBarCategoryAxis;
 class TDruvaineLSJJJZDataItem;
 
-class TLsjzForm : public QDialog {
+// The view's controls are the dialog's under their form names (TLsjzControls).
+class TLsjzForm : public QDialog, public TLsjzControls {
     Q_OBJECT
 public:
     explicit TLsjzForm(QWidget* Owner = nullptr);
@@ -45,70 +31,40 @@ public:
     void InitForm(const std::string& Code, const std::string& Name);
 
     // Message methods (window thread).
-    void FillYearList();      // 1125
-    void FillValueTable();    // 1124
-    void UpdateTrend();       // 1126
+    void FillYearList() { View->FillYearList(); }    // 1125
+    void FillValueTable();                            // 1124
+    void UpdateTrend() { View->UpdateTrend(); }      // 1126
 
-    void ComboDateListChange();
-    void SelectYear(int Year);
-    void SetTrendKind(int Kind);
-    void ShowNavBars(bool Unit);
-    void DataExportToExcelClick();
-    void DataExportToBoardClick();
+    void ComboDateListChange() { View->ComboDateListChange(); }
+    void SelectYear(int Year) { View->SelectYear(Year); }
+    void SetTrendKind(int Kind) { View->SetTrendKind(Kind); }
+    void ShowNavBars(bool Unit) { View->ShowNavBars(Unit); }
+    void DataExportToExcelClick() { View->DataExportToExcelClick(); }
+    void DataExportToBoardClick() { View->DataExportToBoardClick(); }
     void RzBitBtn1Click();
-    void Label2Click();
-    void HintHideBtnClick();
+    void Label2Click() { View->Label2Click(); }
+    void HintHideBtnClick() { View->HintHideBtnClick(); }
 
     // The bar of a table row in the bar sets (the last row's bar comes first).
-    int BarIndexOfRow(int Row) const;
-
+    int BarIndexOfRow(int Row) const { return View->BarIndexOfRow(Row); }
     // The lines the clipboard and the spreadsheet receive, Title first.
-    QStringList ExportLines(const QString& Title) const;
+    QStringList ExportLines(const QString& Title) const { return View->ExportLines(Title); }
 
     // Starts a program of the suite: absolute path and argument list, never a shell. Replaced by
     // tests; the default starts it detached when the file exists.
     static std::function<void(const std::string& Path, const std::vector<std::string>& Arguments)> StartProgram;
 
-    int TrendKind() const { return FTrendKind; }
-    int SelectedYear() const { return FYear; }
-    float MaxUnitValue() const { return FMaxJZ; }
-    float MaxTotalValue() const { return FMaxLJJZ; }
+    int TrendKind() const { return View->TrendKind(); }
+    int SelectedYear() const { return View->SelectedYear(); }
+    float MaxUnitValue() const { return View->MaxUnitValue(); }
+    float MaxTotalValue() const { return View->MaxTotalValue(); }
     std::shared_ptr<TDruvaineLSJJJZDataItem> DataItem() const { return FItem; }
 
-    // Controls named as in the form.
+    // Controls of the dialog's own, named as in the form.
     QFrame* pnlTop1 = nullptr;
     QPushButton* RzBitBtn1 = nullptr;
-    QFrame* pnlChart = nullptr;
-    QChartView* LineChart = nullptr;
-    QLineSeries* SeriesLJJZ = nullptr;
-    QLineSeries* SeriesSZZZ = nullptr;
-    QCategoryAxis* LineAxisX = nullptr;
-    QValueAxis* LineAxisY = nullptr;
-    QLabel* Label2 = nullptr;
-    QToolButton* DayBtn = nullptr;
-    QFrame* DaySeparator = nullptr;
-    QToolButton* WeekBtn = nullptr;
-    QToolButton* MonthBtn = nullptr;
-    QFrame* RzPanel1 = nullptr;
-    QPushButton* DataExportToExcel = nullptr;
-    QPushButton* DataExportToBoard = nullptr;
-    QComboBox* ComboDateList = nullptr;
-    QFrame* pnlTL = nullptr;
-    QScrollArea* sbSize = nullptr;
-    QWidget* pnlSize = nullptr;
-    QTreeWidget* TLNetValue = nullptr;
-    QToolButton* JJJZbtn = nullptr;
-    QToolButton* LJJZbtn = nullptr;
-    QChartView* chrHistory = nullptr;
-    QHorizontalBarSeries* SeriesHistoryJZ = nullptr;
-    QHorizontalBarSeries* SeriesHistoryLJJZ = nullptr;
-    QBarSet* SetHistoryJZ = nullptr;
-    QBarSet* SetHistoryLJJZ = nullptr;
-    QCategoryAxis* HistoryValueAxis = nullptr;
-    QBarCategoryAxis* HistoryCategoryAxis = nullptr;
-    QFrame* pnlHint = nullptr;
-    QPlainTextEdit* HintMemo = nullptr;
     QLabel* pnlNoData = nullptr;
+    TLsjzView* View = nullptr;
 
 protected:
     bool event(QEvent* Event) override;
@@ -117,20 +73,9 @@ protected:
 private:
     void FormCreate();
     void FormDestroy();
-    void BuildChart();
-    void BuildTable();
-    void BuildHint();
-    void ClearValues();
-    void LayoutSizePanel();
     void PlaceNoData();
 
     std::shared_ptr<TDruvaineLSJJJZDataItem> FItem;
     std::string FCode;
     std::string FName;
-    int FYear = 0;
-    float FMaxJZ = 0;
-    float FMaxLJJZ = 0;
-    int FTrendKind = 0;
-    bool FShowUnit = true;
-    QButtonGroup* FTrendGroup = nullptr;
 };

@@ -128,7 +128,9 @@ TEST_F(DialogsTest, NetValueDialogFillsFromSavedFiles) {
     EXPECT_NEAR(form.SeriesLJJZ->at(0).y(), 10.0, 1e-4);
     EXPECT_NEAR(form.SeriesSZZZ->at(0).y(), 10.0, 1e-4);
     EXPECT_NEAR(form.SeriesLJJZ->at(1).y(), 0.0, 1e-6);
-    EXPECT_TRUE(form.LineAxisX->isReverse());
+    // The file's first point is the newest: it is drawn at the right end.
+    EXPECT_GT(form.SeriesLJJZ->at(0).x(), form.SeriesLJJZ->at(1).x());
+    EXPECT_FALSE(form.LineAxisX->isReverse());
     EXPECT_TRUE(form.LineAxisX->categoriesLabels().contains("2007-12-31"));
     // As drawn: the newest point at the right under the newest date, no label cut.
     form.show();

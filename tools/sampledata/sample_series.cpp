@@ -136,6 +136,11 @@ void WriteSTSL(SampleContext& ctx, const SampleFund& f) {
         for (size_t i : picks) weekly.push_back({days[i], float(Unit(f, days[i])), float(SampleClosedPrice(f.CodeText, days[i]))});
         WriteServerFile(ctx, dir + f.CodeText + "_" + std::to_string(year) + ".F10", out);
     }
+    std::vector<TFundSTSL_Trend> monthly;
+    for (size_t i = 0; i < weekly.size(); i += 4) monthly.push_back(weekly[i]);
+    // Newest point first, as the server lists them: the page draws the first point on the right.
+    std::reverse(weekly.begin(), weekly.end());
+    std::reverse(monthly.begin(), monthly.end());
     std::vector<uint8_t> out;
     WriteF10Header(out, kVerMajor, kVerMinor, STSLGroup, STSLKindTrend);
     TByteWriter w(out);
@@ -147,8 +152,6 @@ void WriteSTSL(SampleContext& ctx, const SampleFund& f) {
         w.F32(p.UnitValue);
         w.F32(p.Price);
     }
-    std::vector<TFundSTSL_Trend> monthly;
-    for (size_t i = 0; i < weekly.size(); i += 4) monthly.push_back(weekly[i]);
     w.U16(uint16_t(monthly.size()));
     for (const auto& p : monthly) {
         w.I32(p.Date);
