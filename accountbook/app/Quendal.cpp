@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "MessageService.h"
+#include "frmDinTou.h"
 #include "frmInvestLogin.h"
 #include "uDownCenter.h"
 
@@ -11,6 +12,8 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName("Tirrowan基金帐户管理");
     QApplication::setApplicationDisplayName("Tirrowan基金帐户管理");
     SetDownCenterVariant(TDownVariant::Quendal);
+    // The regular-plan window and the dividend and split search.
+    InstallPlanAndBonusWindows();
     try {
         TInvestLogin login;
         login.show();

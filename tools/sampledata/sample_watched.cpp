@@ -15,7 +15,11 @@ static void WriteWatchedSamples(SampleContext& ctx) {
         r.Name = f.Name;
         r.FundType = f.Kind == 1 ? 22 : f.Kind == 2 ? 10 : 60;
         r.Status = f.Kind == 1 ? 1 : f.Kind == 2 ? 9 : 2;
-        if (f.Kind == 1) r.Events = {{20070628, 1, 0.05, 1.2345}, {20071015, 2, 1.8, 2.6012}};
+        // Every fund of the sample account has events after its purchases, so the account book's
+        // automatic dividend and split records find something to add.
+        if (f.Kind == 1)
+            r.Events = {{20070301, 1, 0.05, 1.1}, {20070628, 1, 0.05, 1.2345}, {20071015, 2, 1.8, 2.6012}};
+        if (f.Kind == 2) r.Events = {{20070420, 1, 0.08, 1.03}};
         if (f.Kind == 3) r.Events = {{20071231, 1, 0.0123, 1.0}};
         bonus.Funds.push_back(r);
     }
