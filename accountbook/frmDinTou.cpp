@@ -5,8 +5,8 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QEvent>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -24,17 +24,14 @@
 #include "uAccountFiles.h"
 #include "uCommonFuncs.h"
 #include "uFormat.h"
-#include "uFundCodeTable.h"
+#include "uFundEntry.h"
 #include "uLsjzF10DataItem.h"
 #include "uPlanPurchases.h"
 #include "uPublicInterface.h"
 #include "uQuendalServices.h"
 #include "uTimeUtils.h"
-#include "AtomicFile.h"
 
 namespace {
-const QColor StripeColor(255, 255, 238);
-const QColor SelectedColor(255, 255, 0);
 const QColor LinkColor(0, 0, 255);
 
 void Info(const QString& Text) { MessageService::current().information(Text); }
@@ -68,19 +65,10 @@ TAddDinTou::TAddDinTou(QWidget* Owner) : QDialog(Owner) {
 
     TLInfo = new QTreeWidget;
     TLInfo->setObjectName("TLInfo");
-    TLInfo->setRootIsDecorated(false);
-    TLInfo->setUniformRowHeights(true);
-    TLInfo->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    TLInfo->setSelectionMode(QAbstractItemView::SingleSelection);
-    QPalette palette = TLInfo->palette();
-    palette.setColor(QPalette::Highlight, Qt::transparent);
-    palette.setColor(QPalette::HighlightedText, Qt::black);
-    TLInfo->setPalette(palette);
+    SetupSmallList(TLInfo);
     TLInfo->setHeaderLabels({"基金代码", "基金名称", "定投金额", "费率", "分红方式", "已投", "开始月份", "结束月份", "首次日期",
                              "最后日期", "平均成本", "", ""});
     TLInfo->header()->setDefaultAlignment(Qt::AlignCenter);
-    const int widths[ColumnCount] = {60, 110, 66, 50, 64, 40, 82, 82, 110, 110, 64, 40, 40};
-    for (int c = 0; c < ColumnCount; ++c) TLInfo->setColumnWidth(c, widths[c]);
     RzPageControl1->addTab(TLInfo, "定投状态");
 
     auto* page = new QWidget;
@@ -291,17 +279,11 @@ void TAddDinTou::RefreshPlanList() {
             item->setForeground(c, LinkColor);
         }
     }
+    FitSmallListColumns(TLInfo);
     PaintRows();
 }
 
-void TAddDinTou::PaintRows() {
-    for (int i = 0; i < TLInfo->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* item = TLInfo->topLevelItem(i);
-        QColor back = i % 2 ? StripeColor : QColor(Qt::white);
-        if (SelectionShown && item == TLInfo->currentItem()) back = SelectedColor;
-        for (int c = 0; c < ColumnCount; ++c) item->setBackground(c, back);
-    }
-}
+void TAddDinTou::PaintRows() { PaintSmallListRows(TLInfo, SelectionShown); }
 
 bool TAddDinTou::SavePlans() {
     if (::SavePlans(AccountPrefix, PlanHeader, Plans)) return true;
@@ -452,13 +434,7 @@ bool TAddDinTou::eventFilter(QObject* Watched, QEvent* Event) {
         if (Event->type() == QEvent::MouseButtonPress) {
             a.CodeNameEdit->clear();
         } else if (Event->type() == QEvent::KeyPress) {
-            auto* key = static_cast<QKeyEvent*>(Event);
-            int vk = 0;
-            if (key->key() >= Qt::Key_0 && key->key() <= Qt::Key_9)
-                vk = (key->modifiers() & Qt::KeypadModifier) ? 96 + (key->key() - Qt::Key_0) : key->key();
-            else if (key->key() >= Qt::Key_A && key->key() <= Qt::Key_Z)
-                vk = key->key();
-            aCodeNameEditKeyDown(vk);
+            aCodeNameEditKeyDown(FundEntryVirtualKey(Event));
             return true;
         } else if (Event->type() == QEvent::InputMethod) {
             Info("您现在可能是在中文输入法状态下，请先退出中文输入法状态再输入！");
@@ -470,43 +446,11 @@ bool TAddDinTou::eventFilter(QObject* Watched, QEvent* Event) {
 
 void TAddDinTou::aCodeNameEditKeyDown(int Key) {
     a.CodeNameEdit->clear();
-    QString text;
-    if (Key >= 48 && Key <= 57)
-        text = QString(QChar('0' + (Key - 48)));
-    else if (Key >= 96 && Key <= 105)
-        text = QString(QChar('0' + (Key - 96)));
-    else if (Key >= 65 && Key <= 90)
-        text = QString(QChar('a' + (Key - 65)));
-    else
-        return;
-    if (ChooseCode) TakeChosenCode(ChooseCode(*this, text));
+    const QString text = FundEntryKeyText(Key);
+    if (!text.isEmpty() && ChooseCode) TakeChosenCode(ChooseCode(*this, text));
 }
 
-void TAddDinTou::TakeChosenCode(const QString& Code) {
-    bool ok = false;
-    const qlonglong number = Code.toLongLong(&ok);
-    if (Code.isEmpty() || Code.size() > 6 || !ok || number < 0) {
-        a.CodeNameEdit->clear();
-        return;
-    }
-    EditCode = FormatFundCode(number);
-    EditName.clear();
-    a.CodeNameEdit->setText(QString::fromStdString(EditCode));
-    a.CodeNameEdit->setCursorPosition(int(a.CodeNameEdit->text().size()));
-    const std::string tableFile = SystemFolder() + "FundCodeTable.F10";
-    if (!FileExists(tableFile)) return;
-    std::vector<TCodeTableRec> records;
-    if (!LoadFundCodeTable(tableFile, records)) {
-        DeleteFileIfExists(tableFile);
-        return;
-    }
-    for (const TCodeTableRec& r : records) {
-        if (FormatFundCode(r.Code) != EditCode) continue;
-        EditName = r.Name;
-        a.CodeNameEdit->setText(QString::fromStdString(r.Name + "（" + EditCode + "）"));
-        break;
-    }
-}
+void TAddDinTou::TakeChosenCode(const QString& Code) { TakeChosenFund(Code, a.CodeNameEdit, EditCode, EditName); }
 
 void ShowRegularPlans(QWidget* Owner, const std::string& Prefix) {
     TAddDinTou window(Owner);

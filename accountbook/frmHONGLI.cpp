@@ -8,12 +8,10 @@
 
 #include "MessageService.h"
 #include "uFormat.h"
+#include "uFundEntry.h"
 #include "uTimeUtils.h"
 
 namespace {
-const QColor StripeColor(255, 255, 238);
-const QColor SelectedColor(255, 255, 0);
-
 QString F(double Value, int Decimals) { return QString::fromStdString(FormatF(Value, Decimals)); }
 }  // namespace
 
@@ -33,21 +31,10 @@ THONGLI::THONGLI(QWidget* Owner) : QDialog(Owner) {
 
     TLInfo = new QTreeWidget(this);
     TLInfo->setObjectName("TLInfo");
-    TLInfo->setRootIsDecorated(false);
-    TLInfo->setUniformRowHeights(true);
-    TLInfo->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    TLInfo->setSelectionMode(QAbstractItemView::SingleSelection);
-    // Rows get their colours from PaintRows; the selection itself paints nothing over them.
-    QPalette palette = TLInfo->palette();
-    palette.setColor(QPalette::Highlight, Qt::transparent);
-    palette.setColor(QPalette::HighlightedText, Qt::black);
-    TLInfo->setPalette(palette);
+    SetupSmallList(TLInfo);
     TLInfo->setHeaderLabels({"基金名称", "基金代码", "交易日期", "交易份额", "交易类型", "分红方式", "交易净值", "分红标准",
                              "拆分比例", "现金分红", "再投份额", "拆后份额"});
     TLInfo->header()->setDefaultAlignment(Qt::AlignCenter);
-    TLInfo->setColumnWidth(0, 110);
-    TLInfo->setColumnWidth(2, 110);
-    for (int c : {1, 3, 4, 5, 6, 7, 8, 9, 10, 11}) TLInfo->setColumnWidth(c, c == 1 ? 60 : 66);
     layout->addWidget(TLInfo, 1);
     connect(TLInfo, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* Item) { TLInfoClick(Item); });
 
@@ -85,6 +72,7 @@ void THONGLI::FillBonusList() {
         auto* item = new QTreeWidgetItem(TLInfo, cells);
         for (int c = 0; c < cells.size(); ++c) item->setTextAlignment(c, Qt::AlignCenter);
     }
+    FitSmallListColumns(TLInfo);
     PaintRows();
 }
 
@@ -95,14 +83,7 @@ void THONGLI::TLInfoClick(QTreeWidgetItem* Item) {
     PaintRows();
 }
 
-void THONGLI::PaintRows() {
-    for (int i = 0; i < TLInfo->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* item = TLInfo->topLevelItem(i);
-        QColor back = i % 2 ? StripeColor : QColor(Qt::white);
-        if (SelectionShown && item == TLInfo->currentItem()) back = SelectedColor;
-        for (int c = 0; c < TLInfo->columnCount(); ++c) item->setBackground(c, back);
-    }
-}
+void THONGLI::PaintRows() { PaintSmallListRows(TLInfo, SelectionShown); }
 
 QString THONGLI::OutcomeMessage(TBonusOutcome Outcome) {
     switch (Outcome) {
