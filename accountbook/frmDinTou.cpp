@@ -430,17 +430,8 @@ void TAddDinTou::TLInfoChangeNode(QTreeWidgetItem* Item, int Column) {
 }
 
 bool TAddDinTou::eventFilter(QObject* Watched, QEvent* Event) {
-    if (Watched == a.CodeNameEdit) {
-        if (Event->type() == QEvent::MouseButtonPress) {
-            a.CodeNameEdit->clear();
-        } else if (Event->type() == QEvent::KeyPress) {
-            aCodeNameEditKeyDown(FundEntryVirtualKey(Event));
-            return true;
-        } else if (Event->type() == QEvent::InputMethod) {
-            Info("您现在可能是在中文输入法状态下，请先退出中文输入法状态再输入！");
-            return true;
-        }
-    }
+    if (Watched == a.CodeNameEdit && FundEntryEvent(Event, a.CodeNameEdit, [this](int Key) { aCodeNameEditKeyDown(Key); }))
+        return true;
     return QDialog::eventFilter(Watched, Event);
 }
 

@@ -227,18 +227,8 @@ void TBuyTradeDialog::InitDialog() {
 }
 
 bool TBuyTradeDialog::eventFilter(QObject* Watched, QEvent* Event) {
-    if (Watched == CodeNameEdit) {
-        if (Event->type() == QEvent::MouseButtonPress) {
-            CodeNameEdit->clear();
-        } else if (Event->type() == QEvent::KeyPress) {
-            CodeNameEditKeyDown(FundEntryVirtualKey(Event));
-            return true;
-        } else if (Event->type() == QEvent::InputMethod) {
-            // An input method is composing text: the wizard takes only plain digits and letters.
-            Info("您现在可能是在中文输入法状态下，请先退出中文输入法状态再输入！");
-            return true;
-        }
-    }
+    if (Watched == CodeNameEdit && FundEntryEvent(Event, CodeNameEdit, [this](int Key) { CodeNameEditKeyDown(Key); }))
+        return true;
     return QDialog::eventFilter(Watched, Event);
 }
 

@@ -5,6 +5,7 @@
 #include <QTreeWidget>
 
 #include "AtomicFile.h"
+#include "MessageService.h"
 #include "uCommonFuncs.h"
 #include "uFundCodeTable.h"
 
@@ -15,6 +16,18 @@ int FundEntryVirtualKey(const QEvent* Event) {
         return (key->modifiers() & Qt::KeypadModifier) ? 96 + (key->key() - Qt::Key_0) : key->key();
     if (key->key() >= Qt::Key_A && key->key() <= Qt::Key_Z) return key->key();
     return -1;
+}
+
+bool FundEntryEvent(QEvent* Event, QLineEdit* Edit, const std::function<void(int Key)>& KeyDown) {
+    switch (Event->type()) {
+        case QEvent::MouseButtonPress: Edit->clear(); return false;
+        case QEvent::KeyPress: KeyDown(FundEntryVirtualKey(Event)); return true;
+        case QEvent::InputMethod:
+            // The wizard takes only plain digits and letters.
+            MessageService::current().information("您现在可能是在中文输入法状态下，请先退出中文输入法状态再输入！");
+            return true;
+        default: return false;
+    }
 }
 
 QString FundEntryKeyText(int Key) {

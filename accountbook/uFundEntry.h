@@ -5,6 +5,7 @@
 // (QTreeWidget): flat, read-only, striped, the clicked row yellow.
 #include <QString>
 
+#include <functional>
 #include <string>
 
 class QEvent;
@@ -14,6 +15,10 @@ class QTreeWidget;
 // What a key event in the fund edit means: 0 for no key press; else the virtual key code (digits
 // 48..57, numeric-pad digits 96..105, letters 65..90, any other key -1).
 int FundEntryVirtualKey(const QEvent* Event);
+// The fund edit's events, for the dialog's event filter: a mouse press clears the edit; a key press
+// goes to KeyDown with its virtual key; text composed by an input method shows the hint to leave it.
+// True when the event was taken (key presses and input-method text).
+bool FundEntryEvent(QEvent* Event, QLineEdit* Edit, const std::function<void(int Key)>& KeyDown);
 // The wizard's first text for a key ("0".."9", "a".."z"), "" for keys that open no wizard.
 QString FundEntryKeyText(int Key);
 // Takes the wizard's choice: false (Edit cleared) for none or a code longer than six characters;
