@@ -14,6 +14,8 @@ SERVER_ROOT="$PWD/build/sample-server"
 unset TIRROWAN_HOME
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
 
+# The server side is written afresh; in the program folder only files that are missing are added
+# (the first start writes System/, the sample account and its cache), never a file the user has.
 "$BIN/SampleData" --server "$SERVER_ROOT" --program "$BIN"
 
 SERVER_LOG="$(mktemp)"
@@ -49,18 +51,12 @@ if [ -z "$HOST" ]; then
   exit 1
 fi
 
-# config.ini is replaced whole (temporary file, then rename): the server's port changes every run.
-mkdir -p "$BIN/System"
-CONFIG_TMP="$(mktemp "$BIN/System/config.ini.XXXXXX")"
-cat >"$CONFIG_TMP" <<EOF
-[Server]
-Host=$HOST
-WebHost=$HOST
-[Proxy]
-ProxyActive=0
-EOF
-mv -f "$CONFIG_TMP" "$BIN/System/config.ini"
+# The server's port changes every run: only [Server] Host and WebHost of config.ini are set; every
+# other line (the proxy settings, say) stays as the user left it.
+[ -f "$BIN/System/config.ini" ] || { mkdir -p "$BIN/System"; printf '[Proxy]\nProxyActive=0\n' >"$BIN/System/config.ini"; }
+tools/set_server_host.sh "$BIN/System/config.ini" "$HOST"
 
 echo "Data server: $HOST (sample data in $SERVER_ROOT)"
-echo "Sample user: sample   password: sample123"
+echo "Data server login: user sample, password sample123"
+echo "Sample account in the account book: 示例帐户, password 123456"
 "$BIN/Olvenar" "$@"

@@ -2,6 +2,8 @@
 #if defined(SAMPLEDATA_PATH) && defined(F10DUMP_PATH)
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <map>
 #include <set>
 
 #include "AccountFixture.h"
@@ -54,6 +56,81 @@ TEST_F(SampleAccount, OpensFoldsAndDumps) {
         auto d = RunTool(std::string(F10DUMP_PATH) + " --json '" + Account(f) + "'");
         EXPECT_EQ(d.exitCode, 0) << f << d.out;
     }
+}
+
+// Every regular file below a folder with its bytes, by path relative to the folder.
+std::map<std::string, std::vector<uint8_t>> Snapshot(const std::filesystem::path& root) {
+    std::map<std::string, std::vector<uint8_t>> files;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(root))
+        if (e.is_regular_file()) files[std::filesystem::relative(e.path(), root).string()] = FileBytes(e.path().string());
+    return files;
+}
+
+// A second start over a program folder the user has changed: a new account with its trades,
+// other watched and followed funds, changed settings. Nothing of the user's is replaced, no
+// sample account comes back, and only a file that went missing is written again.
+TEST_F(SampleAccount, ASecondStartKeepsEveryUserFile) {
+    const std::string sample = std::string(SAMPLEDATA_PATH) + " --server '" + (home_ / "server").string() +
+                               "' --program '" + home_.string() + "'";
+    ASSERT_EQ(RunTool(sample).exitCode, 0);
+
+    TAccountBook book;
+    book.Load();
+    ASSERT_EQ(book.Accounts().size(), 1u);
+    std::string samplePrefix;
+    ASSERT_TRUE(MakeAccountPrefix(book.Accounts()[0].AccountName, samplePrefix));
+    // The user's changes, as the programs would write them.
+    const std::vector<uint8_t> userBytes{'u', 's', 'e', 'r'};
+    for (const std::string rel : {"Data/Account/Account.dat", "Data/Account/Account.key", "System/Attention.our",
+                                  "Data/Account/ForeCast.dat"}) {
+        ASSERT_TRUE(std::filesystem::exists(home_ / rel)) << rel;
+        ASSERT_TRUE(WriteFileAtomic((home_ / rel).string(), userBytes)) << rel;
+    }
+    ASSERT_TRUE(WriteFileAtomic(samplePrefix + ".rec", userBytes));
+    ASSERT_TRUE(WriteFileAtomic(Account("我的帐户.rec"), userBytes));
+    ASSERT_TRUE(WriteFileAtomic((home_ / "System/config.ini").string(), userBytes));
+    std::filesystem::remove(home_ / "System/FundCodeTable.F10");
+    std::filesystem::remove(samplePrefix + ".our");
+    const auto before = Snapshot(home_ / "Data" / "Account");
+    const auto systemBefore = Snapshot(home_ / "System");
+
+    ASSERT_EQ(RunTool(sample).exitCode, 0);
+
+    // The account folder is exactly as the user left it: the removed .our of an account the user
+    // keeps is the user's business too, since the account list is theirs now.
+    EXPECT_EQ(Snapshot(home_ / "Data" / "Account"), before);
+    const auto systemAfter = Snapshot(home_ / "System");
+    for (const auto& [rel, bytes] : systemBefore) EXPECT_EQ(systemAfter.at(rel), bytes) << rel;
+    // A file the user never had (here: removed) is written again.
+    EXPECT_TRUE(std::filesystem::exists(home_ / "System/FundCodeTable.F10"));
+}
+
+// run.sh points config.ini at the data server of the run and keeps every other line.
+TEST(SetServerHost, SetsHostAndKeepsTheRest) {
+    struct Case {
+        std::string in, out;
+    };
+    const std::vector<Case> cases = {
+        {"", "[Server]\nHost=http://h:1\nWebHost=http://h:1\n"},
+        {"[Proxy]\nProxyActive=1\nProxyUser=u\n",
+         "[Proxy]\nProxyActive=1\nProxyUser=u\n[Server]\nHost=http://h:1\nWebHost=http://h:1\n"},
+        {"[Server]\nHost=http://old:2\nWebHost=http://web\nOther=1\n[Proxy]\nProxyActive=0\n",
+         "[Server]\nOther=1\nHost=http://h:1\nWebHost=http://h:1\n[Proxy]\nProxyActive=0\n"},
+    };
+    const auto dir = std::filesystem::temp_directory_path() / ("tirrowan_config_" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string file = (dir / "config.ini").string();
+    for (const auto& c : cases) {
+        std::filesystem::remove(file);
+        if (!c.in.empty()) ASSERT_TRUE(WriteFileAtomic(file, std::vector<uint8_t>(c.in.begin(), c.in.end())));
+        auto r = RunTool(std::string(SOURCE_ROOT) + "/tools/set_server_host.sh '" + file + "' http://h:1");
+        ASSERT_EQ(r.exitCode, 0) << r.out;
+        const auto bytes = FileBytes(file);
+        EXPECT_EQ(std::string(bytes.begin(), bytes.end()), c.out) << c.in;
+        // No temporary file is left beside it.
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()), 1);
+    }
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -44,6 +44,7 @@ struct TFileTreeServer::TState {
     std::map<std::string, TServerFault> Faults;     // lower-case suffix -> fault
     std::map<std::string, int> FaultHits;           // lower-case suffix -> requests seen
     int Held = 0;
+    bool PoolReady = false;  // the listening loop's worker threads exist
     std::vector<std::string> Log;
 };
 
@@ -151,12 +152,26 @@ bool TFileTreeServer::Start(const std::string& Host, int Port) {
         if (!FServer->bind_to_port(Host, Port)) return false;
         FPort = Port;
     }
+    // The listening loop marks itself running before it makes its worker pool. Start returns only
+    // once the pool's threads exist, so that a caller counting the process's threads right after
+    // Start sees all of the server's; and httplib's stop() does nothing until the loop runs, so a
+    // Stop that came first would leave the loop waiting in accept for ever.
+    auto state = FState;
+    FServer->new_task_queue = [state] {
+        auto* pool = new httplib::ThreadPool(CPPHTTPLIB_THREAD_POOL_COUNT);
+        {
+            std::lock_guard<std::mutex> g(state->Mutex);
+            state->PoolReady = true;
+        }
+        state->Cond.notify_all();
+        return pool;
+    };
     FThread = std::thread([this] { FServer->listen_after_bind(); });
-    // httplib's stop() does nothing until the listening loop runs: a Stop that came first would
-    // leave the loop waiting in accept for ever. Requests are accepted once Start returns anyway.
-    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!FServer->is_running() && std::chrono::steady_clock::now() < until)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    {
+        std::unique_lock<std::mutex> g(FState->Mutex);
+        if (!FState->Cond.wait_for(g, std::chrono::seconds(60), [&] { return FState->PoolReady; })) return false;
+    }
+    while (!FServer->is_running()) std::this_thread::yield();
     return true;
 }
 

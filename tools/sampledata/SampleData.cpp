@@ -37,8 +37,15 @@ void WriteServerFile(const SampleContext& ctx, const std::string& rel, const std
     WriteBelow(ctx.ServerRoot, rel, payload, packed);
 }
 
+// The program folder may be the user's own (./run.sh runs on the build's program folder): a file
+// that is there already, changed by the user or not, is never replaced.
 void WriteProgramFile(const SampleContext& ctx, const std::string& rel, const std::vector<uint8_t>& payload, bool packed) {
+    if (ProgramFileExists(ctx, rel)) return;
     WriteBelow(ctx.ProgramRoot, rel, payload, packed);
+}
+
+bool ProgramFileExists(const SampleContext& ctx, const std::string& rel) {
+    return FileExists(ctx.ProgramRoot + rel);
 }
 
 int main(int argc, char** argv) {

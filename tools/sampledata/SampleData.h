@@ -30,7 +30,10 @@ struct SampleContext {
 // Write a file below the server root or the program root (relative path with '/'), creating
 // folders. Packed: the payload is wrapped in the data-file container first. Throws on failure.
 void WriteServerFile(const SampleContext& ctx, const std::string& rel, const std::vector<uint8_t>& payload, bool packed = true);
+// A program file that exists already is left as it is (the user's data), so writing the sample
+// program folder again only adds what is missing.
 void WriteProgramFile(const SampleContext& ctx, const std::string& rel, const std::vector<uint8_t>& payload, bool packed = true);
+bool ProgramFileExists(const SampleContext& ctx, const std::string& rel);
 
 using SampleWriter = std::function<void(SampleContext&)>;
 struct SampleRegistrar {

@@ -27,6 +27,9 @@ TAllRecord Trade(int32_t type, const char* code, const char* name, int32_t date,
 }
 
 void WriteSampleAccount(SampleContext& ctx) {
+    // The account list and its files belong together: once the user has an account list, the
+    // sample account is not added to it behind the user's back.
+    if (ProgramFileExists(ctx, "Data/Account/Account.dat") || ProgramFileExists(ctx, "Data/Account/Account.key")) return;
     const char* account = "示例帐户";
     TAccountList accounts(1);
     accounts[0].AccountName = account;
