@@ -26,6 +26,7 @@
 #include "uFundSsgk.h"
 #include "uHoldings.h"
 #include "uLsjzF10DataItem.h"
+#include "uPlanPurchases.h"
 #include "uPluginLauncher.h"
 #include "uQuendalServices.h"
 #include "uTimeUtils.h"
@@ -176,6 +177,8 @@ TSuperviseInvest::TSuperviseInvest(QWidget* Owner) : QDialog(Owner) {
     NavItem = std::make_shared<TFundF10DataItem>();
     NavItem->OnChanged = [this](Quendal::TF10DataItem&) { NotifyUpdateData(); };
     LsjzItem = std::make_shared<TLsjzF10DataItem>();
+    LsjzItem->OnYearReady = [this](Quendal::TF10DataItem&) { NotifyUpdateLsjzData(); };
+    TodayDate = [] { return TodayInt(); };
 
     const QScreen* screen = this->screen();
     if (screen && screen->size().width() <= 800 && screen->size().height() <= 600)
@@ -271,14 +274,73 @@ void TSuperviseInvest::FillHoldingsTable() {
 }
 
 void TSuperviseInvest::NotifyUpdateData() {
-    // Download worker: the timer is started on the window's thread; the call is dropped when the
-    // window is gone by then.
-    QMetaObject::invokeMethod(this, [this] { Timer1->start(); }, Qt::QueuedConnection);
+    // Download worker: the timer is started and the plans are checked on the window's thread; the
+    // call is dropped when the window is gone by then.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            Timer1->start();
+            CheckPlanPurchases();
+        },
+        Qt::QueuedConnection);
 }
 
 void TSuperviseInvest::Timer1Timer() {
     Timer1->stop();
     ApplyLatestNav();
+}
+
+// ---- Regular-plan purchases --------------------------------------------------------------------
+
+void TSuperviseInvest::CheckPlanPurchases() {
+    AccountHeader planHeader, header;
+    TArrDinTouRecord plans;
+    TArrAllRecord trades;
+    try {
+        const bool hasPlans = LoadPlans(AccountPrefix, planHeader, plans);
+        Plans = std::move(plans);
+        if (!hasPlans) return;
+        LoadTrades(AccountPrefix, header, trades);
+    } catch (const std::exception&) {
+        // A damaged file is reported by the next refresh; the check changes nothing.
+        return;
+    }
+    const int32_t today = TodayDate();
+    for (const TDinTouRecord& plan : Plans) {
+        if (!PlanPurchasesMissing(trades, plan, today)) continue;
+        for (int year : PlanYearsToRequest(plan, today)) {
+            const std::string url = QuendalServerUrl(TLsjzF10DataItem::YearPath(plan.Code, year));
+            if (!url.empty() && LsjzItem) LsjzItem->Request(plan.Code, url, TLsjzF10DataItem::YearFileName(plan.Code, year));
+        }
+    }
+    // What the saved history already values is recorded now; a plan whose years are all saved
+    // would otherwise wait for a download that is never asked for.
+    AddPlanPurchases();
+}
+
+void TSuperviseInvest::AddPlanPurchases() {
+    TPlanRunResult run;
+    try {
+        // The plans and the trade file are read again right before the insertion: the plan window
+        // or another dialog of this account may have changed them since the last check.
+        AccountHeader planHeader;
+        TArrDinTouRecord plans;
+        if (LoadPlans(AccountPrefix, planHeader, plans)) Plans = std::move(plans);
+        else Plans.clear();
+        if (Plans.empty()) return;
+        run = AddDuePlanPurchasesToFile(AccountPrefix, Plans, TodayDate(), false, Header, Trades);
+    } catch (const std::exception&) {
+        return;
+    }
+    if (run.Added.empty()) return;
+    Holdings = FoldHoldings(Trades);
+    ApplyLatestNav();
+}
+
+void TSuperviseInvest::NotifyUpdateLsjzData() {
+    // Download worker: several year files may arrive at once; the runs happen one at a time on the
+    // window's thread, and not at all once the window is gone.
+    QMetaObject::invokeMethod(this, [this] { AddPlanPurchases(); }, Qt::QueuedConnection);
 }
 
 void TSuperviseInvest::TLInfoClick(const QModelIndex& Index) {
@@ -378,10 +440,12 @@ void TSuperviseInvest::Add_DinTouClick() {
 
 void TSuperviseInvest::Add_HongLiClick() {
     Add_HongLi->setEnabled(false);
-    bool found = false;
+    TDividendSearch found = TDividendSearch::NothingNew;
     if (AccountWindows().FindMissingDividends) found = AccountWindows().FindMissingDividends(this, AccountPrefix);
-    if (!found) MessageService::current().information("系统尚未检测到有新的分红或拆分记录需要添加。");
+    if (found == TDividendSearch::NothingNew) MessageService::current().information("系统尚未检测到有新的分红或拆分记录需要添加。");
     Add_HongLi->setEnabled(true);
+    // The new records change the holdings shown.
+    if (found == TDividendSearch::Added) RefreshAccount();
 }
 
 void TSuperviseInvest::Hand_UpdateClick() {

@@ -4,7 +4,8 @@
 // dividend table, and opens the trade dialogs and the other windows of the account.
 //
 // Threads: the data items' events fire on download workers. NotifyUpdateData only queues the
-// start of Timer1 on the window's thread; the table is read and refilled in Timer1Timer alone.
+// start of Timer1 and the regular-plan check on the window's thread; the table is read and
+// refilled in Timer1Timer alone. NotifyUpdateLsjzData queues the recording of plan purchases.
 #include <QDialog>
 
 #include <functional>
@@ -76,6 +77,16 @@ public:
     // Download worker: a latest net-value table arrived.
     void NotifyUpdateData();
     void Timer1Timer();
+
+    // Regular-plan purchases (window thread): the check after the latest net values arrived asks
+    // for the history years that due purchases still need and records what the saved history
+    // already values; each arriving year file records the purchases it makes possible.
+    void CheckPlanPurchases();
+    void AddPlanPurchases();
+    // Download worker: a history year file arrived; hands AddPlanPurchases to the window thread.
+    void NotifyUpdateLsjzData();
+    // Today as yyyymmdd; replaceable in tests.
+    std::function<int32_t()> TodayDate;
 
     // The row handler: acts only after a mouse click (ClickPending).
     void TLInfoFocusedNodeChanged(const QModelIndex& Index);

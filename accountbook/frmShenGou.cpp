@@ -21,7 +21,7 @@
 #include "uAccountFiles.h"
 #include "uCommonFuncs.h"
 #include "uFormat.h"
-#include "uFundCodeTable.h"
+#include "uFundEntry.h"
 #include "uFundSeriesFiles.h"
 #include "uLsjzF10DataItem.h"
 #include "uQuendalServices.h"
@@ -217,65 +217,18 @@ void TBuyTradeDialog::InitDialog() {
 }
 
 bool TBuyTradeDialog::eventFilter(QObject* Watched, QEvent* Event) {
-    if (Watched == CodeNameEdit) {
-        if (Event->type() == QEvent::MouseButtonPress) {
-            CodeNameEdit->clear();
-        } else if (Event->type() == QEvent::KeyPress) {
-            auto* key = static_cast<QKeyEvent*>(Event);
-            int vk = 0;
-            if (key->key() >= Qt::Key_0 && key->key() <= Qt::Key_9)
-                vk = (key->modifiers() & Qt::KeypadModifier) ? 96 + (key->key() - Qt::Key_0) : key->key();
-            else if (key->key() >= Qt::Key_A && key->key() <= Qt::Key_Z)
-                vk = key->key();
-            CodeNameEditKeyDown(vk);
-            return true;
-        } else if (Event->type() == QEvent::InputMethod) {
-            // An input method is composing text: the wizard takes only plain digits and letters.
-            Info("您现在可能是在中文输入法状态下，请先退出中文输入法状态再输入！");
-            return true;
-        }
-    }
+    if (Watched == CodeNameEdit && FundEntryEvent(Event, CodeNameEdit, [this](int Key) { CodeNameEditKeyDown(Key); }))
+        return true;
     return QDialog::eventFilter(Watched, Event);
 }
 
 void TBuyTradeDialog::CodeNameEditKeyDown(int Key) {
     CodeNameEdit->clear();
-    QString text;
-    if (Key >= 48 && Key <= 57)
-        text = QString(QChar('0' + (Key - 48)));
-    else if (Key >= 96 && Key <= 105)
-        text = QString(QChar('0' + (Key - 96)));
-    else if (Key >= 65 && Key <= 90)
-        text = QString(QChar('a' + (Key - 65)));
-    else
-        return;
-    if (ChooseCode) TakeChosenCode(ChooseCode(*this, text));
+    const QString text = FundEntryKeyText(Key);
+    if (!text.isEmpty() && ChooseCode) TakeChosenCode(ChooseCode(*this, text));
 }
 
-void TBuyTradeDialog::TakeChosenCode(const QString& Code) {
-    bool ok = false;
-    const qlonglong number = Code.toLongLong(&ok);
-    if (Code.isEmpty() || Code.size() > 6 || !ok || number < 0) {
-        CodeNameEdit->clear();
-        return;
-    }
-    FundCode = FormatFundCode(number);
-    CodeNameEdit->setText(QString::fromStdString(FundCode));
-    CodeNameEdit->setCursorPosition(int(CodeNameEdit->text().size()));
-    const std::string tableFile = SystemFolder() + "FundCodeTable.F10";
-    if (!FileExists(tableFile)) return;
-    std::vector<TCodeTableRec> records;
-    if (!LoadFundCodeTable(tableFile, records)) {
-        DeleteFileIfExists(tableFile);
-        return;
-    }
-    for (const TCodeTableRec& r : records) {
-        if (FormatFundCode(r.Code) != FundCode) continue;
-        FundName = r.Name;
-        CodeNameEdit->setText(QString::fromStdString(r.Name + "（" + FundCode + "）"));
-        break;
-    }
-}
+void TBuyTradeDialog::TakeChosenCode(const QString& Code) { TakeChosenFund(Code, CodeNameEdit, FundCode, FundName); }
 
 void TBuyTradeDialog::HqjzToolClick() {
     NavFolder = F10DataFolder() + "Fund/LSJJJZ/" + FundCode + "/";

@@ -19,7 +19,9 @@ void OpenQuendalHelp();
 // The windows of an account that live in their own units. Each takes the account's file prefix,
 // shows itself modally and is freed by the caller; the trade list also takes a fund-name filter
 // ("所有基金": all funds). FindMissingDividends runs the automatic dividend and split search and
-// shows its window when it found records; it returns whether it did.
+// shows its window when it found records; it returns what it found (Failed: it could not search
+// and has said why).
+enum class TDividendSearch { Added, NothingNew, Failed };
 struct TAccountWindows {
     std::function<void(QWidget* Owner, const std::string& Prefix, const QString& FundFilter)> TradeList;
     std::function<void(QWidget* Owner, const std::string& Prefix)> HoldingsDetail;
@@ -29,6 +31,6 @@ struct TAccountWindows {
     std::function<void(QWidget* Owner, const std::string& Prefix)> RegularPlans;
     std::function<void(QWidget* Owner, const std::string& Prefix)> Redemption;
     std::function<void(QWidget* Owner, const std::string& Prefix)> Switch;
-    std::function<bool(QWidget* Owner, const std::string& Prefix)> FindMissingDividends;
+    std::function<TDividendSearch(QWidget* Owner, const std::string& Prefix)> FindMissingDividends;
 };
 TAccountWindows& AccountWindows();

@@ -4,6 +4,7 @@
 
 #include "MessageService.h"
 #include "frmCZZN.h"
+#include "frmDinTou.h"
 #include "frmInvestLogin.h"
 #include "uAccountReports.h"
 #include "uQtChinese.h"
@@ -22,6 +23,8 @@ int main(int argc, char** argv) {
         list.Entry(Prefix, FundFilter);
         list.exec();
     };
+    // The regular-plan window and the dividend and split search.
+    InstallPlanAndBonusWindows();
     try {
         TInvestLogin login;
         login.show();

@@ -13,7 +13,8 @@
 
 // Fault injection for the crash test: while set, the process ends in rename(), after the new file
 // has been written and flushed under its temporary name and before it replaces the old one.
-static volatile bool g_crashInRename = false;
+// Also used by the other crash tests of this program (extern there).
+volatile bool g_crashInRename = false;
 
 extern "C" int rename(const char* oldpath, const char* newpath) {
     if (g_crashInRename) _exit(77);

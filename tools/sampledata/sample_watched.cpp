@@ -16,11 +16,14 @@ static void WriteWatchedSamples(SampleContext& ctx) {
         r.Name = f.Name;
         r.FundType = f.Kind == 1 ? 22 : f.Kind == 2 ? 10 : 60;
         r.Status = f.Kind == 1 ? 1 : f.Kind == 2 ? 9 : 2;
-        // Each event with the fund's net value of its day in the sample world.
-        if (f.Kind == 1)
-            r.Events = {{20070628, 1, 0.05, SampleUnitNav(f.CodeText, f.Kind, 20070628)},
-                        {20071015, 2, 1.8, SampleUnitNav(f.CodeText, f.Kind, 20071015)}};
-        if (f.Kind == 3) r.Events = {{20071231, 1, 0.0123, 1.0}};
+        // Every fund of the sample account has events after its purchases, so the account book's
+        // automatic dividend and split records find something to add. Events fall on or before the
+        // world's latest net-value date and carry the fund's net value of their day; a split
+        // (kind 2) would need net values after it that the sample history does not have.
+        auto nav = [&](int32_t date) { return SampleUnitNav(f.CodeText, f.Kind, date); };
+        if (f.Kind == 1) r.Events = {{20070301, 1, 0.05, nav(20070301)}, {20070515, 1, 0.05, nav(20070515)}};
+        if (f.Kind == 2) r.Events = {{20070420, 1, 0.08, nav(20070420)}};
+        if (f.Kind == 3) r.Events = {{20070531, 1, 0.0123, 1.0}};
         bonus.Funds.push_back(r);
     }
     const auto payload = WriteFundBonusPayload(bonus);

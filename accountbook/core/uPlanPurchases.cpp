@@ -1,0 +1,150 @@
+#include "uPlanPurchases.h"
+
+#include <algorithm>
+
+#include "AtomicFile.h"
+#include "uAccountFiles.h"
+#include "uFormat.h"
+#include "uHoldings.h"
+#include "uTimeUtils.h"
+
+int PlanYear(int32_t Month) { return static_cast<int>(RoundHalfEven(Month / 100.0)); }
+
+bool PlanIsValid(const TDinTouRecord& Plan) {
+    auto validMonth = [](int32_t m) { return m / 100 >= 1900 && m / 100 <= 2099 && m % 100 >= 1 && m % 100 <= 12; };
+    return validMonth(Plan.StartMonth) && validMonth(Plan.EndMonth) && Plan.EndMonth >= Plan.StartMonth &&
+           Plan.DayOfMonth >= 1 && Plan.DayOfMonth <= 31;
+}
+
+std::vector<int32_t> PlanDueDates(const TDinTouRecord& Plan, int32_t Today) {
+    std::vector<int32_t> dates;
+    if (!PlanIsValid(Plan)) return dates;
+    const int32_t d = Plan.DayOfMonth;
+    if (Today < Plan.StartMonth * 100 + d) return dates;
+    const int32_t last = Plan.EndMonth * 100 + d;
+    const int firstYear = PlanYear(Plan.StartMonth);
+    const int count = (PlanYear(Plan.EndMonth) - firstYear + 1) * 12;
+    for (int k = 0; k < count; ++k) {
+        const int m = Plan.StartMonth % 100 + k;
+        int month = m % 12;
+        int year = firstYear + m / 12;
+        if (month == 0) {
+            month = 12;
+            year -= 1;
+        }
+        const int32_t date = year * 10000 + month * 100 + d;
+        if (date > Today || date > last) break;
+        if (d <= DaysInMonth(year, month)) {
+            dates.push_back(date);
+        } else if (month == 12) {
+            dates.push_back((year + 1) * 10000 + 101);
+        } else {
+            // The plan day does not exist this month: the day after the month's last day.
+            dates.push_back(year * 10000 + (month + 1) * 100 + 1);
+        }
+    }
+    return dates;
+}
+
+TAllRecord PlanCandidate(const TDinTouRecord& Plan, int32_t Date) {
+    TAllRecord t;
+    t.Code = Plan.Code;
+    t.Name = Plan.Name;
+    t.FeeMode = Plan.FeeMode;
+    t.DeductMode = Plan.DeductMode;
+    t.TradeType = ttPlanPurchase;
+    t.TradeDate = Date;
+    return t;
+}
+
+TAllRecord LookupPlanNav(TAllRecord Candidate) {
+    TAllRecord found = LookupHistoricalNav(Candidate);
+    if (found.Nav != 0) return found;
+    // No value: either the year's file is missing or unusable, or the day lies after the last
+    // entry of its year. Only in the second case, and only when the next year's file is there (the
+    // year is over), does the first trading day of the next year stand for it.
+    const int year = Candidate.TradeDate / 10000;
+    TAllRecord probe = Candidate;
+    probe.TradeDate = year * 10000 + 101;
+    if (LookupHistoricalNav(probe).Nav == 0) return found;
+    probe.TradeDate = (year + 1) * 10000 + 101;
+    TAllRecord next = LookupHistoricalNav(probe);
+    return next.Nav != 0 ? next : found;
+}
+
+bool TradeExists(const TArrAllRecord& Trades, const TAllRecord& Trade) {
+    for (const TAllRecord& t : Trades)
+        if (t.Code == Trade.Code && t.TradeDate == Trade.TradeDate && t.TradeType == Trade.TradeType) return true;
+    return false;
+}
+
+TAllRecord PricePlanPurchase(const TDinTouRecord& Plan, TAllRecord Candidate) {
+    Candidate.PlanAmount = Plan.Amount;
+    Candidate.FeeRate = Plan.FeeRate;
+    Candidate.RedeemFeeRate = Plan.RedeemFeeRate;
+    Candidate.Shares = CalcPlanShares(Candidate);
+    Candidate.DividendMode = Plan.DividendMode;
+    Candidate.Mark = 1;
+    return Candidate;
+}
+
+bool PlanPurchasesMissing(const TArrAllRecord& Trades, const TDinTouRecord& Plan, int32_t Today) {
+    for (int32_t date : PlanDueDates(Plan, Today))
+        if (!TradeExists(Trades, LookupPlanNav(PlanCandidate(Plan, date)))) return true;
+    return false;
+}
+
+std::vector<int> PlanYearsToRequest(const TDinTouRecord& Plan, int32_t Today) {
+    std::vector<int> years;
+    if (!PlanIsValid(Plan) || PlanDueDates(Plan, Today).empty()) return years;
+    const int current = Today / 10000;
+    const int last = std::min(PlanYear(Plan.EndMonth) + 1, current);
+    for (int y = PlanYear(Plan.StartMonth); y <= last; ++y) {
+        const std::string file = NavHistoryFileName(Plan.Code, y);
+        if (file.empty()) return {};
+        if (FileExists(file) && y != current) continue;
+        years.push_back(y);
+    }
+    return years;
+}
+
+std::vector<TAllRecord> AddDuePlanPurchases(TArrAllRecord& Trades, const TArrDinTouRecord& Plans, int32_t Today,
+                                            bool StopAtZeroShares) {
+    std::vector<TAllRecord> added;
+    for (const TDinTouRecord& plan : Plans) {
+        for (int32_t date : PlanDueDates(plan, Today)) {
+            const TAllRecord valued = LookupPlanNav(PlanCandidate(plan, date));
+            if (valued.Nav == 0 || TradeExists(Trades, valued)) continue;
+            const TAllRecord purchase = PricePlanPurchase(plan, valued);
+            if (purchase.Shares == 0) {
+                if (StopAtZeroShares) return added;
+                continue;
+            }
+            InsertTrades(Trades, {purchase});
+            added.push_back(Trades.back());
+        }
+    }
+    return added;
+}
+
+TPlanRunResult AddDuePlanPurchasesToFile(const std::string& Prefix, const TArrDinTouRecord& Plans, int32_t Today,
+                                         bool StopAtZeroShares, AccountHeader& Header, TArrAllRecord& Trades) {
+    TPlanRunResult result;
+    AccountHeader header;
+    TArrAllRecord trades;
+    LoadTrades(Prefix, header, trades);
+    result.Added = AddDuePlanPurchases(trades, Plans, Today, StopAtZeroShares);
+    if (!result.Added.empty()) {
+        header.RecordCount = static_cast<int32_t>(trades.size());
+        result.Written = SaveTrades(Prefix, header, trades);
+        if (!result.Written) {
+            result.Added.clear();
+            LoadTrades(Prefix, header, trades);
+        }
+    }
+    Header = header;
+    Trades = std::move(trades);
+    return result;
+}
+
+int32_t TodayInt() { return DateToInt(Today()); }

@@ -1,0 +1,92 @@
+#include "uFundEntry.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTreeWidget>
+
+#include "AtomicFile.h"
+#include "MessageService.h"
+#include "uCommonFuncs.h"
+#include "uFundCodeTable.h"
+
+int FundEntryVirtualKey(const QEvent* Event) {
+    if (Event->type() != QEvent::KeyPress) return 0;
+    const auto* key = static_cast<const QKeyEvent*>(Event);
+    if (key->key() >= Qt::Key_0 && key->key() <= Qt::Key_9)
+        return (key->modifiers() & Qt::KeypadModifier) ? 96 + (key->key() - Qt::Key_0) : key->key();
+    if (key->key() >= Qt::Key_A && key->key() <= Qt::Key_Z) return key->key();
+    return -1;
+}
+
+bool FundEntryEvent(QEvent* Event, QLineEdit* Edit, const std::function<void(int Key)>& KeyDown) {
+    switch (Event->type()) {
+        case QEvent::MouseButtonPress: Edit->clear(); return false;
+        case QEvent::KeyPress: KeyDown(FundEntryVirtualKey(Event)); return true;
+        case QEvent::InputMethod:
+            // The wizard takes only plain digits and letters.
+            MessageService::current().information("您现在可能是在中文输入法状态下，请先退出中文输入法状态再输入！");
+            return true;
+        default: return false;
+    }
+}
+
+QString FundEntryKeyText(int Key) {
+    if (Key >= 48 && Key <= 57) return QString(QChar('0' + (Key - 48)));
+    if (Key >= 96 && Key <= 105) return QString(QChar('0' + (Key - 96)));
+    if (Key >= 65 && Key <= 90) return QString(QChar('a' + (Key - 65)));
+    return {};
+}
+
+bool TakeChosenFund(const QString& Chosen, QLineEdit* Edit, std::string& Code, std::string& Name) {
+    bool ok = false;
+    const qlonglong number = Chosen.toLongLong(&ok);
+    if (Chosen.isEmpty() || Chosen.size() > 6 || !ok || number < 0) {
+        Edit->clear();
+        return false;
+    }
+    Code = FormatFundCode(number);
+    Name.clear();
+    Edit->setText(QString::fromStdString(Code));
+    Edit->setCursorPosition(int(Edit->text().size()));
+    const std::string tableFile = SystemFolder() + "FundCodeTable.F10";
+    if (!FileExists(tableFile)) return true;
+    std::vector<TCodeTableRec> records;
+    if (!LoadFundCodeTable(tableFile, records)) {
+        DeleteFileIfExists(tableFile);
+        return true;
+    }
+    for (const TCodeTableRec& r : records) {
+        if (FormatFundCode(r.Code) != Code) continue;
+        Name = r.Name;
+        Edit->setText(QString::fromStdString(r.Name + "（" + Code + "）"));
+        break;
+    }
+    return true;
+}
+
+void SetupSmallList(QTreeWidget* List) {
+    List->setRootIsDecorated(false);
+    List->setUniformRowHeights(true);
+    List->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    List->setSelectionMode(QAbstractItemView::SingleSelection);
+    QPalette palette = List->palette();
+    palette.setColor(QPalette::Highlight, Qt::transparent);
+    palette.setColor(QPalette::HighlightedText, Qt::black);
+    List->setPalette(palette);
+}
+
+void PaintSmallListRows(QTreeWidget* List, bool SelectionShown) {
+    for (int i = 0; i < List->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = List->topLevelItem(i);
+        QColor back = i % 2 ? QColor(255, 255, 238) : QColor(Qt::white);
+        if (SelectionShown && item == List->currentItem()) back = QColor(255, 255, 0);
+        for (int c = 0; c < List->columnCount(); ++c) item->setBackground(c, back);
+    }
+}
+
+void FitSmallListColumns(QTreeWidget* List) {
+    for (int c = 0; c < List->columnCount(); ++c) {
+        List->resizeColumnToContents(c);
+        List->setColumnWidth(c, List->columnWidth(c) + 12);
+    }
+}

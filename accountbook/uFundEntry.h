@@ -1,0 +1,34 @@
+#pragma once
+// The fund entry that the trade dialogs and the plan window share: a key typed into the fund edit
+// opens the code-lookup wizard with that key as its first text, and the chosen code is shown with
+// the fund's name from System/FundCodeTable.F10. Also the look of the account book's small lists
+// (QTreeWidget): flat, read-only, striped, the clicked row yellow.
+#include <QString>
+
+#include <functional>
+#include <string>
+
+class QEvent;
+class QLineEdit;
+class QTreeWidget;
+
+// What a key event in the fund edit means: 0 for no key press; else the virtual key code (digits
+// 48..57, numeric-pad digits 96..105, letters 65..90, any other key -1).
+int FundEntryVirtualKey(const QEvent* Event);
+// The fund edit's events, for the dialog's event filter: a mouse press clears the edit; a key press
+// goes to KeyDown with its virtual key; text composed by an input method shows the hint to leave it.
+// True when the event was taken (key presses and input-method text).
+bool FundEntryEvent(QEvent* Event, QLineEdit* Edit, const std::function<void(int Key)>& KeyDown);
+// The wizard's first text for a key ("0".."9", "a".."z"), "" for keys that open no wizard.
+QString FundEntryKeyText(int Key);
+// Takes the wizard's choice: false (Edit cleared) for none or a code longer than six characters;
+// else Code is the six-digit code, Name the name from the code table ("" when not listed), and Edit
+// shows name + "（" + code + "）", or the code alone. A code table that does not unpack is deleted.
+bool TakeChosenFund(const QString& Chosen, QLineEdit* Edit, std::string& Code, std::string& Name);
+
+// Flat, read-only, single selection; the selection paints nothing over the row colours.
+void SetupSmallList(QTreeWidget* List);
+// Widens every column to its widest text (title included), so that every figure shows whole.
+void FitSmallListColumns(QTreeWidget* List);
+// Stripes (white and RGB 255,255,238) and, once SelectionShown, the current row yellow.
+void PaintSmallListRows(QTreeWidget* List, bool SelectionShown);
