@@ -2,6 +2,7 @@
 // served on the loopback: the pages fill from downloads, then each of their tables is measured.
 #include <gtest/gtest.h>
 
+#include "FrmChildBase.h"
 #include "ItemViewFit.h"
 #include "LoopbackServer.h"
 #include "../datapages/PagesFixture.h"

@@ -360,8 +360,10 @@ namespace {
 
 using SamplePlansAndDividends = QuendalTest;
 
-// The sample account as ./run.sh serves it: its plan records the year's purchases once the latest
-// net values arrive, and the dividend button finds the sample table's events.
+// The sample account as ./run.sh serves it: its plan records a purchase for every plan day up to
+// the sample world's latest net values (2007-06-15: January to June, the stored February one
+// included); the later months wait for net values that are not published yet. The dividend button
+// finds the sample table's events.
 TEST_F(SamplePlansAndDividends, BothFeaturesFindSomething) {
     auto r = RunTool(std::string(SAMPLEDATA_PATH) + " --server '" + Path("server") + "' --program '" + home_.string() + "'");
     ASSERT_EQ(r.exitCode, 0) << r.out;
@@ -371,7 +373,7 @@ TEST_F(SamplePlansAndDividends, BothFeaturesFindSomething) {
     TSuperviseInvest w;
     w.AccountPrefix = prefix;
     w.RefreshAccount();
-    ASSERT_TRUE(WaitFor([&] { return PlanPurchases(prefix) == 12; }));
+    ASSERT_TRUE(WaitFor([&] { return PlanPurchases(prefix) == 6; }));
     int found = 0;
     AccountWindows().FindMissingDividends = [&](QWidget* Owner, const std::string& Prefix) {
         return FindMissingDividendsWindow(Owner, Prefix, [&](QDialog& d) {
@@ -383,7 +385,7 @@ TEST_F(SamplePlansAndDividends, BothFeaturesFindSomething) {
     AccountWindows() = TAccountWindows{};
     EXPECT_GE(found, 4);
     EXPECT_TRUE(MessageTexts().isEmpty());
-    EXPECT_EQ(PlanPurchases(prefix), 12);
+    EXPECT_EQ(PlanPurchases(prefix), 6);
 }
 
 }  // namespace
