@@ -14,6 +14,7 @@
 #   TIRROWAN_MIRROR        Debian mirror (default: the host's first Debian source, else deb.debian.org)
 #   CCACHE_DIR             the compiler cache shared into the root (default ~/.cache/tirrowan-ccache)
 #   TIRROWAN_PRISTINE_SKIP_RUN=1  prove ./test.sh only
+#   TIRROWAN_PRISTINE_SKIP_TEST=1 prove ./run.sh only (it installs and builds by itself)
 set -euo pipefail
 
 PROJECT="$(cd "$(dirname "$0")/.." && pwd)"
@@ -112,13 +113,16 @@ in_root() {
     TERM=dumb CI="${CI:-}" "$@"
 }
 
-echo "pristine: ./test.sh in a fresh Debian 12 root"
-set +e
-in_root /bin/bash -c 'cd /work/project && ./test.sh' 2>&1 | tee "$LOG"
-status=${PIPESTATUS[0]}
-set -e
-summary="$(grep -E '^[0-9]+% tests passed' "$LOG" | tail -n 1 || true)"
-[ "$status" -eq 0 ] || { [ -n "$summary" ] && echo "$summary"; fail "./test.sh failed in the pristine root (exit $status)"; }
+summary=""
+if [ "${TIRROWAN_PRISTINE_SKIP_TEST:-0}" != 1 ]; then
+  echo "pristine: ./test.sh in a fresh Debian 12 root"
+  set +e
+  in_root /bin/bash -c 'cd /work/project && ./test.sh' 2>&1 | tee "$LOG"
+  status=${PIPESTATUS[0]}
+  set -e
+  summary="$(grep -E '^[0-9]+% tests passed' "$LOG" | tail -n 1 || true)"
+  [ "$status" -eq 0 ] || { [ -n "$summary" ] && echo "$summary"; fail "./test.sh failed in the pristine root (exit $status)"; }
+fi
 
 if [ "${TIRROWAN_PRISTINE_SKIP_RUN:-0}" != 1 ]; then
   echo "pristine: ./run.sh under a virtual display"
@@ -129,7 +133,7 @@ if [ "${TIRROWAN_PRISTINE_SKIP_RUN:-0}" != 1 ]; then
   in_root /bin/bash -c 'cd /work/project && DISPLAY=:77 exec ./run.sh >/tmp/run.log 2>&1' &
   RUN_PID=$!
   shown=no
-  for _ in $(seq 1 600); do
+  for _ in $(seq 1 4800); do
     if in_root /bin/bash -c 'DISPLAY=:77 xwininfo -root -tree 2>/dev/null' | grep -q "\"$TITLE\""; then
       shown=yes
       break
