@@ -134,7 +134,8 @@ if [ "${TIRROWAN_PRISTINE_SKIP_RUN:-0}" != 1 ]; then
   RUN_PID=$!
   shown=no
   for _ in $(seq 1 4800); do
-    if in_root /bin/bash -c 'DISPLAY=:77 xwininfo -root -tree 2>/dev/null' | grep -q "\"$TITLE\""; then
+    # xwininfo prints window names in the locale's charset: the title is Chinese, so UTF-8.
+    if in_root /bin/bash -c 'DISPLAY=:77 LANG=C.UTF-8 xwininfo -root -tree 2>/dev/null' | grep -q "\"$TITLE\""; then
       shown=yes
       break
     fi
