@@ -53,21 +53,8 @@ TCCMX::TCCMX(QWidget* Owner) : QDialog(Owner) {
     Model = new THoldingsModel(this);
     TLInfo = new QTreeView(this);
     TLInfo->setObjectName("TLInfo");
-    TLInfo->setModel(Model);
-    TLInfo->setRootIsDecorated(false);
-    TLInfo->setItemsExpandable(false);
-    TLInfo->setUniformRowHeights(true);
-    TLInfo->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    TLInfo->setSelectionBehavior(QAbstractItemView::SelectRows);
-    TLInfo->setSelectionMode(QAbstractItemView::SingleSelection);
-    QPalette palette = TLInfo->palette();
-    palette.setColor(QPalette::Highlight, Qt::transparent);
-    palette.setColor(QPalette::HighlightedText, Qt::black);
-    TLInfo->setPalette(palette);
-    TLInfo->setColumnHidden(THoldingsModel::colDividendMode, true);
-    TLInfo->setColumnWidth(THoldingsModel::colExpand, 40);
-    TLInfo->setColumnWidth(THoldingsModel::colName, 130);
-    for (int c = THoldingsModel::colCode; c < THoldingsModel::ColumnCount; ++c) TLInfo->setColumnWidth(c, 80);
+    // As in the main window: the selected row keeps the model's colours.
+    SetUpHoldingsView(TLInfo, Model, 80);
     layout->addWidget(TLInfo, 1);
 
     Actions.TradeList = [this](const QString& FundName) {

@@ -45,20 +45,6 @@ QPushButton* MakeButton(QWidget* Parent, const char* Name, const QString& Captio
 }
 }  // namespace
 
-namespace {
-// Paints every cell as if unselected, so the selected row keeps the background and text colours
-// its model gives (the style would paint its own selection colours over them).
-class TModelColoursDelegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    void paint(QPainter* Painter, const QStyleOptionViewItem& Option, const QModelIndex& Index) const override {
-        QStyleOptionViewItem o(Option);
-        o.state &= ~QStyle::State_Selected;
-        o.state &= ~QStyle::State_HasFocus;
-        QStyledItemDelegate::paint(Painter, o, Index);
-    }
-};
-}  // namespace
 
 TSuperviseInvest::TSuperviseInvest(QWidget* Owner) : QDialog(Owner) {
     setObjectName("SuperviseInvest");
@@ -100,22 +86,7 @@ TSuperviseInvest::TSuperviseInvest(QWidget* Owner) : QDialog(Owner) {
     Model = new THoldingsModel(this);
     TLInfo = new QTreeView(this);
     TLInfo->setObjectName("TLInfo");
-    TLInfo->setModel(Model);
-    TLInfo->setRootIsDecorated(false);
-    TLInfo->setItemsExpandable(false);
-    TLInfo->setUniformRowHeights(true);
-    TLInfo->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    TLInfo->setSelectionBehavior(QAbstractItemView::SelectRows);
-    TLInfo->setSelectionMode(QAbstractItemView::SingleSelection);
-    // The row colours come from the model (stripes, summary, clicked row); the selection itself
-    // paints nothing over them.
-    TLInfo->setItemDelegate(new TModelColoursDelegate(TLInfo));
-    TLInfo->header()->setStretchLastSection(true);
-    TLInfo->setColumnHidden(THoldingsModel::colDividendMode, true);
-    TLInfo->setColumnWidth(THoldingsModel::colExpand, 40);
-    TLInfo->setColumnWidth(THoldingsModel::colName, 130);
-    for (int c = THoldingsModel::colCode; c < THoldingsModel::ColumnCount; ++c) TLInfo->setColumnWidth(c, 70);
-    KeepColumnsFitted(TLInfo);
+    SetUpHoldingsView(TLInfo, Model, 70);
     layout->addWidget(TLInfo, 1);
 
     HelpLink = new QLabel("<a href=\"help\">点击此处->如何使用基金帐户管理功能，照图操作熟练只须几分钟</a>", this);

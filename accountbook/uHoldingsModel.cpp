@@ -1,5 +1,12 @@
 #include "uHoldingsModel.h"
 
+#include <QHeaderView>
+#include <QPainter>
+#include <QStyledItemDelegate>
+#include <QTreeView>
+
+#include "uColumnFit.h"
+
 #include <QBrush>
 #include <QColor>
 #include <QFont>
@@ -235,4 +242,36 @@ void RunHoldingsCellAction(const THoldingsModel& Model, int Row, int Column, con
             break;
         default: break;
     }
+}
+
+namespace {
+// Paints every cell as if unselected, so the selected row keeps the background and text colours
+// its model gives (the style would paint its own selection colours over them).
+class TModelColoursDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* Painter, const QStyleOptionViewItem& Option, const QModelIndex& Index) const override {
+        QStyleOptionViewItem o(Option);
+        o.state &= ~QStyle::State_Selected;
+        o.state &= ~QStyle::State_HasFocus;
+        QStyledItemDelegate::paint(Painter, o, Index);
+    }
+};
+}  // namespace
+
+void SetUpHoldingsView(QTreeView* View, THoldingsModel* Model, int OtherWidth) {
+    View->setModel(Model);
+    View->setRootIsDecorated(false);
+    View->setItemsExpandable(false);
+    View->setUniformRowHeights(true);
+    View->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    View->setSelectionBehavior(QAbstractItemView::SelectRows);
+    View->setSelectionMode(QAbstractItemView::SingleSelection);
+    View->setItemDelegate(new TModelColoursDelegate(View));
+    View->header()->setStretchLastSection(true);
+    View->setColumnHidden(THoldingsModel::colDividendMode, true);
+    View->setColumnWidth(THoldingsModel::colExpand, 40);
+    View->setColumnWidth(THoldingsModel::colName, 130);
+    for (int c = THoldingsModel::colCode; c < THoldingsModel::ColumnCount; ++c) View->setColumnWidth(c, OtherWidth);
+    KeepColumnsFitted(View);
 }

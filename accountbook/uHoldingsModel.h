@@ -18,6 +18,8 @@
 
 struct TExcelSheet;
 
+class QTreeView;
+
 class THoldingsModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -84,3 +86,9 @@ struct THoldingsCellActions {
 // the name the net-value dialog, the code the sales-agency dialog, the radar the web search; an
 // empty cell does nothing. An exception of the trade list is swallowed.
 void RunHoldingsCellAction(const THoldingsModel& Model, int Row, int Column, const THoldingsCellActions& Actions);
+
+// Sets up a holdings list as the main window and the holdings detail show it: read-only rows
+// selected whole, the model's row colours kept on the selected row, the hidden dividend-mode
+// column, the given widths (OtherWidth for the code column and those after it) and columns that
+// widen to their widest figure.
+void SetUpHoldingsView(QTreeView* View, THoldingsModel* Model, int OtherWidth);
