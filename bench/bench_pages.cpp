@@ -22,6 +22,7 @@
 
 #include "ByteReader.h"
 #include "FrmF10.h"
+#include "frmFund.h"
 #include "uCommonFuncs.h"
 #include "uControlCenter.h"
 #include "uF10DataTypes.h"

@@ -33,7 +33,7 @@ tirrowan_install_missing() {
 tirrowan_configure_and_build() {
   local build_dir="$1"; shift
   local jobs
-  jobs=$(nproc 2>/dev/null || echo 2)
+  jobs="${TIRROWAN_JOBS:-$(nproc 2>/dev/null || echo 2)}"
   export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/tirrowan-ccache}"
   # Paths below the project root are hashed relative to it, so a fresh clone elsewhere reuses the cache.
   export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}"
@@ -42,7 +42,8 @@ tirrowan_configure_and_build() {
     cmake -S . -B "$build_dir" -G Ninja \
       -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache \
-      -DTIRROWAN_SANITIZE=ON "$@"
+      -DTIRROWAN_SANITIZE=ON -DTIRROWAN_BENCH=ON "$@"
   fi
+  # The benchmarks are built with the tests (not run), so a change that breaks one shows at once.
   cmake --build "$build_dir" -j "$jobs"
 }
