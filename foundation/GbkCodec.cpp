@@ -4,35 +4,93 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <mutex>
 #include <vector>
 
 namespace {
 
 bool IsUtf8Lead(unsigned char c) { return (c & 0xC0) != 0x80; }
 
-// iconv descriptors are not thread-safe: each thread keeps its own, one per direction, opened
-// on first use. Opening one costs far more than converting a short field, and a market table
-// converts tens of thousands of names in one read. The shift state is reset before each use.
-struct ThreadIconv {
-    const char* To;
-    const char* From;
-    iconv_t Cd = (iconv_t)-1;
-    ThreadIconv(const char* to, const char* from) : To(to), From(from) {}
-    ~ThreadIconv() {
-        if (Cd != (iconv_t)-1) iconv_close(Cd);
+// iconv descriptors are not thread-safe, and opening one costs far more than converting a short
+// field. Each direction keeps a few open descriptors: a conversion borrows one for its duration
+// and gives it back in the initial shift state. The pools are plain statics behind a mutex rather
+// than thread_locals: a thread_local with a destructor keeps the shared library that holds it
+// loaded until its thread ends, and the plug-ins built from this code unload after every call.
+// A pool is constant-initialised and trivially destructible, so it stays usable while static
+// objects are destroyed (a download worker may still convert then); Close only gives the kept
+// descriptors back, and later borrowers open and close their own.
+class IconvPool {
+public:
+    constexpr IconvPool(const char* to, const char* from) : To(to), From(from) {}
+
+    iconv_t Take() {
+        {
+            std::lock_guard<std::mutex> g(FLock);
+            if (FCount > 0) return FFree[--FCount];
+        }
+        return iconv_open(To, From);
     }
-    iconv_t Get() {
-        if (Cd == (iconv_t)-1) Cd = iconv_open(To, From);
-        if (Cd != (iconv_t)-1) iconv(Cd, nullptr, nullptr, nullptr, nullptr);
-        return Cd;
+    void Give(iconv_t cd) {
+        if (cd == (iconv_t)-1) return;
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        {
+            std::lock_guard<std::mutex> g(FLock);
+            if (!FClosed && FCount < Kept) {
+                FFree[FCount++] = cd;
+                return;
+            }
+        }
+        iconv_close(cd);
     }
+    void Close() {
+        std::lock_guard<std::mutex> g(FLock);
+        FClosed = true;
+        while (FCount > 0) iconv_close(FFree[--FCount]);
+    }
+
+    const char* const To;
+    const char* const From;
+
+private:
+    static constexpr int Kept = 8;   // more threads than this convert at once only in bursts
+    std::mutex FLock;
+    iconv_t FFree[Kept] = {};
+    int FCount = 0;
+    bool FClosed = false;
 };
 
-std::string Convert(ThreadIconv& conv, std::string_view in, const char* bad) {
-    const bool utf8Source = std::string_view(conv.From) == "UTF-8";
+constinit IconvPool GbkToUtf8Pool("UTF-8", "GB18030");
+constinit IconvPool Utf8ToGbkPool("GBK", "UTF-8");
+
+// Gives the kept descriptors back when the program (or the plug-in) ends.
+struct IconvPoolsCloser {
+    ~IconvPoolsCloser() {
+        GbkToUtf8Pool.Close();
+        Utf8ToGbkPool.Close();
+    }
+} PoolsCloser;
+
+// One borrowed descriptor, given back however the conversion ends.
+class IconvLease {
+public:
+    explicit IconvLease(IconvPool& pool) : FPool(pool), Cd(pool.Take()) {}
+    ~IconvLease() { FPool.Give(Cd); }
+    IconvLease(const IconvLease&) = delete;
+    IconvLease& operator=(const IconvLease&) = delete;
+
+private:
+    IconvPool& FPool;
+
+public:
+    const iconv_t Cd;
+};
+
+std::string Convert(IconvPool& pool, std::string_view in, const char* bad) {
+    const bool utf8Source = std::string_view(pool.From) == "UTF-8";
     std::string out;
     if (in.empty()) return out;
-    iconv_t cd = conv.Get();
+    IconvLease lease(pool);
+    iconv_t cd = lease.Cd;
     if (cd == (iconv_t)-1) return std::string(in);
     out.reserve(in.size() * 2);
     char* inp = const_cast<char*>(in.data());
@@ -150,16 +208,14 @@ std::string GbkToUtf8(std::string_view Gbk) {
     if (ascii) return std::string(Gbk);
     std::string out;
     if (DecodeByTable(Gbk, out)) return out;
-    thread_local ThreadIconv conv("UTF-8", "GB18030");
-    return Convert(conv, Gbk, "\xEF\xBF\xBD");
+    return Convert(GbkToUtf8Pool, Gbk, "\xEF\xBF\xBD");
 }
 
 std::string Utf8ToGbk(std::string_view Utf8) {
     bool ascii = true;
     for (unsigned char c : Utf8) if (c >= 0x80) { ascii = false; break; }
     if (ascii) return std::string(Utf8);
-    thread_local ThreadIconv conv("GBK", "UTF-8");
-    return Convert(conv, Utf8, "?");
+    return Convert(Utf8ToGbkPool, Utf8, "?");
 }
 
 std::string CutGbk(std::string_view Gbk, size_t MaxBytes) {

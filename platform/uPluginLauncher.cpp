@@ -11,6 +11,7 @@
 
 #include "MessageService.h"
 #include "uCommonFuncs.h"
+#include "uPluginUnload.h"
 
 namespace {
 std::mutex gFolderLock;
@@ -23,10 +24,19 @@ std::string ExecutableFolder() {
     return IncludeTrailingSlash(exe.parent_path().string());
 }
 
-// Unloads the library however the call ends.
+// Unloads the library however the call ends, unless Keep says why it must stay.
 struct TLibraryGuard {
     QLibrary& Lib;
-    ~TLibraryGuard() { Lib.unload(); }
+    std::string Keep;
+    ~TLibraryGuard() {
+        if (Keep.empty()) {
+            Lib.unload();
+            return;
+        }
+        // Unloading now would leave Qt with code or data that are gone; the library stays loaded
+        // for the life of the process (this reference is never given back).
+        qWarning("%s stays loaded: %s", qPrintable(Lib.fileName()), Keep.c_str());
+    }
 };
 }  // namespace
 
@@ -52,8 +62,9 @@ bool ShowPluginMainFrm(const std::string& BaseName, int Kind, const char* Code, 
     const QString path = QString::fromStdString(PluginFileName(BaseName));
     if (!QFileInfo(path).isFile()) return false;
     QLibrary lib(path);
+    const TPluginCallWatch watch;
     if (!lib.load()) return false;
-    TLibraryGuard guard{lib};
+    TLibraryGuard guard{lib, {}};
     auto entry = reinterpret_cast<TShowMainFrmProc>(lib.resolve("ShowMainFrm"));
     if (!entry) {
         // The loader's own words when it kept them (dlerror), else Qt's.
@@ -61,7 +72,10 @@ bool ShowPluginMainFrm(const std::string& BaseName, int Kind, const char* Code, 
         throw EPluginError("Cannot resolve symbol \"ShowMainFrm\" in " + path.toStdString() + ": " +
                            (loaderText ? std::string(loaderText) : lib.errorString().toStdString()));
     }
+    const TLibraryImage image = TLibraryImage::Holding(reinterpret_cast<const void*>(entry));
+    watch.PinNewDependencies(image);
     entry(nullptr, Kind, Code, Name);
+    guard.Keep = watch.Settle(image);
     return true;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // The hosts' side of the plug-in entry: load a plug-in library by its absolute path in the folder
 // of the running program, look up ShowMainFrm, call it once (it shows a modal dialog and returns
-// when the dialog is closed) and unload the library in every case. A missing or unloadable library
+// when the dialog is closed) and unload the library. Before unloading, whatever Qt still holds of
+// the call is settled (uPluginUnload.h); when something of the plug-in would outlive its code
+// there, the library stays loaded instead (with a warning saying why). A missing or unloadable library
 // is silent; a library without the entry gives the loader's message, shown as the application's
 // error report (exceptions must not cross Qt's event handlers, so the launchers report it themselves).
 //

@@ -1,5 +1,7 @@
 #include "uRecordTableModel.h"
 
+#include "uCellAlignment.h"
+
 TRecordTableModel::TRecordTableModel(std::vector<TRecordColumn> Columns, QObject* Parent)
     : QAbstractItemModel(Parent), FColumns(std::move(Columns)) {}
 
@@ -33,7 +35,7 @@ QVariant TRecordTableModel::data(const QModelIndex& Index, int Role) const {
     case RowMarkRole:
         return RowMarked(Index.row());
     case Qt::TextAlignmentRole:
-        return QVariant::fromValue(FColumns[size_t(Index.column())].Align | Qt::AlignVCenter);
+        return AlignmentData(FColumns[size_t(Index.column())].Align | Qt::AlignVCenter);
     default:
         return {};
     }
@@ -48,7 +50,7 @@ QVariant TRecordTableModel::headerData(int Section, Qt::Orientation Orientation,
     case BandRole:
         return c.Band;
     case Qt::TextAlignmentRole:
-        return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
+        return AlignmentData(Qt::AlignCenter);
     default:
         return {};
     }

@@ -1,5 +1,6 @@
 #include "uLsjzView.h"
 
+#include "uCellAlignment.h"
 #include "uColumnFit.h"
 
 #include <QBarCategoryAxis>
@@ -192,7 +193,7 @@ void TLsjzView::BuildTable() {
     TLNetValue->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     TLNetValue->setHeaderLabels({QStringLiteral("截止日期"), QStringLiteral("单位净值(元)"), QStringLiteral("累计净值(元)"),
                                  QStringLiteral("增长率")});
-    TLNetValue->headerItem()->setTextAlignment(3, Qt::AlignRight | Qt::AlignVCenter);
+    TLNetValue->headerItem()->setData(3, Qt::TextAlignmentRole, AlignmentData(Qt::AlignRight | Qt::AlignVCenter));
     TLNetValue->header()->setStretchLastSection(false);
     TLNetValue->header()->setSectionsMovable(false);
     const int widths[] = {105, 80, 80, 70};
@@ -334,7 +335,7 @@ bool TLsjzView::FillValueTable() {
                                                     QString::fromStdString(FormatN(e.UnitValue, 4)),
                                                     QString::fromStdString(FormatN(e.TotalValue, 4)),
                                                     QString::fromStdString(FormatN(double(e.GrowthRate) * 100.0, 2)) + "%"});
-        row->setTextAlignment(3, Qt::AlignRight | Qt::AlignVCenter);
+        row->setData(3, Qt::TextAlignmentRole, AlignmentData(Qt::AlignRight | Qt::AlignVCenter));
         row->setSizeHint(0, QSize(-1, RowHeight));
         rows.append(row);
         unitValues.append(e.UnitValue);

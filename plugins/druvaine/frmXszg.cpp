@@ -9,6 +9,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "uCellAlignment.h"
 #include "uColumnFit.h"
 #include "uCommonFuncs.h"
 #include "uDruvaineKit.h"
@@ -72,7 +73,7 @@ TXszgForm::TXszgForm(QWidget* Owner) : QDialog(Owner) {
     for (const char* t : kColumns) titles << QString::fromUtf8(t);
     TLInfo->setHeaderLabels(titles);
     for (int c = 0; c < 5; ++c) {
-        TLInfo->headerItem()->setTextAlignment(c, Qt::AlignCenter);
+        TLInfo->headerItem()->setData(c, Qt::TextAlignmentRole, AlignmentData(Qt::AlignCenter));
         TLInfo->setColumnWidth(c, kColumnWidths[c]);
     }
     TLInfo->header()->setStretchLastSection(true);
@@ -148,7 +149,7 @@ void TXszgForm::LoadXszgFile() {
         auto* row = new QTreeWidgetItem(QStringList{QString::number(++number), QString::fromStdString(d.AgencyName),
                                                     QString::fromStdString(d.AgencyType), QString::fromStdString(d.Contact),
                                                     QString::fromStdString(d.Telephone)});
-        for (int c = 0; c < 5; ++c) row->setTextAlignment(c, Qt::AlignCenter);
+        for (int c = 0; c < 5; ++c) row->setData(c, Qt::TextAlignmentRole, AlignmentData(Qt::AlignCenter));
         rows.append(row);
     }
     TLInfo->addTopLevelItems(rows);

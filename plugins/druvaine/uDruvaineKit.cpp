@@ -33,7 +33,9 @@ QPixmap NoDataPicture() {
     p.setPen(QPen(QColor(150, 170, 200), 2));
     p.drawRect(QRectF(18, 20, 44, 38));
     for (int i = 1; i < 3; ++i) p.drawLine(QPointF(18, 20 + i * 12.7), QPointF(62, 20 + i * 12.7));
-    QFont f(QStringLiteral("宋体"));
+    // A family of its own copy: Qt's font caches keep the family text after the font is gone,
+    // and a literal's characters would go with the plug-in when it is unloaded.
+    QFont f(QString::fromUtf8("宋体"));
     f.setPixelSize(16);
     f.setBold(true);
     p.setFont(f);

@@ -1,5 +1,6 @@
 #include "uChooseResultModel.h"
 
+#include "uCellAlignment.h"
 #include "uFormat.h"
 
 TChooseResultModel::TChooseResultModel(QObject* parent) : QAbstractTableModel(parent) {
@@ -32,7 +33,7 @@ QVariant TChooseResultModel::data(const QModelIndex& index, int role) const {
     case Qt::DisplayRole:
         return cellText(f, c);
     case Qt::TextAlignmentRole:
-        return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
+        return AlignmentData(Qt::AlignCenter);
     case RawRole:
         if (c < 2) return cellText(f, c);
         if (c < 2 + GrowthCount) return static_cast<double>(f.Growth[c - 2]);
@@ -46,7 +47,7 @@ QVariant TChooseResultModel::data(const QModelIndex& index, int role) const {
 QVariant TChooseResultModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || section < 0 || section >= ColumnCount) return {};
     if (role == Qt::DisplayRole) return FTitles[section];
-    if (role == Qt::TextAlignmentRole) return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
+    if (role == Qt::TextAlignmentRole) return AlignmentData(Qt::AlignCenter);
     return {};
 }
 

@@ -1,6 +1,7 @@
 // The built libDruvaine.so loaded through the hosts' launcher: kinds other than 1 and 2 return at
 // once, each dialog opens modally for the fund and fills from saved files and over the loopback
-// server, and no thread of the plug-in is left once the call has returned.
+// server, and no thread of the plug-in is left once the call has returned; nor is the library
+// itself. Texts read from the dialogs are copied: the library is unloaded after each call.
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -11,6 +12,7 @@
 #include <QTreeWidget>
 
 #include "DruvaineFixtures.h"
+#include "LoadedLibraries.h"
 #include "ServiceRecorders.h"
 #include "uPluginLauncher.h"
 
@@ -60,6 +62,31 @@ protected:
     void TearDown() override { SetPluginFolder(std::string()); }
 };
 
+TEST_F(PluginTest, TheLibraryIsUnmappedOnceTheCallReturns) {
+    EXPECT_EQ(GnuUniqueSymbols(PluginFileName("Druvaine")), std::vector<std::string>());
+    program.Save("Data/F10/Fund/LSJJJZ/000001/000001_DateList.F10", DateListPayload({2007}));
+    program.Save("Data/F10/Fund/LSJJJZ/000001/000001_2007.F10",
+                 YearPayload(2007, {{20071231, 1.025f, 2.5f, 0.01f, -0.01234f}, {20071228, 1.0f, 2.25f, 0, 0.005f}}));
+    srv.PutPacked("F10DATA/XFile/fund/XSZG/000001H.F10", XszgPayload(20040318, 20071231, 1.0, 0, {}));
+    // Each dialog twice, filled (the saved files, the server's answer), then closed.
+    for (int round = 0; round < 2; ++round)
+        for (int kind : {PluginKindSales, PluginKindNetValue}) {
+            SCOPED_TRACE(testing::Message() << "round " << round << " kind " << kind);
+            ModalDriver driver([kind](QDialog& d) {
+                if (kind == PluginKindNetValue) {
+                    auto* table = d.findChild<QTreeWidget*>("TLNetValue");
+                    return table && table->topLevelItemCount() == 2;
+                }
+                auto* hint = d.findChild<QLabel*>("pnlRefreshHint");
+                return hint && !hint->text().isEmpty();
+            });
+            EXPECT_TRUE(ShowPluginMainFrm("Druvaine", kind, "000001", "A"));
+            EXPECT_FALSE(driver.TimedOut());
+            EXPECT_TRUE(driver.SawDialog());
+            EXPECT_FALSE(IsMapped("libDruvaine.so"));
+        }
+}
+
 TEST_F(PluginTest, OtherKindsReturnAtOnceWithoutADialog) {
     // One call first, so that what loading the library starts once for the process is counted.
     ShowPluginMainFrm("Druvaine", 0, "000001", "A");
@@ -88,10 +115,10 @@ TEST_F(PluginTest, NetValueDialogFromSavedFilesLeavesNoThreadBehind) {
         ModalDriver driver([&](QDialog& d) {
             auto* table = d.findChild<QTreeWidget*>("TLNetValue");
             if (!table || table->topLevelItemCount() < 2) return false;
-            title = d.windowTitle();
+            title = OwnCopy(d.windowTitle());
             rows = table->topLevelItemCount();
-            firstDate = table->topLevelItem(0)->text(0);
-            year = d.findChild<QComboBox*>("ComboDateList")->currentText();
+            firstDate = OwnCopy(table->topLevelItem(0)->text(0));
+            year = OwnCopy(d.findChild<QComboBox*>("ComboDateList")->currentText());
             threadsWhileOpen = ThreadCount();
             return true;
         });
@@ -117,9 +144,9 @@ TEST_F(PluginTest, SalesDialogFillsOverTheServer) {
     ModalDriver driver([&](QDialog& d) {
         auto* list = d.findChild<QTreeWidget*>("TLInfo");
         if (!list || list->topLevelItemCount() < 1) return false;
-        title = d.windowTitle();
-        agency = list->topLevelItem(0)->text(1);
-        hint = d.findChild<QLabel*>("pnlRefreshHint")->text();
+        title = OwnCopy(d.windowTitle());
+        agency = OwnCopy(list->topLevelItem(0)->text(1));
+        hint = OwnCopy(d.findChild<QLabel*>("pnlRefreshHint")->text());
         return true;
     });
     ShowFundSalesForm("000001", "华夏成长");
@@ -139,7 +166,7 @@ TEST_F(PluginTest, NullTextsAreAcceptedAndAClosedDialogAbandonsItsDownload) {
     QString title;
     {
         ModalDriver driver([&](QDialog& d) {
-            title = d.windowTitle();
+            title = OwnCopy(d.windowTitle());
             return true;
         });
         EXPECT_TRUE(ShowPluginMainFrm("Druvaine", 1, nullptr, nullptr));

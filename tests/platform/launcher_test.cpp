@@ -6,6 +6,11 @@
 #include <fstream>
 #include <sstream>
 
+#include <QApplication>
+#include <QClipboard>
+#include <QWidget>
+
+#include "LoadedLibraries.h"
 #include "ServiceRecorders.h"
 #include "uPluginLauncher.h"
 
@@ -75,6 +80,70 @@ TEST_F(LauncherTest, MissingEntryReportsTheLoaderErrorAndUnloads) {
     EXPECT_EQ(messages.entries[0].icon, MessageService::Icon::Error);
     EXPECT_TRUE(messages.entries[0].text.contains("undefined symbol: ShowMainFrm")) << messages.entries[0].text.toStdString();
     EXPECT_EQ(Log(), "load\nunload\nload\nunload\nload\nunload\n");
+}
+
+// Qt's warnings while it lives.
+class WarningRecorder {
+public:
+    WarningRecorder() { FPrevious = qInstallMessageHandler(Record); }
+    ~WarningRecorder() { qInstallMessageHandler(FPrevious); }
+    static QStringList& Lines() {
+        static QStringList lines;
+        return lines;
+    }
+
+private:
+    static void Record(QtMsgType Type, const QMessageLogContext&, const QString& Text) {
+        if (Type == QtWarningMsg) Lines() << Text;
+    }
+    QtMessageHandler FPrevious = nullptr;
+};
+
+// What a plug-in leaves in Qt when its call returns decides whether its library may go: what
+// can still run or be read later keeps it loaded (and the warning says why); what the launcher
+// settles before unloading (posted events, deferred deletes, the clipboard's text) does not.
+TEST_F(LauncherTest, APlugInIsUnloadedOnlyWhenNothingOfItIsLeftInQt) {
+    struct Case {
+        const char* Kind;
+        bool Unloaded;
+        const char* Log;      // what the library wrote
+        const char* Reason;   // part of the warning when it stays
+    };
+    const Case cases[] = {
+        {"deferred", true, "object deleted\nunload\n", ""},
+        {"queued", true, "queued call ran\nunload\n", ""},
+        {"clipboard", true, "unload\n", ""},
+        {"window", false, "", "an object of the plug-in is still alive: QWidget StubWindow"},
+        {"plainwindow", false, "", "a window made during the call is still there: QWidget StubPlainWindow"},
+        {"appchild", false, "", "an object of the plug-in is still alive: QObject"},
+        {"metatype", false, "", "a meta type of the plug-in is registered: {anonymous}::TStubValue"},
+    };
+    SetPluginFolder(STUB_LEFT_DIR);
+    const QWidgetList windowsBefore = QApplication::topLevelWidgets();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Kind);
+        std::filesystem::remove(log);
+        const std::string name = std::string("Left_") + c.Kind;
+        WarningRecorder::Lines().clear();
+        {
+            WarningRecorder warnings;
+            EXPECT_TRUE(ShowPluginMainFrm(name, 1, nullptr, nullptr));
+        }
+        EXPECT_EQ(IsMapped("lib" + name + ".so"), !c.Unloaded);
+        EXPECT_EQ(Log(), c.Log);
+        if (c.Unloaded) {
+            EXPECT_TRUE(WarningRecorder::Lines().isEmpty()) << WarningRecorder::Lines().join("\n").toStdString();
+        } else {
+            ASSERT_EQ(WarningRecorder::Lines().size(), 1);
+            EXPECT_TRUE(WarningRecorder::Lines()[0].contains(QString::fromStdString(name) + ".so stays loaded: " + c.Reason))
+                << WarningRecorder::Lines()[0].toStdString();
+        }
+    }
+    // The clipboard kept its text after the library went: its own copy.
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("剪贴板里的字"));
+    // The windows left behind are the host's to close; their libraries are still there.
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (!windowsBefore.contains(w)) delete w;
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
@@ -34,6 +35,7 @@
 #include "uChooseResultModel.h"
 #include "uCommonFuncs.h"
 #include "uFileLock.h"
+#include "LoadedLibraries.h"
 #include "uPluginLauncher.h"
 
 namespace fs = std::filesystem;
@@ -335,7 +337,7 @@ TEST(ChooseEntry, LoadedLibraryShowsTheDialogAndLeavesNoThreadBehind) {
             // Wait for this call's request of the returns file, which the server holds.
             if (market.srv.Server().RequestCount("101030_1000.F10") < call + 1) return;
             poll.stop();
-            title = w->windowTitle();
+            title = OwnCopy(w->windowTitle());   // the library goes after the call
             held = market.srv.Server().HeldCount() >= 1;
             threadsWhileOpen = PluginThreads();
             static_cast<QDialog*>(w)->reject();   // closed while the download still hangs
@@ -350,6 +352,43 @@ TEST(ChooseEntry, LoadedLibraryShowsTheDialogAndLeavesNoThreadBehind) {
     }
     EXPECT_EQ(market.srv.Server().RequestCount("101040_1000.F10"), 0);
     market.srv.Server().ReleaseAll();
+    unsetenv("TIRROWAN_HOME");
+}
+
+TEST(ChooseEntry, TheLibraryIsUnmappedOnceTheCallReturns) {
+    EXPECT_EQ(GnuUniqueSymbols(PluginFileName("Selkiran")), std::vector<std::string>());
+    ServedMarket market;
+    setenv("TIRROWAN_HOME", market.home.Path().c_str(), 1);
+    for (int call = 0; call < 2; ++call) {
+        SCOPED_TRACE(call);
+        // A whole screening each time: the grid shows rows, painted with their alignments.
+        int rows = 0;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            QWidget* w = QApplication::activeModalWidget();
+            if (auto* box = qobject_cast<QMessageBox*>(w)) {
+                box->accept();   // "no data yet": the tables are still on their way
+                return;
+            }
+            if (!w || w->objectName() != QStringLiteral("ChooseFund")) return;
+            auto* grid = w->findChild<QTreeView*>(QStringLiteral("TLInfo_Choose"));
+            if (grid && grid->model()->rowCount() > 0) {
+                poll.stop();
+                grid->grab();
+                rows = grid->model()->rowCount();
+                static_cast<QDialog*>(w)->reject();
+                return;
+            }
+            w->findChild<QCheckBox*>(QString::fromUtf8(ChooseCondition(1).CheckName))->setChecked(true);
+            // Clicked from the event loop: a message box it opens must see this timer again.
+            QMetaObject::invokeMethod(w->findChild<QPushButton*>(QStringLiteral("ExecuteChoose")), "click",
+                                      Qt::QueuedConnection);
+        });
+        poll.start(20);
+        EXPECT_TRUE(ShowPluginMainFrm("Selkiran", 1, "", ""));
+        EXPECT_GT(rows, 0);
+        EXPECT_FALSE(IsMapped("libSelkiran.so"));
+    }
     unsetenv("TIRROWAN_HOME");
 }
 
