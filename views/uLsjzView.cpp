@@ -27,6 +27,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <cmath>
 #include <mutex>
 
 #include "ExcelExport.h"
@@ -268,7 +269,9 @@ bool TLsjzView::eventFilter(QObject* Watched, QEvent* Event) {
         ScrollOneLine(sbSize, static_cast<QWheelEvent*>(Event)->angleDelta().y());
         return true;
     }
-    if (Event->type() == QEvent::Resize && Watched == sbSize) LayoutSizePanel();
+    // The scroll box lays out its viewport after its own resize (which filters see first): the
+    // panel follows the viewport's width.
+    if (Event->type() == QEvent::Resize && (Watched == sbSize || Watched == sbSize->viewport())) LayoutSizePanel();
     if (Event->type() == QEvent::Resize && Watched == pnlChart) PlaceTrendButtons();
     return QWidget::eventFilter(Watched, Event);
 }
@@ -378,7 +381,15 @@ void TLsjzView::ShowNavBars(bool Unit) {
     SeriesHistoryJZ->setVisible(Unit);
     SeriesHistoryLJJZ->setVisible(!Unit);
     const float largest = Unit ? FMaxJZ : FMaxLJJZ;
-    if (largest > 0) SetStepLabels(HistoryValueAxis, 0.5, 1.2 * double(largest), 0.5, QStringLiteral("元"));
+    // The axis starts at 0.5, or lower when a value lies below that: a bar (and its value label,
+    // beyond the bar's end) is then drawn whole instead of left of the chart. A negative value gets
+    // one more step for its label.
+    double low = 0.5;
+    const QBarSet* bars = Unit ? SetHistoryJZ : SetHistoryLJJZ;
+    double lowest = low;
+    for (int i = 0; i < bars->count(); ++i) lowest = std::min(lowest, bars->at(i));
+    if (lowest < low) low = std::floor(std::min(lowest, 0.0) / 0.5) * 0.5 - (lowest < 0 ? 0.5 : 0.0);
+    if (largest > 0) SetStepLabels(HistoryValueAxis, low, 1.2 * double(largest), 0.5, QStringLiteral("元"));
     (Unit ? JJJZbtn : LJJZbtn)->setChecked(true);
 }
 

@@ -147,9 +147,13 @@ QHorizontalBarSeries* AddRowBarSeries(const TRowBarChart& Bars, const char* Name
 void PlaceRowBarChart(const TRowBarChart& Bars, int Left, int Top, int Width, int RowsHeight) {
     constexpr int plotLeft = 8, plotRight = 60;
     const int rows = std::max(RowsHeight, 1);
-    Bars.View->setGeometry(Left, Top, Width, rows + RowBarLabelSpace);
+    // A bar's value label is a text box somewhat taller than its row: the view begins a little
+    // above the first row, so that row's label is drawn whole. It lies below its siblings there
+    // (the buttons above the bars).
+    Bars.View->setGeometry(Left, Top - RowBarLabelTop, Width, RowBarLabelTop + rows + RowBarLabelSpace);
+    Bars.View->lower();
     // The plot area runs beside the rows, one bar per row; the value labels go below it.
-    Bars.View->chart()->setPlotArea(QRectF(plotLeft, 0, std::max(Width - plotLeft - plotRight, 10), rows));
+    Bars.View->chart()->setPlotArea(QRectF(plotLeft, RowBarLabelTop, std::max(Width - plotLeft - plotRight, 10), rows));
 }
 
 QScrollArea* MakeRowsScrollBox(QFrame* Panel) {

@@ -63,9 +63,11 @@ TRowBarChart MakeRowBarChart(QWidget* Parent);
 // bars with their values printed beside them, the set's selected colour green for the negative bars.
 QHorizontalBarSeries* AddRowBarSeries(const TRowBarChart& Bars, const char* Name, const QString& Caption, QBarSet*& Set);
 // Puts the bar chart beside the table's rows: Top is the top of the first row, RowsHeight the
-// rows' height; the value labels take the space below the rows.
+// rows' height; the value labels take the space below the rows, and the chart reaches
+// RowBarLabelTop above the first row for that row's bar label.
 void PlaceRowBarChart(const TRowBarChart& Bars, int Left, int Top, int Width, int RowsHeight);
 constexpr int RowBarLabelSpace = 22;
+constexpr int RowBarLabelTop = 6;
 
 // The scroll box that fills Panel and scrolls a table with its bars (vertical bar only).
 QScrollArea* MakeRowsScrollBox(QFrame* Panel);

@@ -107,13 +107,15 @@ TEST_F(DialogsTest, NetValueDialogFillsFromSavedFiles) {
     EXPECT_FALSE(form.SetHistoryLJJZ->isBarSelected(form.BarIndexOfRow(2)));
     EXPECT_TRUE(form.SeriesHistoryJZ->isVisible());
     EXPECT_FALSE(form.SeriesHistoryLJJZ->isVisible());
-    // Largest unit value 1.0250: the value axis runs from 0.5 to 1.23.
+    // Largest unit value 1.0250: the value axis runs up to 1.23; from 0.5, but the negative
+    // value -0.5 and its label need it to start at -1.
     EXPECT_FLOAT_EQ(form.MaxUnitValue(), 1.025f);
-    EXPECT_DOUBLE_EQ(form.HistoryValueAxis->min(), 0.5);
+    EXPECT_DOUBLE_EQ(form.HistoryValueAxis->min(), -1.0);
     EXPECT_NEAR(form.HistoryValueAxis->max(), 1.23, 1e-6);
     form.LJJZbtn->click();
     EXPECT_TRUE(form.SeriesHistoryLJJZ->isVisible());
     EXPECT_FALSE(form.SeriesHistoryJZ->isVisible());
+    EXPECT_DOUBLE_EQ(form.HistoryValueAxis->min(), 0.5);
     EXPECT_NEAR(form.HistoryValueAxis->max(), 3.0, 1e-6);
     EXPECT_TRUE(form.LJJZbtn->isChecked());
 
@@ -135,6 +137,10 @@ TEST_F(DialogsTest, NetValueDialogFillsFromSavedFiles) {
     // As drawn: the newest point at the right under the newest date, no label cut.
     form.show();
     EXPECT_CHART_READS_RIGHT(form.LineChart, TChartExpect{.NewestValue = {{"SeriesLJJZ", 10.0}, {"SeriesSZZZ", 10.0}}, .Tolerance = 1e-4});
+    // The bars beside the table: value labels whole and inside, for both kinds of value.
+    EXPECT_CHART_READS_RIGHT(form.chrHistory, TChartExpect{.TimeAxis = false});
+    form.JJJZbtn->click();
+    EXPECT_CHART_READS_RIGHT(form.chrHistory, TChartExpect{.TimeAxis = false});
     form.WeekBtn->click();
     EXPECT_EQ(form.TrendKind(), 1);
     ASSERT_EQ(form.SeriesLJJZ->count(), 3);
