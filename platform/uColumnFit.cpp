@@ -4,6 +4,7 @@
 #include <QAbstractItemModel>
 #include <QHeaderView>
 #include <QPointer>
+#include <QSet>
 #include <QStyle>
 #include <QTimer>
 #include <QTreeView>
@@ -12,6 +13,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <iterator>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -84,9 +86,10 @@ QString LongestLine(const QFontMetrics& Fm, const QString& Text, int& Width) {
 
 }  // namespace
 
-TFigureKind FigureKind(const QString& Text, int Column, const QString& Title) {
+namespace {
+
+TFigureKind KindOf(const QString& Text, const TNumberShape& s, int Column, const QString& Title) {
     if (IsStars(Text)) return TFigureKind::Stars;
-    const TNumberShape s = ShapeOf(Text);
     if (s.Number) {
         if (s.Percent) return TFigureKind::Percent;
         if (s.Comma) return TFigureKind::Amount;
@@ -101,8 +104,7 @@ TFigureKind FigureKind(const QString& Text, int Column, const QString& Title) {
     return TFigureKind::Text;
 }
 
-QString WidestFigure(TFigureKind Kind, const QString& Sample) {
-    const TNumberShape s = ShapeOf(Sample);
+QString WidestOf(TFigureKind Kind, const TNumberShape& s, const QString& Sample) {
     const QString fraction = s.Decimals > 0 ? QString(QLatin1Char('.')) + Nines(s.Decimals) : QString();
     switch (Kind) {
     case TFigureKind::RowNumber: return QStringLiteral("9999");
@@ -118,6 +120,19 @@ QString WidestFigure(TFigureKind Kind, const QString& Sample) {
     }
     return Sample;
 }
+
+// The widest figure of a kind depends on the kind, the decimals and (net values) the sign only.
+int WidestKey(TFigureKind Kind, const TNumberShape& s) {
+    return (int(Kind) * 64 + std::min(s.Decimals, 31)) * 2 + (s.Negative ? 1 : 0);
+}
+
+}  // namespace
+
+TFigureKind FigureKind(const QString& Text, int Column, const QString& Title) {
+    return KindOf(Text, ShapeOf(Text), Column, Title);
+}
+
+QString WidestFigure(TFigureKind Kind, const QString& Sample) { return WidestOf(Kind, ShapeOf(Sample), Sample); }
 
 int CellTextWidth(const QAbstractItemView* View, const QModelIndex& Index, const QString& Text) {
     const QAbstractItemDelegate* d = View->itemDelegateForIndex(Index);
@@ -156,10 +171,22 @@ namespace {
 class TCellWidths {
 public:
     TCellWidths(const QAbstractItemDelegate* Delegate, const QVariant& RoleFont, const QFont& Font, int Margins)
-        : FDelegate(Delegate), FRoleFont(RoleFont), FFm(Font), FFmF(Font), FMargins(Margins) {}
+        : FDelegate(Delegate), FRoleFont(RoleFont), FFm(Font), FFmF(Font), FMargins(Margins) {
+        std::fill(std::begin(FLatin1), std::end(FLatin1), qreal(-1));
+    }
 
     bool Matches(const QAbstractItemDelegate* Delegate, const QVariant& RoleFont) const {
         return Delegate == FDelegate && RoleFont == FRoleFont;
+    }
+    // True the first time Key is met in Column.
+    bool FirstInColumn(int Column, int Key) {
+        if (Column != FColumn) {
+            FColumn = Column;
+            FKeys.clear();
+        }
+        if (FKeys.contains(Key)) return false;
+        FKeys.insert(Key);
+        return true;
     }
     // Widens Need (a cell width, margins included) to Text where Text needs more.
     void Widen(const QString& Text, int& Need) {
@@ -195,6 +222,17 @@ private:
     static bool WithoutKerning(char16_t u) {
         return (u >= '0' && u <= '9') || (u >= 0x3400 && u < 0xA000) || (u >= 0xFF10 && u <= 0xFF19);
     }
+    // One character's advance, looked up once (Latin-1 in a table, the rest in a hash).
+    qreal Advance(QChar c) {
+        const char16_t u = c.unicode();
+        if (u < 0x100) {
+            if (FLatin1[u] < 0) FLatin1[u] = FFmF.horizontalAdvance(c);
+            return FLatin1[u];
+        }
+        auto it = FAdvance.constFind(u);
+        if (it == FAdvance.cend()) it = FAdvance.insert(u, FFmF.horizontalAdvance(c));
+        return it.value();
+    }
     // The sum of the characters' advances, or -1 where only a real measure will do; Plain stays
     // true while every character is one laid out without kerning.
     qreal Advances(const QString& Text, bool& Plain) {
@@ -203,9 +241,7 @@ private:
             const char16_t u = c.unicode();
             if (!LaidOutAlone(u)) return -1;
             Plain = Plain && WithoutKerning(u);
-            auto it = FAdvance.constFind(u);
-            if (it == FAdvance.cend()) it = FAdvance.insert(u, FFmF.horizontalAdvance(c));
-            sum += it.value();
+            sum += Advance(c);
         }
         return sum;
     }
@@ -215,9 +251,12 @@ private:
     QFontMetrics FFm;
     QFontMetricsF FFmF;
     int FMargins;
+    qreal FLatin1[0x100];
     QHash<char16_t, qreal> FAdvance;
     QHash<QString, int> FMeasured;
     QHash<qint64, int> FBySum;
+    int FColumn = -1;
+    QSet<int> FKeys;
 };
 
 }  // namespace
@@ -251,12 +290,15 @@ void FitColumnsToFigures(QTreeView* View, int MaxRows) {
         for (int r = 0; r < rows; ++r) {
             const QModelIndex idx = m->index(r, c, root);
             const QString text = idx.data(Qt::DisplayRole).toString();
-            const TFigureKind kind = FigureKind(text, c, title);
+            const TNumberShape shape = ShapeOf(text);
+            const TFigureKind kind = KindOf(text, shape, c, title);
             // Plain text may wrap in a view that wraps words; figures and names never do.
             if (kind == TFigureKind::Text && View->wordWrap()) continue;
             TCellWidths& w = widthsOf(idx);
             w.Widen(text, need);
-            if (kind != TFigureKind::Text) w.Widen(WidestFigure(kind, text), need);
+            // Each widest figure once per column and cell font.
+            if (kind != TFigureKind::Text && w.FirstInColumn(c, WidestKey(kind, shape)))
+                w.Widen(WidestOf(kind, shape, text), need);
         }
         if (need > h->sectionSize(c)) h->resizeSection(c, need);
     }
