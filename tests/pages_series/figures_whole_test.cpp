@@ -77,6 +77,8 @@ TEST_F(SeriesFigures, NetValuePage) {
     auto* f = new TFundLSJJJZFrame;
     Open(Window, f, [&] { return f->View->TLNetValue->topLevelItemCount() == 3 && f->View->SeriesLJJZ->count() == 2; });
     EXPECT_EQ(f->ShownText(0, 3), "-123.45%");
+    // The bars' value labels: every 0.5 yuan would crowd the axis up to 14.8 yuan; each stays whole.
+    EXPECT_CHART_READS_RIGHT(f->View->chrHistory, TChartExpect{.TimeAxis = false});
     ExpectWhole(f, "series_edge_netvalue");
 }
 
@@ -87,6 +89,7 @@ TEST_F(SeriesFigures, PremiumPage) {
     emit f->ComboDateList->activated(1);
     ASSERT_TRUE(QTest::qWaitFor([&] { return f->TLNetValue->topLevelItemCount() == 2; }, 20000));
     EXPECT_EQ(f->TLNetValue->ShownText(0, 3), "-123.45%");
+    EXPECT_CHART_READS_RIGHT(f->chrHistory, TChartExpect{.TimeAxis = false});
     ExpectWhole(f, "series_edge_premium");
 }
 
