@@ -18,7 +18,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "KeyWizard.h"
 #include "MessageService.h"
 #include "frmHONGLI.h"
 #include "uAccountFiles.h"
@@ -89,16 +88,7 @@ TAddDinTou::TAddDinTou(QWidget* Owner) : QDialog(Owner) {
     connect(TLInfo, &QTreeWidget::itemClicked, this, &TAddDinTou::TLInfoClick);
 
     ChooseCode = [](TAddDinTou& Dialog, const QString& KeyText) {
-        TKeyBoardFrm wizard(&Dialog);
-        wizard.UseGlobalCodeTable = true;
-        wizard.CreateCodeTable = [] { return CreateIstravelObject(); };
-        const QPoint at = Dialog.a.CodeNameEdit->mapToGlobal(QPoint(0, 0));
-        wizard.move(at.x() + 30, at.y() + 70);
-        wizard.LoadCodeTable();
-        wizard.Edit1->setText(KeyText);
-        wizard.Edit1->setCursorPosition(int(KeyText.size()));
-        wizard.exec();
-        return wizard.GetSelectedCode();
+        return ChooseFundByWizard(&Dialog, Dialog.a.CodeNameEdit, QPoint(30, 70), KeyText);
     };
     TodayDate = [] { return TodayInt(); };
 

@@ -15,13 +15,13 @@
 
 #include "AtomicFile.h"
 #include "IniFile.h"
-#include "KeyWizard.h"
 #include "MessageService.h"
 #include "TMemoryStream.h"
 #include "uAccountFiles.h"
 #include "uCommonFuncs.h"
 #include "uFormat.h"
 #include "uFundCodeTable.h"
+#include "uFundEntry.h"
 #include "uHoldings.h"
 #include "uListCellDelegate.h"
 #include "uPluginLauncher.h"
@@ -177,16 +177,7 @@ TEditOurFund::TEditOurFund(QWidget* Owner) : QDialog(Owner) {
     connect(TLInfo_MySelf, &TRecordTreeView::CellClicked, this, &TEditOurFund::TLInfo_MySelfClick);
 
     ChooseCode = [](TEditOurFund& Dialog, const QString& KeyText) {
-        TKeyBoardFrm wizard(&Dialog);
-        wizard.UseGlobalCodeTable = true;
-        wizard.CreateCodeTable = [] { return CreateIstravelObject(); };
-        const QPoint at = Dialog.OurEdit->mapToGlobal(QPoint(0, 0));
-        wizard.move(at.x() + 30, at.y() + 30);
-        wizard.LoadCodeTable();
-        wizard.Edit1->setText(KeyText);
-        wizard.Edit1->setCursorPosition(int(KeyText.size()));
-        wizard.exec();
-        return wizard.GetSelectedCode();
+        return ChooseFundByWizard(&Dialog, Dialog.OurEdit, QPoint(30, 30), KeyText);
     };
     ShowSales = [](const std::string& Code, const std::string& Name) { ShowFundSalesForm(Code, Name); };
     ShowNetValue = [](const std::string& Code, const std::string& Name) { ShowFundNetValueForm(Code, Name); };
@@ -282,62 +273,20 @@ void TEditOurFund::FillList() {
 }
 
 bool TEditOurFund::eventFilter(QObject* Watched, QEvent* Event) {
-    if (Watched == OurEdit) {
-        if (Event->type() == QEvent::MouseButtonPress) {
-            OurEdit->clear();
-        } else if (Event->type() == QEvent::KeyPress) {
-            auto* key = static_cast<QKeyEvent*>(Event);
-            int vk = 0;
-            if (key->key() >= Qt::Key_0 && key->key() <= Qt::Key_9)
-                vk = (key->modifiers() & Qt::KeypadModifier) ? 96 + (key->key() - Qt::Key_0) : key->key();
-            else if (key->key() >= Qt::Key_A && key->key() <= Qt::Key_Z)
-                vk = key->key();
-            OurEditKeyDown(vk);
-            return true;
-        } else if (Event->type() == QEvent::InputMethod) {
-            // An input method is composing text: the wizard takes only plain digits and letters.
-            MessageService::current().information("您现在可能是在中文输入法状态下，请先退出中文输入法状态再输入！");
-            return true;
-        }
-    }
+    if (Watched == OurEdit && FundEntryEvent(Event, OurEdit, [this](int Key) { OurEditKeyDown(Key); })) return true;
     return QDialog::eventFilter(Watched, Event);
 }
 
 void TEditOurFund::OurEditKeyDown(int Key) {
     OurEdit->clear();
-    QString text;
-    if (Key >= 48 && Key <= 57)
-        text = QString(QChar('0' + (Key - 48)));
-    else if (Key >= 96 && Key <= 105)
-        text = QString(QChar('0' + (Key - 96)));
-    else if (Key >= 65 && Key <= 90)
-        text = QString(QChar('a' + (Key - 65)));
-    else
-        return;
-    if (ChooseCode) TakeChosenCode(ChooseCode(*this, text));
+    const QString text = FundEntryKeyText(Key);
+    if (!text.isEmpty() && ChooseCode) TakeChosenCode(ChooseCode(*this, text));
 }
 
 void TEditOurFund::TakeChosenCode(const QString& Code) {
     ChosenCode.clear();
     ChosenName.clear();
-    bool ok = false;
-    const qlonglong number = Code.toLongLong(&ok);
-    if (Code.isEmpty() || Code.size() > 6 || !ok || number < 0) {
-        OurEdit->clear();
-        return;
-    }
-    ChosenCode = FormatFundCode(number);
-    OurEdit->setText(Q(ChosenCode));
-    const std::string tableFile = SystemFolder() + "FundCodeTable.F10";
-    if (!FileExists(tableFile)) return;
-    std::vector<TCodeTableRec> records;
-    if (!LoadFundCodeTable(tableFile, records)) return;
-    for (const TCodeTableRec& r : records) {
-        if (FormatFundCode(r.Code) != ChosenCode) continue;
-        ChosenName = r.Name;
-        OurEdit->setText(Q(r.Name + "（" + ChosenCode + "）"));
-        break;
-    }
+    TakeChosenFund(Code, OurEdit, ChosenCode, ChosenName);
 }
 
 void TEditOurFund::OurFundOKClick() {

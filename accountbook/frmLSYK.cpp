@@ -205,6 +205,11 @@ TLSYK::TLSYK(QWidget* Owner) : QDialog(Owner) {
     LsjzItem->SaveAfterRelease = true;
     LsjzItem->OnDateListReady = [this](Quendal::TF10DataItem&) { NotifyUpdateDateList(); };
     LsjzItem->OnYearReady = [this](Quendal::TF10DataItem&) { NotifyUpdateData(); };
+    // A year file that could not be fetched still counts, so the saved years are shown once every
+    // request has ended; a date list that could not be fetched leaves the saved one shown.
+    LsjzItem->OnRequestFailed = [this](Quendal::TF10DataItem&, const std::string& FileName) {
+        if (FileName.find("_DateList") == std::string::npos) NotifyUpdateData();
+    };
 
     const QScreen* screen = this->screen();
     if (screen && screen->size().width() <= 800 && screen->size().height() <= 600)

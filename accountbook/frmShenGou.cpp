@@ -15,7 +15,6 @@
 #include <cmath>
 
 #include "uPublicInterface.h"
-#include "KeyWizard.h"
 #include "MessageService.h"
 #include "TMemoryStream.h"
 #include "uAccountFiles.h"
@@ -151,22 +150,12 @@ TBuyTradeDialog::TBuyTradeDialog(bool Subscription, QWidget* Owner) : QDialog(Ow
     connect(DateEdit, &QDateEdit::dateChanged, this, [this] { HqjzTool->setEnabled(true); });
 
     ChooseCode = [](TBuyTradeDialog& Dialog, const QString& KeyText) {
-        TKeyBoardFrm wizard(&Dialog);
-        wizard.UseGlobalCodeTable = true;
-        wizard.CreateCodeTable = [] { return CreateIstravelObject(); };
-        const QPoint at = Dialog.CodeNameEdit->mapToGlobal(QPoint(0, 0));
-        wizard.move(at.x() + 30, at.y() + 70);
-        wizard.LoadCodeTable();
-        wizard.StartWith(KeyText);
-        wizard.exec();
-        return wizard.GetSelectedCode();
+        return ChooseFundByWizard(&Dialog, Dialog.CodeNameEdit, QPoint(30, 70), KeyText);
     };
 
     // FormCreate: the dialog's own history item; its event fires on a download worker.
     LsjzItem = std::make_shared<TLsjzF10DataItem>();
-    LsjzItem->OnYearReady = [this](Quendal::TF10DataItem&) {
-        QMetaObject::invokeMethod(this, [this] { FillNavFromHistory(); }, Qt::QueuedConnection);
-    };
+    BindYearReady(*LsjzItem, this, [this] { FillNavFromHistory(); });
 }
 
 TBuyTradeDialog::~TBuyTradeDialog() {

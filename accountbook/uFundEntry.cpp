@@ -10,10 +10,12 @@
 #include <algorithm>
 
 #include "AtomicFile.h"
+#include "KeyWizard.h"
 #include "MessageService.h"
 #include "uColumnFit.h"
 #include "uCommonFuncs.h"
 #include "uFundCodeTable.h"
+#include "uPublicInterface.h"
 
 int FundEntryVirtualKey(const QEvent* Event) {
     if (Event->type() != QEvent::KeyPress) return 0;
@@ -41,6 +43,18 @@ QString FundEntryKeyText(int Key) {
     if (Key >= 96 && Key <= 105) return QString(QChar('0' + (Key - 96)));
     if (Key >= 65 && Key <= 90) return QString(QChar('a' + (Key - 65)));
     return {};
+}
+
+QString ChooseFundByWizard(QWidget* Parent, const QLineEdit* Edit, QPoint Offset, const QString& KeyText) {
+    TKeyBoardFrm wizard(Parent);
+    wizard.UseGlobalCodeTable = true;
+    wizard.CreateCodeTable = [] { return CreateIstravelObject(); };
+    const QPoint at = Edit->mapToGlobal(QPoint(0, 0));
+    wizard.move(at + Offset);
+    wizard.LoadCodeTable();
+    wizard.StartWith(KeyText);
+    wizard.exec();
+    return wizard.GetSelectedCode();
 }
 
 bool TakeChosenFund(const QString& Chosen, QLineEdit* Edit, std::string& Code, std::string& Name) {

@@ -3,6 +3,7 @@
 // opens the code-lookup wizard with that key as its first text, and the chosen code is shown with
 // the fund's name from System/FundCodeTable.F10. Also the look of the account book's small lists
 // (QTreeWidget): flat, read-only, striped, the clicked row yellow.
+#include <QPoint>
 #include <QString>
 
 #include <functional>
@@ -12,6 +13,7 @@ class QEvent;
 class QComboBox;
 class QLineEdit;
 class QTreeWidget;
+class QWidget;
 
 // What a key event in the fund edit means: 0 for no key press; else the virtual key code (digits
 // 48..57, numeric-pad digits 96..105, letters 65..90, any other key -1).
@@ -22,6 +24,10 @@ int FundEntryVirtualKey(const QEvent* Event);
 bool FundEntryEvent(QEvent* Event, QLineEdit* Edit, const std::function<void(int Key)>& KeyDown);
 // The wizard's first text for a key ("0".."9", "a".."z"), "" for keys that open no wizard.
 QString FundEntryKeyText(int Key);
+// Runs the code-lookup wizard over the program's code table, modal to Parent, placed at Offset
+// from the fund edit's top-left corner, with the typed key as its first text (caret after it,
+// nothing selected, so the next key adds to it). The chosen code, or "" when none was chosen.
+QString ChooseFundByWizard(QWidget* Parent, const QLineEdit* Edit, QPoint Offset, const QString& KeyText);
 // Takes the wizard's choice: false (Edit cleared) for none or a code longer than six characters;
 // else Code is the six-digit code, Name the name from the code table ("" when not listed), and Edit
 // shows name + "（" + code + "）", or the code alone. A code table that does not unpack is deleted.

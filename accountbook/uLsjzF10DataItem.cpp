@@ -24,19 +24,34 @@ void TLsjzF10DataItem::Request(const std::string& Code, const std::string& URL, 
         return;
     }
     std::shared_ptr<TLeanDataItem> keep = SaveAfterRelease ? shared_from_this() : nullptr;
-    AddDownTask(FileName, URL, 1, [this, folder, keep](const std::string& Key, TMemoryStream& Stream) {
-        Stream.Seek(0);
-        SaveAndParse(folder, Key, Stream);
-    });
+    AddDownTask(
+        FileName, URL, 1,
+        [this, folder, keep](const std::string& Key, TMemoryStream& Stream) {
+            // Held across the save and the parse, so the answer read below is this file's.
+            std::lock_guard<std::recursive_mutex> g(Lock());
+            FAnswered = false;
+            Stream.Seek(0);
+            SaveAndParse(folder, Key, Stream);
+            if (!FAnswered) FireFailed(Key);
+        },
+        [this, keep, FileName](const std::string&, const std::string&) { FireFailed(FileName); });
+}
+
+void TLsjzF10DataItem::FireFailed(const std::string& FileName) {
+    std::lock_guard<std::recursive_mutex> g(Lock());
+    if (OnRequestFailed && !Detached()) OnRequestFailed(*this, FileName);
 }
 
 void TLsjzF10DataItem::ParseData(TMemoryStream& Stream) {
     TF10Header header;
     if (ReadF10Header(Stream, header) < F10HeaderSize || header.Group != LsjzGroup) return;
-    if (header.Kind == F10KindDateList)
+    if (header.Kind == F10KindDateList) {
+        FAnswered = true;
         Fire(OnDateListReady);
-    else if (header.Kind == LsjzYearKind)
+    } else if (header.Kind == LsjzYearKind) {
+        FAnswered = true;
         Fire(OnYearReady);
+    }
 }
 
 std::string TLsjzF10DataItem::YearPath(const std::string& Code, int Year) {

@@ -21,6 +21,10 @@ public:
 
     TNotifyEvent OnDateListReady;
     TNotifyEvent OnYearReady;
+    // A request that brought no date list or year file: the transfer failed, or what arrived
+    // does not unpack or is another kind of file. FileName is the name the request gave. The
+    // owner can then fall back on what is saved, so a fetch it started always ends.
+    std::function<void(Quendal::TF10DataItem& Sender, const std::string& FileName)> OnRequestFailed;
     // When set, each queued download keeps the item alive until its file is saved: a file that
     // arrives after the owner let go (Detach) is still saved for the next time, only not parsed.
     bool SaveAfterRelease = false;
@@ -28,4 +32,9 @@ public:
     // The server path of a year file and its file name ("<code>_<year>.F10").
     static std::string YearPath(const std::string& Code, int Year);
     static std::string YearFileName(const std::string& Code, int Year);
+
+private:
+    void FireFailed(const std::string& FileName);
+    // Set by ParseData when the file it read was a date list or a year file (under the lock).
+    bool FAnswered = false;
 };

@@ -29,8 +29,6 @@ struct TAccountWindows {
     std::function<void(QWidget* Owner, const std::string& Prefix)> AssetAllocation;
     std::function<void(QWidget* Owner, const std::string& Prefix)> FollowedFunds;
     std::function<void(QWidget* Owner, const std::string& Prefix)> RegularPlans;
-    std::function<void(QWidget* Owner, const std::string& Prefix)> Redemption;
-    std::function<void(QWidget* Owner, const std::string& Prefix)> Switch;
     std::function<TDividendSearch(QWidget* Owner, const std::string& Prefix)> FindMissingDividends;
 };
 TAccountWindows& AccountWindows();

@@ -63,8 +63,12 @@ void SetDateInt(QDateEdit* Edit, int32_t Date) {
 
 void BindYearReady(TLsjzF10DataItem& Item, QDialog* Dialog, std::function<void()> Fill) {
     // The dialog detaches the item before it dies, so no event names a freed dialog; a call
-    // still queued when it goes is dropped by Qt.
-    Item.OnYearReady = [Dialog, Fill = std::move(Fill)](Quendal::TF10DataItem&) {
+    // still queued when it goes is dropped by Qt. A request that brought nothing ends the fetch
+    // the same way: the value comes from what is saved, or the dialog says it found none.
+    Item.OnYearReady = [Dialog, Fill](Quendal::TF10DataItem&) {
+        QMetaObject::invokeMethod(Dialog, Fill, Qt::QueuedConnection);
+    };
+    Item.OnRequestFailed = [Dialog, Fill = std::move(Fill)](Quendal::TF10DataItem&, const std::string&) {
         QMetaObject::invokeMethod(Dialog, Fill, Qt::QueuedConnection);
     };
 }

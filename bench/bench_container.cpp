@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "AtomicFile.h"
+#include "MemoryReuse.h"
 #include "TMemoryStream.h"
 #include "uF10DataItem.h"
 #include "uF10DataTypes.h"
@@ -127,4 +128,12 @@ BENCHMARK(BM_ReadDateList500);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// The heap policy of the suite's programs (see MemoryReuse.h), so the reads run as they do there.
+int main(int argc, char** argv) {
+    KeepFreedMemoryForReuse();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

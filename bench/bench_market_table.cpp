@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "ByteReader.h"
+#include "MemoryReuse.h"
 #include "TMemoryStream.h"
 #include "uF10DataTypes.h"
 #include "uFundMarketFiles.h"
@@ -118,4 +119,12 @@ BENCHMARK(BM_ReadSSJJCP)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// The heap policy of the suite's programs (see MemoryReuse.h), so the reads run as they do there.
+int main(int argc, char** argv) {
+    KeepFreedMemoryForReuse();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

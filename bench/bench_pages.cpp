@@ -32,6 +32,7 @@
 #include "uPublicInterface.h"
 #include "uZLibCompress.h"
 #include "AtomicFile.h"
+#include "MemoryReuse.h"
 
 #ifndef SAMPLEDATA_PATH
 #define SAMPLEDATA_PATH "SampleData"
@@ -174,6 +175,7 @@ bool PrepareProgramFolder(const fs::path& Root) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    KeepFreedMemoryForReuse();   // as the main program starts
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const fs::path root = fs::temp_directory_path() / ("tirrowan_bench_pages_" + std::to_string(::getpid()));

@@ -219,6 +219,22 @@ void TDownThread::DoError(const THttpReq& Req) {
     }
 }
 
+namespace {
+// Tells the request itself that it failed, while its target (if any) is alive.
+void NotifyRequestFailed(const THttpReq& Req) {
+    if (!Req.OnFail) return;
+    try {
+        std::shared_ptr<const void> target;
+        if (Req.HasTarget) {
+            target = Req.Target.lock();
+            if (!target) return;
+        }
+        Req.OnFail(Req.Code, Req.URL);
+    } catch (...) {
+    }
+}
+}  // namespace
+
 void TDownThread::ProcessTask(THttpReq& Req) {
     if (Req.URL.empty()) return;
     TDownCenter::TShared& c = *FCenter;
@@ -232,11 +248,14 @@ void TDownThread::ProcessTask(THttpReq& Req) {
         }
         if (!ok) {
             Result.Clear();
+            // A transfer cut short because the center stops is no failure of the request.
+            if (!c.Terminated.load() && !c.Stopping.load()) NotifyRequestFailed(Req);
             DoError(Req);
             return;
         }
         if (Result.Size() == 0 || !Req.OnDone) {
             Result.Clear();
+            if (Req.OnDone) NotifyRequestFailed(Req);
             return;
         }
         std::shared_ptr<const void> target;
@@ -253,6 +272,7 @@ void TDownThread::ProcessTask(THttpReq& Req) {
         Result.Clear();
     } catch (...) {
         Result.Clear();
+        NotifyRequestFailed(Req);
         DoError(Req);
     }
 }

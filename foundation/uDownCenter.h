@@ -31,6 +31,10 @@ struct THttpReq {
     std::string URL;       // full URL of the file, without the cache-breaking query
     uint8_t Priority = 0;  // higher is served first
     TDownDoneEvent OnDone;
+    // The request's own failure notice: the transfer failed (after the policy's retries), the
+    // server sent nothing, or the completion raised. Runs on the worker, under the same target
+    // rule as OnDone; not called for requests dropped because the center stops.
+    TDownErrorEvent OnFail;
     // When set, the completion is called only while this object is alive, and the object is kept
     // alive for the duration of the call.
     std::weak_ptr<const void> Target;

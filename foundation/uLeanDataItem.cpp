@@ -20,7 +20,8 @@ void TLeanDataItem::LoadFromStream(TMemoryStream& Stream) {
     ParseData(payload);
 }
 
-void TLeanDataItem::AddDownTask(const std::string& Key, const std::string& URL, uint8_t Priority, TDownDoneEvent OnDone) {
+void TLeanDataItem::AddDownTask(const std::string& Key, const std::string& URL, uint8_t Priority, TDownDoneEvent OnDone,
+                                TDownErrorEvent OnFail) {
     try {
         if (!DownCenter) return;
         std::shared_ptr<TLeanDataItem> self = weak_from_this().lock();
@@ -30,6 +31,7 @@ void TLeanDataItem::AddDownTask(const std::string& Key, const std::string& URL, 
         req.URL = URL;
         req.Priority = Priority;
         req.OnDone = std::move(OnDone);
+        req.OnFail = std::move(OnFail);
         req.SetTarget(self);
         self.reset();
         DownCenter->AddTask(req);

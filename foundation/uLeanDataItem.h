@@ -24,7 +24,9 @@ public:
     // Unpacks under the lock and parses; a stream that does not unpack is ignored.
     virtual void LoadFromStream(TMemoryStream& Stream);
     // Queues a download keyed by Key with a weak reference to the item; errors are swallowed.
-    virtual void AddDownTask(const std::string& Key, const std::string& URL, uint8_t Priority, TDownDoneEvent OnDone);
+    // OnFail, when given, hears of a request that brought nothing (see THttpReq::OnFail).
+    virtual void AddDownTask(const std::string& Key, const std::string& URL, uint8_t Priority, TDownDoneEvent OnDone,
+                             TDownErrorEvent OnFail = nullptr);
 
     std::recursive_mutex& Lock() { return FLock; }
     // The owner lets go: after Detach returns no event fires any more.

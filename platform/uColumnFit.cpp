@@ -9,7 +9,14 @@
 #include <QTimer>
 #include <QTreeView>
 
+#include <QFontMetricsF>
+#include <QHash>
+
 #include <algorithm>
+#include <iterator>
+#include <cmath>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -79,9 +86,10 @@ QString LongestLine(const QFontMetrics& Fm, const QString& Text, int& Width) {
 
 }  // namespace
 
-TFigureKind FigureKind(const QString& Text, int Column, const QString& Title) {
+namespace {
+
+TFigureKind KindOf(const QString& Text, const TNumberShape& s, int Column, const QString& Title) {
     if (IsStars(Text)) return TFigureKind::Stars;
-    const TNumberShape s = ShapeOf(Text);
     if (s.Number) {
         if (s.Percent) return TFigureKind::Percent;
         if (s.Comma) return TFigureKind::Amount;
@@ -96,8 +104,7 @@ TFigureKind FigureKind(const QString& Text, int Column, const QString& Title) {
     return TFigureKind::Text;
 }
 
-QString WidestFigure(TFigureKind Kind, const QString& Sample) {
-    const TNumberShape s = ShapeOf(Sample);
+QString WidestOf(TFigureKind Kind, const TNumberShape& s, const QString& Sample) {
     const QString fraction = s.Decimals > 0 ? QString(QLatin1Char('.')) + Nines(s.Decimals) : QString();
     switch (Kind) {
     case TFigureKind::RowNumber: return QStringLiteral("9999");
@@ -113,6 +120,19 @@ QString WidestFigure(TFigureKind Kind, const QString& Sample) {
     }
     return Sample;
 }
+
+// The widest figure of a kind depends on the kind, the decimals and (net values) the sign only.
+int WidestKey(TFigureKind Kind, const TNumberShape& s) {
+    return (int(Kind) * 64 + std::min(s.Decimals, 31)) * 2 + (s.Negative ? 1 : 0);
+}
+
+}  // namespace
+
+TFigureKind FigureKind(const QString& Text, int Column, const QString& Title) {
+    return KindOf(Text, ShapeOf(Text), Column, Title);
+}
+
+QString WidestFigure(TFigureKind Kind, const QString& Sample) { return WidestOf(Kind, ShapeOf(Sample), Sample); }
 
 int CellTextWidth(const QAbstractItemView* View, const QModelIndex& Index, const QString& Text) {
     const QAbstractItemDelegate* d = View->itemDelegateForIndex(Index);
@@ -139,6 +159,108 @@ int HeaderTitleWidth(const QHeaderView* Header, int Section) {
     return w + 2 * Header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, Header);
 }
 
+namespace {
+
+// The widths of many texts at one cell font and margins, for the fit of a long table. A text made
+// only of characters laid out one after the other (Latin, digits, punctuation, Chinese, full-width
+// forms, symbols) has an estimate: the sum of its characters' advances (each looked up once),
+// rounded up, plus one pixel for kerning, never less than its measured width. A text whose estimate
+// already fits the column is not measured; every other text is measured whole (or takes the width
+// of a measured text of the same advances where neither can kern), so the column ends exactly as
+// wide as measuring every text would make it.
+class TCellWidths {
+public:
+    TCellWidths(const QAbstractItemDelegate* Delegate, const QVariant& RoleFont, const QFont& Font, int Margins)
+        : FDelegate(Delegate), FRoleFont(RoleFont), FFm(Font), FFmF(Font), FMargins(Margins) {
+        std::fill(std::begin(FLatin1), std::end(FLatin1), qreal(-1));
+    }
+
+    bool Matches(const QAbstractItemDelegate* Delegate, const QVariant& RoleFont) const {
+        return Delegate == FDelegate && RoleFont == FRoleFont;
+    }
+    // True the first time Key is met in Column.
+    bool FirstInColumn(int Column, int Key) {
+        if (Column != FColumn) {
+            FColumn = Column;
+            FKeys.clear();
+        }
+        if (FKeys.contains(Key)) return false;
+        FKeys.insert(Key);
+        return true;
+    }
+    // Widens Need (a cell width, margins included) to Text where Text needs more.
+    void Widen(const QString& Text, int& Need) {
+        bool plain = true;
+        const qreal sum = Advances(Text, plain);
+        if (sum >= 0 && int(std::ceil(sum)) + 1 + FMargins <= Need) return;
+        // Texts of digits and Chinese characters only are laid out without kerning: texts of the
+        // same advance sum (codes, names of one length) are as wide as each other.
+        const qint64 sumKey = plain && sum >= 0 ? qRound64(sum * 64) : -1;
+        if (sumKey >= 0) {
+            auto it = FBySum.constFind(sumKey);
+            if (it != FBySum.cend()) {
+                Need = std::max(Need, it.value() + FMargins);
+                return;
+            }
+        }
+        auto it = FMeasured.constFind(Text);
+        if (it == FMeasured.cend()) {
+            int w = 0;
+            LongestLine(FFm, Text, w);
+            it = FMeasured.insert(Text, w);
+        }
+        if (sumKey >= 0) FBySum.insert(sumKey, it.value());
+        Need = std::max(Need, it.value() + FMargins);
+    }
+
+private:
+    static bool LaidOutAlone(char16_t u) {
+        return (u >= 0x20 && u < 0x7F) || (u >= 0xA0 && u < 0x300) || (u >= 0x2010 && u < 0x2028) ||
+               (u >= 0x2030 && u < 0x205F) || (u >= 0x2100 && u < 0x2C00) || (u >= 0x2E80 && u < 0xA000) ||
+               (u >= 0xF900 && u < 0xFB00) || (u >= 0xFF01 && u < 0xFFEF);
+    }
+    static bool WithoutKerning(char16_t u) {
+        return (u >= '0' && u <= '9') || (u >= 0x3400 && u < 0xA000) || (u >= 0xFF10 && u <= 0xFF19);
+    }
+    // One character's advance, looked up once (Latin-1 in a table, the rest in a hash).
+    qreal Advance(QChar c) {
+        const char16_t u = c.unicode();
+        if (u < 0x100) {
+            if (FLatin1[u] < 0) FLatin1[u] = FFmF.horizontalAdvance(c);
+            return FLatin1[u];
+        }
+        auto it = FAdvance.constFind(u);
+        if (it == FAdvance.cend()) it = FAdvance.insert(u, FFmF.horizontalAdvance(c));
+        return it.value();
+    }
+    // The sum of the characters' advances, or -1 where only a real measure will do; Plain stays
+    // true while every character is one laid out without kerning.
+    qreal Advances(const QString& Text, bool& Plain) {
+        qreal sum = 0;
+        for (QChar c : Text) {
+            const char16_t u = c.unicode();
+            if (!LaidOutAlone(u)) return -1;
+            Plain = Plain && WithoutKerning(u);
+            sum += Advance(c);
+        }
+        return sum;
+    }
+
+    const QAbstractItemDelegate* FDelegate;
+    QVariant FRoleFont;
+    QFontMetrics FFm;
+    QFontMetricsF FFmF;
+    int FMargins;
+    qreal FLatin1[0x100];
+    QHash<char16_t, qreal> FAdvance;
+    QHash<QString, int> FMeasured;
+    QHash<qint64, int> FBySum;
+    int FColumn = -1;
+    QSet<int> FKeys;
+};
+
+}  // namespace
+
 void FitColumnsToFigures(QTreeView* View, int MaxRows) {
     QAbstractItemModel* m = View->model();
     if (!m) return;
@@ -146,22 +268,37 @@ void FitColumnsToFigures(QTreeView* View, int MaxRows) {
     const QModelIndex root = View->rootIndex();
     const int rows = std::min(m->rowCount(root), MaxRows);
     const int columns = m->columnCount(root);
+    // One set of widths per cell painter and font role met (most views: one for the whole view).
+    std::vector<std::unique_ptr<TCellWidths>> widths;
+    const auto widthsOf = [&](const QModelIndex& Index) -> TCellWidths& {
+        const QAbstractItemDelegate* d = View->itemDelegateForIndex(Index);
+        const QVariant role = Index.data(Qt::FontRole);
+        for (auto& w : widths)
+            if (w->Matches(d, role)) return *w;
+        const auto* space = dynamic_cast<const ICellTextSpace*>(d);
+        QFont font = space ? space->TextFont(View->font()) : View->font();
+        if (role.isValid()) font = qvariant_cast<QFont>(role).resolve(font);
+        const int margins = space ? space->TextMargins()
+                                  : 2 * (View->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, View) + 1);
+        widths.push_back(std::make_unique<TCellWidths>(d, role, font, margins));
+        return *widths.back();
+    };
     for (int c = 0; c < columns; ++c) {
         if (View->isColumnHidden(c)) continue;
         const QString title = m->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
         int need = h->isHidden() ? 0 : HeaderTitleWidth(h, c);
-        QSet<QString> measured;
         for (int r = 0; r < rows; ++r) {
             const QModelIndex idx = m->index(r, c, root);
             const QString text = idx.data(Qt::DisplayRole).toString();
-            const TFigureKind kind = FigureKind(text, c, title);
+            const TNumberShape shape = ShapeOf(text);
+            const TFigureKind kind = KindOf(text, shape, c, title);
             // Plain text may wrap in a view that wraps words; figures and names never do.
             if (kind == TFigureKind::Text && View->wordWrap()) continue;
-            for (const QString& t : {text, WidestFigure(kind, text)}) {
-                if (measured.contains(t)) continue;
-                measured.insert(t);
-                need = std::max(need, CellTextWidth(View, idx, t));
-            }
+            TCellWidths& w = widthsOf(idx);
+            w.Widen(text, need);
+            // Each widest figure once per column and cell font.
+            if (kind != TFigureKind::Text && w.FirstInColumn(c, WidestKey(kind, shape)))
+                w.Widen(WidestOf(kind, shape, text), need);
         }
         if (need > h->sectionSize(c)) h->resizeSection(c, need);
     }

@@ -8,10 +8,12 @@
 #include "frmBackAcc.h"
 #include "frmHelpTopic.h"
 #include "Gavrelle.h"
+#include "MemoryReuse.h"
 #include "uF10Exports.h"
 #include "uPublicInterface.h"
 
 int main(int argc, char* argv[]) {
+    KeepFreedMemoryForReuse();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromUtf8("Tirrowan基金投资分析软件"));
     InstallQtChinese();

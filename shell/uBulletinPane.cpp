@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -19,6 +20,13 @@ TBulletinPane::TBulletinPane(QWidget* Parent) : QWidget(Parent) {
     setPalette(pal);
     FTimer.setInterval(30);
     connect(&FTimer, &QTimer::timeout, this, &TBulletinPane::step);
+    // A text moving in a window nobody is working in costs a repaint every step for nothing: the
+    // marquee stands while another program has the focus and moves on when the suite gets it back.
+    if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        connect(app, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState State) {
+            FAppActive = State == Qt::ApplicationActive;
+            updateTimer();
+        });
 }
 
 void TBulletinPane::setText(const QString& Text) {
@@ -86,7 +94,7 @@ void TBulletinPane::updateTimer() {
         FWatchedWindow = w;
         if (FWatchedWindow && FWatchedWindow != this) FWatchedWindow->installEventFilter(this);
     }
-    const bool seen = isVisible() && !(w && w->isMinimized());
+    const bool seen = isVisible() && !(w && w->isMinimized()) && FAppActive;
     if (seen && !FTimer.isActive()) FTimer.start();
     if (!seen && FTimer.isActive()) FTimer.stop();
 }

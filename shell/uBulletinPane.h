@@ -38,7 +38,8 @@ protected:
 
 private:
     void step();
-    // Starts or stops the step timer as the pane can or cannot be seen.
+    // Starts or stops the step timer as the pane can or cannot be seen, and rests it while the user
+    // works in another program.
     void updateTimer();
     // The picture of the text, laid out when missing.
     const QPixmap& picture();
@@ -50,4 +51,6 @@ private:
     int FTextWidth = -1;   // advance of the text in the pane's font; -1 until measured
     QPixmap FPicture;
     QWidget* FWatchedWindow = nullptr;
+    // False once the application has lost the focus to another program, until it gets it back.
+    bool FAppActive = true;
 };

@@ -282,8 +282,11 @@ void TLsjzView::ClearValues() {
     TLNetValue->clear();
     FMaxJZ = 0;
     FMaxLJJZ = 0;
-    FillRowBars(SetHistoryJZ, HistoryCategoryAxis, {});
-    FillRowBars(SetHistoryLJJZ, HistoryCategoryAxis, {});
+    // Only the bars go: the row categories (unlabelled, without grid lines, so never seen) stay
+    // for the next fill, which keeps them where their number stays the same. Each category is a
+    // text item of the chart, costly to build again on every show.
+    FillRowBars(SetHistoryJZ, nullptr, {});
+    FillRowBars(SetHistoryLJJZ, nullptr, {});
 }
 
 void TLsjzView::FillYearList() {

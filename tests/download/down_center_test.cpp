@@ -132,11 +132,16 @@ TEST_F(DownCenterTest, EmptyBodyCallsNothingAndEmptyKeyOrURLIsIgnored) {
     TDownCenter center(TDownPolicy::For(TDownVariant::Morvith), FastHttp());
     std::atomic<int> errors{0};
     center.SetOnError([&](const std::string&, const std::string&) { ++errors; });
-    center.AddTask(Req("e", srv.Url("/q/empty.F10"), 1, rec.Handler()));
+    std::atomic<int> failed{0};
+    THttpReq empty = Req("e", srv.Url("/q/empty.F10"), 1, rec.Handler());
+    empty.OnFail = [&](const std::string& code, const std::string&) { failed += code == "e"; };
+    center.AddTask(empty);
     ASSERT_TRUE(WaitFor([&] { return srv.Server().RequestCount("empty.F10") == 1; }));
     ASSERT_TRUE(WaitIdle(center));
     EXPECT_EQ(rec.Count(), 0u);
     EXPECT_EQ(errors.load(), 0);
+    // The request itself hears that it brought nothing.
+    EXPECT_EQ(failed.load(), 1);
 
     center.AddTask(Req("", srv.Url("/q/a.F10"), 1, rec.Handler()));
     center.AddTask(Req("k", "", 1, rec.Handler()));
@@ -166,10 +171,16 @@ TEST_F(DownCenterTest, ThrowingCompletionDoesNotStopTheWorkers) {
     TDownCenter center(TDownPolicy::For(TDownVariant::Morvith), FastHttp());
     std::atomic<int> errors{0};
     center.SetOnError([&](const std::string&, const std::string&) { ++errors; });
+    std::atomic<int> failed{0};
     auto thrower = [](const std::string&, TMemoryStream&) { throw std::runtime_error("parse failed"); };
-    for (const char* f : {"a", "b", "c", "d"}) center.AddTask(Req(f, srv.Url(std::string("/q/") + f + ".F10"), 1, thrower));
+    for (const char* f : {"a", "b", "c", "d"}) {
+        THttpReq r = Req(f, srv.Url(std::string("/q/") + f + ".F10"), 1, thrower);
+        r.OnFail = [&](const std::string&, const std::string&) { ++failed; };
+        center.AddTask(r);
+    }
     ASSERT_TRUE(WaitIdle(center));
     EXPECT_EQ(errors.load(), 4);
+    EXPECT_EQ(failed.load(), 4);
     for (const char* f : {"x", "y", "h1", "h2"}) center.AddTask(Req(f, srv.Url(std::string("/q/") + f + ".F10"), 1, rec.Handler()));
     ASSERT_TRUE(WaitIdle(center));
     EXPECT_EQ(rec.Count(), 4u);
@@ -187,16 +198,27 @@ TEST_F(DownCenterTest, FailedTransfersNeverReachTheCompletionNorReuseEarlierByte
     TDownCenter center(TDownPolicy::For(TDownVariant::Morvith), FastHttp());
     std::atomic<int> errors{0};
     center.SetOnError([&](const std::string&, const std::string&) { ++errors; });
+    std::mutex failMutex;
+    std::vector<std::string> failedKeys;
+    auto withFail = [&](THttpReq r) {
+        r.OnFail = [&](const std::string& code, const std::string&) {
+            std::lock_guard<std::mutex> g(failMutex);
+            failedKeys.push_back(code);
+        };
+        return r;
+    };
     int expectedErrors = 0;
     for (const char* bad : {"/f/e404.F10", "/f/e500.F10", "/f/cut.F10", "/f/stall.F10", "/f/missing.F10"}) {
         // A good file first, so that a worker has earlier bytes it could wrongly hand on.
-        center.AddTask(Req("good", srv.Url("/q/a.F10"), 1, rec.Handler()));
+        center.AddTask(withFail(Req("good", srv.Url("/q/a.F10"), 1, rec.Handler())));
         ASSERT_TRUE(WaitIdle(center));
-        center.AddTask(Req("bad", srv.Url(bad), 1, rec.Handler()));
+        center.AddTask(withFail(Req("bad", srv.Url(bad), 1, rec.Handler())));
         ASSERT_TRUE(WaitIdle(center)) << bad;
         ++expectedErrors;
         EXPECT_EQ(errors.load(), expectedErrors) << bad;
     }
+    // Each failed request, and only those, heard of its own failure.
+    EXPECT_EQ(failedKeys, std::vector<std::string>(5, "bad"));
     auto keys = rec.Keys();
     EXPECT_EQ(std::count(keys.begin(), keys.end(), "bad"), 0);
     EXPECT_EQ(std::count(keys.begin(), keys.end(), "good"), 5);
@@ -288,6 +310,7 @@ TEST_F(DownCenterTest, RequestWithDeadTargetIsNotCompleted) {
     THttpReq r = Req("a", srv.Url("/q/a.F10"), 1, nullptr);
     Target* raw = target.get();
     r.OnDone = [raw](const std::string&, TMemoryStream&) { ++*raw->calls; };
+    r.OnFail = [raw](const std::string&, const std::string&) { ++*raw->calls; };
     r.SetTarget(target);
     center.AddTask(r);
     r.OnDone = nullptr;

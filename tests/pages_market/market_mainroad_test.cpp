@@ -58,10 +58,11 @@ protected:
     }
     TF10Frm& Window() { return *TControlCenterFactory::GetControlCenter()->FundForm; }
     TMarketFrame* Shown() { return qobject_cast<TMarketFrame*>(Window().Frame); }
-    // Shows a page and waits until its table has rows (the download workers run at idle priority).
+    // Shows a page and waits until its table has rows. The download workers run at idle priority, so
+    // on a machine busy with other work the ceiling is generous; the wait ends as soon as rows are in.
     bool ShowAndWait(const TPageCase& c) {
         F10ShowCodeNum(c.code, c.page);
-        return QTest::qWaitFor([&] { return Shown() && Shown()->RowCount() > 0 && Shown()->pnlNoData->isHidden(); }, 60000);
+        return QTest::qWaitFor([&] { return Shown() && Shown()->RowCount() > 0 && Shown()->pnlNoData->isHidden(); }, 180000);
     }
 
     TempFolder ServerRoot;
@@ -89,7 +90,7 @@ TEST_F(MarketMainRoad, EveryTableFillsFromTheSampleServer) {
     TMarketFrame* f = Shown();
     f->ComboDateList->setCurrentIndex(6);   // by code
     EXPECT_EQ(f->Category, 7000);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return f->RowCount() > 1 && f->MarketItem()->FilePeriod == 7000; }, 60000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f->RowCount() > 1 && f->MarketItem()->FilePeriod == 7000; }, 180000));
     EXPECT_LT(f->CellText(0, 2), f->CellText(1, 2));
 }
 

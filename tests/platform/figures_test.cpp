@@ -106,6 +106,71 @@ TEST(ColumnFit, ExtremeFiguresShowAndFit) {
     EXPECT_GE(t.view.columnWidth(2), QFontMetrics(big).horizontalAdvance("-999.99%") + delegate->TextMargins());
 }
 
+// A long table measured in bulk gets the same widths as measuring every cell's text and widest
+// figure one by one: texts that kern ("AV", "To."), codes and names of one length, mixed names,
+// marks, characters outside the basic plane, line breaks, bold cells in a bigger font, and a run of
+// texts each a pixel or so wider than the one before.
+TEST(ColumnFit, LongTableFitsExactlyAsMeasuringEveryCell) {
+    // Two letters whose advances differ least: swapping one for the other widens a text by that.
+    const QFontMetricsF fm(QTreeView().font());
+    const QString letters = QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    QChar narrow = 'i', wide = 'l';
+    qreal step = 1e9;
+    for (QChar a : letters)
+        for (QChar b : letters) {
+            const qreal d = fm.horizontalAdvance(b) - fm.horizontalAdvance(a);
+            if (d > 0 && d < step) { step = d; narrow = a; wide = b; }
+        }
+    QStringList growing;
+    for (int i = 0; i <= 20; ++i) growing << QString(i, wide) + QString(20 - i, narrow);
+    const QStringList texts = {
+        "000001", "519999", "华夏成长混合", "嘉实优势债券", "易方达指数增强", "华夏上证50ETF联接A", "AVAVAVAV",
+        "To.Wa.Ty", "(LOF)", "-12.34%", "999.99%", "1.2345", "-0.0012", "1,234,567.89", "★★★", "☆☆☆☆☆",
+        "e\u0301e\u0301e\u0301", QString::fromUtf8("𠀀𠀁基金"), "a\nbbbbbbbbbb", "ffi ffl fi", "Ｗ１２３", "—…—"};
+    for (int pass = 0; pass < 2; ++pass) {
+        QStandardItemModel model(0, 4);
+        model.setHorizontalHeaderLabels({"序号", "基金名称", "数值", "说明"});
+        for (int r = 0; r < 1200; ++r) {
+            QList<QStandardItem*> row;
+            row << new QStandardItem(QString::number(r + 1));
+            for (int c = 1; c < 4; ++c) {
+                const QString text = c == 3 && r < growing.size() ? growing[r] : texts[(r * (c + 2) + c) % texts.size()];
+                auto* item = new QStandardItem(text);
+                if (pass == 1 && r % 7 == 3) {
+                    QFont bold;
+                    bold.setBold(true);
+                    item->setFont(bold);
+                }
+                row << item;
+            }
+            model.appendRow(row);
+        }
+        QTreeView view;
+        view.setModel(&model);
+        if (pass == 1) {
+            auto* delegate = new TListCellDelegate(&view);
+            QFont big(QStringLiteral("宋体"));
+            big.setPixelSize(15);
+            delegate->SetRowFont(big);
+            view.setItemDelegate(delegate);
+        }
+        view.header()->setStretchLastSection(false);
+        for (int c = 0; c < 4; ++c) view.setColumnWidth(c, 5);
+        FitColumnsToFigures(&view);
+        for (int c = 0; c < 4; ++c) {
+            const QString title = model.headerData(c, Qt::Horizontal).toString();
+            int need = HeaderTitleWidth(view.header(), c);
+            for (int r = 0; r < 1000; ++r) {
+                const QModelIndex idx = model.index(r, c);
+                const QString text = idx.data().toString();
+                need = std::max({need, CellTextWidth(&view, idx, text),
+                                 CellTextWidth(&view, idx, WidestFigure(FigureKind(text, c, title), text))});
+            }
+            EXPECT_EQ(view.columnWidth(c), need) << "pass " << pass << " column " << c;
+        }
+    }
+}
+
 TEST(ExcelWorkbook, NumbersAsNumbersInTheirFormatTextsAsText) {
     struct Case {
         const char* text;

@@ -176,6 +176,28 @@ TEST_F(TradeDialogs, NetValueFetchEndsWithTheButtonEnabled) {
     EXPECT_EQ(MessageTexts().last(), "没有得到该日的净值数据,您可以手工填入.");
 }
 
+TEST_F(TradeDialogs, NetValueFetchThatBringsNothingStillEnds) {
+    // The server lacks the year file, or sends bytes that do not unpack: the fetch ends with the
+    // button enabled, and the value of a year file saved earlier is still used.
+    Save({Trade("000001", "基金一", ttPurchaseFront, 1000)});
+    TAddShuHui d;
+    d.AccountPrefix = prefix_;
+    d.InitDialog();
+    d.ShuHuiDate->setDate(QDate(2007, 3, 20));
+    d.HqjzTool->click();
+    ASSERT_TRUE(WaitFor([&] { return d.HqjzTool->isEnabled(); }));
+    EXPECT_EQ(MessageTexts().last(), "没有得到该日的净值数据,您可以手工填入.");
+
+    WritePacked("Data/F10/Fund/LSJJJZ/000001/000001_2007.F10", hand::Year(2007, {{20070320, 1.07f}}));
+    server_.PutFile("F10DATA/XFile/fund/LSJJJZ/000001/000001_2007.F10", {'n', 'o', 't', ' ', 'z', 'l', 'i', 'b'});
+    d.ShuHuiDate->setDate(QDate(2007, 3, 19));
+    d.ShuHuiDate->setDate(QDate(2007, 3, 20));
+    d.HqjzTool->click();
+    EXPECT_FALSE(d.HqjzTool->isEnabled());
+    ASSERT_TRUE(WaitFor([&] { return d.HqjzTool->isEnabled(); }));
+    EXPECT_EQ(d.ShuHuiJZ->text(), "1.0700");
+}
+
 // The dividend table: 000001 and 000003 share switch group 7, 000002 is in group 0.
 std::vector<uint8_t> BonusTable() {
     TFundBonus bonus;

@@ -32,6 +32,15 @@ TEST(BulletinPane, StepsRunOnlyWhileTheWindowCanBeSeen) {
     EXPECT_FALSE(pane->isScrolling());
     pane->show();
     EXPECT_TRUE(pane->isScrolling());
+    // Another program takes the focus: the marquee rests until the suite has it again.
+    auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    emit app->applicationStateChanged(Qt::ApplicationInactive);
+    EXPECT_FALSE(pane->isScrolling());
+    pane->hide();
+    pane->show();
+    EXPECT_FALSE(pane->isScrolling());
+    emit app->applicationStateChanged(Qt::ApplicationActive);
+    EXPECT_TRUE(pane->isScrolling());
 }
 
 // Counts the pixels of the pane's text colour in a picture of the pane.
