@@ -3,6 +3,7 @@
 // Chinese characters, share counts and amounts near a hundred million, net values that fell by 90 %
 // or rose by 146 %. Also the numbers these windows show and read under a comma-decimal locale.
 #include <QAbstractSpinBox>
+#include <QChartView>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QPushButton>
@@ -17,6 +18,7 @@
 #include <QTreeView>
 #include <QTreeWidget>
 
+#include "ChartProbe.h"
 #include "CommaLocale.h"
 #include "GbkCodec.h"
 #include "ItemViewFit.h"
@@ -307,6 +309,11 @@ TEST_F(ExtremeAccount, ReportWindows) {
         ASSERT_TRUE(WaitFor([&] { return w.Model->rowCount() >= 3; }));
         ShowWindow(w, {1000, 700});
         ExpectTextsWhole(&w);
+        // The yield axis: round percentages, no "-0%".
+        EXPECT_CHART_READS_RIGHT(w.LineChart, TChartExpect{.TimeAxis = false});
+        const TChartReading chart = ReadChart(w.LineChart);
+        EXPECT_FALSE(chart.LeftLabels.isEmpty());
+        for (const TDrawnText& label : chart.LeftLabels) EXPECT_NE(label.Text, "-0%");
         ExpectTablesWhole(w, "quendal_edge_lsyk");
     }
     {
