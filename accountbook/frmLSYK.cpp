@@ -328,6 +328,8 @@ void TLSYK::DrawYieldCurve() {
     }
     const double pad = std::max(1.0, (high - low) * 0.05);
     AxisY->setRange(low - pad, high + pad);
+    // Ticks on round percentages, zero among them (an odd start reads as "-0%", "2%", "5%").
+    AxisY->applyNiceNumbers();
 }
 
 void TLSYK::RzFundNameChange() {

@@ -14,6 +14,7 @@
 #include "uAccountRecords.h"
 #include "uCommonFuncs.h"
 #include "uFormat.h"
+#include "uFundEntry.h"
 #include "uLsjzF10DataItem.h"
 #include "uQuendalServices.h"
 #include "uTradeDialogParts.h"
@@ -29,6 +30,7 @@ TAddShuHui::TAddShuHui(QWidget* Owner) : QDialog(Owner) {
     ComboCodeName = new QComboBox(this);
     ComboCodeName->setObjectName("ComboCodeName");
     ComboCodeName->setMinimumContentsLength(18);
+    KeepComboWideForEntries(ComboCodeName);
     grid->addWidget(ComboCodeName, row, 1, 1, 2);
     grid->addWidget(HelpMark(this, "HelpFund", "请选择当前账户中您要赎回的基金。"), row++, 3);
 

@@ -17,6 +17,7 @@
 #include <cmath>
 
 #include "MessageService.h"
+#include "uColumnFit.h"
 #include "uFormat.h"
 #include "uHoldings.h"
 #include "uPluginLauncher.h"
@@ -71,6 +72,7 @@ TZCPZ::TZCPZ(QWidget* Owner) : QDialog(Owner) {
     TLInfo->setHeaderLabels({"基金名称", "基金代码", "雷达", "单位净值", "持有份额", "持有市值", "比例(按市值)"});
     TLInfo->setColumnWidth(colName, 140);
     for (int c = colCode; c < ColumnCount; ++c) TLInfo->setColumnWidth(c, 100);
+    KeepColumnsFitted(TLInfo);
     TLInfo->setStyleSheet("QTreeView::item:selected { background: #ffff00; color: black; }");
     lowerLayout->addWidget(TLInfo, 1);
     pnlRadio = new QWidget(lower);

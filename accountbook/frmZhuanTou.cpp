@@ -18,6 +18,7 @@
 #include "uAccountRecords.h"
 #include "uCommonFuncs.h"
 #include "uFormat.h"
+#include "uFundEntry.h"
 #include "uFundSsgk.h"
 #include "uLsjzF10DataItem.h"
 #include "uTradeDialogParts.h"
@@ -37,6 +38,7 @@ TAddZhuanTou::TAddZhuanTou(QWidget* Owner) : QDialog(Owner) {
     ZhuanChuCodeName = new QComboBox(this);
     ZhuanChuCodeName->setObjectName("ZhuanChuCodeName");
     ZhuanChuCodeName->setMinimumContentsLength(18);
+    KeepComboWideForEntries(ZhuanChuCodeName);
     grid->addWidget(ZhuanChuCodeName, row, 1, 1, 2);
     grid->addWidget(HelpMark(this, "HelpOut", QString()), row++, 3);
 
@@ -44,6 +46,7 @@ TAddZhuanTou::TAddZhuanTou(QWidget* Owner) : QDialog(Owner) {
     ZhuanRuCodeName = new QComboBox(this);
     ZhuanRuCodeName->setObjectName("ZhuanRuCodeName");
     ZhuanRuCodeName->setMinimumContentsLength(18);
+    KeepComboWideForEntries(ZhuanRuCodeName);
     grid->addWidget(ZhuanRuCodeName, row, 1, 1, 2);
     grid->addWidget(HelpMark(this, "HelpIn", QString()), row++, 3);
 

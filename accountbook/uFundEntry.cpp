@@ -1,12 +1,18 @@
 #include "uFundEntry.h"
 
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTreeWidget>
+
+#include <algorithm>
 
 #include "AtomicFile.h"
 #include "KeyWizard.h"
 #include "MessageService.h"
+#include "uColumnFit.h"
 #include "uCommonFuncs.h"
 #include "uFundCodeTable.h"
 #include "uPublicInterface.h"
@@ -78,6 +84,34 @@ bool TakeChosenFund(const QString& Chosen, QLineEdit* Edit, std::string& Code, s
     return true;
 }
 
+namespace {
+
+void FitComboToEntries(QComboBox* List) {
+    int text = 0;
+    for (int i = 0; i < List->count(); ++i) text = std::max(text, List->fontMetrics().horizontalAdvance(List->itemText(i)));
+    // The style's frame and arrow around the text field, measured at the present width.
+    QStyleOptionComboBox option;
+    option.initFrom(List);
+    option.editable = List->isEditable();
+    option.frame = List->hasFrame();
+    const QRect field = List->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, List);
+    const int around = option.rect.width() - field.width();
+    // The text is drawn a pixel inside the field on either side.
+    List->setMinimumWidth(std::max(List->minimumSizeHint().width(), text + 2 + around));
+}
+
+}  // namespace
+
+void KeepComboWideForEntries(QComboBox* List) {
+    FitComboToEntries(List);
+    QAbstractItemModel* m = List->model();
+    const auto refit = [List] { FitComboToEntries(List); };
+    QObject::connect(m, &QAbstractItemModel::rowsInserted, List, refit);
+    QObject::connect(m, &QAbstractItemModel::rowsRemoved, List, refit);
+    QObject::connect(m, &QAbstractItemModel::modelReset, List, refit);
+    QObject::connect(m, &QAbstractItemModel::dataChanged, List, refit);
+}
+
 void SetupSmallList(QTreeWidget* List) {
     List->setRootIsDecorated(false);
     List->setUniformRowHeights(true);
@@ -103,4 +137,6 @@ void FitSmallListColumns(QTreeWidget* List) {
         List->resizeColumnToContents(c);
         List->setColumnWidth(c, List->columnWidth(c) + 12);
     }
+    // Room for the widest figure of each column's kind as well, not only for today's texts.
+    FitColumnsToFigures(List);
 }

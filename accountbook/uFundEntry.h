@@ -10,6 +10,7 @@
 #include <string>
 
 class QEvent;
+class QComboBox;
 class QLineEdit;
 class QTreeWidget;
 class QWidget;
@@ -32,9 +33,14 @@ QString ChooseFundByWizard(QWidget* Parent, const QLineEdit* Edit, QPoint Offset
 // shows name + "（" + code + "）", or the code alone. A code table that does not unpack is deleted.
 bool TakeChosenFund(const QString& Chosen, QLineEdit* Edit, std::string& Code, std::string& Name);
 
+// Keeps List at least as wide as its longest entry needs to show whole (a fund's name and code cut
+// short could be taken for another fund), now and whenever its entries change.
+void KeepComboWideForEntries(QComboBox* List);
+
 // Flat, read-only, single selection; the selection paints nothing over the row colours.
 void SetupSmallList(QTreeWidget* List);
-// Widens every column to its widest text (title included), so that every figure shows whole.
+// Sets every column to its widest text (title included) and widens it to the widest figure of its
+// kind, so that every figure shows whole.
 void FitSmallListColumns(QTreeWidget* List);
 // Stripes (white and RGB 255,255,238) and, once SelectionShown, the current row yellow.
 void PaintSmallListRows(QTreeWidget* List, bool SelectionShown);

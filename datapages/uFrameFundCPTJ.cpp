@@ -3,6 +3,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLegend>
@@ -27,6 +28,9 @@ constexpr int PageWidth = 900;
 constexpr int InfoEmptyHeight = 86;
 constexpr int InfoCaptionHeight = 20;
 constexpr int InfoBottomHeight = 8;
+// The legend beside the pie has about 300 px for a line: a seat name takes at most this much,
+// its share the rest.
+constexpr int LegendNameWidth = 220;
 
 const char* const kKinds[] = {"股票国债成交", "股票成交", "国债成交", "回购成交", "佣金"};
 
@@ -269,6 +273,7 @@ void TFundCPTJFrame::DrawPie(int Kind) {
     chrPercent->chart()->addSeries(pie);
     PercentPie = pie;
     const QList<QLegendMarker*> markers = chrPercent->chart()->legend()->markers(pie);
+    const QFontMetrics legendMetrics(chrPercent->chart()->legend()->font());
     for (int i = 0; i < int(slices.size()); ++i) {
         QPieSlice* slice = pie->slices().at(i);
         const QColor c = SeatSliceColor(slices[i].Seat);
@@ -276,8 +281,10 @@ void TFundCPTJFrame::DrawPie(int Kind) {
         slice->setBorderColor(Qt::white);
         FSliceSeats.append(slices[i].Seat);
         // The legend shows each seat's part of the pie; without slices there is no sum to divide by.
+        // A long seat name is shortened in the middle so that the legend never cuts the share.
         if (i < markers.size() && total > 0)
-            markers[i]->setLabel(slices[i].Label + PageText::Percent(slices[i].Share / total * 100.0));
+            markers[i]->setLabel(legendMetrics.elidedText(slices[i].Label.trimmed(), Qt::ElideMiddle, LegendNameWidth) +
+                                 QStringLiteral("  ") + PageText::Percent(slices[i].Share / total * 100.0));
     }
     chrPercent->chart()->update();
 }

@@ -4,6 +4,11 @@
 
 #include "uPageColors.h"
 
+QString ShownCellText(const QFontMetrics& Metrics, const QString& Text, int Width) {
+    if (Metrics.horizontalAdvance(Text) <= Width) return Text;
+    return Metrics.elidedText(Text, Qt::ElideRight, Width);
+}
+
 TMarketCellDelegate::TMarketCellDelegate(QObject* Parent) : QStyledItemDelegate(Parent) {}
 
 TCellLook TMarketCellDelegate::LookOf(const QModelIndex& index, bool Selected) const {
@@ -28,8 +33,9 @@ void TMarketCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     painter->setFont(f);
     painter->setPen(look.Foreground);
     const QRect textRect = option.rect.adjusted(2, 0, -2, 0);
-    const QString shown = QFontMetrics(f).elidedText(look.Text, Qt::ElideRight, textRect.width());
-    painter->drawText(textRect, int(look.Align), shown);
+    // A whole text may pass its whole-pixel width by a fraction of a pixel: it is drawn unclipped
+    // into the cell's margin rather than losing its last digit.
+    painter->drawText(textRect, int(look.Align) | Qt::TextDontClip, ShownCellText(QFontMetrics(f), look.Text, textRect.width()));
     painter->setPen(WinColor(PageColor::GridLine));
     painter->drawLine(option.rect.topRight(), option.rect.bottomRight());
     painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());

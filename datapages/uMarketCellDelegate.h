@@ -11,6 +11,13 @@
 
 #include "uF10CellDelegate.h"   // TCellLook
 
+class QFontMetrics;
+
+// The text a cell of Width pixels shows: the whole text when its advance (the whole-pixel measure
+// the column fit uses) fits, else the text elided on the right. Eliding by the fractional width
+// instead would cut figures the fit made exactly wide enough.
+QString ShownCellText(const QFontMetrics& Metrics, const QString& Text, int Width);
+
 using TMarketDrawCell = std::function<void(int Row, int Column, bool Selected, TCellLook& Look)>;
 
 class TMarketCellDelegate : public QStyledItemDelegate, public ICellTextSpace {

@@ -10,6 +10,8 @@ out="$(realpath -m "${1:-$root/gallery}")"
 build="$(realpath -m "${2:-$root/build}")"
 mkdir -p "$out"
 export TIRROWAN_SCREENSHOT_DIR="$out"
+# The sanitizer builds: a leak in a system library at exit is no fault of a picture.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
 run=()
 if command -v xvfb-run >/dev/null 2>&1; then
   run=(xvfb-run -a -s "-screen 0 1400x1000x24")
@@ -27,7 +29,8 @@ shots=(
   "bin/selkiran_tests:*Screenshot*"
   "bin/druvaine_tests:*Screenshot*"
   "bin/shell_ext_tests:ShellScreenshots.*"
-  "bin/quendal_tests:MainWindow.EveryFigureWhole*"
+  "bin/quendal_tests:MainWindow.EveryFigureWhole*:Screenshot.*:ExtremeAccount.*"
+  "bin/pages_series_tests:Screenshot.*:SeriesFigures.*"
 )
 status=0
 for s in "${shots[@]}"; do

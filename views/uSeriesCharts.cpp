@@ -144,6 +144,10 @@ QHorizontalBarSeries* AddRowBarSeries(const TRowBarChart& Bars, const char* Name
     return s;
 }
 
+namespace {
+void LabelSteps(QCategoryAxis* Axis);
+}
+
 void PlaceRowBarChart(const TRowBarChart& Bars, int Left, int Top, int Width, int RowsHeight) {
     constexpr int plotLeft = 8, plotRight = 60;
     const int rows = std::max(RowsHeight, 1);
@@ -153,7 +157,12 @@ void PlaceRowBarChart(const TRowBarChart& Bars, int Left, int Top, int Width, in
     Bars.View->setGeometry(Left, Top - RowBarLabelTop, Width, RowBarLabelTop + rows + RowBarLabelSpace);
     Bars.View->lower();
     // The plot area runs beside the rows, one bar per row; the value labels go below it.
-    Bars.View->chart()->setPlotArea(QRectF(plotLeft, RowBarLabelTop, std::max(Width - plotLeft - plotRight, 10), rows));
+    const int plotWidth = std::max(Width - plotLeft - plotRight, 10);
+    Bars.View->chart()->setPlotArea(QRectF(plotLeft, RowBarLabelTop, plotWidth, rows));
+    if (Bars.ValueAxis && Bars.ValueAxis->property("plotWidth").toInt() != plotWidth) {
+        Bars.ValueAxis->setProperty("plotWidth", plotWidth);
+        LabelSteps(Bars.ValueAxis);
+    }
 }
 
 QScrollArea* MakeRowsScrollBox(QFrame* Panel) {
@@ -217,13 +226,41 @@ QString TrimmedNumber(double Value) {
     return t == QStringLiteral("-0") ? QStringLiteral("0") : t;
 }
 
-void SetStepLabels(QCategoryAxis* Axis, double Low, double High, double Step, const QString& Unit) {
+namespace {
+
+// The labels of a step axis: every Step, or every multiple of Step (2, 5, 10, 20, 50, ...) when
+// the labels would not fit side by side in the plot's width ("plotWidth", once the chart is
+// placed), since Qt would cut every label of a crowded axis to "...".
+void LabelSteps(QCategoryAxis* Axis) {
     for (const QString& label : Axis->categoriesLabels()) Axis->remove(label);
-    if (!(Step > 0) || !(High > Low)) return;
-    Axis->setRange(Low, High);
-    Axis->setStartValue(Low);
-    // Labels sit on multiples of Step, from the first one at or above Low.
-    double v = std::ceil(Low / Step - 1e-9) * Step;
-    for (int guard = 0; v <= High + 1e-9 && guard < 1000; v += Step, ++guard)
-        Axis->append(TrimmedNumber(std::abs(v) < 1e-12 ? 0.0 : v) + Unit, v);
+    const double low = Axis->property("stepLow").toDouble();
+    const double high = Axis->property("stepHigh").toDouble();
+    const double base = Axis->property("step").toDouble();
+    const QString unit = Axis->property("stepUnit").toString();
+    if (!(base > 0) || !(high > low)) return;
+    const int width = Axis->property("plotWidth").toInt();
+    const QFontMetrics fm(Axis->labelsFont());
+    const int room = std::max(fm.horizontalAdvance(TrimmedNumber(low) + unit), fm.horizontalAdvance(TrimmedNumber(high) + unit)) +
+                     fm.horizontalAdvance(QStringLiteral("00"));
+    double step = base;
+    for (int i = 0; width > 0 && (high - low) / step * room > width && i < 30; ++i)
+        step = base * std::pow(10.0, i / 3) * (i % 3 == 0 ? 2 : i % 3 == 1 ? 5 : 10);
+    // Labels sit on multiples of the step, from the first one at or above Low.
+    double v = std::ceil(low / step - 1e-9) * step;
+    for (int guard = 0; v <= high + 1e-9 && guard < 1000; v += step, ++guard)
+        Axis->append(TrimmedNumber(std::abs(v) < 1e-12 ? 0.0 : v) + unit, v);
+}
+
+}  // namespace
+
+void SetStepLabels(QCategoryAxis* Axis, double Low, double High, double Step, const QString& Unit) {
+    Axis->setProperty("stepLow", Low);
+    Axis->setProperty("stepHigh", High);
+    Axis->setProperty("step", Step);
+    Axis->setProperty("stepUnit", Unit);
+    if (Step > 0 && High > Low) {
+        Axis->setRange(Low, High);
+        Axis->setStartValue(Low);
+    }
+    LabelSteps(Axis);
 }

@@ -82,7 +82,8 @@ void FillRowBars(QBarSet* Set, QBarCategoryAxis* Axis, const QList<qreal>& Value
 inline int RowBarIndex(int Rows, int Row) { return Rows - 1 - Row; }
 
 // Value-axis labels every Step from Low up to High, "#,##0.####" followed by Unit; the axis range
-// becomes Low..High.
+// becomes Low..High. Where the labels would crowd the plot placed by PlaceRowBarChart, they go
+// every 2, 5, 10, ... steps instead, so each stays whole.
 void SetStepLabels(QCategoryAxis* Axis, double Low, double High, double Step, const QString& Unit);
 // "#,##0.####": thousands separators, at most four decimals, no trailing zeros.
 QString TrimmedNumber(double Value);

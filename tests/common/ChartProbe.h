@@ -161,9 +161,16 @@ inline QString ChartFaults(QChartView* View, const TChartExpect& Expect = {}) {
     const QString who = View->objectName() + QStringLiteral(": ");
     auto cut = [](const QString& t) { return t.contains(QStringLiteral("...")) || t.contains(QChar(0x2026)); };
     const QRectF shown = View->mapToScene(View->viewport()->rect()).boundingRect().adjusted(-1, -1, 1, 1);
+    // A legend entry drawn as its label is whole: a "…" in it is the page's own shortening of a name.
+    auto asLabel = [&r](const TDrawnText& d) {
+        for (const QString& want : r.LegendLabels)
+            if (d.Text.simplified() == want.simplified()) return true;
+        return false;
+    };
     for (const QList<TDrawnText>* list : {&r.BottomLabels, &r.LeftLabels, &r.LegendTexts, &r.OtherTexts})
         for (const TDrawnText& d : *list) {
-            if (cut(d.Text)) faults << who + QStringLiteral("text cut: \"") + d.Text + QStringLiteral("\"");
+            if (cut(d.Text) && !(list == &r.LegendTexts && asLabel(d)))
+                faults << who + QStringLiteral("text cut: \"") + d.Text + QStringLiteral("\"");
             if (!shown.contains(d.Rect)) faults << who + QStringLiteral("text outside the chart: \"") + d.Text + QStringLiteral("\"");
         }
     for (const QString& want : r.LegendLabels) {

@@ -12,6 +12,8 @@
 // -99,999,999.99, five stars, a fund name of ten characters: WidestFigure in uColumnFit.h), so
 // ordinary sample data is enough. Plain text may wrap in a view that wraps words; figures never.
 //
+// With TIRROWAN_WIDTHS_FILE set it also notes the set and shown width of every column (ColumnWidthLog.h).
+//
 //     ShowExtremeFigures(&window);          // for pictures: puts those widest figures into the cells
 //
 // Link the test with platform (for uColumnFit) and Qt Widgets.
@@ -27,6 +29,7 @@
 #include <QTreeView>
 #include <QTreeWidget>
 
+#include "ColumnWidthLog.h"
 #include "uColumnFit.h"
 
 namespace itemviewfit {
@@ -132,6 +135,7 @@ inline QStringList FigureFaults(QWidget* Window, int MaxRows = 500) {
 // Fails the running test with every fault of Window; true when there was none.
 inline bool ExpectFiguresWhole(QWidget* Window, int MaxRows = 500) {
     const QStringList faults = FigureFaults(Window, MaxRows);
+    LogColumnWidths(Window);
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " cut figures:\n" << faults.mid(0, 40).join(QLatin1Char('\n')).toStdString();
     return faults.isEmpty();
 }

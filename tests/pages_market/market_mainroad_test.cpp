@@ -107,6 +107,7 @@ TEST_F(MarketMainRoad, Screenshots) {
         Host.grab().save(dir + QStringLiteral("/market_page%1.png").arg(int(c.page)));
         // The same table with the widest figure of every column.
         ShowExtremeFigures(Shown());
+        ExpectFiguresWhole(Shown());
         QTest::qWait(100);
         Host.grab().save(dir + QStringLiteral("/market_page%1_extreme.png").arg(int(c.page)));
     }

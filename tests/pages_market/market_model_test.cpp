@@ -40,3 +40,24 @@ TEST(MarketTableModel, CellsRawValuesAndResets) {
 }
 
 }  // namespace
+
+#include <QFontMetrics>
+
+#include "uMarketCellDelegate.h"
+
+TEST(MarketCell, AFigureTheColumnWasFittedToIsShownWhole) {
+    // The column fit gives a cell the whole-pixel advance of its widest figure; the painter must
+    // then show that figure whole even where its fractional width is a little larger.
+    QFont font;
+    font.setPixelSize(12);
+    const QFontMetrics fm(font);
+    for (const QString text : {QStringLiteral("-999.99%"), QStringLiteral("99,999,999.99"), QStringLiteral("中证五百指数增强基金"),
+                               QStringLiteral("12.3456"), QStringLiteral("9999")}) {
+        const int fitted = fm.horizontalAdvance(text);
+        EXPECT_EQ(ShownCellText(fm, text, fitted), text) << text.toStdString();
+        EXPECT_EQ(ShownCellText(fm, text, fitted + 5), text) << text.toStdString();
+        const QString cut = ShownCellText(fm, text, fitted - 2);
+        EXPECT_NE(cut, text) << text.toStdString();
+        EXPECT_TRUE(cut.endsWith(QChar(0x2026))) << cut.toStdString();
+    }
+}

@@ -1,5 +1,5 @@
 // Pictures of the net-value history, premium and discount, and trading statistics pages for a
-// person to look at: run with F10_SCREENSHOT_DIR set (under Xvfb with the CJK fonts) and the test
+// person to look at: run with TIRROWAN_SCREENSHOT_DIR set (under Xvfb with the CJK fonts) and the test
 // writes one PNG per page, filled over the loopback server from the sample data. Without the
 // variable it is skipped.
 #include <gtest/gtest.h>
@@ -25,14 +25,14 @@ namespace {
 void Save(QWidget& Host, const QString& Name, std::function<bool()> Ready) {
     EXPECT_TRUE(QTest::qWaitFor(Ready, 20000)) << Name.toStdString();
     QTest::qWait(500);
-    Host.grab().save(QString::fromLocal8Bit(qgetenv("F10_SCREENSHOT_DIR")) + "/" + Name);
+    Host.grab().save(QString::fromLocal8Bit(qgetenv("TIRROWAN_SCREENSHOT_DIR")) + "/" + Name);
 }
 
 TEST(Screenshot, SeriesPages) {
 #ifndef SAMPLEDATA_PATH
     GTEST_SKIP() << "no sample data tool";
 #else
-    if (qgetenv("F10_SCREENSHOT_DIR").isEmpty()) GTEST_SKIP() << "F10_SCREENSHOT_DIR not set";
+    if (qgetenv("TIRROWAN_SCREENSHOT_DIR").isEmpty()) GTEST_SKIP() << "TIRROWAN_SCREENSHOT_DIR not set";
     TempProgramFolder folder;
     TempFolder serverRoot;
     ASSERT_EQ(RunTool(std::string(SAMPLEDATA_PATH) + " --server " + serverRoot.Path() + " --program " + folder.Root).exitCode, 0);

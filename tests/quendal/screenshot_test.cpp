@@ -1,5 +1,5 @@
 // Pictures of the account's report windows for a person to look at: run with
-// QUENDAL_SCREENSHOT_DIR set (under Xvfb with the CJK fonts) and the test writes one PNG per
+// TIRROWAN_SCREENSHOT_DIR set (under Xvfb with the CJK fonts) and the test writes one PNG per
 // window over the sample account, its history fetched from the sample server. Without the
 // variable it is skipped.
 #ifdef SAMPLEDATA_PATH
@@ -22,8 +22,8 @@ namespace {
 using Screenshot = QuendalTest;
 
 TEST_F(Screenshot, AccountReportWindows) {
-    const QString dir = QString::fromLocal8Bit(qgetenv("QUENDAL_SCREENSHOT_DIR"));
-    if (dir.isEmpty()) GTEST_SKIP() << "QUENDAL_SCREENSHOT_DIR not set";
+    const QString dir = QString::fromLocal8Bit(qgetenv("TIRROWAN_SCREENSHOT_DIR"));
+    if (dir.isEmpty()) GTEST_SKIP() << "TIRROWAN_SCREENSHOT_DIR not set";
     auto r = RunTool(std::string(SAMPLEDATA_PATH) + " --server '" + Path("server") + "' --program '" + home_.string() + "'");
     ASSERT_EQ(r.exitCode, 0) << r.out;
     LoopbackServer sampleServer(Path("server") + "/");
