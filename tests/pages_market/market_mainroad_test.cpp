@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QtTest/QTest>
 
+#include "IdleThreads.h"
 #include "ItemViewFit.h"
 #include "LoopbackServer.h"
 #include "MarketFixture.h"
@@ -58,11 +59,15 @@ protected:
     }
     TF10Frm& Window() { return *TControlCenterFactory::GetControlCenter()->FundForm; }
     TMarketFrame* Shown() { return qobject_cast<TMarketFrame*>(Window().Frame); }
-    // Shows a page and waits until its table has rows. The download workers run at idle priority, so
-    // on a machine busy with other work the ceiling is generous; the wait ends as soon as rows are in.
+    // Shows a page and waits until its table has rows. The download workers run at idle priority
+    // and get no time while a parallel test run keeps every core busy, so they are moved to the
+    // normal class while the test waits for them.
     bool ShowAndWait(const TPageCase& c) {
         F10ShowCodeNum(c.code, c.page);
-        return QTest::qWaitFor([&] { return Shown() && Shown()->RowCount() > 0 && Shown()->pnlNoData->isHidden(); }, 180000);
+        return QTest::qWaitFor([&] {
+            RaiseIdleThreads();
+            return Shown() && Shown()->RowCount() > 0 && Shown()->pnlNoData->isHidden();
+        }, 180000);
     }
 
     TempFolder ServerRoot;
@@ -90,7 +95,10 @@ TEST_F(MarketMainRoad, EveryTableFillsFromTheSampleServer) {
     TMarketFrame* f = Shown();
     f->ComboDateList->setCurrentIndex(6);   // by code
     EXPECT_EQ(f->Category, 7000);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return f->RowCount() > 1 && f->MarketItem()->FilePeriod == 7000; }, 180000));
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        RaiseIdleThreads();
+        return f->RowCount() > 1 && f->MarketItem()->FilePeriod == 7000;
+    }, 180000));
     EXPECT_LT(f->CellText(0, 2), f->CellText(1, 2));
 }
 
