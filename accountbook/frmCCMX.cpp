@@ -34,20 +34,7 @@ TCCMX::TCCMX(QWidget* Owner) : QDialog(Owner) {
     connect(HelpLink, &QLabel::linkActivated, this, [] { OpenQuendalHelp(); });
     layout->addWidget(HelpLink);
 
-    pnlHint = new QLabel(this);
-    pnlHint->setObjectName("pnlHint");
-    pnlHint->setTextFormat(Qt::PlainText);
-    pnlHint->setContentsMargins(8, 0, 0, 0);
-    pnlHint->setMinimumHeight(28);
-    auto* hintLayout = new QHBoxLayout(pnlHint);
-    hintLayout->setContentsMargins(0, 0, 8, 0);
-    hintLayout->addStretch(1);
-    CheckShowHide = new QCheckBox("显示持有份额为零的基金", pnlHint);
-    CheckShowHide->setObjectName("CheckShowHide");
-    hintLayout->addWidget(CheckShowHide);
-    DataExport = new QPushButton("导出数据至EXCEL", pnlHint);
-    DataExport->setObjectName("DataExport");
-    hintLayout->addWidget(DataExport);
+    pnlHint = MakeHoldingsHintBar(this, "pnlHint", QString(), CheckShowHide, DataExport);
     layout->addWidget(pnlHint);
 
     Model = new THoldingsModel(this);

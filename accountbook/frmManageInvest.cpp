@@ -67,20 +67,7 @@ TSuperviseInvest::TSuperviseInvest(QWidget* Owner) : QDialog(Owner) {
     Add_DinTou = MakeButton(RzPanel2, "Add_DinTou", "定投设置");
     layout->addWidget(RzPanel2);
 
-    pnlRefreshHint = new QLabel("净值最新日期为：", this);
-    pnlRefreshHint->setObjectName("pnlRefreshHint");
-    pnlRefreshHint->setTextFormat(Qt::PlainText);
-    pnlRefreshHint->setContentsMargins(8, 0, 0, 0);
-    pnlRefreshHint->setMinimumHeight(28);
-    auto* hintLayout = new QHBoxLayout(pnlRefreshHint);
-    hintLayout->setContentsMargins(0, 0, 8, 0);
-    hintLayout->addStretch(1);
-    CheckShowHide = new QCheckBox("显示持有份额为零的基金", pnlRefreshHint);
-    CheckShowHide->setObjectName("CheckShowHide");
-    hintLayout->addWidget(CheckShowHide);
-    DataExport = new QPushButton("导出数据至EXCEL", pnlRefreshHint);
-    DataExport->setObjectName("DataExport");
-    hintLayout->addWidget(DataExport);
+    pnlRefreshHint = MakeHoldingsHintBar(this, "pnlRefreshHint", "净值最新日期为：", CheckShowHide, DataExport);
     layout->addWidget(pnlRefreshHint);
 
     Model = new THoldingsModel(this);

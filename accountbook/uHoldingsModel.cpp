@@ -1,7 +1,11 @@
 #include "uHoldingsModel.h"
 
+#include <QCheckBox>
+#include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QPainter>
+#include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QTreeView>
 
@@ -274,4 +278,23 @@ void SetUpHoldingsView(QTreeView* View, THoldingsModel* Model, int OtherWidth) {
     View->setColumnWidth(THoldingsModel::colName, 130);
     for (int c = THoldingsModel::colCode; c < THoldingsModel::ColumnCount; ++c) View->setColumnWidth(c, OtherWidth);
     KeepColumnsFitted(View);
+}
+
+QLabel* MakeHoldingsHintBar(QWidget* Parent, const char* Name, const QString& Text, QCheckBox*& ShowZero,
+                            QPushButton*& Export) {
+    auto* bar = new QLabel(Text, Parent);
+    bar->setObjectName(Name);
+    bar->setTextFormat(Qt::PlainText);
+    bar->setContentsMargins(8, 0, 0, 0);
+    bar->setMinimumHeight(28);
+    auto* layout = new QHBoxLayout(bar);
+    layout->setContentsMargins(0, 0, 8, 0);
+    layout->addStretch(1);
+    ShowZero = new QCheckBox("显示持有份额为零的基金", bar);
+    ShowZero->setObjectName("CheckShowHide");
+    layout->addWidget(ShowZero);
+    Export = new QPushButton("导出数据至EXCEL", bar);
+    Export->setObjectName("DataExport");
+    layout->addWidget(Export);
+    return bar;
 }

@@ -18,6 +18,9 @@
 
 struct TExcelSheet;
 
+class QCheckBox;
+class QLabel;
+class QPushButton;
 class QTreeView;
 
 class THoldingsModel : public QAbstractTableModel {
@@ -92,3 +95,8 @@ void RunHoldingsCellAction(const THoldingsModel& Model, int Row, int Column, con
 // column, the given widths (OtherWidth for the code column and those after it) and columns that
 // widen to their widest figure.
 void SetUpHoldingsView(QTreeView* View, THoldingsModel* Model, int OtherWidth);
+
+// The bar above a holdings list: its text on the left (plain text), "显示持有份额为零的基金" and
+// "导出数据至EXCEL" on the right.
+QLabel* MakeHoldingsHintBar(QWidget* Parent, const char* Name, const QString& Text, QCheckBox*& ShowZero,
+                            QPushButton*& Export);
