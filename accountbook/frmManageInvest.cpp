@@ -76,12 +76,7 @@ TSuperviseInvest::TSuperviseInvest(QWidget* Owner) : QDialog(Owner) {
     SetUpHoldingsView(TLInfo, Model, 70);
     layout->addWidget(TLInfo, 1);
 
-    HelpLink = new QLabel("<a href=\"help\">点击此处->如何使用基金帐户管理功能，照图操作熟练只须几分钟</a>", this);
-    HelpLink->setObjectName("HelpLink");
-    HelpLink->setTextFormat(Qt::RichText);
-    HelpLink->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
-    HelpLink->setContentsMargins(8, 4, 0, 4);
-    connect(HelpLink, &QLabel::linkActivated, this, [] { OpenQuendalHelp(); });
+    HelpLink = MakeAccountHelpLink(this);
     layout->addWidget(HelpLink);
 
     RzPanel1 = new QWidget(this);

@@ -17,6 +17,7 @@
 
 #include "ExcelExport.h"
 #include "uFormat.h"
+#include "uQuendalServices.h"
 
 namespace {
 QString Q(const std::string& Text) { return QString::fromStdString(Text); }
@@ -297,4 +298,14 @@ QLabel* MakeHoldingsHintBar(QWidget* Parent, const char* Name, const QString& Te
     Export->setObjectName("DataExport");
     layout->addWidget(Export);
     return bar;
+}
+
+QLabel* MakeAccountHelpLink(QWidget* Parent) {
+    auto* link = new QLabel("<a href=\"help\">点击此处->如何使用基金帐户管理功能，照图操作熟练只须几分钟</a>", Parent);
+    link->setObjectName("HelpLink");
+    link->setTextFormat(Qt::RichText);
+    link->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+    link->setContentsMargins(8, 4, 0, 4);
+    QObject::connect(link, &QLabel::linkActivated, link, [] { OpenQuendalHelp(); });
+    return link;
 }

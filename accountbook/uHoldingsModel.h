@@ -96,6 +96,8 @@ void RunHoldingsCellAction(const THoldingsModel& Model, int Row, int Column, con
 // widen to their widest figure.
 void SetUpHoldingsView(QTreeView* View, THoldingsModel* Model, int OtherWidth);
 
+// The link under the account book's title bar that opens the data server's help on the account book.
+QLabel* MakeAccountHelpLink(QWidget* Parent);
 // The bar above a holdings list: its text on the left (plain text), "显示持有份额为零的基金" and
 // "导出数据至EXCEL" on the right.
 QLabel* MakeHoldingsHintBar(QWidget* Parent, const char* Name, const QString& Text, QCheckBox*& ShowZero,
