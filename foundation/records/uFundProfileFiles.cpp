@@ -73,16 +73,23 @@ void TFundJJGKFile::ClearJJGKData(TFundJJGKData& Rec) { Rec = {}; }
 
 // ---- GLR ----
 
-bool TFundGLRFile::ReadGLRData(TMemoryStream& Stream, TFundGLRData& Rec) {
-    if (!MatchF10Header(Stream, GLRGroup, GLRKind)) return false;
-    Rec = {};
-    TByteReader R(Stream, F10HeaderSize);
+// The registration facts that open both company files (management company and custodian): the
+// leading word, name, founding date, legal representative, registered capital and address.
+template <class TCompanyRec>
+static void ReadCompanyFacts(TByteReader& R, TCompanyRec& Rec) {
     Rec.Lead = R.U32();
     Rec.Name = ReadText(R, 100);
     Rec.FoundDate = R.I32();
     Rec.LegalRep = ReadText(R, 20);
     Rec.Capital = R.F64();
     Rec.Address = ReadText(R, 100);
+}
+
+bool TFundGLRFile::ReadGLRData(TMemoryStream& Stream, TFundGLRData& Rec) {
+    if (!MatchF10Header(Stream, GLRGroup, GLRKind)) return false;
+    Rec = {};
+    TByteReader R(Stream, F10HeaderSize);
+    ReadCompanyFacts(R, Rec);
     Rec.GeneralManager = ReadText(R, 20);
     Rec.Contact = ReadText(R, 20);
     Rec.Phone = ReadText(R, 50);
@@ -141,12 +148,7 @@ bool TFundTGRFile::ReadTGRData(TMemoryStream& Stream, TFundTGRData& Rec) {
     if (!MatchF10Header(Stream, TGRGroup, TGRKind)) return false;
     Rec = {};
     TByteReader R(Stream, F10HeaderSize);
-    Rec.Lead = R.U32();
-    Rec.Name = ReadText(R, 100);
-    Rec.FoundDate = R.I32();
-    Rec.LegalRep = ReadText(R, 20);
-    Rec.Capital = R.F64();
-    Rec.Address = ReadText(R, 100);
+    ReadCompanyFacts(R, Rec);
     Rec.Principal = ReadText(R, 20);
     Rec.Contact = ReadText(R, 20);
     Rec.Phone = ReadText(R, 50);
