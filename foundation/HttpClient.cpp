@@ -115,6 +115,16 @@ CURLcode Perform(CURL* Easy, const std::atomic<bool>* Abort, bool& Aborted) {
     return result;
 }
 
+// Whether a timed-out transfer that ran ElapsedUs ended by the overall deadline (rather than the
+// connect time-out or the low-speed abort). curl checks its total time-out in whole milliseconds on
+// its own monotonic clock, started a little after ours: it may end the transfer up to a millisecond
+// (plus the drift between the two clocks) before our clock reaches the deadline. The other limits
+// fire at their own, different times, so a slack of a few milliseconds cannot mistake them.
+bool DeadlineFired(long long ElapsedUs, long DeadlineMs) {
+    const long long slackUs = 5000 + static_cast<long long>(DeadlineMs);  // 5 ms + 1/1000 of the deadline
+    return ElapsedUs + slackUs >= static_cast<long long>(DeadlineMs) * 1000;
+}
+
 THttpResult Transfer(const std::string& Url, const std::string* PostBody, TTransfer& Sink, const THttpOptions& O) {
     THttpResult r;
     if (!IsHttpUrl(Url)) {
@@ -169,8 +179,8 @@ THttpResult Transfer(const std::string& Url, const std::string* PostBody, TTrans
     bool aborted = false;
     const auto started = std::chrono::steady_clock::now();
     CURLcode code = Perform(c, O.Abort, aborted);
-    const auto elapsedMs =
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count();
+    const auto elapsedUs =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started).count();
     long status = 0;
     curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
     r.Status = status;
@@ -180,7 +190,7 @@ THttpResult Transfer(const std::string& Url, const std::string* PostBody, TTrans
         r.Error = "body too large";
     } else if (Sink.WriteFailed) {
         r.Error = "cannot write the body";
-    } else if (code == CURLE_OPERATION_TIMEDOUT && elapsedMs >= deadlineMs) {
+    } else if (code == CURLE_OPERATION_TIMEDOUT && DeadlineFired(elapsedUs, deadlineMs)) {
         r.Error = "deadline passed";
     } else if (code != CURLE_OK) {
         r.Error = curl_easy_strerror(code);
@@ -207,9 +217,10 @@ std::string FormBody(const std::vector<std::pair<std::string, std::string>>& Fie
 
 }  // namespace
 
-THttpProxy ReadProxySettings(const std::string& IniFileName) {
+THttpProxy ReadProxySettings(const std::string& IniFileName) { return ReadProxySettings(TIniFile(IniFileName)); }
+
+THttpProxy ReadProxySettings(const TIniFile& ini) {
     THttpProxy p;
-    TIniFile ini(IniFileName);
     if (ini.ReadInteger("Proxy", "ProxyActive", 0) != 1) return p;
     p.Active = true;
     std::string type = TrimText(ini.ReadString("Proxy", "ProxyType"));
