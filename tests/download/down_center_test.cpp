@@ -340,10 +340,14 @@ TEST(DownCenterLifetime, HeldCentersEndWithTheirLastHolder) {
     EXPECT_EQ(RunningDownWorkers(), before);
     SetDownCenterVariant(TDownVariant::Morvith);
     auto m1 = GetDownCenter();
+    const TDownCenter* first = m1.get();
+    // Morvith's center may have been made by an earlier test of this process: counted from here.
+    const int withMorvith = RunningDownWorkers();
     FreeDownCenter(m1);
     auto m2 = GetDownCenter();
-    // Morvith's center lives on.
-    EXPECT_EQ(RunningDownWorkers(), before + DownWorkerCount);
+    // Morvith's center lives on: the same center, its workers still running.
+    EXPECT_EQ(m2.get(), first);
+    EXPECT_EQ(RunningDownWorkers(), withMorvith);
     EXPECT_EQ(m2->Policy().Variant, TDownVariant::Morvith);
 }
 
