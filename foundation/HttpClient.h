@@ -24,6 +24,8 @@ struct THttpProxy {
 // nothing unless ProxyActive is 1; "Http" 0, "Socks4" 1, "Socks5" 3 (exact case), any other text
 // sets no type; texts trimmed; port as an integer.
 THttpProxy ReadProxySettings(const std::string& IniFileName);
+class TIniFile;
+THttpProxy ReadProxySettings(const TIniFile& Ini);
 
 // The proxy of this deliverable's transfers. Until SetHttpProxy is called it is read once from
 // SystemFolder() + "config.ini".
