@@ -11,11 +11,11 @@
 
 #include "ExcelExport.h"
 #include "MessageService.h"
-#include "uFundSsgk.h"
+#include "records/uFundSsgk.h"
 #include "uHoldings.h"
 #include "uPluginLauncher.h"
 #include "uQuendalServices.h"
-#include "uTimeUtils.h"
+#include "base/uTimeUtils.h"
 #include "uWebSearch.h"
 
 TCCMX::TCCMX(QWidget* Owner) : QDialog(Owner) {

@@ -21,14 +21,14 @@
 #include "MessageService.h"
 #include "frmHONGLI.h"
 #include "uAccountFiles.h"
-#include "uCommonFuncs.h"
-#include "uFormat.h"
+#include "base/uCommonFuncs.h"
+#include "base/uFormat.h"
 #include "uFundEntry.h"
 #include "uLsjzF10DataItem.h"
 #include "uPlanPurchases.h"
-#include "uPublicInterface.h"
+#include "interfaces/uPublicInterface.h"
 #include "uQuendalServices.h"
-#include "uTimeUtils.h"
+#include "base/uTimeUtils.h"
 
 namespace {
 const QColor LinkColor(0, 0, 255);

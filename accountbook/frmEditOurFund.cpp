@@ -13,20 +13,20 @@
 #include <algorithm>
 #include <iterator>
 
-#include "AtomicFile.h"
-#include "IniFile.h"
+#include "base/AtomicFile.h"
+#include "base/IniFile.h"
 #include "MessageService.h"
-#include "TMemoryStream.h"
+#include "base/TMemoryStream.h"
 #include "uAccountFiles.h"
-#include "uCommonFuncs.h"
-#include "uFormat.h"
-#include "uFundCodeTable.h"
+#include "base/uCommonFuncs.h"
+#include "base/uFormat.h"
+#include "records/uFundCodeTable.h"
 #include "uFundEntry.h"
 #include "uHoldings.h"
 #include "uListCellDelegate.h"
 #include "uPluginLauncher.h"
 #include "uRecordTreeView.h"
-#include "uTimeUtils.h"
+#include "base/uTimeUtils.h"
 #include "uWebSearch.h"
 
 namespace {

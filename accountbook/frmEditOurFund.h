@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "uAttention.h"
-#include "uFundMarketFiles.h"
-#include "uFundSsgk.h"
+#include "records/uAttention.h"
+#include "records/uFundMarketFiles.h"
+#include "records/uFundSsgk.h"
 #include "uRecordTableModel.h"
 
 class QLabel;

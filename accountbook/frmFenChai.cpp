@@ -9,8 +9,8 @@
 
 #include "uAccountRecords.h"
 #include "uDefTypes.h"
-#include "uFormat.h"
-#include "uTimeUtils.h"
+#include "base/uFormat.h"
+#include "base/uTimeUtils.h"
 #include "uTradeDialogParts.h"
 
 namespace {

@@ -7,9 +7,9 @@
 #include <QVBoxLayout>
 
 #include "MessageService.h"
-#include "uFormat.h"
+#include "base/uFormat.h"
 #include "uFundEntry.h"
-#include "uTimeUtils.h"
+#include "base/uTimeUtils.h"
 
 namespace {
 QString F(double Value, int Decimals) { return QString::fromStdString(FormatF(Value, Decimals)); }

@@ -17,7 +17,7 @@
 #include "frmManageInvest.h"
 #include "uAccountFiles.h"
 #include "uQuendalServices.h"
-#include "uTimeUtils.h"
+#include "base/uTimeUtils.h"
 
 namespace {
 QString Q(const std::string& Text) { return QString::fromStdString(Text); }

@@ -19,18 +19,18 @@
 #include <algorithm>
 #include <cmath>
 
-#include "AtomicFile.h"
+#include "base/AtomicFile.h"
 #include "ExcelExport.h"
 #include "MessageService.h"
 #include "uAccountFiles.h"
-#include "uCommonFuncs.h"
-#include "uFormat.h"
+#include "base/uCommonFuncs.h"
+#include "base/uFormat.h"
 #include "uHoldings.h"
 #include "uListCellDelegate.h"
 #include "uLsjzF10DataItem.h"
 #include "uQuendalServices.h"
 #include "uRecordTreeView.h"
-#include "uTimeUtils.h"
+#include "base/uTimeUtils.h"
 
 namespace {
 QString Q(const std::string& Text) { return QString::fromStdString(Text); }

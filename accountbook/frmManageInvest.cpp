@@ -23,13 +23,13 @@
 #include "uAccountFiles.h"
 #include "uColumnFit.h"
 #include "uFundF10DataItem.h"
-#include "uFundSsgk.h"
+#include "records/uFundSsgk.h"
 #include "uHoldings.h"
 #include "uLsjzF10DataItem.h"
 #include "uPlanPurchases.h"
 #include "uPluginLauncher.h"
 #include "uQuendalServices.h"
-#include "uTimeUtils.h"
+#include "base/uTimeUtils.h"
 #include "uWebSearch.h"
 
 namespace {

@@ -14,17 +14,17 @@
 
 #include <cmath>
 
-#include "uPublicInterface.h"
+#include "interfaces/uPublicInterface.h"
 #include "MessageService.h"
-#include "TMemoryStream.h"
+#include "base/TMemoryStream.h"
 #include "uAccountFiles.h"
-#include "uCommonFuncs.h"
-#include "uFormat.h"
+#include "base/uCommonFuncs.h"
+#include "base/uFormat.h"
 #include "uFundEntry.h"
-#include "uFundSeriesFiles.h"
+#include "records/uFundSeriesFiles.h"
 #include "uLsjzF10DataItem.h"
 #include "uQuendalServices.h"
-#include "AtomicFile.h"
+#include "base/AtomicFile.h"
 #include "uTradeDialogParts.h"
 #include "uTradeEdit.h"
 

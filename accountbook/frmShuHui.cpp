@@ -12,8 +12,8 @@
 
 #include "MessageService.h"
 #include "uAccountRecords.h"
-#include "uCommonFuncs.h"
-#include "uFormat.h"
+#include "base/uCommonFuncs.h"
+#include "base/uFormat.h"
 #include "uFundEntry.h"
 #include "uLsjzF10DataItem.h"
 #include "uQuendalServices.h"

@@ -18,10 +18,10 @@
 
 #include "MessageService.h"
 #include "uColumnFit.h"
-#include "uFormat.h"
+#include "base/uFormat.h"
 #include "uHoldings.h"
 #include "uPluginLauncher.h"
-#include "uTimeUtils.h"
+#include "base/uTimeUtils.h"
 #include "uWebSearch.h"
 
 namespace {

@@ -11,15 +11,15 @@
 #include <iterator>
 #include <stdexcept>
 
-#include "AtomicFile.h"
+#include "base/AtomicFile.h"
 #include "MessageService.h"
-#include "TMemoryStream.h"
+#include "base/TMemoryStream.h"
 #include "uAccountFiles.h"
 #include "uAccountRecords.h"
-#include "uCommonFuncs.h"
-#include "uFormat.h"
+#include "base/uCommonFuncs.h"
+#include "base/uFormat.h"
 #include "uFundEntry.h"
-#include "uFundSsgk.h"
+#include "records/uFundSsgk.h"
 #include "uLsjzF10DataItem.h"
 #include "uTradeDialogParts.h"
 

@@ -9,13 +9,13 @@
 
 #include <algorithm>
 
-#include "AtomicFile.h"
-#include "KeyWizard.h"
+#include "base/AtomicFile.h"
+#include "window/KeyWizard.h"
 #include "MessageService.h"
 #include "uColumnFit.h"
-#include "uCommonFuncs.h"
-#include "uFundCodeTable.h"
-#include "uPublicInterface.h"
+#include "base/uCommonFuncs.h"
+#include "records/uFundCodeTable.h"
+#include "interfaces/uPublicInterface.h"
 
 int FundEntryVirtualKey(const QEvent* Event) {
     if (Event->type() != QEvent::KeyPress) return 0;

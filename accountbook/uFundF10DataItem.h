@@ -5,7 +5,7 @@
 // download worker: the owner hands the refresh to its window thread.
 #include <string>
 
-#include "uQuendalDataItem.h"
+#include "items/uQuendalDataItem.h"
 
 class TFundF10DataItem : public Quendal::TF10DataItem {
 public:

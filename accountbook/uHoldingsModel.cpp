@@ -16,7 +16,7 @@
 #include <QFont>
 
 #include "ExcelExport.h"
-#include "uFormat.h"
+#include "base/uFormat.h"
 #include "uQuendalServices.h"
 
 namespace {

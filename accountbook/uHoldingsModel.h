@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "uDefTypes.h"
-#include "uFundSsgk.h"
+#include "records/uFundSsgk.h"
 #include "uHoldings.h"
 
 struct TExcelSheet;

@@ -1,9 +1,9 @@
 #include "uLsjzF10DataItem.h"
 
-#include "TMemoryStream.h"
-#include "uCommonFuncs.h"
-#include "uF10DataItem.h"
-#include "uF10DataTypes.h"
+#include "base/TMemoryStream.h"
+#include "base/uCommonFuncs.h"
+#include "items/uF10DataItem.h"
+#include "container/uF10DataTypes.h"
 
 namespace {
 constexpr uint8_t LsjzGroup = 32;

@@ -5,7 +5,7 @@
 // download worker: owners hand any work on windows to their window thread.
 #include <string>
 
-#include "uQuendalDataItem.h"
+#include "items/uQuendalDataItem.h"
 
 class TLsjzF10DataItem : public Quendal::TF10DataItem {
 public:

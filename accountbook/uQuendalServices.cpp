@@ -2,9 +2,9 @@
 
 #include <QUrl>
 
-#include "IniFile.h"
+#include "base/IniFile.h"
 #include "UrlOpener.h"
-#include "uCommonFuncs.h"
+#include "base/uCommonFuncs.h"
 
 std::string QuendalServerHost() {
     std::string host = TrimText(TIniFile(SystemFolder() + "config.ini").ReadString("Server", "Host"));

@@ -10,8 +10,8 @@
 #include <cmath>
 
 #include "MessageService.h"
-#include "uCommonFuncs.h"
-#include "uFormat.h"
+#include "base/uCommonFuncs.h"
+#include "base/uFormat.h"
 #include "uLsjzF10DataItem.h"
 #include "uQuendalServices.h"
 

@@ -15,16 +15,16 @@
 #include <filesystem>
 #include <string>
 
-#include "AtomicFile.h"
-#include "ByteReader.h"
+#include "base/AtomicFile.h"
+#include "base/ByteReader.h"
 #include "frmCCMX.h"
 #include "frmLSYK.h"
 #include "uAccountFiles.h"
-#include "uCommonFuncs.h"
-#include "uF10DataTypes.h"
+#include "base/uCommonFuncs.h"
+#include "container/uF10DataTypes.h"
 #include "uHoldings.h"
 #include "uRecordTreeView.h"
-#include "uZLibCompress.h"
+#include "container/uZLibCompress.h"
 
 namespace {
 

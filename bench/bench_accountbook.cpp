@@ -7,7 +7,7 @@
 
 #include "uAccountFiles.h"
 #include "uAccountList.h"
-#include "uCommonFuncs.h"
+#include "base/uCommonFuncs.h"
 #include "uHoldings.h"
 
 namespace {

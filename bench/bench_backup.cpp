@@ -7,8 +7,8 @@
 #include <unistd.h>
 #include <vector>
 
-#include "AtomicFile.h"
-#include "TMemoryStream.h"
+#include "base/AtomicFile.h"
+#include "base/TMemoryStream.h"
 #include "uBackupFile.h"
 #include "uLzrw1kh.h"
 

@@ -11,13 +11,13 @@
 #include <random>
 #include <vector>
 
-#include "AtomicFile.h"
-#include "MemoryReuse.h"
-#include "TMemoryStream.h"
-#include "uF10DataItem.h"
-#include "uF10DataTypes.h"
-#include "uF10DiskFiles.h"
-#include "uZLibCompress.h"
+#include "base/AtomicFile.h"
+#include "base/MemoryReuse.h"
+#include "base/TMemoryStream.h"
+#include "items/uF10DataItem.h"
+#include "container/uF10DataTypes.h"
+#include "container/uF10DiskFiles.h"
+#include "container/uZLibCompress.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <random>
 
-#include "uEstimateFiles.h"
+#include "records/uEstimateFiles.h"
 #include "uEstimateListModel.h"
 
 namespace {

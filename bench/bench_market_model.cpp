@@ -14,10 +14,10 @@
 #include <random>
 #include <string>
 
-#include "frmFund.h"
-#include "uCommonFuncs.h"
-#include "uFrameFundSSJJJZ.h"
-#include "uFundMarketDataItems.h"
+#include "window/frmFund.h"
+#include "base/uCommonFuncs.h"
+#include "market/uFrameFundSSJJJZ.h"
+#include "items/uFundMarketDataItems.h"
 
 namespace {
 

@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "ByteReader.h"
-#include "MemoryReuse.h"
-#include "TMemoryStream.h"
-#include "uF10DataTypes.h"
-#include "uFundMarketFiles.h"
-#include "uZLibCompress.h"
+#include "base/ByteReader.h"
+#include "base/MemoryReuse.h"
+#include "base/TMemoryStream.h"
+#include "container/uF10DataTypes.h"
+#include "records/uFundMarketFiles.h"
+#include "container/uZLibCompress.h"
 
 namespace {
 

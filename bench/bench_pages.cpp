@@ -20,19 +20,19 @@
 #include <random>
 #include <string>
 
-#include "ByteReader.h"
-#include "FrmF10.h"
-#include "frmFund.h"
-#include "uCommonFuncs.h"
-#include "uControlCenter.h"
-#include "uF10DataTypes.h"
-#include "uF10Exports.h"
-#include "uFundMarketFiles.h"
-#include "uPageRegistry.h"
-#include "uPublicInterface.h"
-#include "uZLibCompress.h"
-#include "AtomicFile.h"
-#include "MemoryReuse.h"
+#include "base/ByteReader.h"
+#include "window/FrmF10.h"
+#include "window/frmFund.h"
+#include "base/uCommonFuncs.h"
+#include "window/uControlCenter.h"
+#include "container/uF10DataTypes.h"
+#include "window/uF10Exports.h"
+#include "records/uFundMarketFiles.h"
+#include "window/uPageRegistry.h"
+#include "interfaces/uPublicInterface.h"
+#include "container/uZLibCompress.h"
+#include "base/AtomicFile.h"
+#include "base/MemoryReuse.h"
 
 #ifndef SAMPLEDATA_PATH
 #define SAMPLEDATA_PATH "SampleData"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "AtomicFile.h"
+#include "base/AtomicFile.h"
 
 namespace fuzzseeds {
 

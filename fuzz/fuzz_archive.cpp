@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "FuzzSeeds.h"
-#include "TMemoryStream.h"
+#include "base/TMemoryStream.h"
 #include "uBackupFile.h"
 #include "uLzrw1kh.h"
 

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "FuzzSeeds.h"
-#include "HttpClient.h"
-#include "IniFile.h"
+#include "download/HttpClient.h"
+#include "base/IniFile.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     const std::string a = "\xEF\xBB\xBF[Server]\r\nHost=http://127.0.0.1:8610\r\nWebHost = http://127.0.0.1:8610/\r\n"

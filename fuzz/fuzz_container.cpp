@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "FuzzSeeds.h"
-#include "TMemoryStream.h"
-#include "uF10DataItem.h"
-#include "uZLibCompress.h"
+#include "base/TMemoryStream.h"
+#include "items/uF10DataItem.h"
+#include "container/uZLibCompress.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzzseeds::MakeSeeds([](const std::string&, const std::vector<uint8_t>& Bytes) {

@@ -8,7 +8,7 @@
 
 #include "F10Dump.h"
 #include "FuzzSeeds.h"
-#include "uZLibCompress.h"
+#include "container/uZLibCompress.h"
 
 namespace {
 

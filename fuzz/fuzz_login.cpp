@@ -6,7 +6,7 @@
 
 #include "FuzzSeeds.h"
 #include "uLoginResult.h"
-#include "uZLibCompress.h"
+#include "container/uZLibCompress.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     std::vector<std::vector<uint8_t>> seeds;

@@ -1,8 +1,8 @@
 #include "Corvane.h"
 
-#include "HttpClient.h"
-#include "IniFile.h"
-#include "uCommonFuncs.h"
+#include "download/HttpClient.h"
+#include "base/IniFile.h"
+#include "base/uCommonFuncs.h"
 
 namespace {
 

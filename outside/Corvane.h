@@ -9,7 +9,7 @@
 #include <mutex>
 #include <string>
 
-#include "uPublicInterface.h"
+#include "interfaces/uPublicInterface.h"
 
 class TCorvaneCenter : public ICorvaneCenter {
 public:

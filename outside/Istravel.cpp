@@ -10,7 +10,7 @@
 #include <memory>
 #include <mutex>
 
-#include "uCommonFuncs.h"
+#include "base/uCommonFuncs.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "uFundCodeTable.h"
-#include "uPublicInterface.h"
+#include "records/uFundCodeTable.h"
+#include "interfaces/uPublicInterface.h"
 
 class TIstravel : public IIstravel {
 public:

@@ -13,7 +13,7 @@
 #include <xlsxwriter.h>
 
 #include "MessageService.h"
-#include "uFormat.h"
+#include "base/uFormat.h"
 
 #include <cstdio>
 #include <map>

@@ -10,7 +10,7 @@
 #include <mutex>
 
 #include "MessageService.h"
-#include "uCommonFuncs.h"
+#include "base/uCommonFuncs.h"
 #include "uPluginUnload.h"
 
 namespace {

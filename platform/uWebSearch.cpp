@@ -4,7 +4,7 @@
 #include <QUrl>
 
 #include "UrlOpener.h"
-#include "uSearchEngine.h"
+#include "records/uSearchEngine.h"
 
 bool SearchWebForFund(const std::string& Name) {
     const TSearchAddress address = ResolveSearchAddress(Name);

@@ -23,16 +23,16 @@
 #include <cmath>
 #include <map>
 
-#include "AtomicFile.h"
-#include "HttpClient.h"
-#include "IniFile.h"
+#include "base/AtomicFile.h"
+#include "download/HttpClient.h"
+#include "base/IniFile.h"
 #include "MessageService.h"
 #include "ProcessControl.h"
 #include "UrlOpener.h"
 #include "frmAbout.h"
 #include "frmBackAcc.h"
 #include "uBulletinPane.h"
-#include "uCommonFuncs.h"
+#include "base/uCommonFuncs.h"
 #include "uDefTypes.h"
 #include "uLoginResult.h"
 #include "uShellSettings.h"

@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 
-#include "uPublicInterface.h"
+#include "interfaces/uPublicInterface.h"
 
 class QAction;
 class QDialog;

@@ -12,10 +12,10 @@
 #include <cctype>
 #include <filesystem>
 
-#include "AtomicFile.h"
+#include "base/AtomicFile.h"
 #include "MessageService.h"
 #include "uBackupFile.h"
-#include "uCommonFuncs.h"
+#include "base/uCommonFuncs.h"
 
 const char* const BackupOkText = "帐户备份成功!";
 const char* const BackupFailedText = "帐户备份出错，请检查!";

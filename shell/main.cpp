@@ -8,9 +8,9 @@
 #include "frmBackAcc.h"
 #include "frmHelpTopic.h"
 #include "Gavrelle.h"
-#include "MemoryReuse.h"
-#include "uF10Exports.h"
-#include "uPublicInterface.h"
+#include "base/MemoryReuse.h"
+#include "window/uF10Exports.h"
+#include "interfaces/uPublicInterface.h"
 
 int main(int argc, char* argv[]) {
     KeepFreedMemoryForReuse();

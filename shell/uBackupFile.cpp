@@ -16,10 +16,10 @@
 #include <memory>
 #include <set>
 
-#include "AtomicFile.h"
-#include "GbkCodec.h"
-#include "TMemoryStream.h"
-#include "uCommonFuncs.h"
+#include "base/AtomicFile.h"
+#include "base/GbkCodec.h"
+#include "base/TMemoryStream.h"
+#include "base/uCommonFuncs.h"
 #include "uDosDateTime.h"
 #include "uLzrw1kh.h"
 

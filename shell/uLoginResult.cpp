@@ -1,9 +1,9 @@
 #include "uLoginResult.h"
 
-#include "AtomicFile.h"
-#include "ByteReader.h"
-#include "uF10DataTypes.h"
-#include "uZLibCompress.h"
+#include "base/AtomicFile.h"
+#include "base/ByteReader.h"
+#include "container/uF10DataTypes.h"
+#include "container/uZLibCompress.h"
 
 bool ParseLoginResult(const std::vector<uint8_t>& Payload, TLoginResultRec& Rec) {
     TByteReader r(Payload);

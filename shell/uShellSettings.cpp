@@ -2,10 +2,10 @@
 
 #include <fstream>
 
-#include "AtomicFile.h"
-#include "ByteReader.h"
-#include "IniFile.h"
-#include "uPublicInterface.h"
+#include "base/AtomicFile.h"
+#include "base/ByteReader.h"
+#include "base/IniFile.h"
+#include "interfaces/uPublicInterface.h"
 
 int32_t ReadLastFundCode(const std::string& SystemFolder) {
     const std::string fileName = SystemFolder + "Routes.dat";

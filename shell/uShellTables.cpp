@@ -1,6 +1,6 @@
 #include "uShellTables.h"
 
-#include "uF10Exports.h"
+#include "window/uF10Exports.h"
 
 const char* const LoginHintText = "您还没有登录，要查看最新基金净值，请先登录主机";
 const char* const HandUpdateQuestion =

@@ -6,11 +6,11 @@
 #include <ctime>
 #include <filesystem>
 
-#include "AtomicFile.h"
-#include "ByteReader.h"
-#include "HttpClient.h"
-#include "TMemoryStream.h"
-#include "uZLibCompress.h"
+#include "base/AtomicFile.h"
+#include "base/ByteReader.h"
+#include "download/HttpClient.h"
+#include "base/TMemoryStream.h"
+#include "container/uZLibCompress.h"
 
 namespace L = WebPanelLayout;
 

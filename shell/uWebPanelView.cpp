@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "HttpClient.h"
+#include "download/HttpClient.h"
 
 namespace {
 bool IsWeb(const QUrl& Url) {

@@ -11,7 +11,7 @@
 #include <cmath>
 
 #include "uColumnFit.h"
-#include "uTimeUtils.h"
+#include "base/uTimeUtils.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <array>
 #include <string>
 
-#include "uEstimateFiles.h"
+#include "records/uEstimateFiles.h"
 
 class QLabel;
 class QTimer;

@@ -17,13 +17,13 @@
 #include "uColumnFit.h"
 #include "MessageService.h"
 #include "frmFenShi.h"
-#include "uCommonFuncs.h"
+#include "base/uCommonFuncs.h"
 #include "uEstimateListModel.h"
 #include "uListCellDelegate.h"
 #include "uPluginLauncher.h"
 #include "uRecordTreeView.h"
-#include "uTimeUtils.h"
-#include "uZLibCompress.h"
+#include "base/uTimeUtils.h"
+#include "container/uZLibCompress.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <functional>
 #include <string>
 
-#include "uEstimateFiles.h"
+#include "records/uEstimateFiles.h"
 
 class QCheckBox;
 class QLabel;

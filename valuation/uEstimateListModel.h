@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "uEstimateFiles.h"
+#include "records/uEstimateFiles.h"
 #include "uRecordTableModel.h"
 
 class TEstimateListModel : public TRecordTableModel {

@@ -32,10 +32,10 @@
 
 #include "ExcelExport.h"
 #include "MessageService.h"
-#include "uFormat.h"
-#include "uFundSeriesDataItems.h"
+#include "base/uFormat.h"
+#include "items/uFundSeriesDataItems.h"
 #include "uSeriesCharts.h"
-#include "uTimeUtils.h"
+#include "base/uTimeUtils.h"
 
 namespace {
 constexpr int TableWidth = 337;

@@ -18,7 +18,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "uFormat.h"
+#include "base/uFormat.h"
 
 TDatedLines MakeDatedLines(QChart* Chart, const char* FirstName, const QString& FirstCaption, const QColor& FirstColour,
                            const char* SecondName, const QString& SecondCaption, const QColor& SecondColour) {

@@ -8,7 +8,7 @@
 #include "frmInvestLogin.h"
 #include "uAccountReports.h"
 #include "uQtChinese.h"
-#include "uDownCenter.h"
+#include "download/uDownCenter.h"
 #include "uQuendalServices.h"
 
 int main(int argc, char** argv) {

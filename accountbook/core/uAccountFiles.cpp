@@ -5,11 +5,11 @@
 #include <cctype>
 #include <filesystem>
 
-#include "AtomicFile.h"
-#include "GbkCodec.h"
-#include "uCommonFuncs.h"
-#include "uTimeUtils.h"
-#include "uZLibCompress.h"
+#include "base/AtomicFile.h"
+#include "base/GbkCodec.h"
+#include "base/uCommonFuncs.h"
+#include "base/uTimeUtils.h"
+#include "container/uZLibCompress.h"
 
 std::string StoredAccountName(const std::string& Name) { return GbkToUtf8(Utf8ToGbkCut(Name, 16)); }
 

@@ -6,11 +6,11 @@
 #include <cstring>
 #include <mutex>
 
-#include "AtomicFile.h"
-#include "ByteReader.h"
-#include "GbkCodec.h"
+#include "base/AtomicFile.h"
+#include "base/ByteReader.h"
+#include "base/GbkCodec.h"
 #include "uAccountFiles.h"
-#include "uCommonFuncs.h"
+#include "base/uCommonFuncs.h"
 
 std::string AccountDatFileName() { return AccountFolder() + "Account.dat"; }
 std::string AccountKeyFileName() { return AccountFolder() + "Account.key"; }

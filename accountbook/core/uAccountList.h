@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "uAccountRecords.h"
-#include "uTimeUtils.h"
+#include "base/uTimeUtils.h"
 
 namespace AccountKeyLayout {
 constexpr size_t Count = 0;             // uint32

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "ByteReader.h"
-#include "uFormat.h"
+#include "base/ByteReader.h"
+#include "base/uFormat.h"
 
 namespace {
 

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "AtomicFile.h"
-#include "TMemoryStream.h"
+#include "base/AtomicFile.h"
+#include "base/TMemoryStream.h"
 #include "uAccountFiles.h"
 #include "uAccountRecords.h"
-#include "uTimeUtils.h"
-#include "uZLibCompress.h"
+#include "base/uTimeUtils.h"
+#include "container/uZLibCompress.h"
 
 TGroupShares SharesBefore(const TArrAllRecord& Trades, const std::string& Code, int32_t Date) {
     TGroupShares held;

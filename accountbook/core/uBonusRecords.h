@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "uDefTypes.h"
-#include "uFundSsgk.h"
+#include "records/uFundSsgk.h"
 
 // One record added, with the figures that led to it (not rounded; the trade record's are).
 struct TBonusRow {

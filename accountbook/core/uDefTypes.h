@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "uAttention.h"
+#include "records/uAttention.h"
 
 // Trade types (TradeType), 1..11.
 enum : int32_t {

@@ -5,14 +5,14 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "AtomicFile.h"
-#include "ByteReader.h"
-#include "TMemoryStream.h"
+#include "base/AtomicFile.h"
+#include "base/ByteReader.h"
+#include "base/TMemoryStream.h"
 #include "uAccountFiles.h"
-#include "uCommonFuncs.h"
-#include "uFormat.h"
-#include "uFundMarketFiles.h"
-#include "uZLibCompress.h"
+#include "base/uCommonFuncs.h"
+#include "base/uFormat.h"
+#include "records/uFundMarketFiles.h"
+#include "container/uZLibCompress.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "uDefTypes.h"
-#include "uFundSeriesFiles.h"
+#include "records/uFundSeriesFiles.h"
 
 // Folds the trades, in array order, into holdings sorted by code (larger first). Shares are
 // counted in two groups, reinvested dividends (DividendMode 1) and cash (any other mode), as the

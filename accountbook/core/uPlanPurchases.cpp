@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "AtomicFile.h"
+#include "base/AtomicFile.h"
 #include "uAccountFiles.h"
-#include "uFormat.h"
+#include "base/uFormat.h"
 #include "uHoldings.h"
-#include "uTimeUtils.h"
+#include "base/uTimeUtils.h"
 
 int PlanYear(int32_t Month) { return static_cast<int>(RoundHalfEven(Month / 100.0)); }
 

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "AtomicFile.h"
-#include "TMemoryStream.h"
+#include "base/AtomicFile.h"
+#include "base/TMemoryStream.h"
 #include "uAccountFiles.h"
-#include "uCommonFuncs.h"
-#include "uF10DataTypes.h"
+#include "base/uCommonFuncs.h"
+#include "container/uF10DataTypes.h"
 #include "uHoldings.h"
 
 std::vector<TProfitDay> ProfitHistory(const TArrAllRecord& Trades, const std::string& Code,

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "uDefTypes.h"
-#include "uFundSeriesFiles.h"
+#include "records/uFundSeriesFiles.h"
 
 struct TProfitDay {
     int32_t Date = 0;           // yyyymmdd

@@ -4,11 +4,11 @@
 #include <cmath>
 #include <unordered_map>
 
-#include "AtomicFile.h"
-#include "TMemoryStream.h"
+#include "base/AtomicFile.h"
+#include "base/TMemoryStream.h"
 #include "uAccountFiles.h"
-#include "uCommonFuncs.h"
-#include "uFundSeriesFiles.h"
+#include "base/uCommonFuncs.h"
+#include "records/uFundSeriesFiles.h"
 #include "uHoldings.h"
 
 std::vector<THoldingLine> HoldingLines(const TArrAllRecord& Trades) {

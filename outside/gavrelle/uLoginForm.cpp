@@ -7,12 +7,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "AtomicFile.h"
-#include "HttpClient.h"
-#include "IniFile.h"
-#include "uCommonFuncs.h"
+#include "base/AtomicFile.h"
+#include "download/HttpClient.h"
+#include "base/IniFile.h"
+#include "base/uCommonFuncs.h"
 #include "uLoginResult.h"
-#include "uZLibCompress.h"
+#include "container/uZLibCompress.h"
 
 namespace {
 QString Q(const char* Utf8) { return QString::fromUtf8(Utf8); }

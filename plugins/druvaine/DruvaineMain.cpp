@@ -9,7 +9,7 @@
 
 #include "frmLsjz.h"
 #include "frmXszg.h"
-#include "uDownCenter.h"
+#include "download/uDownCenter.h"
 #include "uQtChinese.h"
 
 #define DRUVAINE_API extern "C" __attribute__((visibility("default")))

@@ -8,9 +8,9 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-#include "uCommonFuncs.h"
+#include "base/uCommonFuncs.h"
 #include "uDruvaineKit.h"
-#include "uFundSeriesDataItems.h"
+#include "items/uFundSeriesDataItems.h"
 
 namespace {
 void DefaultStartProgram(const std::string& Path, const std::vector<std::string>& Arguments) {

@@ -11,11 +11,11 @@
 
 #include "uCellAlignment.h"
 #include "uColumnFit.h"
-#include "uCommonFuncs.h"
+#include "base/uCommonFuncs.h"
 #include "uDruvaineKit.h"
-#include "uFormat.h"
+#include "base/uFormat.h"
 #include "uFundF10DataItem.h"
-#include "uTimeUtils.h"
+#include "base/uTimeUtils.h"
 
 namespace {
 constexpr uint32_t HeaderColour = 15663103;

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "uFundXszgFile.h"
+#include "records/uFundXszgFile.h"
 
 class QLabel;
 class QTreeWidget;

@@ -7,9 +7,9 @@
 #include <chrono>
 #include <thread>
 
-#include "IniFile.h"
-#include "uDownCenter.h"
-#include "uCommonFuncs.h"
+#include "base/IniFile.h"
+#include "download/uDownCenter.h"
+#include "base/uCommonFuncs.h"
 
 void PostDialogMessage(QObject* Target, QEvent::Type Type) {
     if (Target) QCoreApplication::postEvent(Target, new QEvent(Type));

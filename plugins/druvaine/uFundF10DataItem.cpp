@@ -1,8 +1,8 @@
 #include "uFundF10DataItem.h"
 
-#include "TMemoryStream.h"
-#include "uCommonFuncs.h"
-#include "uF10DataItem.h"
+#include "base/TMemoryStream.h"
+#include "base/uCommonFuncs.h"
+#include "items/uF10DataItem.h"
 
 void TFundF10DataItem::ParseData(TMemoryStream&) { Fire(OnChanged); }
 

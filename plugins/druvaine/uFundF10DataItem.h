@@ -4,7 +4,7 @@
 // OnChanged on the download worker; it reads nothing itself, the dialog reads the saved file.
 #include <string>
 
-#include "uDruvaineDataItem.h"
+#include "items/uDruvaineDataItem.h"
 
 class TFundF10DataItem : public Druvaine::TF10DataItem {
 public:

@@ -5,10 +5,10 @@
 #include <utility>
 #include <vector>
 
-#include "AtomicFile.h"
-#include "HttpClient.h"
-#include "TMemoryStream.h"
-#include "uZLibCompress.h"
+#include "base/AtomicFile.h"
+#include "download/HttpClient.h"
+#include "base/TMemoryStream.h"
+#include "container/uZLibCompress.h"
 
 const char* const ReturnsUrlPath = "/F10DATA/XFile/fund/SSJJCP/101030/101030_1000.F10";
 const char* const RatingsUrlPath = "/F10DATA/XFile/fund/SSJJPJ/101040/101040_1000.F10";

@@ -18,7 +18,7 @@
 #include <thread>
 #include <vector>
 
-#include "uFundMarketFiles.h"
+#include "records/uFundMarketFiles.h"
 
 // URL paths below the server's Host, and the names of the saved copies.
 extern const char* const ReturnsUrlPath;    // "/F10DATA/XFile/fund/SSJJCP/101030/101030_1000.F10"

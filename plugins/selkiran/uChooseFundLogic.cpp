@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "IniFile.h"
+#include "base/IniFile.h"
 
 namespace {
 

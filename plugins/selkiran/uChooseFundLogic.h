@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "uFundMarketFiles.h"
+#include "records/uFundMarketFiles.h"
 
 // Condition numbers: 1..6 returns, 7 Morningstar, 8..23 Lipper; slots up to 30 exist but stay unused.
 constexpr int ChooseConditionCount = 23;

@@ -1,7 +1,7 @@
 #include "uChooseResultModel.h"
 
 #include "uCellAlignment.h"
-#include "uFormat.h"
+#include "base/uFormat.h"
 
 TChooseResultModel::TChooseResultModel(QObject* parent) : QAbstractTableModel(parent) {
     for (int c = 0; c < ColumnCount; ++c) FTitles << QString();

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "AtomicFile.h"
-#include "uZLibCompress.h"
+#include "base/AtomicFile.h"
+#include "container/uZLibCompress.h"
 
 namespace fs = std::filesystem;
 

@@ -1,14 +1,14 @@
 // The code table file and our stand-in code table library.
 #include <gtest/gtest.h>
 
-#include "AtomicFile.h"
+#include "base/AtomicFile.h"
 #include "ByteBuilder.h"
-#include "GbkCodec.h"
+#include "base/GbkCodec.h"
 #include "LoopbackServer.h"
 #include "Mutate.h"
-#include "uFundCodeTable.h"
-#include "uPublicInterface.h"
-#include "uZLibCompress.h"
+#include "records/uFundCodeTable.h"
+#include "interfaces/uPublicInterface.h"
+#include "container/uZLibCompress.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 #include <cstdlib>
 #include <string>
 
-#include "AtomicFile.h"
+#include "base/AtomicFile.h"
 #include "LoopbackServer.h"
-#include "TMemoryStream.h"
-#include "uCommonFuncs.h"
-#include "uF10DataItem.h"
-#include "uPublicInterface.h"
+#include "base/TMemoryStream.h"
+#include "base/uCommonFuncs.h"
+#include "items/uF10DataItem.h"
+#include "interfaces/uPublicInterface.h"
 
 namespace {
 

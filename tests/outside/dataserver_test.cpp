@@ -11,12 +11,12 @@
 #include <string>
 #include <thread>
 
-#include "AtomicFile.h"
-#include "HttpClient.h"
+#include "base/AtomicFile.h"
+#include "download/HttpClient.h"
 #include "LoopbackServer.h"
 #include "RunTool.h"
-#include "uPublicInterface.h"
-#include "uZLibCompress.h"
+#include "interfaces/uPublicInterface.h"
+#include "container/uZLibCompress.h"
 
 #include <filesystem>
 

@@ -18,7 +18,7 @@
 #include "ServiceRecorders.h"
 #include "XlsxRead.h"
 #include "uColumnFit.h"
-#include "uFormat.h"
+#include "base/uFormat.h"
 #include "uListCellDelegate.h"
 #include "uQtChinese.h"
 

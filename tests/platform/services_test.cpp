@@ -11,13 +11,13 @@
 #include <filesystem>
 #include <functional>
 
-#include "AtomicFile.h"
+#include "base/AtomicFile.h"
 #include "ServiceRecorders.h"
-#include "uAttention.h"
-#include "uCommonFuncs.h"
-#include "uSearchEngine.h"
+#include "records/uAttention.h"
+#include "base/uCommonFuncs.h"
+#include "records/uSearchEngine.h"
 #include "uWebSearch.h"
-#include "uZLibCompress.h"
+#include "container/uZLibCompress.h"
 
 namespace {
 

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "AtomicFile.h"
+#include "base/AtomicFile.h"
 #include "ByteBuilder.h"
 #include "LoopbackServer.h"
-#include "uCommonFuncs.h"
-#include "uEstimateFiles.h"
-#include "uZLibCompress.h"
+#include "base/uCommonFuncs.h"
+#include "records/uEstimateFiles.h"
+#include "container/uZLibCompress.h"
 
 struct HandRecord {
     std::string CodeGbk;

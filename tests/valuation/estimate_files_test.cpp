@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "AtomicFile.h"
+#include "base/AtomicFile.h"
 #include "Mutate.h"
 #include "RunTool.h"
 #include "ValuationFixture.h"

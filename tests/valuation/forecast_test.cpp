@@ -10,7 +10,7 @@
 #include <QTimer>
 
 #include "ServiceRecorders.h"
-#include "TMemoryStream.h"
+#include "base/TMemoryStream.h"
 #include "ValuationFixture.h"
 #include "frmFenShi.h"
 #include "frmForeCast.h"

@@ -7,10 +7,10 @@
 #include <filesystem>
 #include <mutex>
 
-#include "AtomicFile.h"
+#include "base/AtomicFile.h"
 #include "FileTreeServer.h"
 #include "uLoginResult.h"
-#include "uZLibCompress.h"
+#include "container/uZLibCompress.h"
 
 namespace fs = std::filesystem;
 

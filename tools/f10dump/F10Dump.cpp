@@ -10,8 +10,8 @@
 #include <cstring>
 #include <exception>
 
-#include "AtomicFile.h"
-#include "uZLibCompress.h"
+#include "base/AtomicFile.h"
+#include "container/uZLibCompress.h"
 
 static Json HeaderJson(const TF10Header& h) {
     Json j = Json::object();

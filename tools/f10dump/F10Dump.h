@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "Json.h"
-#include "TMemoryStream.h"
-#include "uF10DataTypes.h"
+#include "base/TMemoryStream.h"
+#include "container/uF10DataTypes.h"
 
 struct DumpInput {
     std::string Path;

@@ -2,10 +2,10 @@
 // .rec, .din, .our, .inn and .out. All are packed and have no F10 header; they are told by name.
 #include "F10Dump.h"
 
-#include "ByteReader.h"
+#include "base/ByteReader.h"
 #include "uAccountList.h"
 #include "uAccountRecords.h"
-#include "uAttention.h"
+#include "records/uAttention.h"
 
 namespace {
 

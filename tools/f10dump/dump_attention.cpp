@@ -1,7 +1,7 @@
 // Watched funds: System/Attention.our (container, no F10 header).
-#include "ByteReader.h"
+#include "base/ByteReader.h"
 #include "F10Dump.h"
-#include "uAttention.h"
+#include "records/uAttention.h"
 
 static void DumpAttention(DumpInput& in, Json& record) {
     TAttentionFile file;

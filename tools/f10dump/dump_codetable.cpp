@@ -1,7 +1,7 @@
 // The securities code table: System/FundCodeTable.F10 (container, no F10 header).
-#include "ByteReader.h"
+#include "base/ByteReader.h"
 #include "F10Dump.h"
-#include "uFundCodeTable.h"
+#include "records/uFundCodeTable.h"
 
 static void DumpCodeTable(DumpInput& in, Json& record) {
     auto recs = ReadFundCodeTable(in.Payload.Bytes());

@@ -1,6 +1,6 @@
 // Date lists: kind 13 in every group.
 #include "F10Dump.h"
-#include "uF10DiskFiles.h"
+#include "container/uF10DiskFiles.h"
 
 static void DumpDateList(DumpInput& in, Json& record) {
     TF10DateListRec rec;

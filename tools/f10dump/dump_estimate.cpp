@@ -1,9 +1,9 @@
 // The valuation program's files: Estimate.F10 (container, F10 header '+' '6'), EstimateInfo.F10
 // (unpacked information block) and ForeCast.dat (container, followed funds).
-#include "ByteReader.h"
+#include "base/ByteReader.h"
 #include "F10Dump.h"
-#include "uEstimateFiles.h"
-#include "uZLibCompress.h"
+#include "records/uEstimateFiles.h"
+#include "container/uZLibCompress.h"
 
 static Json InfoJson(const TEstimateInfo& info) {
     Json o = Json::object();

@@ -1,6 +1,6 @@
 // Dividend and split table: Data/Account/FundBonus.F10 (group 36, kind 47).
 #include "F10Dump.h"
-#include "uFundSsgk.h"
+#include "records/uFundSsgk.h"
 
 static void DumpFundBonus(DumpInput& in, Json& record) {
     TFundBonus bonus;

@@ -1,7 +1,7 @@
 // Financial statement files: indicators, balance sheet, profit and profit distribution. Every
 // double is printed under the field name of the statement's offset table.
 #include "F10Dump.h"
-#include "uFundFinanceFiles.h"
+#include "records/uFundFinanceFiles.h"
 
 namespace {
 

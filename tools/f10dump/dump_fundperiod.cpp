@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "F10Dump.h"
-#include "uFundPeriodFiles.h"
+#include "records/uFundPeriodFiles.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "F10Dump.h"
-#include "uFundProfileFiles.h"
+#include "records/uFundProfileFiles.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Purchase-status file: Data/Account/FundSsgk.F10 (no container, no header, 21-byte records).
 #include "F10Dump.h"
-#include "uFundSsgk.h"
+#include "records/uFundSsgk.h"
 
 static void DumpFundSsgk(DumpInput& in, Json& record) {
     TFundSsgkData d;

@@ -1,6 +1,6 @@
 // f10dump families: the five market tables (SSJJJZ, FBSSJJJZ, HBSSJJJZ, SSJJCP, SSJJPJ).
 #include "F10Dump.h"
-#include "uFundMarketFiles.h"
+#include "records/uFundMarketFiles.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // f10dump families: company documents, news, initial issue (SCFX) and expansions (JJKM).
 #include "F10Dump.h"
-#include "uFundNewsFiles.h"
+#include "records/uFundNewsFiles.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The last (code, page) of the F10 window: System/Routes.dat, stored without container or header,
 // 8-byte elements: int32 code at 0, uint8 page at 4, 3 zero bytes.
-#include "ByteReader.h"
+#include "base/ByteReader.h"
 #include "F10Dump.h"
 
 static void DumpRoutes(DumpInput& in, Json& record) {

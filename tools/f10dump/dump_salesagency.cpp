@@ -1,6 +1,6 @@
 // f10dump family: the sales-agency file of one fund (XSZG, header group '#' and kind '.').
 #include "F10Dump.h"
-#include "uFundXszgFile.h"
+#include "records/uFundXszgFile.h"
 
 namespace {
 

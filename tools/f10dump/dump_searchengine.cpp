@@ -1,7 +1,7 @@
 // Web-search settings: System/ZelvarEngine.F10 (group 42, kind 53).
 #include "F10Dump.h"
-#include "GbkCodec.h"
-#include "uSearchEngine.h"
+#include "base/GbkCodec.h"
+#include "records/uSearchEngine.h"
 
 static void DumpSearchEngine(DumpInput& in, Json& record) {
     TSearchEngineData d;

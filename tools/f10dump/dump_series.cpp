@@ -1,6 +1,6 @@
 // f10dump families: net-value history (LSJJJZ), premium and discount (STSL), trading statistics (CPTJ).
 #include "F10Dump.h"
-#include "uFundSeriesFiles.h"
+#include "records/uFundSeriesFiles.h"
 
 namespace {
 

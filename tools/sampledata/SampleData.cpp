@@ -5,10 +5,10 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "AtomicFile.h"
 #include "SampleWorld.h"
-#include "uCommonFuncs.h"
-#include "uZLibCompress.h"
+#include "base/AtomicFile.h"
+#include "base/uCommonFuncs.h"
+#include "container/uZLibCompress.h"
 
 const std::vector<SampleFund>& SampleFunds() {
     static const std::vector<SampleFund> funds = {

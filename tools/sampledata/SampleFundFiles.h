@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "ByteReader.h"
+#include "base/ByteReader.h"
 #include "SampleData.h"
-#include "uF10DataTypes.h"
+#include "container/uF10DataTypes.h"
 
 namespace samplefund {
 

@@ -6,7 +6,7 @@
 #include <random>
 #include <set>
 
-#include "uTimeUtils.h"
+#include "base/uTimeUtils.h"
 
 namespace {
 

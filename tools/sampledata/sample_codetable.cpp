@@ -2,8 +2,8 @@
 // program folder, and the same file on the server below F10DATA/UPDATE/ where installable files are kept.
 #include "SampleData.h"
 #include "SampleWorld.h"
-#include "uFundCodeTable.h"
-#include "uPublicInterface.h"
+#include "records/uFundCodeTable.h"
+#include "interfaces/uPublicInterface.h"
 
 #include <string>
 

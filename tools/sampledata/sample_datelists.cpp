@@ -3,9 +3,9 @@
 // the program folder as a download would have left them.
 #include <string>
 
-#include "ByteReader.h"
+#include "base/ByteReader.h"
 #include "SampleData.h"
-#include "uF10DataTypes.h"
+#include "container/uF10DataTypes.h"
 
 namespace {
 

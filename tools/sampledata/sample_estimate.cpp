@@ -4,8 +4,8 @@
 
 #include "SampleData.h"
 #include "SampleWorld.h"
-#include "uEstimateFiles.h"
-#include "uTimeUtils.h"
+#include "records/uEstimateFiles.h"
+#include "base/uTimeUtils.h"
 
 // Today's estimate starts from the fund's latest published net value of the sample world.
 static TAEstimate_Lists SampleEstimate(const std::string& Code, const std::string& Name, int Kind, int Seed, int LastMinute) {

@@ -1,7 +1,7 @@
 // Sample files of the financial statement pages: for each sample fund a date list and one
 // statement per report period, every double filled so that each row of the pages shows a value.
 #include "SampleFundFiles.h"
-#include "uFundFinanceFiles.h"
+#include "records/uFundFinanceFiles.h"
 
 namespace {
 

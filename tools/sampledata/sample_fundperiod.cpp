@@ -4,7 +4,7 @@
 #include <string>
 
 #include "SampleFundFiles.h"
-#include "uFundPeriodFiles.h"
+#include "records/uFundPeriodFiles.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "SampleFundFiles.h"
 #include "SampleWorld.h"
-#include "uFundProfileFiles.h"
+#include "records/uFundProfileFiles.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "AtomicFile.h"
+#include "base/AtomicFile.h"
 #include "LoginRoute.h"
 #include "SampleData.h"
 #include "uLoginResult.h"

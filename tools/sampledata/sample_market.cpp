@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "ByteReader.h"
+#include "base/ByteReader.h"
 #include "SampleData.h"
 #include "SampleWorld.h"
-#include "uF10DataTypes.h"
-#include "uFundMarketFiles.h"
+#include "container/uF10DataTypes.h"
+#include "records/uFundMarketFiles.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "ByteReader.h"
+#include "base/ByteReader.h"
 #include "SampleData.h"
-#include "uF10DataTypes.h"
-#include "uFundNewsFiles.h"
-#include "uTimeUtils.h"
+#include "container/uF10DataTypes.h"
+#include "records/uFundNewsFiles.h"
+#include "base/uTimeUtils.h"
 
 namespace {
 

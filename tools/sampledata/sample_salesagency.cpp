@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "ByteReader.h"
+#include "base/ByteReader.h"
 #include "SampleData.h"
-#include "uF10DataTypes.h"
-#include "uFundXszgFile.h"
+#include "container/uF10DataTypes.h"
+#include "records/uFundXszgFile.h"
 
 namespace {
 

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "ByteReader.h"
+#include "base/ByteReader.h"
 #include "SampleData.h"
 #include "SampleWorld.h"
-#include "uF10DataTypes.h"
-#include "uFundSeriesFiles.h"
-#include "uTimeUtils.h"
+#include "container/uF10DataTypes.h"
+#include "records/uFundSeriesFiles.h"
+#include "base/uTimeUtils.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 #include "SampleData.h"
 #include "SampleWorld.h"
 
-#include "uAttention.h"
-#include "uFundSsgk.h"
-#include "uSearchEngine.h"
+#include "records/uAttention.h"
+#include "records/uFundSsgk.h"
+#include "records/uSearchEngine.h"
 
 static void WriteWatchedSamples(SampleContext& ctx) {
     // Type and status by sample kind: open-end mixed fund, closed-end, money-market (redemption suspended).

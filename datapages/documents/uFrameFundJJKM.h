@@ -1,0 +1,46 @@
+#pragma once
+// The fund's expansions (no page number; the F10 window's expansion action shows it): one column
+// of placing facts per expansion from the expansion file (TFundJJKMDataItem), the list of
+// expansion prospectuses, and the text of the chosen prospectus as plain text below.
+#include "window/FrmChildBase.h"
+
+class QLabel;
+class QPlainTextEdit;
+class QToolButton;
+class TF10Grid;
+class TFundJJKMDataItem;
+
+class TFundJJKMFrame : public TChildBaseFrame {
+    Q_OBJECT
+public:
+    explicit TFundJJKMFrame(QWidget* Owner = nullptr);
+    TFundJJKMDataItem* Item() const { return FItem; }
+
+    void TLListChangeNode();
+    void TLListClick();
+    void btnHideClick();
+
+    QFrame* pnlTitle;
+    QLabel* lblTitle;
+    QFrame* pnlDetail;
+    TF10Grid* TLDetail;
+    QFrame* pnlSep1;
+    TF10Grid* TLList;
+    QFrame* pnlBottom;
+    QFrame* pnlSep;
+    QFrame* pnlContent;
+    QFrame* pnlContentTitle;
+    QLabel* lblContentTitle;
+    QToolButton* btnHide;
+    QPlainTextEdit* JJKMMemo;
+    QFrame* pnlContentBottom;
+    QFrame* pnlFrameBottom;
+
+protected:
+    void WMF10DateList() override;
+    void WMF10Extra() override;
+
+private:
+    void LayoutFrame();
+    TFundJJKMDataItem* FItem;
+};

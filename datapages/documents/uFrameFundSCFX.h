@@ -1,0 +1,44 @@
+#pragma once
+// Page 13: the fund's initial issue. A table of issue facts from the issue file
+// (TFundSCFXDataItem); a click on the issue document's title loads its text, which is shown as
+// plain text in a panel below the table.
+#include "window/FrmChildBase.h"
+
+class QLabel;
+class QPlainTextEdit;
+class QToolButton;
+class TF10Grid;
+class TFundSCFXDataItem;
+
+class TFundSCFXFrame : public TChildBaseFrame {
+    Q_OBJECT
+public:
+    explicit TFundSCFXFrame(QWidget* Owner = nullptr);
+    TFundSCFXDataItem* Item() const { return FItem; }
+
+    void TLDetailChangeNode();
+    void TLDetailClick();
+    void btnHideClick();
+
+    QFrame* pnlTitle;
+    QLabel* lblTitle;
+    QFrame* pnlDetail;
+    TF10Grid* TLDetail;
+    QFrame* pnlSep;
+    QFrame* pnlContent;
+    QFrame* pnlContentTitle;
+    QLabel* lblContentTitle;
+    QToolButton* btnHide;
+    QPlainTextEdit* SCFXMemo;
+    QFrame* pnlContentBottom;
+    QFrame* pnlFrameBottom;
+
+protected:
+    void WMF10DateList() override;
+    void WMF10Extra() override;
+
+private:
+    void SetHeights();
+    void LayoutFrame();
+    TFundSCFXDataItem* FItem;
+};

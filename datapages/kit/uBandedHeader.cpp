@@ -1,0 +1,104 @@
+#include "kit/uBandedHeader.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "uColumnFit.h"
+#include "kit/uPageColors.h"
+
+TBandedHeader::TBandedHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {
+    setSectionsMovable(false);
+    setSectionsClickable(false);
+    setHighlightSections(false);
+    setStretchLastSection(false);
+    setSectionResizeMode(QHeaderView::Fixed);
+    setDefaultAlignment(Qt::AlignCenter);
+}
+
+void TBandedHeader::SetBands(const QVector<TBand>& Bands) {
+    FBands = Bands;
+    updateGeometry();
+    viewport()->update();
+}
+
+void TBandedHeader::SetBandCaption(int Band, const QString& Caption) {
+    if (Band < 0 || Band >= FBands.size()) return;
+    FBands[Band].Caption = Caption;
+    viewport()->update();
+}
+
+void TBandedHeader::SetShowColumnTitles(bool Show) {
+    FShowTitles = Show;
+    // Column fitting measures only titles that are painted.
+    setProperty(kTitlesHiddenProperty, !Show);
+    updateGeometry();
+    viewport()->update();
+}
+
+int TBandedHeader::RowHeight() const {
+    return fontMetrics().height() + 5;
+}
+
+QSize TBandedHeader::sizeHint() const {
+    QSize s = QHeaderView::sizeHint();
+    const int rows = (FBands.isEmpty() ? 0 : 1) + (FShowTitles ? 1 : 0);
+    s.setHeight(RowHeight() * std::max(rows, 1));
+    return s;
+}
+
+void TBandedHeader::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const {
+    const int top = FBands.isEmpty() ? 0 : RowHeight();
+    QRect r = rect.adjusted(0, top, 0, 0);
+    painter->save();
+    painter->fillRect(r, WinColor(PageColor::Label));
+    painter->setPen(WinColor(PageColor::GridLine));
+    painter->drawLine(r.topRight(), r.bottomRight());
+    painter->drawLine(r.bottomLeft(), r.bottomRight());
+    if (FShowTitles && model()) {
+        painter->setPen(Qt::black);
+        painter->drawText(r.adjusted(2, 0, -2, 0), Qt::AlignCenter,
+                          model()->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString());
+    }
+    painter->restore();
+}
+
+void TBandedHeader::paintEvent(QPaintEvent* e) {
+    QHeaderView::paintEvent(e);
+    if (FBands.isEmpty()) return;
+    QPainter painter(viewport());
+    const int h = RowHeight();
+    for (const TBand& band : FBands) {
+        if (band.FirstColumn >= count()) continue;
+        const int x = sectionViewportPosition(band.FirstColumn);
+        int w = 0;
+        for (int c = band.FirstColumn; c < std::min(count(), band.FirstColumn + band.ColumnCount); ++c)
+            w += sectionSize(c);
+        if (band.FirstColumn + band.ColumnCount >= count()) w = std::max(w, viewport()->width() - x);
+        const QRect r(x, 0, w, FShowTitles ? h : viewport()->height());
+        painter.fillRect(r, WinColor(PageColor::Label));
+        painter.setPen(WinColor(PageColor::GridLine));
+        painter.drawLine(r.topRight(), r.bottomRight());
+        painter.drawLine(r.bottomLeft(), r.bottomRight());
+        painter.setPen(band.Color);
+        QFont f = font();
+        f.setUnderline(band.Underline);
+        painter.setFont(f);
+        painter.drawText(r.adjusted(4, 0, -4, 0), Qt::AlignLeft | Qt::AlignVCenter, band.Caption);
+    }
+}
+
+int TBandedHeader::BandAt(const QPoint& Pos) const {
+    if (FBands.isEmpty() || Pos.y() < 0 || (FShowTitles && Pos.y() >= RowHeight())) return -1;
+    const int column = logicalIndexAt(Pos.x());
+    if (column < 0) return -1;
+    for (int b = 0; b < FBands.size(); ++b)
+        if (column >= FBands[b].FirstColumn && column < FBands[b].FirstColumn + FBands[b].ColumnCount) return b;
+    return -1;
+}
+
+void TBandedHeader::mouseReleaseEvent(QMouseEvent* e) {
+    QHeaderView::mouseReleaseEvent(e);
+    if (e->button() != Qt::LeftButton) return;
+    const int band = BandAt(e->position().toPoint());
+    if (band >= 0) emit BandClicked(band);
+}

@@ -1,0 +1,418 @@
+#include "kit/uPeriodCharts.h"
+
+#include <QBarSeries>
+#include <QBarSet>
+#include <QCategoryAxis>
+#include <QFontMetrics>
+#include <QGraphicsRectItem>
+#include <QGraphicsSimpleTextItem>
+#include <QPen>
+#include <QLegend>
+#include <QLegendMarker>
+#include <QLineSeries>
+#include <QPieSeries>
+#include <QPieSlice>
+#include <QValueAxis>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+// Room Qt's axis and legend items take around a text beyond its advance (text document margins
+// and label padding), with a little to spare.
+constexpr int LabelExtra = 22;
+constexpr int LegendMarkerWidth = 10;
+
+double RoundHalfEven(double Value, int Decimals) {
+    const double scale = std::pow(10.0, Decimals);
+    return std::nearbyint(Value * scale) / scale;   // the default rounding mode rounds halves to even
+}
+
+QString Grouped(const QString& Digits) {
+    QString out;
+    const int n = int(Digits.size());
+    for (int i = 0; i < n; ++i) {
+        if (i > 0 && (n - i) % 3 == 0) out += QLatin1Char(',');
+        out += Digits[i];
+    }
+    return out;
+}
+
+// A step of 1, 2 or 5 times a power of ten near Span / Count.
+double NiceStep(double Span, int Count) {
+    const double raw = Span / std::max(1, Count);
+    const double mag = std::pow(10.0, std::floor(std::log10(raw)));
+    for (double m : {1.0, 2.0, 5.0, 10.0})
+        if (raw <= m * mag) return m * mag;
+    return 10 * mag;
+}
+
+int PatternDecimals(const QString& Pattern) {
+    const qsizetype dot = Pattern.indexOf(QLatin1Char('.'));
+    int n = 0;
+    if (dot < 0) return 0;
+    for (qsizetype i = dot + 1; i < Pattern.size() && (Pattern[i] == QLatin1Char('0') || Pattern[i] == QLatin1Char('#')); ++i) ++n;
+    return n;
+}
+}  // namespace
+
+QString FormatNumberPattern(const QString& Pattern, double Value) {
+    // Split into literal prefix, the number part and literal suffix.
+    auto isNum = [](QChar c) { return c == QLatin1Char('0') || c == QLatin1Char('#') || c == QLatin1Char(',') || c == QLatin1Char('.'); };
+    qsizetype a = 0;
+    while (a < Pattern.size() && !isNum(Pattern[a])) ++a;
+    qsizetype b = a;
+    while (b < Pattern.size() && isNum(Pattern[b])) ++b;
+    const QString prefix = Pattern.left(a), number = Pattern.mid(a, b - a), suffix = Pattern.mid(b);
+    const qsizetype dot = number.indexOf(QLatin1Char('.'));
+    const QString intPart = dot < 0 ? number : number.left(dot);
+    const QString fracPart = dot < 0 ? QString() : number.mid(dot + 1);
+    const int maxDec = int(fracPart.size());
+    const int minDec = int(fracPart.count(QLatin1Char('0')));
+    const bool thousands = intPart.contains(QLatin1Char(','));
+    const int minInt = int(intPart.count(QLatin1Char('0')));
+    const double r = RoundHalfEven(Value, maxDec);
+    QString text = QString::number(std::fabs(r), 'f', maxDec);
+    QString ip = text, fp;
+    if (const qsizetype d = text.indexOf(QLatin1Char('.')); d >= 0) {
+        ip = text.left(d);
+        fp = text.mid(d + 1);
+    }
+    while (fp.size() > minDec && fp.endsWith(QLatin1Char('0'))) fp.chop(1);
+    if (ip == QLatin1String("0") && minInt == 0) ip.clear();
+    while (ip.size() < minInt) ip.prepend(QLatin1Char('0'));
+    if (thousands) ip = Grouped(ip);
+    QString out = ip;
+    if (!fp.isEmpty()) out += QLatin1Char('.') + fp;
+    if (out.isEmpty()) out = QStringLiteral("0");
+    const bool zero = r == 0;
+    return (r < 0 && !zero ? QStringLiteral("-") : QString()) + prefix + out + suffix;
+}
+
+TF10Chart::TF10Chart(QWidget* Parent, const QString& Name, TChartKind Kind, const QString& Title)
+    : QChartView(Parent), FKind(Kind), FTitle(Title) {
+    setObjectName(Name);
+    FSeries.reserve(8);
+    setRenderHint(QPainter::Antialiasing);
+    chart()->setMargins(QMargins(2, 2, 2, 2));
+    chart()->setBackgroundRoundness(0);
+    chart()->setAnimationOptions(QChart::NoAnimation);
+    // Labels and marks follow the plot area: it is known only once Qt has laid the chart out.
+    connect(chart(), &QChart::plotAreaChanged, this, [this] {
+        if (FInLayout) return;
+        FInLayout = true;
+        PlaceLegend();
+        FitBottomLabels();
+        PlaceMarks();
+        FInLayout = false;
+    });
+    Redraw();
+}
+
+TChartSeries& TF10Chart::AddSeries(const QString& Name, const QString& Title, const QColor& Color) {
+    Q_ASSERT(FSeries.size() < FSeries.capacity());
+    FSeries.push_back(TChartSeries{Name, Title, Color, true, {}});
+    return FSeries.back();
+}
+
+void TF10Chart::ClearAll() {
+    for (TChartSeries& s : FSeries) s.Clear();
+}
+
+void TF10Chart::SetTitle(const QString& Title) {
+    FTitle = Title;
+    chart()->setTitle(Title);
+    PlaceLegend();
+}
+
+void TF10Chart::Redraw() {
+    QChart* c = chart();
+    c->removeAllSeries();
+    for (QAbstractAxis* a : c->axes()) {
+        c->removeAxis(a);
+        delete a;
+    }
+    for (QGraphicsSimpleTextItem* m : FMarks) delete m;
+    FMarks.clear();
+    FMarkPoints.clear();
+    FBottomLabels.clear();
+    QFont tf = font();
+    tf.setPixelSize(12);
+    tf.setBold(true);
+    c->setTitleFont(tf);
+    c->setTitle(FTitle);
+    c->legend()->hide();   // the chart draws its own legend (BuildLegend)
+    QFont lf = font();
+    lf.setPixelSize(11);
+    if (FKind == TChartKind::Pie) {
+        for (const TChartSeries& s : FSeries) {
+            if (!s.Active) continue;
+            auto* pie = new QPieSeries;
+            pie->setName(s.Title);
+            double total = 0;
+            for (const TChartPoint& p : s.Points) total += std::max(0.0, p.Value);
+            for (const TChartPoint& p : s.Points) {
+                const double v = std::max(0.0, p.Value);
+                QString label = p.Label;
+                if (LegendPercent) label = p.Label.trimmed() + QStringLiteral("  ") + FormatNumberPattern(QStringLiteral("0.00%"), total > 0 ? v / total * 100 : 0);
+                QPieSlice* slice = pie->append(label, v);
+                if (p.Color.isValid()) slice->setBrush(p.Color);
+                slice->setBorderColor(Qt::white);
+            }
+            c->addSeries(pie);
+        }
+        BuildLegend();
+        LayoutExtras();
+        return;
+    }
+    int n = 0;
+    const TChartSeries* longest = nullptr;
+    for (const TChartSeries& s : FSeries)
+        if (s.Active && (!longest || s.Count() > n)) {
+            longest = &s;
+            n = s.Count();
+        }
+    // Drawing position of list entry i: with an inverted bottom axis the first entry is at the right.
+    auto at = [this, n](int i) { return InvertBottom ? n - 1 - i : i; };
+    for (int p = 0; p < n; ++p) FBottomLabels << longest->Points[size_t(at(p))].Label;
+
+    auto* x = new QCategoryAxis;
+    x->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    x->setLabelsFont(lf);
+    x->setGridLineVisible(false);
+    x->setRange(-0.5, std::max(0, n - 1) + 0.5);
+    x->setStartValue(-0.5);
+    c->addAxis(x, Qt::AlignBottom);
+
+    double lo = 0, hi = 0;
+    for (const TChartSeries& s : FSeries)
+        if (s.Active)
+            for (const TChartPoint& p : s.Points) {
+                lo = std::min(lo, p.Value);
+                hi = std::max(hi, p.Value);
+            }
+    if (hi == lo) hi = lo + 1;
+    hi += (hi - lo) * (MarksFormat.isEmpty() ? 0.05 : 0.15);   // room for the marks above the bars
+    QAbstractAxis* y;
+    if (LeftFormat.isEmpty()) {
+        auto* v = new QValueAxis;
+        v->setRange(lo, hi);
+        y = v;
+    } else {
+        // Tick labels in the page's pattern, at round values the pattern can show apart.
+        double step = NiceStep(hi - lo, 5);
+        step = std::max(step, std::pow(10.0, -PatternDecimals(LeftFormat)));
+        const double first = std::floor(lo / step) * step, last = std::ceil(hi / step) * step;
+        auto* v = new QCategoryAxis;
+        v->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+        v->setRange(first, last);
+        v->setStartValue(first - step / 1000);
+        QStringList seen;
+        for (double t = first; t <= last + step / 1000; t += step) {
+            const double tick = std::fabs(t) < step / 1000 ? 0.0 : t;
+            const QString text = FormatNumberPattern(LeftFormat, tick);
+            if (seen.contains(text)) continue;
+            seen << text;
+            v->append(text, tick);
+        }
+        y = v;
+    }
+    y->setLabelsFont(lf);
+    c->addAxis(y, Qt::AlignLeft);
+
+    for (const TChartSeries& s : FSeries) {
+        if (!s.Active) continue;
+        QAbstractSeries* drawn = nullptr;
+        if (FKind == TChartKind::Bar) {
+            auto* bars = new QBarSeries;
+            auto* set = new QBarSet(s.Title);
+            set->setColor(s.Color);
+            set->setBorderColor(s.Color);
+            QList<int> other;
+            QList<qreal> values(n, 0.0);
+            for (int i = 0; i < s.Count(); ++i) {
+                const int p = at(i);
+                if (p < 0 || p >= n) continue;
+                values[p] = s.Points[size_t(i)].Value;
+                const QColor pc = s.Points[size_t(i)].Color;
+                if (pc.isValid() && pc != s.Color) {
+                    set->setSelectedColor(pc);
+                    other << p;
+                }
+                if (!MarksFormat.isEmpty()) FMarkPoints.push_back(QPointF(p, s.Points[size_t(i)].Value));
+            }
+            if (s.Count() > 0) set->append(values);
+            set->selectBars(other);
+            bars->append(set);
+            bars->setBarWidth(0.6);
+            drawn = bars;
+        } else {
+            auto* line = new QLineSeries;
+            line->setName(s.Title);
+            line->setColor(s.Color);
+            QList<QPointF> pts;
+            for (int i = 0; i < s.Count(); ++i) pts << QPointF(at(i), s.Points[size_t(i)].Value);
+            std::sort(pts.begin(), pts.end(), [](const QPointF& a, const QPointF& b) { return a.x() < b.x(); });
+            line->append(pts);
+            drawn = line;
+        }
+        drawn->setObjectName(s.Name);
+        c->addSeries(drawn);
+        drawn->attachAxis(x);
+        drawn->attachAxis(y);
+    }
+    QFont mf = lf;
+    mf.setPixelSize(10);
+    for (const QPointF& mp : FMarkPoints) {
+        auto* item = new QGraphicsSimpleTextItem(FormatNumberPattern(MarksFormat, mp.y()), c);
+        item->setFont(mf);
+        item->setZValue(20);
+        FMarks.push_back(item);
+    }
+    BuildLegend();
+    LayoutExtras();
+}
+
+void TF10Chart::resizeEvent(QResizeEvent* Event) {
+    QChartView::resizeEvent(Event);
+    LayoutExtras();
+}
+
+void TF10Chart::LayoutExtras() {
+    if (FInLayout) return;
+    FInLayout = true;
+    PlaceLegend();
+    FitBottomLabels();
+    PlaceMarks();
+    FInLayout = false;
+}
+
+void TF10Chart::FitBottomLabels() {
+    if (FKind == TChartKind::Pie) return;
+    const QList<QAbstractAxis*> axes = chart()->axes(Qt::Horizontal);
+    auto* x = axes.isEmpty() ? nullptr : qobject_cast<QCategoryAxis*>(axes.first());
+    if (!x) return;
+    const int n = int(FBottomLabels.size());
+    const QRectF plot = chart()->plotArea();
+    const double w = plot.width() > 20 ? plot.width() : std::max(40, width() - 60);
+    const QFontMetrics fm(x->labelsFont());
+    int widest = 0;
+    for (const QString& l : FBottomLabels) widest = std::max(widest, fm.horizontalAdvance(l));
+    // Qt gives each label the axis width divided by the number of labels plus one; a label
+    // wider than that is cut. Show every step-th label instead, the right end always.
+    const int room = std::max(1, int(w / (widest + LabelExtra)) - 1);
+    const int step = std::max(1, (n + room - 1) / room);
+    QList<int> shown;
+    QStringList wanted;
+    for (int p = n - 1; p >= 0; p -= step) {
+        const QString& l = FBottomLabels[p];
+        if (l.isEmpty() || wanted.contains(l)) continue;   // an axis keeps one category per text
+        shown.prepend(p);
+        wanted.prepend(l);
+    }
+    if (x->categoriesLabels() == wanted) return;
+    for (const QString& l : x->categoriesLabels()) x->remove(l);
+    for (int i = 0; i < shown.size(); ++i) x->append(wanted[i], shown[i]);
+}
+
+void TF10Chart::BuildLegend() {
+    for (QGraphicsItem* i : FLegendItems) delete i;
+    FLegendItems.clear();
+    FLegendTexts.clear();
+    if (!ShowLegend) return;
+    // Entries: the slices of a pie, else one per drawn series.
+    std::vector<std::pair<QString, QColor>> entries;
+    for (QAbstractSeries* a : chart()->series()) {
+        if (auto* pie = qobject_cast<QPieSeries*>(a)) {
+            for (QPieSlice* sl : pie->slices()) entries.push_back({sl->label(), sl->brush().color()});
+        } else if (auto* bars = qobject_cast<QBarSeries*>(a)) {
+            for (QBarSet* set : bars->barSets()) entries.push_back({set->label(), set->color()});
+        } else if (auto* line = qobject_cast<QLineSeries*>(a)) {
+            entries.push_back({line->name(), line->color()});
+        }
+    }
+    QFont lf = font();
+    lf.setPixelSize(11);
+    for (const auto& [text, colour] : entries) {
+        auto* box = new QGraphicsRectItem(0, 0, LegendMarkerWidth, LegendMarkerWidth, chart());
+        box->setBrush(colour);
+        box->setPen(QPen(Qt::gray));
+        box->setZValue(20);
+        auto* label = new QGraphicsSimpleTextItem(text, chart());
+        label->setFont(lf);
+        label->setZValue(20);
+        label->setData(0, QStringLiteral("legend"));   // how tests tell legend entries from other texts
+        FLegendItems.push_back(box);
+        FLegendItems.push_back(label);
+        FLegendTexts.push_back(label);
+    }
+}
+
+void TF10Chart::PlaceLegend() {
+    QChart* c = chart();
+    QMargins m(2, 2, 2, 2);
+    // The right-most bottom label is centred on the last point: keep room for its right half.
+    if (FKind != TChartKind::Pie && !FBottomLabels.isEmpty()) {
+        const QList<QAbstractAxis*> axes = c->axes(Qt::Horizontal);
+        const QFontMetrics fm(axes.isEmpty() ? font() : axes.first()->labelsFont());
+        int widest = 0;
+        for (const QString& l : FBottomLabels) widest = std::max(widest, fm.horizontalAdvance(l));
+        m.setRight(std::max(m.right(), widest / 2 + 6));
+    }
+    if (ShowLegend && !FLegendTexts.empty()) {
+        // Each entry gets the width its text needs: one row when all fit, else one per line.
+        const QFontMetrics fm(FLegendTexts.front()->font());
+        const int entryH = fm.height() + 4, gap = 12;
+        std::vector<int> widths;
+        int widest = 0, total = 0;
+        for (QGraphicsSimpleTextItem* t : FLegendTexts) {
+            widths.push_back(LegendMarkerWidth + 4 + int(std::ceil(t->boundingRect().width())));
+            widest = std::max(widest, widths.back());
+            total += widths.back() + gap;
+        }
+        const int titleH = FTitle.trimmed().isEmpty() ? 0 : QFontMetrics(c->titleFont()).height() + 10;
+        const int W = std::max(40, width() - 4), H = std::max(40, height() - 4);
+        std::vector<QPointF> at;
+        if (LegendAlign & Qt::AlignRight) {
+            const int lh = int(widths.size()) * entryH;
+            const int x = std::max(2, W - widest - 4), y0 = titleH + std::max(0, (H - titleH - lh) / 2);
+            for (size_t i = 0; i < widths.size(); ++i) at.push_back(QPointF(x, y0 + int(i) * entryH));
+            m.setRight(std::max(m.right(), W - x + 6));
+        } else {
+            const bool oneRow = total - gap <= W;
+            const int lh = (oneRow ? 1 : int(widths.size())) * entryH + 4;
+            // A top legend goes above the title: the chart lays its title out inside the margins.
+            const int y0 = (LegendAlign & Qt::AlignTop) ? 2 : H - lh + 4;
+            int x = oneRow ? std::max(2, (W - (total - gap)) / 2) : 6;
+            for (size_t i = 0; i < widths.size(); ++i) {
+                at.push_back(QPointF(x, y0 + (oneRow ? 0 : int(i) * entryH)));
+                if (oneRow) x += widths[i] + gap;
+            }
+            if (LegendAlign & Qt::AlignTop) m.setTop(lh + 2);
+            else m.setBottom(lh + 2);
+        }
+        for (size_t i = 0; i < FLegendTexts.size(); ++i) {
+            auto* box = static_cast<QGraphicsRectItem*>(FLegendItems[2 * i]);
+            box->setPos(at[i].x(), at[i].y() + (entryH - LegendMarkerWidth) / 2.0);
+            FLegendTexts[i]->setPos(at[i].x() + LegendMarkerWidth + 4, at[i].y() + (entryH - fm.height()) / 2.0);
+        }
+    }
+    if (c->margins() != m) c->setMargins(m);
+}
+
+void TF10Chart::PlaceMarks() {
+    if (FMarks.empty()) return;
+    QAbstractSeries* s = nullptr;
+    for (QAbstractSeries* a : chart()->series())
+        if (auto* b = qobject_cast<QBarSeries*>(a); b && b->count() > 0 && b->barSets().first()->count() > 0) s = a;
+    for (size_t i = 0; i < FMarks.size(); ++i) {
+        if (!s) {
+            FMarks[i]->hide();
+            continue;
+        }
+        const QPointF at = chart()->mapToPosition(FMarkPoints[i], s);
+        const QRectF br = FMarks[i]->boundingRect();
+        FMarks[i]->setPos(at.x() - br.width() / 2, at.y() - br.height() - 1);
+        FMarks[i]->show();
+    }
+}

@@ -1,0 +1,186 @@
+#include "kit/uReportPeriodFrame.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <QScrollArea>
+
+#include "window/uF10Host.h"
+#include "kit/uF10Grid.h"
+#include "kit/uPageColors.h"
+#include "kit/uPageFormat.h"
+
+TReportPeriodFrame::TReportPeriodFrame(QWidget* Owner) : TChildBaseFrame(Owner) {
+    Column = new QVBoxLayout(this);
+    Column->setContentsMargins(0, 0, 0, 0);
+    Column->setSpacing(0);
+    Column->setSizeConstraint(QLayout::SetNoConstraint);
+}
+
+void TReportPeriodFrame::SelectPeriod(int32_t Value) {
+    Period = Value;
+    if (FSetPeriod) FSetPeriod(Value);
+}
+
+int32_t TReportPeriodFrame::ItemPeriod() const {
+    return FItemPeriod ? FItemPeriod() : 0;
+}
+
+void TReportPeriodFrame::ComboDateListChange() {
+    const int i = ComboDateList->currentIndex();
+    if (i < 0) return;
+    const int32_t v = ComboDateList->itemData(i).toInt();
+    if (v != 0) SelectPeriod(v);
+}
+
+void TReportPeriodFrame::FillCombo() {
+    ComboDateList->clear();
+    const std::vector<uint32_t> dates = FDateList ? FDateList() : std::vector<uint32_t>{};
+    for (uint32_t d : dates) ComboDateList->addItem(PageText::Date(int32_t(d)), int32_t(d));
+    if (ComboDateList->count() == 0) ComboDateList->addItem(EmptyListText, 0);
+    ComboDateList->setCurrentIndex(0);
+    ComboDateListChange();
+}
+
+void TReportPeriodFrame::ApplyNoDataRule(bool HasList, uint32_t Lead, QWidget* MainPanel) {
+    LayoutFrame();
+    if (HasList && Lead != 0 && ItemPeriod() != 0) HideNoData();
+    else ShowNoData((MainPanel->width() - pnlNoData->width()) / 2, -1);
+}
+
+void TReportPeriodFrame::MarkFocus(const TF10Grid* Grid, int Row, TCellLook& Look) const {
+    if (!NodeChanged || !Grid->currentItem()) return;
+    if (Grid->indexOfTopLevelItem(Grid->currentItem()) == Row) Look.Background = WinColor(PageColor::Yellow);
+}
+
+void TReportPeriodFrame::MarkLink(TCellLook& Look) {
+    Look.Foreground = WinColor(PageColor::Link);
+    Look.Underline = true;
+}
+
+QFrame* TReportPeriodFrame::AddStrip(const QString& Name, const QString& Title, bool CodeField) {
+    auto* strip = new QFrame(this);
+    strip->setObjectName(Name);
+    strip->setFixedHeight(25);
+    auto* h = new QHBoxLayout(strip);
+    h->setContentsMargins(2, 0, 2, 0);
+    h->setSpacing(2);
+    h->addWidget(MakeTitleMark(strip));
+    h->addWidget(MakeTitleLabel(strip, QStringLiteral("lbl") + Name, Title));
+    h->addWidget(MakeTitleMark(strip));
+    if (CodeField) AddCodeField(h);
+    else h->addStretch(1);
+    Column->addWidget(strip);
+    return strip;
+}
+
+void TReportPeriodFrame::AddPeriodCombo(QFrame* Strip, const QString& Caption, const QString& ComboName) {
+    auto* h = static_cast<QHBoxLayout*>(Strip->layout());
+    auto* l = new QLabel(Caption, Strip);
+    l->setObjectName(QStringLiteral("lblPeriod"));
+    l->setTextFormat(Qt::PlainText);
+    ComboDateList = new QComboBox(Strip);
+    ComboDateList->setObjectName(ComboName);
+    ComboDateList->setFixedWidth(130);
+    h->addWidget(l);
+    h->addWidget(ComboDateList);
+    WatchKeys(ComboDateList);
+    // Only the user's choice runs the change here; FillCombo runs it itself.
+    connect(ComboDateList, &QComboBox::activated, this, [this](int) { ComboDateListChange(); });
+}
+
+QFrame* TReportPeriodFrame::AddPanel(const QString& Name, bool Framed) {
+    auto* p = new QFrame(this);
+    p->setObjectName(Name);
+    if (Framed) p->setStyleSheet(QStringLiteral("QFrame#%1 { border: 1px solid #CCCCCC; border-radius: 6px; }").arg(Name));
+    Column->addWidget(p);
+    return p;
+}
+
+QFrame* TReportPeriodFrame::AddBottom(const QString& Note, int Height, bool Blue) {
+    auto* b = new QFrame(this);
+    b->setObjectName(QStringLiteral("pnlFrameBottom"));
+    if (!Note.isEmpty()) {
+        auto* v = new QVBoxLayout(b);
+        v->setContentsMargins(6, 4, 6, 4);
+        auto* l = new QLabel(Note, b);
+        l->setObjectName(QStringLiteral("lblNote"));
+        l->setTextFormat(Qt::PlainText);
+        l->setWordWrap(true);
+        if (Blue) l->setStyleSheet(QStringLiteral("color: blue;"));
+        v->addWidget(l);
+        v->addStretch(1);
+    }
+    b->setFixedHeight(Height);
+    Column->addWidget(b);
+    return b;
+}
+
+void TReportPeriodFrame::LayoutFrame() {
+    int h = 0;
+    for (int i = 0; i < Column->count(); ++i)
+        if (QWidget* w = Column->itemAt(i)->widget()) h += w->maximumHeight() < QWIDGETSIZE_MAX ? w->maximumHeight() : w->sizeHint().height();
+    setFixedHeight(h);
+    Column->activate();
+}
+
+void TReportPeriodFrame::WatchTable(TF10Grid* Grid) {
+    WatchKeys(Grid);
+}
+
+QColor PieColor(int Index) {
+    static const QColor colors[11] = {QColor(244, 164, 96), QColor(162, 205, 90), QColor(191, 205, 221), QColor(255, 193, 37),
+                                      QColor(255, 165, 0),  QColor(255, 140, 105), QColor(80, 150, 226),  QColor(255, 97, 51),
+                                      QColor(250, 128, 114), QColor(255, 218, 185), QColor(240, 230, 140)};
+    return Index >= 0 && Index < 11 ? colors[Index] : QColor();
+}
+
+QColor PieRestColor() {
+    return QColor(221, 221, 221);
+}
+
+QToolButton* MakeUnitButton(QWidget* Parent, std::function<void(const QString&, int32_t)> Chosen) {
+    auto* b = new QToolButton(Parent);
+    b->setObjectName(QStringLiteral("btnUnit"));
+    b->setText(QStringLiteral("单位：万元"));
+    b->setPopupMode(QToolButton::InstantPopup);
+    auto* menu = new QMenu(b);
+    menu->setObjectName(QStringLiteral("PopupMenu"));
+    struct TUnit {
+        const char* Name;
+        QString Caption;
+        int32_t Unit;
+    };
+    const TUnit units[] = {{"N1", QStringLiteral("元"), 1},
+                           {"N2", QStringLiteral("万元"), 10000},
+                           {"N3", QStringLiteral("百万元"), 1000000},
+                           {"N4", QStringLiteral("亿元"), 100000000}};
+    for (const TUnit& u : units) {
+        QAction* a = menu->addAction(u.Caption);
+        a->setObjectName(QString::fromLatin1(u.Name));
+        const QString caption = QStringLiteral("单位：") + u.Caption;
+        const int32_t unit = u.Unit;
+        QObject::connect(a, &QAction::triggered, b, [b, caption, unit, Chosen] {
+            b->setText(caption);
+            Chosen(caption, unit);
+        });
+    }
+    b->setMenu(menu);
+    return b;
+}
+
+int TReportPeriodFrame::VisibleBottom() const {
+    if (IF10Host* w = F10Window()) {
+        QWidget* vp = w->ScrollViewport();
+        return mapFrom(vp, QPoint(0, vp->height())).y();
+    }
+    return height();
+}
+
+void TReportPeriodFrame::PlaceFloat(QWidget* Panel, int X, int Y) const {
+    Panel->move(std::max(0, std::min(X, width() - Panel->width())), Y);
+}

@@ -1,0 +1,80 @@
+#include "market/uFrameFundFBSSJJJZ.h"
+
+#include "items/uF10DataItem.h"
+#include "items/uFundMarketDataItems.h"
+#include "window/uPageRegistry.h"
+
+namespace {
+TPageRegistrar reg(31, MakePageEntry<TFundFBSSJJJZFrame>());
+
+const Qt::Alignment R = Qt::AlignRight | Qt::AlignVCenter;
+const Qt::Alignment C = Qt::AlignCenter;
+
+TMarketDesign FBDesign() {
+    TMarketDesign d;
+    d.ObjectName = QStringLiteral("FundFBSSJJJZFrame");
+    d.Title = QStringLiteral(" 封闭式基金净值 ");
+    d.FrameWidth = 797;
+    d.Label2 = QString(19, QLatin1Char(' ')) + QStringLiteral("双击光标所在行即可将此基金加入您在投资管理中所设定的\"我所关注的基金\"列表中");
+    d.Label1 = QStringLiteral("提示：如果基金当日的净值显示为零表明尚未更新净值或者当日该基金没有公布净值而并非表明其净值为零。着色行为您所关注的基金信\r"
+                              "息。点击“基金代码”列可查看该基金的销售机构信息。");
+    d.Columns = {
+        {QStringLiteral("序号"), -1, 30, C},     {QStringLiteral("雷达"), -1, 30, C},     {QStringLiteral("基金代码"), -1, 55, C},
+        {QStringLiteral("基金简称"), -1, 100, C}, {QStringLiteral("单位净值"), 4, 55, R},  {QStringLiteral("累计净值"), 4, 55, R},
+        {QStringLiteral("单位净值"), 5, 55, R},  {QStringLiteral("累计净值"), 5, 55, R},  {QStringLiteral("增长值"), -1, 56, R},
+        {QStringLiteral("增长率"), -1, 55, R},   {QStringLiteral("溢价率"), -1, 70, C},
+    };
+    d.BandCaptions = {QString(), QString(), QString(), QString(), QStringLiteral("当日净值"), QStringLiteral("前一日净值")};
+    d.DateBand1 = 4;
+    d.DateBand2 = 5;
+    d.NameOpensNetValue = false;
+    d.GrowthValueColumn = 8;
+    d.GrowthRateColumn = 9;
+    const QString bands = QStringLiteral("\t\t\t       当日净值  \t\t      前一日净值\t");
+    d.BoardConfirm = QStringLiteral("您确定要将封闭式基金净值排名数据复制到剪贴板中？");
+    d.BoardDone = QStringLiteral("封闭式基金实时净值排名数据已经复制到剪贴板中，你现在可以粘贴至其它地方！");
+    d.ExcelConfirm = QStringLiteral("您确定要将封闭式基金净值排名数据导出至EXCEL表中？");
+    d.BoardLine1 = QStringLiteral("Tirrowan封闭式基金净值数据表\t") + bands;
+    d.ExcelLine1 = QStringLiteral("Tirrowan封闭式基金净值数据Excel表\t") + bands;
+    d.Headers = {QStringLiteral("序号"),         QStringLiteral("搜索"),         QStringLiteral("基金代码"),
+                 QStringLiteral("基金简称"),     QStringLiteral("基金单位净值"), QStringLiteral("基金累计净值"),
+                 QStringLiteral("基金单位净值"), QStringLiteral("基金累计净值"), QStringLiteral("增长值"),
+                 QStringLiteral("增长率"),       QStringLiteral("溢价率")};
+    d.ExcelWidths = {4, 4, 10, 16, 12, 12, 12, 12, 8, 8, 12, 8, 8};
+    return d;
+}
+}  // namespace
+
+TFundFBSSJJJZFrame::TFundFBSSJJJZFrame(QWidget* Owner)
+    : TMarketFrame(Owner, FBDesign(), TF10DataItem::Create<TFundFBSSJJJZDataItem>(), true) {
+    FFB = static_cast<TFundFBSSJJJZDataItem*>(MarketItem());
+}
+
+uint32_t TFundFBSSJJJZFrame::TakeRecord(THead& Head) {
+    const TFundFBSSJJJZData& d = FFB->Data;
+    FFunds = d.Funds;
+    Head.Date1 = d.TodayDate;
+    Head.Date2 = d.PrevDate;
+    Head.UpdateTime = d.UpdateTime;
+    return d.Lead;
+}
+
+QVariant TFundFBSSJJJZFrame::ValueRaw(int Record, int Column) const {
+    const TFundFBSSJJJZ_Fund& f = FFunds[size_t(Record)];
+    switch (Column) {
+    case 4: return double(f.UnitValue);
+    case 5: return double(f.TotalValue);
+    case 6: return double(f.PrevUnitValue);
+    case 7: return double(f.PrevTotalValue);
+    case 8: return double(f.GrowthValue);
+    case 9: return double(f.GrowthRate);
+    case 10: return double(f.PremiumRate);
+    default: return {};
+    }
+}
+
+QString TFundFBSSJJJZFrame::ValueText(int Record, int Column) const {
+    if (Column == 9 || Column == 10) return RateOrDash(ValueRaw(Record, Column).toDouble());
+    if (Column >= 4 && Column <= 8) return ValueOrDash(ValueRaw(Record, Column).toDouble(), 4);
+    return {};
+}

@@ -1,0 +1,49 @@
+#include "market/uMarketCellDelegate.h"
+
+#include <QPainter>
+
+#include "kit/uPageColors.h"
+
+QString ShownCellText(const QFontMetrics& Metrics, const QString& Text, int Width) {
+    if (Metrics.horizontalAdvance(Text) <= Width) return Text;
+    return Metrics.elidedText(Text, Qt::ElideRight, Width);
+}
+
+TMarketCellDelegate::TMarketCellDelegate(QObject* Parent) : QStyledItemDelegate(Parent) {}
+
+TCellLook TMarketCellDelegate::LookOf(const QModelIndex& index, bool Selected) const {
+    TCellLook look;
+    look.Text = index.data(Qt::DisplayRole).toString();
+    const QVariant a = index.data(Qt::TextAlignmentRole);
+    look.Align = a.isValid() ? Qt::Alignment(a.toInt()) : (Qt::AlignLeft | Qt::AlignVCenter);
+    look.Align |= Qt::AlignVCenter;
+    look.Background = WinColor(Selected ? PageColor::Selected : (index.row() % 2 ? PageColor::OddRow : PageColor::EvenRow));
+    if (OnCustomDrawCell) OnCustomDrawCell(index.row(), index.column(), Selected, look);
+    return look;
+}
+
+void TMarketCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    const bool selected = option.state & QStyle::State_Selected;
+    const TCellLook look = LookOf(index, selected);
+    painter->save();
+    painter->fillRect(option.rect, look.Background);
+    QFont f = option.font;
+    f.setUnderline(look.Underline);
+    f.setBold(look.Bold);
+    painter->setFont(f);
+    painter->setPen(look.Foreground);
+    const QRect textRect = option.rect.adjusted(2, 0, -2, 0);
+    // A whole text may pass its whole-pixel width by a fraction of a pixel: it is drawn unclipped
+    // into the cell's margin rather than losing its last digit.
+    painter->drawText(textRect, int(look.Align) | Qt::TextDontClip, ShownCellText(QFontMetrics(f), look.Text, textRect.width()));
+    painter->setPen(WinColor(PageColor::GridLine));
+    painter->drawLine(option.rect.topRight(), option.rect.bottomRight());
+    painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
+    painter->restore();
+}
+
+QSize TMarketCellDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    QSize s = QStyledItemDelegate::sizeHint(option, index);
+    s.setHeight(RowHeight);
+    return s;
+}

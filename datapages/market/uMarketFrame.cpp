@@ -1,0 +1,593 @@
+#include "market/uMarketFrame.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <mutex>
+
+#include "ExcelExport.h"
+#include "window/uF10Host.h"
+#include "MessageService.h"
+#include "records/uAttention.h"
+#include "kit/uBandedHeader.h"
+#include "uColumnFit.h"
+#include "base/uCommonFuncs.h"
+#include "items/uFundMarketDataItems.h"
+#include "kit/uPageColors.h"
+#include "kit/uPageFormat.h"
+#include "kit/uPagePictures.h"
+#include "uPluginLauncher.h"
+#include "window/uVirtualKey.h"
+#include "uWebSearch.h"
+
+// ---- TMarketTreeView ----
+
+TMarketTreeView::TMarketTreeView(QWidget* Parent) : QTreeView(Parent) {
+    setObjectName(QStringLiteral("TLInfo"));
+    FHeader = new TBandedHeader(this);
+    setHeader(FHeader);
+    setRootIsDecorated(false);
+    setItemsExpandable(false);
+    setUniformRowHeights(true);
+    setSortingEnabled(false);
+    setAllColumnsShowFocus(true);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setFrameShape(QFrame::Box);
+    QFont f(QStringLiteral("宋体"));
+    f.setPixelSize(13);
+    setFont(f);
+    FHeader->setFont(f);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Base, WinColor(PageColor::OddRow));
+    pal.setColor(QPalette::WindowText, WinColor(PageColor::Border));
+    setPalette(pal);
+    connect(FHeader, &QHeaderView::sectionResized, this, [this] { viewport()->update(); });
+}
+
+void TMarketTreeView::setModel(QAbstractItemModel* Model) {
+    QTreeView::setModel(Model);
+    KeepColumnsFitted(this);
+}
+
+void TMarketTreeView::currentChanged(const QModelIndex& Current, const QModelIndex& Previous) {
+    QTreeView::currentChanged(Current, Previous);
+    if (Current.row() != Previous.row() || Current.isValid() != Previous.isValid())
+        emit CurrentRowChanged(Previous.isValid() ? Previous.row() : -1, Current.isValid() ? Current.row() : -1);
+}
+
+// ---- TMarketFrame ----
+
+namespace {
+const QString kNoCategory = QStringLiteral("排序类别为空");
+
+QLabel* HintLabel(QWidget* Parent, const QString& Name, const QString& Text) {
+    auto* l = new QLabel(Text, Parent);
+    l->setObjectName(Name);
+    l->setTextFormat(Qt::PlainText);
+    l->setAutoFillBackground(true);
+    QPalette p = l->palette();
+    p.setColor(QPalette::WindowText, Qt::blue);
+    p.setColor(QPalette::Window, QColor(250, 250, 250));
+    l->setPalette(p);
+    return l;
+}
+}  // namespace
+
+TMarketFrame::TMarketFrame(QWidget* Owner, const TMarketDesign& Design, std::shared_ptr<TFundMarketDataItem> Item,
+                           bool LoadWatched)
+    : TChildBaseFrame(Owner), FDesign(Design), FItem(Item.get()) {
+    setObjectName(FDesign.ObjectName);
+    SalesForm = [](const std::string& c, const std::string& n) { ShowFundSalesForm(c, n); };
+    NetValueForm = [](const std::string& c, const std::string& n) { ShowFundNetValueForm(c, n); };
+    WebSearch = [](const std::string& n) { SearchWebForFund(n); };
+    BuildForm();
+    // The item's events may fire on a download worker: they only post the frame's messages.
+    Item->OnDateListChanged = [this](TF10DataItem&) { PostF10Message(WM_F10_DATELIST); };
+    Item->OnDataChanged = [this](TF10DataItem&) { PostF10Message(WM_F10_DATA); };
+    Item->LoadWatched = LoadWatched;
+    AdoptDataItem(std::move(Item));
+}
+
+TMarketFrame::~TMarketFrame() = default;
+
+TMarketTable TMarketFrame::Table() const { return FItem->Table(); }
+
+void TMarketFrame::BuildForm() {
+    const int titleHeight = 33;
+    setFixedWidth(FDesign.FrameWidth);
+    auto* v = new QVBoxLayout(this);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(0);
+
+    pnlTitle = new QFrame(this);
+    pnlTitle->setObjectName(QStringLiteral("pnlTitle"));
+    pnlTitle->setFixedHeight(titleHeight);
+    auto* th = new QHBoxLayout(pnlTitle);
+    th->setContentsMargins(4, 2, 4, 2);
+    th->setSpacing(4);
+    auto* image3 = MakeTitleMark(pnlTitle);
+    image3->setObjectName(QStringLiteral("Image3"));
+    th->addWidget(image3);
+    lblTitle = MakeTitleLabel(pnlTitle, QStringLiteral("lblTitle"), FDesign.Title);
+    th->addWidget(lblTitle);
+    auto* image2 = MakeTitleMark(pnlTitle);
+    image2->setObjectName(QStringLiteral("Image2"));
+    th->addWidget(image2);
+    Label4 = MakeTitleLabel(pnlTitle, QStringLiteral("Label4"), FDesign.CategoryCaption);
+    th->addWidget(Label4);
+    ComboDateList = new QComboBox(pnlTitle);
+    ComboDateList->setObjectName(QStringLiteral("ComboDateList"));
+    ComboDateList->setMinimumWidth(170);
+    // Long category names show whole: the box grows to its longest entry.
+    ComboDateList->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    QFont cf(QStringLiteral("宋体"));
+    cf.setPixelSize(13);
+    ComboDateList->setFont(cf);
+    th->addWidget(ComboDateList);
+    DataExportToExcel = new QPushButton(QStringLiteral("输出到EXCEL"), pnlTitle);
+    DataExportToExcel->setObjectName(QStringLiteral("DataExportToExcel"));
+    th->addWidget(DataExportToExcel);
+    DataExportToBoard = new QPushButton(QStringLiteral("输出到剪贴板"), pnlTitle);
+    DataExportToBoard->setObjectName(QStringLiteral("DataExportToBoard"));
+    th->addWidget(DataExportToBoard);
+    th->addStretch(1);
+    if (FDesign.CodeSearch || FDesign.AddButton) {
+        edtSeek = new QLineEdit(pnlTitle);
+        edtSeek->setObjectName(QStringLiteral("pnlRzCode"));
+        edtSeek->setMaxLength(6);
+        edtSeek->setFixedWidth(110);
+        QFont ef = edtSeek->font();
+        ef.setPixelSize(15);
+        edtSeek->setFont(ef);
+        // The hint may be longer than the six characters the field takes, so it is the placeholder.
+        edtSeek->setPlaceholderText(QStringLiteral("输入代码或拼音"));
+        edtSeek->installEventFilter(this);
+        th->addWidget(edtSeek);
+        if (FDesign.AddButton) {
+            AddToAtt = new QPushButton(QStringLiteral("加入关注中"), pnlTitle);
+            AddToAtt->setObjectName(QStringLiteral("AddToAtt"));
+            th->addWidget(AddToAtt);
+        } else {
+            GetFund = new QPushButton(QStringLiteral("快速查找"), pnlTitle);
+            GetFund->setObjectName(QStringLiteral("GetFund"));
+            th->addWidget(GetFund);
+            connect(GetFund, &QPushButton::clicked, this, [this] { GetFundClick(); });
+        }
+    }
+    v->addWidget(pnlTitle);
+
+    pnlInfo = new QFrame(this);
+    pnlInfo->setObjectName(QStringLiteral("pnlInfo"));
+    pnlInfo->setStyleSheet(QStringLiteral("QFrame#pnlInfo { border: 1px solid #CCCCCC; border-radius: 4px; }"));
+    pnlInfo->setFixedHeight(FDesign.EmptyHeight);
+    auto* ih = new QHBoxLayout(pnlInfo);
+    ih->setContentsMargins(1, 1, 1, 1);
+    ih->setSpacing(0);
+    auto* pnlLeft = new QFrame(pnlInfo);
+    pnlLeft->setObjectName(QStringLiteral("pnlLeft"));
+    pnlLeft->setFixedWidth(FDesign.SideWidth);
+    auto* pnlRight = new QFrame(pnlInfo);
+    pnlRight->setObjectName(QStringLiteral("pnlRight"));
+    pnlRight->setFixedWidth(FDesign.SideWidth);
+    auto* pnlCenter = new QFrame(pnlInfo);
+    pnlCenter->setObjectName(QStringLiteral("pnlCenter"));
+    auto* cv = new QVBoxLayout(pnlCenter);
+    cv->setContentsMargins(0, 0, 0, 0);
+    cv->setSpacing(0);
+    pnlTop = new QLabel(QStringLiteral("数据最后更新时间为："), pnlCenter);
+    pnlTop->setObjectName(QStringLiteral("pnlTop"));
+    pnlTop->setTextFormat(Qt::PlainText);
+    pnlTop->setFixedHeight(23);
+    QFont tf(QStringLiteral("宋体"));
+    tf.setPixelSize(14);
+    pnlTop->setFont(tf);
+    cv->addWidget(pnlTop);
+    Label2 = HintLabel(pnlCenter, QStringLiteral("Label2"), FDesign.Label2);
+    if (FDesign.Label2Centred) Label2->setAlignment(Qt::AlignCenter);
+    if (FDesign.Label2WindowText) {
+        QPalette p = Label2->palette();
+        p.setColor(QPalette::WindowText, Qt::black);
+        Label2->setPalette(p);
+    }
+    Label2->setText(QString(FDesign.Label2).replace(QLatin1Char('\r'), QLatin1Char('\n')));
+    cv->addWidget(Label2);
+
+    TLInfo = new TMarketTreeView(pnlCenter);
+    std::vector<TMarketColumn> cols;
+    for (const TMarketColumnDesign& c : FDesign.Columns) cols.push_back({c.Title, c.Align, c.HeaderAlign});
+    Model = new TMarketTableModel(std::move(cols), this);
+    Model->SetSource([this](int r, int c) { return CellText(r, c); }, [this](int r, int c) { return CellRaw(r, c); });
+    TLInfo->setModel(Model);
+    Delegate = new TMarketCellDelegate(TLInfo);
+    Delegate->OnCustomDrawCell = [this](int r, int c, bool s, TCellLook& l) { PaintCell(r, c, s, l); };
+    TLInfo->setItemDelegate(Delegate);
+    // Bands: a column with a band index shares that band's caption; any other column has a
+    // band of its own without caption.
+    QVector<TBand> bands;
+    for (int c = 0; c < int(FDesign.Columns.size()); ++c) {
+        const int b = FDesign.Columns[size_t(c)].Band;
+        if (b >= 0 && !bands.isEmpty() && c > 0 && FDesign.Columns[size_t(c - 1)].Band == b) {
+            ++bands.back().ColumnCount;
+            continue;
+        }
+        const QString caption = b >= 0 && b < int(FDesign.BandCaptions.size()) ? FDesign.BandCaptions[size_t(b)] : QString();
+        bands.push_back(TBand{caption, c, 1});
+    }
+    TLInfo->Bands()->SetBands(bands);
+    TLInfo->Bands()->SetShowColumnTitles(true);
+    TLInfo->Bands()->setFixedHeight(TLInfo->Bands()->sizeHint().height());
+    for (int c = 0; c < int(FDesign.Columns.size()); ++c) TLInfo->Bands()->resizeSection(c, FDesign.Columns[size_t(c)].Width);
+    TLInfo->Bands()->setStretchLastSection(true);
+    // The designed widths stay where the titles and figures fit; narrower columns widen.
+    FitColumnsToFigures(TLInfo);
+    cv->addWidget(TLInfo, 1);
+    auto* pnlBottom = new QFrame(pnlCenter);
+    pnlBottom->setObjectName(QStringLiteral("pnlBottom"));
+    pnlBottom->setFixedHeight(FDesign.BottomHeight);
+    auto* bh = new QHBoxLayout(pnlBottom);
+    bh->setContentsMargins(0, 0, 0, 0);
+    Label1 = HintLabel(pnlBottom, QStringLiteral("Label1"), FDesign.Label1);
+    Label1->setAlignment(Qt::AlignCenter);
+    bh->addWidget(Label1);
+    if (FDesign.Label1.contains(QLatin1Char('\r')) || FDesign.Label1.contains(QLatin1Char('\n'))) {
+        Label1->setText(QString(FDesign.Label1).replace(QLatin1Char('\r'), QLatin1Char('\n')));
+        pnlBottom->setFixedHeight(std::max(FDesign.BottomHeight, 2 * Label1->fontMetrics().height() + 4));
+    }
+    cv->addWidget(pnlBottom);
+    ih->addWidget(pnlLeft);
+    ih->addWidget(pnlCenter, 1);
+    ih->addWidget(pnlRight);
+    v->addWidget(pnlInfo);
+
+    pnlFrameBottom = new QFrame(this);
+    pnlFrameBottom->setObjectName(QStringLiteral("pnlFrameBottom"));
+    pnlFrameBottom->setFixedHeight(224);
+    pnlFrameBottom->installEventFilter(this);
+    v->addWidget(pnlFrameBottom);
+    resize(FDesign.FrameWidth, titleHeight + pnlInfo->height() + 224);
+
+    WatchKeys(ComboDateList);
+    WatchKeys(TLInfo);
+    connect(ComboDateList, qOverload<int>(&QComboBox::currentIndexChanged), this, [this] { ComboDateListChange(); });
+    connect(TLInfo, &TMarketTreeView::CurrentRowChanged, this, [this](int o, int n) { TLInfoChangeNode(o, n); });
+    connect(TLInfo, &QAbstractItemView::clicked, this, [this] { TLInfoClick(); });
+    if (FDesign.AddOnDblClick) connect(TLInfo, &QAbstractItemView::doubleClicked, this, [this] { TLInfoDblClick(); });
+    connect(DataExportToBoard, &QPushButton::clicked, this, [this] { DataExportToBoardClick(); });
+    connect(DataExportToExcel, &QPushButton::clicked, this, [this] { DataExportToExcelClick(); });
+}
+
+void TMarketFrame::SetCode(int32_t ACode) {
+    // The base stores the code and hands it to the item, which loads the category list.
+    TChildBaseFrame::SetCode(ACode);
+}
+
+void TMarketFrame::SelectCategory(int32_t Value) {
+    Category = Value;
+    FItem->SetPeriod(Value);
+}
+
+void TMarketFrame::CategoryName(int32_t Value, QString& Text) const {
+    const std::string t = MarketCategoryText(Table(), uint32_t(Value));
+    if (!t.empty()) Text = QString::fromStdString(t);
+}
+
+void TMarketFrame::FillDateList() {
+    Model->Reset(0);
+    FRows.clear();
+    pnlTop->clear();
+    std::vector<uint32_t> values;
+    {
+        std::lock_guard<std::recursive_mutex> lock(FItem->Lock());
+        values = FItem->DateList.Dates;
+    }
+    {
+        const QSignalBlocker block(ComboDateList);
+        ComboDateList->clear();
+        QString name;
+        for (uint32_t v : values) {
+            CategoryName(int32_t(v), name);
+            ComboDateList->addItem(name, QVariant::fromValue(int32_t(v)));
+        }
+        if (ComboDateList->count() == 0) ComboDateList->addItem(kNoCategory, QVariant::fromValue(int32_t(0)));
+        ComboDateList->setCurrentIndex(0);
+    }
+    ComboDateListChange();
+}
+
+void TMarketFrame::ComboDateListChange() {
+    if (ComboDateList->currentIndex() < 0) return;
+    const int32_t v = ComboDateList->currentData().toInt();
+    if (v != 0) SelectCategory(v);
+}
+
+QString TMarketFrame::TopText(const THead& Head) const {
+    return QStringLiteral("数据最后更新时间为：") + QString::fromStdString(Head.UpdateTime).left(20);
+}
+
+std::vector<int> TMarketFrame::ShownRecords() {
+    std::vector<int> rows(static_cast<size_t>(RecordCount()));
+    for (size_t i = 0; i < rows.size(); ++i) rows[i] = int(i);
+    return rows;
+}
+
+void TMarketFrame::FillData() {
+    Model->Reset(0);
+    FRows.clear();
+    pnlTop->clear();
+    THead head;
+    int32_t period = 0;
+    {
+        // A copy of the record and of the lookups it needs: the item may replace its record on a
+        // worker at any time, the rows are painted later.
+        std::lock_guard<std::recursive_mutex> lock(FItem->Lock());
+        head.Lead = TakeRecord(head);
+        period = FItem->Period;
+        std::unordered_map<std::string, const TFundSsgk_Fund*> ssgk;
+        ssgk.reserve(FItem->Ssgk.Funds.size());
+        for (const TFundSsgk_Fund& f : FItem->Ssgk.Funds) ssgk[f.Code] = &f;   // the last entry counts
+        std::unordered_map<std::string, bool> watched;
+        if (FDesign.PaintWatched)
+            for (const TFundHighLight_Fund& f : FItem->Attention.Funds) watched[f.Code] = true;
+        FInfo.assign(size_t(RecordCount()), TRowInfo{});
+        for (int i = 0; i < RecordCount(); ++i) {
+            const std::string& code = RecordCode(i);
+            auto it = ssgk.find(code);
+            FInfo[size_t(i)].Type = it == ssgk.end() ? DefaultFundType : it->second->FundType;
+            FInfo[size_t(i)].Status = it == ssgk.end() ? DefaultFundStatus : it->second->Status;
+            FInfo[size_t(i)].Watched = watched.count(code) != 0;
+        }
+    }
+    if (FDesign.DateBand1 >= 0) {
+        TLInfo->Bands()->SetBandCaption(FDesign.DateBand1, PageText::Date(int32_t(head.Date1)));
+        TLInfo->Bands()->SetBandCaption(FDesign.DateBand2, PageText::Date(int32_t(head.Date2)));
+    }
+    pnlTop->setText(TopText(head));
+    bool failed = false;
+    try {
+        FRows = ShownRecords();
+    } catch (const std::exception& e) {
+        FRows.clear();
+        failed = true;
+        MessageService::current().error(QString::fromUtf8(e.what()));
+    }
+    Model->Reset(int(FRows.size()));
+    const int infoHeight = FRows.empty() ? FDesign.EmptyHeight : std::max(FDesign.EmptyHeight, ScrollBoxHeight() - pnlTitle->height());
+    pnlInfo->setFixedHeight(infoHeight);
+    resize(width(), pnlTitle->height() + infoHeight + pnlFrameBottom->height());
+    if (failed) return;
+    if (RecordCount() > 0 && head.Lead != 0 && period != 0)
+        HideNoData();
+    else
+        ShowNoData((pnlInfo->width() - pnlNoData->width()) / 2, -1);
+}
+
+QString TMarketFrame::ValueOrDash(double Value, int Decimals) {
+    return Value == 0 ? QStringLiteral("-") : PageText::N(Value, Decimals);
+}
+
+QString TMarketFrame::RateOrDash(double Value) {
+    return Value == 0 ? QStringLiteral("-") : PageText::Percent(Value, 2);
+}
+
+QString TMarketFrame::CellText(int Row, int Column) const {
+    if (Row < 0 || Row >= int(FRows.size())) return {};
+    const int rec = FRows[size_t(Row)];
+    const TMarketDesign& d = FDesign;
+    if (Column == d.RowNoColumn) return QString::number(Row + 1);
+    if (Column == d.SearchColumn) return QStringLiteral("搜索");
+    if (Column == d.CodeColumn) return QString::fromStdString(RecordCode(rec));
+    if (Column == d.NameColumn) return QString::fromStdString(RecordName(rec));
+    if (Column == d.DeleteColumn) return QStringLiteral("删除");
+    const TRowInfo& info = FInfo[size_t(rec)];
+    if (Column == d.TypeColumn) return QString::fromStdString(FundTypeText(info.Type));
+    if (Column == d.PurchaseColumn) return QString::fromStdString(PurchaseStatusText(info.Status));
+    if (Column == d.RedeemColumn) return QString::fromStdString(RedeemStatusText(info.Status));
+    return ValueText(rec, Column);
+}
+
+QVariant TMarketFrame::CellRaw(int Row, int Column) const {
+    if (Row < 0 || Row >= int(FRows.size())) return {};
+    const int rec = FRows[size_t(Row)];
+    const TMarketDesign& d = FDesign;
+    if (Column == d.RowNoColumn) return Row + 1;
+    const TRowInfo& info = FInfo[size_t(rec)];
+    if (Column == d.TypeColumn) return info.Type;
+    if (Column == d.PurchaseColumn || Column == d.RedeemColumn) return info.Status;
+    if (Column == d.SearchColumn || Column == d.CodeColumn || Column == d.NameColumn || Column == d.DeleteColumn)
+        return CellText(Row, Column);
+    return ValueRaw(rec, Column);
+}
+
+bool TMarketFrame::RowWatched(int Row) const {
+    if (Row < 0 || Row >= int(FRows.size())) return false;
+    return FInfo[size_t(FRows[size_t(Row)])].Watched;
+}
+
+int TMarketFrame::FocusedRow() const {
+    const QModelIndex i = TLInfo->currentIndex();
+    return i.isValid() ? i.row() : -1;
+}
+
+int TMarketFrame::FocusedColumn() const {
+    const QModelIndex i = TLInfo->currentIndex();
+    return i.isValid() ? i.column() : -1;
+}
+
+void TMarketFrame::PaintCell(int Row, int Column, bool, TCellLook& Look) const {
+    const TMarketDesign& d = FDesign;
+    const QString dash = QStringLiteral("-");
+    if ((Column == d.GrowthValueColumn || Column == d.GrowthRateColumn) && Look.Text != dash &&
+        Model->Text(Row, d.GrowthValueColumn) != dash) {
+        const double g = CellRaw(Row, d.GrowthValueColumn).toDouble();
+        Look.Foreground = WinColor(g >= 0 ? PageColor::Red : PageColor::Green);
+    }
+    if ((Column == d.SearchColumn || Column == d.CodeColumn || Column == d.NameColumn) && !Look.Text.isEmpty()) {
+        Look.Foreground = WinColor(PageColor::Link);
+        Look.Underline = true;
+    }
+    if (Column == d.DeleteColumn && !Look.Text.isEmpty()) {
+        Look.Foreground = WinColor(PageColor::Red);
+        Look.Underline = true;
+    }
+    if ((Column == d.PurchaseColumn || Column == d.RedeemColumn) &&
+        (Look.Text == QStringLiteral("暂停") || Look.Text == QStringLiteral("封闭")))
+        Look.Foreground = WinColor(PageColor::Red);
+    if (d.PaintWatched && RowWatched(Row)) Look.Background = WinColor(PageColor::Yellow);
+    if (NodeChanged && Row == FocusedRow()) Look.Background = WinColor(PageColor::Yellow);
+}
+
+void TMarketFrame::TLInfoClick() {
+    ClickPending = true;
+    TLInfoChangeNode(-1, FocusedRow());
+}
+
+void TMarketFrame::TLInfoChangeNode(int, int NewRow) {
+    NodeChanged = true;
+    if (!ClickPending) return;
+    ClickPending = false;
+    if (NewRow >= 0) ActOnRow(NewRow, FocusedColumn());
+}
+
+void TMarketFrame::ActOnRow(int Row, int Column) {
+    const TMarketDesign& d = FDesign;
+    const std::string code = CellText(Row, d.CodeColumn).toStdString();
+    const std::string name = CellText(Row, d.NameColumn).toStdString();
+    if (code.empty()) return;
+    if (Column == d.SearchColumn) {
+        WebSearch(name);
+    } else if (Column == d.CodeColumn) {
+        SalesForm(code, name);
+    } else if (Column == d.NameColumn) {
+        if (d.NameOpensNetValue)
+            NetValueForm(code, name);
+        else
+            WebSearch(name);
+    } else if (Column == d.DeleteColumn) {
+        DeleteRow(Row);
+    }
+}
+
+void TMarketFrame::TLInfoDblClick() {
+    const int row = FocusedRow();
+    if (row < 0) return;
+    const QString code = CellText(row, FDesign.CodeColumn);
+    const QString name = CellText(row, FDesign.NameColumn);
+    if (!MessageService::current().question(QStringLiteral("提示"),
+                                            QStringLiteral("您确定要将") + name + QStringLiteral("(") + code +
+                                                QStringLiteral(")加入<我所关注基金>列表中？")))
+        return;
+    try {
+        AddToAttentionList(code.toStdString(), name.toStdString(), MessageService::infoCallback());
+    } catch (const std::exception& e) {
+        MessageService::current().error(QString::fromUtf8(e.what()));
+    }
+}
+
+void TMarketFrame::pnlRzCodeKeyDown(uint16_t Key) {
+    IF10Host* w = F10Window();
+    if (!w) return;
+    QString text;
+    w->TVModulesQuickSeek(edtSeek, Key, Qt::NoModifier, text);
+    if (text.size() < 6) return;
+    const int comma = text.indexOf(QLatin1Char(','));
+    const QString code = comma < 0 ? text : text.left(comma);
+    bool ok = false;
+    const int value = code.trimmed().toInt(&ok);
+    // Only a numeric code becomes the search code (the wizard gives back codes of digits).
+    if (!ok || value < 0 || value > 999999) return;
+    SeekCode = FormatFundCode(value);
+    SeekName = comma < 0 ? std::string() : text.mid(comma + 1).toStdString();
+    edtSeek->setText(QString::fromStdString(SeekCode));
+}
+
+void TMarketFrame::pnlRzCodeMouseDown() {
+    if (edtSeek) edtSeek->clear();
+    SeekCode.clear();
+    SeekName.clear();
+}
+
+void TMarketFrame::GetFundClick() {
+    const QString code = QString::fromStdString(SeekCode);
+    for (int r = 0; r < RowCount(); ++r) {
+        if (CellText(r, FDesign.CodeColumn) == code) {
+            const int col = std::max(0, FocusedColumn());
+            TLInfo->setCurrentIndex(Model->index(r, col));
+            TLInfo->scrollTo(Model->index(r, col));
+            return;
+        }
+    }
+}
+
+void TMarketFrame::pnlFrameBottomClick() {
+    TLInfo->setFocus();
+}
+
+bool TMarketFrame::eventFilter(QObject* Watched, QEvent* e) {
+    if (edtSeek && Watched == edtSeek) {
+        if (e->type() == QEvent::KeyPress) {
+            const uint16_t key = VirtualKeyOf(*static_cast<QKeyEvent*>(e));
+            if (IsWizardKey(key) || key == VK::ProcessKey) {
+                pnlRzCodeKeyDown(key);
+                return true;
+            }
+            return false;
+        }
+        if (e->type() == QEvent::MouseButtonPress) {
+            pnlRzCodeMouseDown();
+            return false;
+        }
+        return false;
+    }
+    if (Watched == pnlFrameBottom && e->type() == QEvent::MouseButtonPress) {
+        pnlFrameBottomClick();
+        return false;
+    }
+    return TChildBaseFrame::eventFilter(Watched, e);
+}
+
+QStringList TMarketFrame::ExportLines(bool Excel) const {
+    QStringList lines;
+    lines << (Excel ? FDesign.ExcelLine1 : FDesign.BoardLine1);
+    QString header;
+    for (const QString& h : FDesign.Headers) header += h + QLatin1Char('\t');
+    lines << header;
+    std::vector<int> cols = FDesign.ExportColumns;
+    if (cols.empty())
+        for (int c = 0; c < int(FDesign.Columns.size()); ++c) cols.push_back(c);
+    for (int r = 0; r < RowCount(); ++r) {
+        QString line;
+        for (int c : cols) line += CellText(r, c) + QLatin1Char('\t');
+        lines << line;
+    }
+    return lines;
+}
+
+void TMarketFrame::DataExportToBoardClick() {
+    if (!MessageService::current().question(QStringLiteral("提示"), FDesign.BoardConfirm)) return;
+    CopyTextToClipboard(TableClipboardText(ExportLines(false)));
+    MessageService::current().message(QStringLiteral("提示"), FDesign.BoardDone, MessageService::Icon::Information);
+}
+
+void TMarketFrame::DataExportToExcelClick() {
+    if (!MessageService::current().question(QStringLiteral("提示"), FDesign.ExcelConfirm)) return;
+    TExcelSheet sheet;
+    sheet.Lines = ExportLines(true);
+    sheet.ColumnWidths = FDesign.ExcelWidths;
+    sheet.CentreFirstRow = 2;
+    sheet.CentreLastRow = RowCount() + 2;
+    sheet.CentreLastColumn = FDesign.CentreLastColumn;
+    sheet.FilledLastColumn = FDesign.FilledLastColumn;
+    if (FDesign.FillWatchedRows)
+        for (int r = 0; r < RowCount(); ++r)
+            if (RowWatched(r)) sheet.FilledRows << r + 3;
+    ExportSheetOrReport(sheet);
+}

@@ -1,0 +1,238 @@
+#include "period/uFrameFundHYTZ.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+#include "kit/uF10Grid.h"
+#include "kit/uFloatPanel.h"
+#include "items/uFundHYTZDateItem.h"
+#include "kit/uPageFormat.h"
+#include "kit/uPagePictures.h"
+#include "window/uPageRegistry.h"
+#include "kit/uPeriodCharts.h"
+#include "base/uTimeUtils.h"
+
+namespace {
+const QString Note = QStringLiteral(
+    "说明：由于基金报表的内容披露规定是一个逐步完善的过程，因此历史上基金部分数据会出现不完整的情况，从而造成相关图表的不完整。本栏目图表的制定遵从基金公开发布的数据。");
+}
+
+void AddRelativeChange(TChartSeries& Series, const std::vector<TDatedValue>& Values, bool Single) {
+    if (Values.empty()) return;
+    const double base = Single ? double(float(Values.back().Value)) : Values.back().Value;
+    if (base == 0) return;
+    for (const TDatedValue& v : Values) {
+        double p = (v.Value - base) / base * 100;
+        if (Single) p = double(float((float(v.Value) - float(base)) / float(base) * 100.0f));
+        Series.Add(p, QString::fromStdString(TTimeUtil::IntToYearMonthText(v.Date)), Series.Color);
+    }
+}
+
+THistoryPanel MakeHistoryPanel(QWidget* Parent, const QString& BarTitle, const QString& TrendTitle, const QString& Line1Name,
+                               const QString& Line1Title, const QString& Line2Name, const QString& Line2Title) {
+    TFloatPanel fp = MakeFloatPanel(Parent, QString(), QStringLiteral("btnHideHistory"), QStringLiteral("RzPanel15"), true);
+    THistoryPanel h{};
+    h.Panel = fp.Panel;
+    h.CloseButton = fp.CloseButton;
+    h.CloseLabel = fp.CloseLabel;
+    h.Panel->resize(620, 260);
+    h.Proportion = new TF10Chart(h.Panel, QStringLiteral("chrProportion"), TChartKind::Bar, BarTitle);
+    h.Proportion->InvertBottom = true;
+    h.Proportion->LeftFormat = QStringLiteral("#,##0.###%");
+    h.Bars = &h.Proportion->AddSeries(QStringLiteral("BarProportion"), QString(), QColor(80, 150, 226));
+    h.Trend = new TF10Chart(h.Panel, QStringLiteral("chrTrend"), TChartKind::Line, TrendTitle);
+    h.Trend->InvertBottom = true;
+    h.Trend->ShowLegend = true;
+    h.Trend->LegendAlign = Qt::AlignTop;
+    h.Trend->LeftFormat = QStringLiteral("#,##0%");
+    h.Line1 = &h.Trend->AddSeries(Line1Name, Line1Title, Qt::red);
+    h.Line2 = &h.Trend->AddSeries(Line2Name, Line2Title, Qt::blue);
+    fp.Body->addWidget(h.Proportion, 1);
+    fp.Body->addWidget(h.Trend, 1);
+    h.NoData = new QLabel(h.Trend);
+    h.NoData->setObjectName(QStringLiteral("pnlFloatNoData"));
+    h.NoData->setPixmap(PagePictures::NoData().scaledToWidth(220, Qt::SmoothTransformation));
+    h.NoData->move(20, 80);
+    h.NoData->hide();
+    return h;
+}
+
+TFundHYTZFrame::TFundHYTZFrame(QWidget* Owner) : TReportPeriodFrame(Owner) {
+    setObjectName(QStringLiteral("FundHYTZFrame"));
+    setFixedWidth(720);
+    EmptyListText = QStringLiteral("时间列表为空");
+    pnlTop3 = AddStrip(QStringLiteral("pnlTop3"), QStringLiteral(" 行业配置及调整 "), true);
+    pnlTop1 = AddStrip(QStringLiteral("pnlTop1"), QStringLiteral(" 行业投资组合 "), false);
+    AddPeriodCombo(pnlTop1, QStringLiteral(" 选择日期"));
+    pnlChart = AddPanel(QStringLiteral("pnlChart"), false);
+    auto* cv = new QVBoxLayout(pnlChart);
+    cv->setContentsMargins(0, 0, 0, 0);
+    chrJZZB = new TF10Chart(pnlChart, QStringLiteral("chrJZZB"), TChartKind::Pie, QStringLiteral("基金投资组合中前十大行业占总净值比例"));
+    chrJZZB->ShowLegend = true;
+    chrJZZB->LegendAlign = Qt::AlignRight;
+    chrJZZB->LegendPercent = true;
+    StockPie = &chrJZZB->AddSeries(QStringLiteral("StockPie"));
+    cv->addWidget(chrJZZB);
+    pnlChart->setFixedHeight(260);
+    pnlTop2 = AddStrip(QStringLiteral("pnlTop2"), QStringLiteral(" 行业配置及调整表 "), false);
+    pnlTL = AddPanel(QStringLiteral("pnlTL"));
+    auto* tv = new QVBoxLayout(pnlTL);
+    tv->setContentsMargins(4, 4, 4, 4);
+    TLIndustry = new TF10Grid(pnlTL, QStringLiteral("TLIndustry"));
+    TLIndustry->SetColumns({200, 90, 90, 80, 110, 110},
+                           {QStringLiteral("项目"), QStringLiteral("占净值比例"), QStringLiteral("市值(万元)"), QStringLiteral("持仓变动"),
+                            QStringLiteral("占净值比例变动"), QStringLiteral("市值变动(万元)")});
+    TLIndustry->Bands()->SetShowColumnTitles(true);
+    TLIndustry->Bands()->setFixedHeight(TLIndustry->Bands()->sizeHint().height());
+    TLIndustry->Rules.ValueAlign = Qt::AlignRight | Qt::AlignVCenter;
+    TLIndustry->SetColumnAlignment(0, Qt::AlignCenter);
+    TLIndustry->SetColumnAlignment(3, Qt::AlignCenter);
+    TLIndustry->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    TLIndustry->OnCustomDrawCell = [this](int Row, int Column, bool, TCellLook& Look) {
+        if (Column == 0) MarkLink(Look);
+        MarkFocus(TLIndustry, Row, Look);
+    };
+    connect(TLIndustry, &TF10Grid::NodeChanged, this, [this](int o, int n) { TLIndustryChangeNode(o, n); });
+    connect(TLIndustry, &TF10Grid::CellClicked, this, [this](int, int) { TLIndustryClick(); });
+    WatchTable(TLIndustry);
+    tv->addWidget(TLIndustry);
+    pnlTL->setFixedHeight(55);
+    AddBottom(Note, 48);
+
+    THistoryPanel h = MakeHistoryPanel(this, QStringLiteral("行业投资净值占比变化图"), QStringLiteral("基金净值与行业投资净值变化趋势图"),
+                                       QStringLiteral("LineJJTrend"), QStringLiteral("基金净值变化趋势"), QStringLiteral("LineHYTrend"),
+                                       QStringLiteral("行业投资净值占比变化趋势"));
+    pnlFloat = h.Panel;
+    btnHideHistory = h.CloseButton;
+    RzPanel15 = h.CloseLabel;
+    chrProportion = h.Proportion;
+    chrTrend = h.Trend;
+    BarProportion = h.Bars;
+    LineJJTrend = h.Line1;
+    LineHYTrend = h.Line2;
+    pnlFloatNoData = h.NoData;
+    RzPanel15->installEventFilter(this);
+    connect(btnHideHistory, &QToolButton::clicked, this, [this] { btnHideHistoryClick(); });
+    FItem = CreatePeriodItem<TFundHYTZDataItem>();
+    LayoutFrame();
+}
+
+bool TFundHYTZFrame::eventFilter(QObject* Watched, QEvent* e) {
+    if (Watched == RzPanel15 && e->type() == QEvent::MouseButtonRelease) {
+        btnHideHistoryClick();
+        return true;
+    }
+    return TReportPeriodFrame::eventFilter(Watched, e);
+}
+
+void TFundHYTZFrame::ClearAll() {
+    pnlFloat->hide();
+    TLIndustry->clear();
+    StockPie->Clear();
+    BarProportion->Clear();
+    LineJJTrend->Clear();
+    LineHYTrend->Clear();
+}
+
+void TFundHYTZFrame::FillDateList() {
+    ClearAll();
+    chrJZZB->Redraw();
+    FillCombo();
+}
+
+void TFundHYTZFrame::FillData() {
+    ClearAll();
+    double total = 0;
+    bool hasList;
+    uint32_t lead;
+    {
+        std::lock_guard<std::recursive_mutex> lock(FItem->Lock());
+        const TFundHYTZData& d = FItem->Data;
+        for (size_t i = 0; i < d.Top10.size() && i < 10; ++i) {
+            total += d.Top10[i].Share;
+            StockPie->Add(d.Top10[i].Share, PageText::Text(d.Top10[i].Name) + QStringLiteral("  "), PieColor(int(i)));
+        }
+        if (total < 100) StockPie->Add(100 - total, QStringLiteral("其它  "), PieRestColor());
+        TLIndustry->setUpdatesEnabled(false);
+        for (const TFundHYTZ_ListRec& r : d.List)
+            TLIndustry->AddRow({PageText::Text(r.Name), PageText::Percent(r.Share), PageText::N(r.MarketValue), PageText::Text(r.Change),
+                                PageText::Percent(r.ShareChange), PageText::N(r.ValueChange)});
+        TLIndustry->setUpdatesEnabled(true);
+        hasList = !d.List.empty();
+        lead = d.Lead;
+    }
+    chrJZZB->Redraw();
+    if (TLIndustry->topLevelItemCount() > 0) {
+        const int avail = PageHeight() - pnlTop1->height() - pnlTop2->height() - pnlTop3->height();
+        pnlChart->setFixedHeight(std::max(120, int(std::lround(avail * 0.45))));
+        pnlTL->setFixedHeight(std::max(55, avail - pnlChart->height()));
+    } else {
+        pnlTL->setFixedHeight(55);
+    }
+    ApplyNoDataRule(hasList, lead, pnlTL);
+}
+
+void TFundHYTZFrame::TLIndustryChangeNode(int, int NewRow) {
+    pnlFloat->hide();
+    NodeChanged = true;
+    if (NewRow >= 0 && TLIndustry->currentColumn() == 0) {
+        const QRect r = TLIndustry->visualRect(TLIndustry->model()->index(NewRow, 0));
+        // The panel ends at the row's bottom edge, right of the name cell.
+        PlaceFloat(pnlFloat, pnlTL->x() + TLIndustry->x() + r.right(),
+                       TLIndustry->y() + TLIndustry->viewport()->y() + r.bottom() + pnlTL->y() - pnlFloat->height());
+        bool inside;
+        {
+            std::lock_guard<std::recursive_mutex> lock(FItem->Lock());
+            inside = size_t(NewRow) < FItem->Data.List.size();
+        }
+        if (inside) {
+            ShowIndustryHistory(NewRow);
+            pnlFloat->show();
+            pnlFloat->raise();
+        }
+    }
+    TLIndustry->viewport()->update();
+}
+
+void TFundHYTZFrame::TLIndustryClick() {
+    const int row = TLIndustry->currentItem() ? TLIndustry->indexOfTopLevelItem(TLIndustry->currentItem()) : -1;
+    TLIndustryChangeNode(-1, row);
+}
+
+void TFundHYTZFrame::ShowIndustryHistory(int Index) {
+    BarProportion->Clear();
+    LineJJTrend->Clear();
+    LineHYTrend->Clear();
+    bool hasTrend = false;
+    {
+        std::lock_guard<std::recursive_mutex> lock(FItem->Lock());
+        const auto& list = FItem->Data.List;
+        if (Index >= 0 && size_t(Index) < list.size()) {
+            const TFundHYTZ_ListRec& r = list[size_t(Index)];
+            for (const TFundHYTZ_Proportion& p : r.Proportions)
+                BarProportion->Add(p.Share, QString::fromStdString(TTimeUtil::IntToYearMonthText(p.Date)), QColor(80, 150, 226));
+            hasTrend = !r.Trend.empty();
+            std::vector<TDatedValue> fund, industry;
+            for (const TFundHYTZ_Trend& t : r.Trend) {
+                fund.push_back({t.Date, t.NetValue});
+                industry.push_back({t.Date, t.Share});
+            }
+            AddRelativeChange(*LineJJTrend, fund);
+            AddRelativeChange(*LineHYTrend, industry);
+        }
+    }
+    pnlFloatNoData->setVisible(!hasTrend);
+    chrProportion->Redraw();
+    chrTrend->Redraw();
+}
+
+void TFundHYTZFrame::btnHideHistoryClick() {
+    pnlFloat->hide();
+}
+
+[[maybe_unused]] static TPageRegistrar regHYTZ(uint8_t(3), MakePageEntry<TFundHYTZFrame>());

@@ -1,0 +1,66 @@
+#pragma once
+// Page 4, a fund's asset allocation for the chosen report date: the relative change of its net
+// assets against the Shanghai composite index, two pies of the asset classes, the table of asset
+// items, and, from a click on the name of row 0 or 1, a floating panel with that item's history.
+#include "kit/uReportPeriodFrame.h"
+
+class QLabel;
+class QPlainTextEdit;
+class QToolButton;
+class TF10Chart;
+class TF10Grid;
+class TFundZCTZDataItem;
+struct TChartSeries;
+
+class TFundZCTZFrame : public TReportPeriodFrame {
+    Q_OBJECT
+public:
+    explicit TFundZCTZFrame(QWidget* Owner = nullptr);
+    TFundZCTZDataItem* Item() const { return FItem; }
+
+    void TLInfoChangeNode(int OldRow, int NewRow);
+    void TLInfoClick();
+    void ShowItemHistory(int Index);
+    void Label3Click();
+    void HintHideBtnClick();
+    void btnHideHistoryClick();
+
+    QFrame* pnlTop11;
+    QFrame* pnlTop1;
+    QFrame* pnlTop3;
+    QFrame* pnlTop2;
+    QFrame* pnlTL;
+    TF10Chart* ChartGGX;
+    TF10Chart* ChartGXZ;
+    TChartSeries* PieGGX;
+    TChartSeries* PieGXZ;
+    TF10Chart* LineChart;
+    TChartSeries* LineZCZZ;
+    TChartSeries* LineSZZZ;
+    QLabel* Label3;
+    QLabel* lblZCJZ;
+    QLabel* lblSZBD;
+    TF10Grid* TLInfo;
+    QFrame* pnlFloat;
+    QToolButton* btnHideHistory;
+    QLabel* RzPanel15;
+    TF10Chart* chrProportion;
+    TF10Chart* chrTrend;
+    TChartSeries* BarProportion;
+    TChartSeries* LineJZTrend;
+    TChartSeries* LineSZTrend;
+    QLabel* pnlFloatNoData;
+    QFrame* pnlHint;
+    QToolButton* HintHideBtn;
+    QPlainTextEdit* HintMemo;
+    QLabel* RzPanel13;
+
+protected:
+    void FillDateList() override;
+    void FillData() override;
+    bool eventFilter(QObject* Watched, QEvent* e) override;
+
+private:
+    void ClearAll();
+    TFundZCTZDataItem* FItem;
+};

@@ -1,0 +1,28 @@
+#pragma once
+// Page 17: the changes of the fund's unit structure (TFundFEJGDataItem), one column per change
+// beside the fixed row titles; the table scrolls sideways when there are more than three.
+#include "window/FrmChildBase.h"
+
+class QLabel;
+class TF10Grid;
+class TFundFEJGDataItem;
+
+class TFundFEJGFrame : public TChildBaseFrame {
+    Q_OBJECT
+public:
+    explicit TFundFEJGFrame(QWidget* Owner = nullptr);
+    TFundFEJGDataItem* Item() const { return FItem; }
+
+    QFrame* pnlTitle;
+    QLabel* lblTitle;
+    QFrame* pnlDetail;
+    TF10Grid* TLDetail;
+    QFrame* pnlFrameBottom;
+
+protected:
+    void WMF10DateList() override;
+
+private:
+    void LayoutFrame();
+    TFundFEJGDataItem* FItem;
+};

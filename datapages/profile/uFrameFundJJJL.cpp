@@ -1,0 +1,195 @@
+#include "profile/uFrameFundJJJL.h"
+
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <mutex>
+
+#include "kit/uF10Grid.h"
+#include "items/uFundProfileDataItems.h"
+#include "kit/uPageColors.h"
+#include "kit/uPageFormat.h"
+#include "window/uPageRegistry.h"
+#include "kit/uProfilePageParts.h"
+
+namespace {
+constexpr int FrameWidth = 623;
+constexpr int Margin = 12;
+constexpr int EmptyInfoHeight = 53;
+}
+
+TFundJJJLFrame::TFundJJJLFrame(QWidget* Owner) : TChildBaseFrame(Owner) {
+    setObjectName(QStringLiteral("FundJJJLFrame"));
+    setFixedWidth(FrameWidth);
+    auto* v = new QVBoxLayout(this);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(0);
+    pnlTop1 = ProfileParts::TitleStrip(this, "pnlTop1", 25, lblTitle, "lblTitle", QStringLiteral(" 基金经理 "));
+    AddCodeField(static_cast<QHBoxLayout*>(pnlTop1->layout()));
+    v->addWidget(pnlTop1);
+
+    pnlCenter = ProfileParts::Panel(this, "pnlCenter", 0);
+    auto* cv = new QVBoxLayout(pnlCenter);
+    cv->setContentsMargins(Margin, Margin, Margin, Margin);
+    cv->setSpacing(0);
+    pnlInfo = ProfileParts::Panel(pnlCenter, "pnlInfo", EmptyInfoHeight);
+    auto* iv = new QVBoxLayout(pnlInfo);
+    iv->setContentsMargins(0, 0, 0, 0);
+    TLInfo = new TF10Grid(pnlInfo, QStringLiteral("TLInfo"));
+    TLInfo->SetColumns({80, 127, 107, 60, 64, 80, 80},
+                       {QStringLiteral("姓名"), QStringLiteral("任职日期"), QStringLiteral("离职日期"), QStringLiteral("性别"),
+                        QStringLiteral("出生日期"), QStringLiteral("学历"), QStringLiteral("国籍")});
+    TLInfo->Bands()->SetShowColumnTitles(true);
+    TLInfo->Bands()->setFixedHeight(TLInfo->Bands()->sizeHint().height());
+    TLInfo->Rules.DashZero = false;
+    TLInfo->Rules.ValueAlign = Qt::AlignCenter;
+    TLInfo->setWordWrap(false);
+    TLInfo->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    TLInfo->OnCustomDrawCell = [this](int Row, int Column, bool, TCellLook& Look) {
+        if (Look.Text == QStringLiteral("0年")) Look.Text = QStringLiteral("-");
+        if (Column == 0 && !TLInfo->CellText(Row, 0).isEmpty()) {
+            Look.Foreground = WinColor(PageColor::Link);
+            Look.Underline = true;
+        }
+    };
+    iv->addWidget(TLInfo);
+    cv->addWidget(pnlInfo);
+    v->addWidget(pnlCenter);
+    WatchKeys(TLInfo);
+
+    // The floating résumé.
+    pnlFloat = new QFrame(this);
+    pnlFloat->setObjectName(QStringLiteral("pnlFloat"));
+    pnlFloat->setFrameShape(QFrame::Box);
+    pnlFloat->setAutoFillBackground(true);
+    pnlFloat->setGeometry(0, 0, 329, 112);
+    auto* fv = new QVBoxLayout(pnlFloat);
+    fv->setContentsMargins(1, 1, 1, 1);
+    fv->setSpacing(0);
+    pnlHeader = ProfileParts::Panel(pnlFloat, "pnlHeader", 21);
+    pnlHeader->setAutoFillBackground(true);
+    QPalette hp = pnlHeader->palette();
+    hp.setColor(QPalette::Window, WinColor(PageColor::Label));
+    pnlHeader->setPalette(hp);
+    auto* hh = new QHBoxLayout(pnlHeader);
+    hh->setContentsMargins(4, 0, 2, 0);
+    lblHeader = new QLabel(pnlHeader);
+    lblHeader->setObjectName(QStringLiteral("lblHeader"));
+    lblHeader->setTextFormat(Qt::PlainText);
+    btnHideFloat = new QToolButton(pnlHeader);
+    btnHideFloat->setObjectName(QStringLiteral("btnHideFloat"));
+    btnHideFloat->setFixedSize(18, 18);
+    btnHideFloat->setText(QStringLiteral("×"));
+    btnHideFloat->setAutoRaise(true);
+    hh->addWidget(lblHeader, 1);
+    hh->addWidget(btnHideFloat);
+    fv->addWidget(pnlHeader);
+    MemoFloat = new QPlainTextEdit(pnlFloat);
+    MemoFloat->setObjectName(QStringLiteral("MemoFloat"));
+    MemoFloat->setReadOnly(true);
+    MemoFloat->setFrameShape(QFrame::NoFrame);
+    fv->addWidget(MemoFloat, 1);
+    WatchKeys(MemoFloat);
+    pnlFloatBottom = ProfileParts::Panel(pnlFloat, "pnlFloatBottom", 26);
+    auto* bh = new QHBoxLayout(pnlFloatBottom);
+    bh->setContentsMargins(0, 2, 0, 2);
+    RzPanel4 = new QLabel(QStringLiteral("关闭该窗口"), pnlFloatBottom);
+    RzPanel4->setObjectName(QStringLiteral("RzPanel4"));
+    RzPanel4->setAlignment(Qt::AlignCenter);
+    RzPanel4->setFrameShape(QFrame::Panel);
+    RzPanel4->setFixedWidth(100);
+    RzPanel4->setCursor(Qt::PointingHandCursor);
+    RzPanel4->installEventFilter(this);
+    bh->addStretch(1);
+    bh->addWidget(RzPanel4);
+    bh->addStretch(1);
+    fv->addWidget(pnlFloatBottom);
+    pnlFloat->hide();
+    connect(btnHideFloat, &QToolButton::clicked, this, [this] { btnHideFloatClick(); });
+    connect(TLInfo, &TF10Grid::NodeChanged, this, [this] { TLInfoChangeNode(); });
+    connect(TLInfo, &TF10Grid::CellClicked, this, [this] { TLInfoClick(); });
+
+    auto item = TF10DataItem::Create<TFundJJJLDataItem>();
+    item->OnDateListChanged = [this](TF10DataItem&) { PostF10Message(WM_F10_DATELIST); };
+    FItem = item.get();
+    AdoptDataItem(std::move(item));
+    LayoutFrame();
+}
+
+void TFundJJJLFrame::LayoutFrame() {
+    setFixedHeight(pnlTop1->height() + pnlInfo->height() + 2 * Margin);
+}
+
+bool TFundJJJLFrame::eventFilter(QObject* Watched, QEvent* e) {
+    if (Watched == RzPanel4 && e->type() == QEvent::MouseButtonRelease) {
+        btnHideFloatClick();
+        return true;
+    }
+    return TChildBaseFrame::eventFilter(Watched, e);
+}
+
+void TFundJJJLFrame::WMF10DateList() {
+    pnlFloat->hide();
+    TLInfo->setUpdatesEnabled(false);
+    TLInfo->clear();
+    bool hasData;
+    {
+        std::lock_guard<std::recursive_mutex> lock(FItem->Lock());
+        const TFundJJJLData& d = FItem->Data;
+        using namespace PageText;
+        for (const TFundJJJL& m : d.Managers)
+            TLInfo->AddRow({Text(m.Name), Date(m.StartDate), Date(m.EndDate), Text(m.Sex),
+                            QString::number(m.BirthYear) + QStringLiteral("年"), Text(m.Education), Text(m.Nationality)});
+        hasData = !d.Managers.empty() && d.Lead != 0;
+        pnlInfo->setFixedHeight(d.Managers.empty() ? EmptyInfoHeight : std::max(EmptyInfoHeight, ScrollBoxHeight() - pnlTop1->height()));
+    }
+    TLInfo->setUpdatesEnabled(true);
+    LayoutFrame();
+    if (hasData) HideNoData();
+    else ShowNoData((pnlInfo->width() - pnlNoData->width()) / 2, -1);
+}
+
+void TFundJJJLFrame::TLInfoClick() {
+    TLInfoChangeNode();
+}
+
+void TFundJJJLFrame::TLInfoChangeNode() {
+    pnlFloat->hide();
+    QTreeWidgetItem* item = TLInfo->currentItem();
+    if (!item || TLInfo->currentColumn() != 0 || item->text(0).isEmpty()) return;
+    const int row = TLInfo->indexOfTopLevelItem(item);
+    // Below and to the right of the name cell.
+    const QRect cell = TLInfo->visualItemRect(item);
+    const QPoint at = TLInfo->viewport()->mapTo(this, QPoint(TLInfo->header()->sectionViewportPosition(0) +
+                                                                 TLInfo->header()->sectionSize(0),
+                                                             cell.bottom() + 1));
+    lblHeader->setText(item->text(0) + QStringLiteral(" 个人简历"));
+    MemoFloat->clear();
+    {
+        std::lock_guard<std::recursive_mutex> lock(FItem->Lock());
+        const auto& managers = FItem->Data.Managers;
+        if (row >= 0 && row < int(managers.size())) MemoFloat->setPlainText(PageText::Text(managers[size_t(row)].Resume));
+    }
+    // As many lines as the résumé takes at the memo's width, plus two; never past the frame.
+    const QFontMetrics fm(MemoFloat->font());
+    const int textWidth = pnlFloat->width() - 2 - 2 * int(MemoFloat->document()->documentMargin()) - 4;
+    const QRect r = fm.boundingRect(QRect(0, 0, std::max(1, textWidth), 1 << 20), Qt::TextWordWrap,
+                                    MemoFloat->toPlainText());
+    const int lines = MemoFloat->toPlainText().isEmpty() ? 0 : std::max(1, r.height() / std::max(1, fm.lineSpacing()));
+    int h = fm.height() * (lines + 2) + pnlHeader->height() + pnlFloatBottom->height();
+    h = std::min(h, std::max(112, height() - at.y()));
+    pnlFloat->setGeometry(at.x(), at.y(), pnlFloat->width(), h);
+    pnlFloat->show();
+    pnlFloat->raise();
+}
+
+void TFundJJJLFrame::btnHideFloatClick() {
+    pnlFloat->hide();
+}
+
+[[maybe_unused]] static TPageRegistrar regJJJL(uint8_t(14), MakePageEntry<TFundJJJLFrame>());

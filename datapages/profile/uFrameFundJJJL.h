@@ -1,0 +1,42 @@
+#pragma once
+// Page 14: the fund's managers, one row per manager (TFundJJJLDataItem). A click on a manager's
+// name opens a floating panel with the résumé beside the name cell.
+#include "window/FrmChildBase.h"
+
+class QLabel;
+class QPlainTextEdit;
+class QToolButton;
+class TF10Grid;
+class TFundJJJLDataItem;
+
+class TFundJJJLFrame : public TChildBaseFrame {
+    Q_OBJECT
+public:
+    explicit TFundJJJLFrame(QWidget* Owner = nullptr);
+    TFundJJJLDataItem* Item() const { return FItem; }
+
+    void TLInfoChangeNode();
+    void TLInfoClick();
+    void btnHideFloatClick();
+
+    QFrame* pnlTop1;
+    QLabel* lblTitle;
+    QFrame* pnlCenter;
+    QFrame* pnlInfo;
+    TF10Grid* TLInfo;
+    QFrame* pnlFloat;
+    QFrame* pnlHeader;
+    QLabel* lblHeader;
+    QToolButton* btnHideFloat;
+    QPlainTextEdit* MemoFloat;
+    QFrame* pnlFloatBottom;
+    QLabel* RzPanel4;
+
+protected:
+    void WMF10DateList() override;
+    bool eventFilter(QObject* Watched, QEvent* e) override;
+
+private:
+    void LayoutFrame();
+    TFundJJJLDataItem* FItem;
+};

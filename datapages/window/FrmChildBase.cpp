@@ -1,0 +1,184 @@
+#include "window/FrmChildBase.h"
+
+#include <QBoxLayout>
+#include <QCoreApplication>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+
+#include "window/uF10Host.h"
+#include "base/uCommonFuncs.h"
+#include "items/uF10DataItem.h"
+#include "kit/uPageColors.h"
+#include "kit/uPagePictures.h"
+#include "window/uVirtualKey.h"
+
+TChildBaseFrame::TChildBaseFrame(QWidget* Owner) : QFrame(Owner) {
+    resize(421, 318);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, WinColor(PageColor::FrameBack));
+    setPalette(pal);
+    QFont f(QStringLiteral("宋体"));
+    f.setPixelSize(12);
+    setFont(f);
+
+    pnlNoData = new QFrame(this);
+    pnlNoData->setObjectName(QStringLiteral("pnlNoData"));
+    pnlNoData->setGeometry(80, 104, 293, 96);
+    pnlNoData->setFrameShape(QFrame::StyledPanel);
+    pnlNoData->setStyleSheet(QStringLiteral("QFrame#pnlNoData { background: #FAFAFA; border: 1px solid #CCCCCC; border-radius: 6px; }"));
+    imgNoData = new QLabel(pnlNoData);
+    imgNoData->setObjectName(QStringLiteral("imgNoData"));
+    imgNoData->setGeometry(8, 8, 277, 78);
+    imgNoData->setPixmap(PagePictures::NoData());
+    pnlNoData->hide();
+}
+
+TChildBaseFrame::~TChildBaseFrame() {
+    // After Detach no event of the item fires any more, so nothing is posted to a dying frame.
+    if (FItem) FItem->Detach();
+    FItem.reset();
+    DataItem = nullptr;
+}
+
+void TChildBaseFrame::AdoptDataItem(std::shared_ptr<TF10DataItem> Item) {
+    FItem = std::move(Item);
+    DataItem = FItem.get();
+    if (DataItem) {
+        DataItem->SetCodeTable(CodeTable.get());
+        DataItem->SetConfigCenter(ConfigCenter.get());
+    }
+}
+
+void TChildBaseFrame::SetCode(int32_t ACode) {
+    Code = ACode;
+    // Every page frame loads the code's data through its item (the navigation page has none).
+    if (DataItem) DataItem->SetCode(ACode);
+}
+
+void TChildBaseFrame::Refresh() {
+    if (DataItem) DataItem->Refresh();
+}
+
+void TChildBaseFrame::SetCodeTable(IIstravel* Table) {
+    CodeTable = TIntfPtr<IIstravel>(Table);
+    if (DataItem) DataItem->SetCodeTable(Table);
+}
+
+void TChildBaseFrame::SetConfigCenter(ICorvaneCenter* Center) {
+    ConfigCenter = TIntfPtr<ICorvaneCenter>(Center);
+    if (DataItem) DataItem->SetConfigCenter(Center);
+}
+
+void TChildBaseFrame::ShowNoData(int X, int Y) {
+    pnlNoData->move(X < 0 ? (width() - pnlNoData->width()) / 2 : X, Y < 0 ? pnlNoData->y() : Y);
+    pnlNoData->show();
+    pnlNoData->raise();
+}
+
+void TChildBaseFrame::HideNoData() {
+    pnlNoData->hide();
+}
+
+void TChildBaseFrame::PostF10Message(int Message) {
+    const int kind = Message - WM_F10_DATA;
+    if (kind >= 0 && kind < 3 && FPending[kind].exchange(true)) return;
+    QCoreApplication::postEvent(this, new QEvent(QEvent::Type(Message)));
+}
+
+IF10Host* TChildBaseFrame::F10Window() const {
+    for (QWidget* w = parentWidget(); w; w = w->parentWidget())
+        if (auto* f = dynamic_cast<IF10Host*>(w)) return f;
+    return nullptr;
+}
+
+int TChildBaseFrame::ScrollBoxHeight() const {
+    const IF10Host* w = F10Window();
+    return w ? w->ScrollBoxHeight() : height();
+}
+
+bool TChildBaseFrame::event(QEvent* e) {
+    const int kind = int(e->type()) - WM_F10_DATA;
+    // Cleared before the handler reads the record: a change made while it runs posts anew.
+    if (kind >= 0 && kind < 3) FPending[kind].store(false);
+    switch (int(e->type())) {
+    case WM_F10_DATA: WMF10Data(); return true;
+    case WM_F10_DATELIST: WMF10DateList(); return true;
+    case WM_F10_EXTRA: WMF10Extra(); return true;
+    default: return QFrame::event(e);
+    }
+}
+
+void TChildBaseFrame::mousePressEvent(QMouseEvent* e) {
+    FrameClick();
+    QFrame::mousePressEvent(e);
+}
+
+void TChildBaseFrame::AddCodeField(QBoxLayout* Layout) {
+    codelHint = new QLabel(QStringLiteral("请在此输入要查询的基金代码或拼音简称"), this);
+    codelHint->setObjectName(QStringLiteral("codelHint"));
+    codelHint->setStyleSheet(QStringLiteral("color: red;"));
+    pnlRzCode = new QLineEdit(this);
+    pnlRzCode->setObjectName(QStringLiteral("pnlRzCode"));
+    pnlRzCode->setFixedWidth(68);
+    pnlRzCode->setMaxLength(6);
+    QFont f = pnlRzCode->font();
+    f.setPixelSize(15);
+    pnlRzCode->setFont(f);
+    Layout->addStretch(1);
+    Layout->addWidget(codelHint);
+    Layout->addWidget(pnlRzCode);
+    WatchKeys(pnlRzCode);
+}
+
+void TChildBaseFrame::WatchKeys(QWidget* Widget) {
+    Widget->installEventFilter(this);
+}
+
+bool TChildBaseFrame::eventFilter(QObject* Watched, QEvent* e) {
+    if (e->type() == QEvent::KeyPress) {
+        auto* ke = static_cast<QKeyEvent*>(e);
+        uint16_t key = VirtualKeyOf(*ke);
+        bool handled = false;
+        if (IF10Host* w = F10Window()) {
+            // Digits and letters belong to the wizard; the table or the edit does not see them.
+            handled = IsWizardKey(key) && w->HasCodeTable();
+            w->TVModulesKeyDown(Watched, key, ke->modifiers());
+        }
+        if (pnlRzCode) pnlRzCode->setText(QString::fromStdString(FormatFundCode(Code)));
+        return handled;
+    }
+    if (e->type() == QEvent::InputMethod && Watched == pnlRzCode) {
+        auto* ie = static_cast<QInputMethodEvent*>(e);
+        if (!ie->commitString().isEmpty() || !ie->preeditString().isEmpty()) {
+            uint16_t key = VK::ProcessKey;
+            if (IF10Host* w = F10Window()) w->TVModulesKeyDown(Watched, key, Qt::NoModifier);
+            return true;
+        }
+    }
+    if (e->type() == QEvent::MouseButtonPress && Watched == pnlRzCode) pnlRzCode->clear();
+    return QFrame::eventFilter(Watched, e);
+}
+
+QLabel* TChildBaseFrame::MakeTitleLabel(QWidget* Parent, const QString& Name, const QString& Caption) {
+    auto* l = new QLabel(Caption, Parent);
+    l->setObjectName(Name);
+    QFont f(QStringLiteral("宋体"));
+    f.setPixelSize(15);
+    f.setBold(true);
+    l->setFont(f);
+    QPalette pal = l->palette();
+    pal.setColor(QPalette::WindowText, WinColor(PageColor::TitleRed));
+    l->setPalette(pal);
+    l->setTextFormat(Qt::PlainText);
+    return l;
+}
+
+QLabel* TChildBaseFrame::MakeTitleMark(QWidget* Parent) {
+    auto* l = new QLabel(Parent);
+    l->setPixmap(PagePictures::TitleMark());
+    l->setFixedSize(16, 16);
+    return l;
+}

@@ -1,0 +1,95 @@
+#pragma once
+// TChildBaseFrame: the base of every page of the F10 window. It carries the page's fund code,
+// its data item, the two outside interfaces, the no-data panel, and the message path by which a
+// data item's signals reach the frame on the window's thread: the item's events (which may fire
+// on a download worker) only post one of three custom events to the frame; the frame's handlers
+// then read the item's record under the item's lock and fill the controls.
+//
+// It also offers the code field of the title strip (pnlRzCode with its hint) and the key path
+// shared by the pages: a key typed in the code field or a table goes to the F10 window's
+// TVModulesKeyDown, which opens the code-lookup wizard on digits and letters.
+#include <QFrame>
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+
+#include "interfaces/uPublicInterface.h"
+
+class QLabel;
+class QLineEdit;
+class TF10DataItem;
+class IF10Host;
+
+// The three messages a data item's events become (the user message base 1024 plus 100..102).
+constexpr int WM_F10_DATA = 1124;      // the data of the chosen period is ready
+constexpr int WM_F10_DATELIST = 1125;  // the date list, or the whole data of a page without periods
+constexpr int WM_F10_EXTRA = 1126;     // a trend or a content text is ready
+
+class TChildBaseFrame : public QFrame {
+    Q_OBJECT
+public:
+    explicit TChildBaseFrame(QWidget* Owner = nullptr);
+    ~TChildBaseFrame() override;
+
+    virtual void SetCode(int32_t ACode);
+    virtual void FrameClicked() {}
+    // Asks the data item to load its data again (nothing without a data item).
+    void Refresh();
+    void SetCodeTable(IIstravel* Table);
+    void SetConfigCenter(ICorvaneCenter* Center);
+    // Shows the no-data panel at X (centred when X < 0) and Y (unchanged when Y < 0), in front.
+    void ShowNoData(int X, int Y);
+    void HideNoData();
+
+    // Posts one of the three messages to this frame; safe from any thread while the frame's data
+    // item is attached (the frame detaches it before it dies). At most one message of each kind
+    // is pending: the handlers read the item's current record, so a second message posted before
+    // the first is handled would only show the same record again.
+    void PostF10Message(int Message);
+    // The F10 window that shows this frame (nullptr when the frame is not inside one).
+    IF10Host* F10Window() const;
+    // Height of the window's scroll box (the visible page); the frame's own height without a window.
+    int ScrollBoxHeight() const;
+
+    // A title label of the pages (宋体 15 pixels, RGB 235,0,0) and the mark beside it.
+    static QLabel* MakeTitleLabel(QWidget* Parent, const QString& Name, const QString& Caption);
+    static QLabel* MakeTitleMark(QWidget* Parent);
+
+    uint8_t Page = 0;
+    int32_t Code = 0;
+    // A frame aligned to fill the window's scroll box (the document and news pages) follows the
+    // scroll box's size instead of being centred.
+    bool AlignClient = false;
+    TF10DataItem* DataItem = nullptr;
+    TIntfPtr<ICorvaneCenter> ConfigCenter;
+    TIntfPtr<IIstravel> CodeTable;
+
+    QFrame* pnlNoData;
+    QLabel* imgNoData;
+    QLineEdit* pnlRzCode = nullptr;
+    QLabel* codelHint = nullptr;
+
+protected:
+    bool event(QEvent* e) override;
+    bool eventFilter(QObject* Watched, QEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void FrameClick() { FrameClicked(); }
+
+    // Handlers of the three messages; each reads the data item's record.
+    virtual void WMF10Data() {}
+    virtual void WMF10DateList() {}
+    virtual void WMF10Extra() {}
+
+    // Takes the page's data item (the frame keeps it alive and detaches it before it dies) and
+    // hands it the frame's interfaces.
+    void AdoptDataItem(std::shared_ptr<TF10DataItem> Item);
+    // The code field of a title strip: the red hint and the edit, added to the right of Layout.
+    void AddCodeField(class QBoxLayout* Layout);
+    // Keys typed in Widget go through the page key path (and the code field shows the code after).
+    void WatchKeys(QWidget* Widget);
+private:
+    std::shared_ptr<TF10DataItem> FItem;
+    // Set while a message of that kind (data, date list, extra) waits in the event queue.
+    std::atomic<bool> FPending[3] = {false, false, false};
+};

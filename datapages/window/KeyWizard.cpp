@@ -1,0 +1,229 @@
+#include "window/KeyWizard.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
+
+#include "base/uCommonFuncs.h"
+#include "window/uVirtualKey.h"
+
+#include <filesystem>
+
+uint16_t TKeyMap::Map(uint16_t Default) const {
+    const uint16_t k = FKey;
+    if (k == VK::Escape || k == VK::Prior || k == VK::Next) return k;
+    if (k >= VK::Left && k <= VK::Down) return k;
+    if (k >= 48 && k <= 57) return k;
+    if (k >= 96 && k <= 105) return uint16_t(k - 48);
+    if (k >= 65 && k <= 90) return k;
+    if (k >= 112 && k <= 123) return k;
+    return Default;
+}
+
+QString TKeyMap::KeyText(uint16_t Mapped) {
+    if (Mapped >= 48 && Mapped <= 57) return QString(QChar(char16_t(Mapped)));
+    if (Mapped >= 65 && Mapped <= 90) return QString(QChar(char16_t(Mapped + 32)));
+    return QString();
+}
+
+namespace {
+// The wizard's edit keeps what it holds unselected whenever it gets the focus: it opens with the
+// key the user typed (and gets keys back from the list), so a selection there would let the next
+// key replace the text typed so far. Qt's line edit selects all when the focus comes by Tab or
+// when the window is activated that way.
+class TWizardEdit : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+
+protected:
+    void focusInEvent(QFocusEvent* e) override {
+        QLineEdit::focusInEvent(e);
+        if (hasSelectedText()) deselect();
+        end(false);
+    }
+};
+
+QPixmap WizardBackground() {
+    QPixmap pm(159, 230);
+    QPainter p(&pm);
+    QLinearGradient g(0, 0, 0, 230);
+    g.setColorAt(0, QColor(222, 232, 248));
+    g.setColorAt(1, QColor(178, 198, 232));
+    p.fillRect(pm.rect(), g);
+    return pm;
+}
+}
+
+TKeyBoardFrm::TKeyBoardFrm(QWidget* Owner) : QDialog(Owner, Qt::Dialog | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint) {
+    setObjectName(QStringLiteral("KeyBoardFrm"));
+    setWindowTitle(QStringLiteral("按ESC键可退出键盘精灵"));
+    QFont f(QStringLiteral("MS Sans Serif"));
+    f.setPixelSize(11);
+    setFont(f);
+    setFixedSize(159, 230);
+    Image1 = new QLabel(this);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setGeometry(0, 0, 159, 230);
+    Image1->setPixmap(WizardBackground());
+    Edit1 = new TWizardEdit(this);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Edit1->setGeometry(8, 8, 142, 21);
+    Edit1->setMaxLength(6);
+    ListBox1 = new QListWidget(this);
+    ListBox1->setObjectName(QStringLiteral("ListBox1"));
+    ListBox1->setGeometry(8, 40, 142, 177);
+    ListBox1->setUniformItemSizes(true);
+    ListBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    Edit1->installEventFilter(this);
+    ListBox1->installEventFilter(this);
+    connect(Edit1, &QLineEdit::textChanged, this, [this] { Edit1Change(); });
+    connect(ListBox1, &QListWidget::itemDoubleClicked, this, [this] { AcceptSelection(); });
+    Edit1->setText(QStringLiteral("Edit1"));   // the design text; the caller sets its own
+}
+
+TKeyBoardFrm::~TKeyBoardFrm() = default;
+
+TIntfPtr<IIstravel>& TKeyBoardFrm::GlobalCodeTable() {
+    static TIntfPtr<IIstravel> table;
+    return table;
+}
+
+IIstravel* TKeyBoardFrm::Table() const {
+    return UseGlobalCodeTable ? GlobalCodeTable().get() : FCodeTable.get();
+}
+
+void TKeyBoardFrm::StartWith(const QString& Text) {
+    Edit1->setText(Text);
+    Edit1->deselect();
+    Edit1->end(false);
+    Edit1->setFocus();
+}
+
+void TKeyBoardFrm::SetCodeTableValue(IIstravel* Table) {
+    FCodeTable = TIntfPtr<IIstravel>(Table);
+}
+
+void TKeyBoardFrm::LoadCodeTable() {
+    SystemFolder = QString::fromStdString(IncludeTrailingSlash(ProgramFolder()) + "System/");
+    CodeTableFile = SystemFolder + QStringLiteral("FundCodeTable.F10");
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(CodeTableFile.toStdString(), ec)) return;
+    if (UseGlobalCodeTable && !GlobalCodeTable() && CreateCodeTable)
+        GlobalCodeTable() = TIntfPtr<IIstravel>::Adopt(CreateCodeTable());
+    if (IIstravel* t = Table()) t->LoadFromFile(CodeTableFile.toStdString().c_str());
+}
+
+QString TKeyBoardFrm::GetSelectedCode() const {
+    return ChosenText.trimmed();
+}
+
+QString TKeyBoardFrm::GetSelectedName() const {
+    IIstravel* t = Table();
+    if (!t) return QString();
+    TCodeTableEntry entry;
+    if (!t->GetEntry(t->IndexOfCode(GetSelectedCode().toInt()), &entry)) return QString();
+    entry.Name[sizeof(entry.Name) - 1] = 0;
+    return QString::fromUtf8(entry.Name).trimmed();
+}
+
+QString TKeyBoardFrm::ListLine(const QString& CodePiece) const {
+    IIstravel* t = Table();
+    const int code = CodePiece.trimmed().toInt();
+    QString codeText, name;
+    if (t) {
+        codeText = QString::fromUtf8(t->GetCodeText(code));
+        TCodeTableEntry entry;
+        if (t->GetEntry(t->IndexOfCode(code), &entry)) {
+            entry.Name[sizeof(entry.Name) - 1] = 0;
+            name = QString::fromUtf8(entry.Name);
+        }
+    }
+    return QStringLiteral("[") + codeText + QStringLiteral("]  [") + name + QStringLiteral("]        ,") + CodePiece;
+}
+
+void TKeyBoardFrm::Edit1Change() {
+    std::error_code ec;
+    if (CodeTableFile.isEmpty() || !std::filesystem::is_regular_file(CodeTableFile.toStdString(), ec)) return;
+    if (Edit1->text().simplified().remove(QLatin1Char(' ')).isEmpty()) Finish(false);
+    IIstravel* t = Table();
+    QString result = t ? QString::fromUtf8(t->Search(Edit1->text().trimmed().toUtf8().constData(), -1)) : QString();
+    ListBox1->clear();
+    int comma;
+    while ((comma = int(result.indexOf(QLatin1Char(',')))) >= 0) {
+        ListBox1->addItem(ListLine(result.left(comma)));
+        result = result.mid(comma + 1);
+    }
+    if (!result.isEmpty()) ListBox1->addItem(ListLine(result));
+    if (ListBox1->count() > 0) ListBox1->setCurrentRow(0);
+}
+
+void TKeyBoardFrm::AcceptSelection() {
+    if (ListBox1->count() > 0) {
+        for (int i = 0; i < ListBox1->count(); ++i) {
+            if (ListBox1->item(i)->isSelected()) {
+                ChosenText = ListBox1->item(i)->text();
+                break;
+            }
+        }
+    }
+    Finish(true);
+    ChosenText = ChosenText.trimmed();
+    // The code piece follows the last comma of the line: a fund name that itself holds a comma
+    // must not leave part of the name in front of the code.
+    if (ChosenText.size() >= 6) {
+        const qsizetype comma = ChosenText.lastIndexOf(QLatin1Char(','));
+        if (comma >= 0) ChosenText = ChosenText.mid(comma + 1);
+    }
+}
+
+void TKeyBoardFrm::Finish(bool Chosen) {
+    if (!Chosen) ChosenText.clear();
+    if (isVisible()) done(Chosen ? QDialog::Accepted : QDialog::Rejected);
+    else setResult(Chosen ? QDialog::Accepted : QDialog::Rejected);
+}
+
+bool TKeyBoardFrm::Edit1KeyDown(uint16_t Key) {
+    switch (Key) {
+    case VK::Return: AcceptSelection(); return true;
+    case VK::Escape: Finish(false); return true;
+    case VK::Up:
+    case VK::Down: ListBox1->setFocus(); return true;
+    default: return false;
+    }
+}
+
+bool TKeyBoardFrm::ListBox1KeyDown(uint16_t Key) {
+    if (IsWizardKey(Key)) {
+        TKeyMap map;
+        map.SetKey(Key);
+        Edit1->setText(Edit1->text() + TKeyMap::KeyText(map.Map(0)));
+        Edit1->setFocus();
+        return true;
+    }
+    switch (Key) {
+    case VK::Return: AcceptSelection(); return true;
+    case VK::Escape: Finish(false); return true;
+    case VK::Left:
+    case VK::Up:
+    case VK::Right:
+    case VK::Down: return false;
+    default: Edit1->setFocus(); return true;
+    }
+}
+
+bool TKeyBoardFrm::eventFilter(QObject* Watched, QEvent* Event) {
+    if (Event->type() == QEvent::KeyPress) {
+        const uint16_t key = VirtualKeyOf(*static_cast<QKeyEvent*>(Event));
+        if (Watched == Edit1) return Edit1KeyDown(key);
+        if (Watched == ListBox1) {
+            if (key == 0) {
+                Edit1->setFocus();
+                return true;
+            }
+            return ListBox1KeyDown(key);
+        }
+    }
+    return QDialog::eventFilter(Watched, Event);
+}

@@ -1,0 +1,75 @@
+#pragma once
+// The code-lookup wizard: a small modal window in which the user types the digits of a fund code
+// or the pinyin initials of its name and picks one fund from the code table's matches
+// (TKeyBoardFrm), and the mapping of virtual keys to the keys the wizard knows (TKeyMap).
+// The code table does the matching; the wizard turns keys into text, lists the matches and hands
+// back the chosen code. The account book uses the same class with its own code table: set
+// UseGlobalCodeTable and CreateCodeTable, and the wizard keeps one table for the program's life.
+#include <QDialog>
+
+#include <functional>
+#include <string>
+
+#include "interfaces/uPublicInterface.h"
+
+class QLabel;
+class QLineEdit;
+class QListWidget;
+
+class TKeyMap {
+public:
+    void SetKey(uint16_t Key) { FKey = Key; }
+    // The key the wizard acts on, or Default for a key it does not know.
+    uint16_t Map(uint16_t Default) const;
+    // "0".."9" for digits and numeric-pad digits, "a".."z" for letters, "" otherwise.
+    static QString KeyText(uint16_t Mapped);
+
+private:
+    uint16_t FKey = 0;
+};
+
+class TKeyBoardFrm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TKeyBoardFrm(QWidget* Owner = nullptr);
+    ~TKeyBoardFrm() override;
+
+    void SetCodeTableValue(IIstravel* Table);
+    // Builds SystemFolder and CodeTableFile; loads the table file into the code table when the
+    // file exists (every opening reads it again).
+    void LoadCodeTable();
+    // Puts the key the user typed into the edit, the caret after it and nothing selected.
+    void StartWith(const QString& Text);
+    QString GetSelectedCode() const;
+    QString GetSelectedName() const;
+
+    void Edit1Change();
+    void AcceptSelection();
+
+    // The list line of one piece of the search result.
+    QString ListLine(const QString& CodePiece) const;
+
+    QLabel* Image1;
+    QLineEdit* Edit1;
+    QListWidget* ListBox1;
+    QString SystemFolder;
+    QString CodeTableFile;
+    QString ChosenText;
+
+    // The account book's variant: the wizard uses one code table kept for the program's life,
+    // created with CreateCodeTable the first time the table file exists.
+    bool UseGlobalCodeTable = false;
+    std::function<IIstravel*()> CreateCodeTable;
+    static TIntfPtr<IIstravel>& GlobalCodeTable();
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
+
+private:
+    IIstravel* Table() const;
+    bool Edit1KeyDown(uint16_t Key);
+    bool ListBox1KeyDown(uint16_t Key);
+    void Finish(bool Chosen);
+
+    TIntfPtr<IIstravel> FCodeTable;
+};

@@ -1,0 +1,41 @@
+#include "window/frmFund.h"
+
+#include <QScrollArea>
+#include <QToolButton>
+
+#include "window/FrmChildBase.h"
+#include "window/uFundNavigateFrame.h"
+#include "window/uPageRegistry.h"
+
+TFundFrm::TFundFrm(QWidget* parent) : TF10Frm(parent) {
+    setObjectName(QStringLiteral("FundFrm"));
+    resize(963, 723);
+    ScrollBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* nav = new TFundNavigateFrame(nullptr);
+    SetFrame(nav);
+    const std::pair<QToolButton*, void (TFundFrm::*)()> bindings[] = {
+        {nav->btnFundZCTZ, &TFundFrm::actZCTZExecute}, {nav->btnFundJJFH, &TFundFrm::actFHSPExecute},
+        {nav->btnFundHYTZ, &TFundFrm::actHYTZExecute}, {nav->btnFundJJJZ, &TFundFrm::actJJJZExecute},
+        {nav->btnFundJJCC, &TFundFrm::actJJCCExecute}, {nav->btnFundJJGK, &TFundFrm::actJJGKExecute},
+        {nav->btnFundGSCC, &TFundFrm::actGSCCExecute}, {nav->btnFundGSYJ, &TFundFrm::actGSYJExecute},
+        {nav->btnFundCCTZ, &TFundFrm::actCCTZExecute},
+    };
+    for (const auto& [button, handler] : bindings) {
+        button->setText(QStringLiteral(" "));
+        connect(button, &QToolButton::clicked, this, handler);
+    }
+}
+
+void TFundFrm::ShowNavigatePage(uint8_t APage) {
+    if (OnNavigate && Frame) {
+        OnNavigate(1, APage);
+        OnNavigate(1, APage);
+    }
+    if (OnBack) OnBack();
+}
+
+void TFundFrm::ShowNamedFrame(const char* ClassName) {
+    const TPageEntry* e = FindNamedFrame(ClassName);
+    // A shown frame of that class stays as it is; no frame is built only to be freed.
+    if (e && !(e->IsClassOf && e->IsClassOf(Frame))) SetFrame(e->Create());
+}

@@ -1,0 +1,30 @@
+#pragma once
+// TFundFrm: the one concrete F10 window of the library.
+#include "window/FrmF10.h"
+
+// The one concrete F10 window: it starts on its own navigation page, whose buttons show their
+// page for the code 1 until the host's first page command rebinds them.
+class TFundFrm : public TF10Frm {
+    Q_OBJECT
+public:
+    explicit TFundFrm(QWidget* parent = nullptr);
+
+    void actZCTZExecute() { ShowNavigatePage(4); }
+    void actFHSPExecute() { ShowNavigatePage(11); }
+    void actHYTZExecute() { ShowNavigatePage(3); }
+    void actJJJZExecute() { ShowNavigatePage(27); }
+    void actJJCCExecute() { ShowNavigatePage(1); }
+    void actJJGKExecute() { ShowNavigatePage(12); }
+    void actGSCCExecute() { ShowNavigatePage(7); }
+    void actGSYJExecute() { ShowNavigatePage(6); }
+    void actCCTZExecute() { ShowNavigatePage(2); }
+    // The four pages without a page number; each shows nothing until its frame is registered.
+    void actSTSLExecute() { ShowNamedFrame("TFundSTSLFrame"); }
+    void actCPTJExecute() { ShowNamedFrame("TFundCPTJFrame"); }
+    void actFQRExecute() { ShowNamedFrame("TFundFQRFrame"); }
+    void actJJKMExecute() { ShowNamedFrame("TFundJJKMFrame"); }
+
+private:
+    void ShowNavigatePage(uint8_t APage);
+    void ShowNamedFrame(const char* ClassName);
+};

@@ -1,0 +1,241 @@
+#include "base/GbkCodec.h"
+
+#include <iconv.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <mutex>
+#include <vector>
+
+namespace {
+
+bool IsUtf8Lead(unsigned char c) { return (c & 0xC0) != 0x80; }
+
+// iconv descriptors are not thread-safe, and opening one costs far more than converting a short
+// field. Each direction keeps a few open descriptors: a conversion borrows one for its duration
+// and gives it back in the initial shift state. The pools are plain statics behind a mutex rather
+// than thread_locals: a thread_local with a destructor keeps the shared library that holds it
+// loaded until its thread ends, and the plug-ins built from this code unload after every call.
+// A pool is constant-initialised and trivially destructible, so it stays usable while static
+// objects are destroyed (a download worker may still convert then); Close only gives the kept
+// descriptors back, and later borrowers open and close their own.
+class IconvPool {
+public:
+    constexpr IconvPool(const char* to, const char* from) : To(to), From(from) {}
+
+    iconv_t Take() {
+        {
+            std::lock_guard<std::mutex> g(FLock);
+            if (FCount > 0) return FFree[--FCount];
+        }
+        return iconv_open(To, From);
+    }
+    void Give(iconv_t cd) {
+        if (cd == (iconv_t)-1) return;
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        {
+            std::lock_guard<std::mutex> g(FLock);
+            if (!FClosed && FCount < Kept) {
+                FFree[FCount++] = cd;
+                return;
+            }
+        }
+        iconv_close(cd);
+    }
+    void Close() {
+        std::lock_guard<std::mutex> g(FLock);
+        FClosed = true;
+        while (FCount > 0) iconv_close(FFree[--FCount]);
+    }
+
+    const char* const To;
+    const char* const From;
+
+private:
+    static constexpr int Kept = 8;   // more threads than this convert at once only in bursts
+    std::mutex FLock;
+    iconv_t FFree[Kept] = {};
+    int FCount = 0;
+    bool FClosed = false;
+};
+
+constinit IconvPool GbkToUtf8Pool("UTF-8", "GB18030");
+constinit IconvPool Utf8ToGbkPool("GBK", "UTF-8");
+
+// Gives the kept descriptors back when the program (or the plug-in) ends.
+struct IconvPoolsCloser {
+    ~IconvPoolsCloser() {
+        GbkToUtf8Pool.Close();
+        Utf8ToGbkPool.Close();
+    }
+} PoolsCloser;
+
+// One borrowed descriptor, given back however the conversion ends.
+class IconvLease {
+public:
+    explicit IconvLease(IconvPool& pool) : FPool(pool), Cd(pool.Take()) {}
+    ~IconvLease() { FPool.Give(Cd); }
+    IconvLease(const IconvLease&) = delete;
+    IconvLease& operator=(const IconvLease&) = delete;
+
+private:
+    IconvPool& FPool;
+
+public:
+    const iconv_t Cd;
+};
+
+std::string Convert(IconvPool& pool, std::string_view in, const char* bad) {
+    const bool utf8Source = std::string_view(pool.From) == "UTF-8";
+    std::string out;
+    if (in.empty()) return out;
+    IconvLease lease(pool);
+    iconv_t cd = lease.Cd;
+    if (cd == (iconv_t)-1) return std::string(in);
+    out.reserve(in.size() * 2);
+    char* inp = const_cast<char*>(in.data());
+    size_t inLeft = in.size();
+    char buf[1024];
+    while (inLeft > 0) {
+        char* outp = buf;
+        size_t outLeft = sizeof buf;
+        size_t rc = iconv(cd, &inp, &inLeft, &outp, &outLeft);
+        out.append(buf, size_t(outp - buf));
+        if (rc == size_t(-1)) {
+            if (errno == E2BIG) continue;
+            // EILSEQ or EINVAL (a cut multi-byte sequence): replace one byte and go on.
+            out += bad;
+            // Skip the offending character whole: one byte for GBK input, a lead byte and its
+            // continuation bytes for UTF-8 input.
+            ++inp;
+            --inLeft;
+            if (utf8Source)
+                while (inLeft > 0 && !IsUtf8Lead(static_cast<unsigned char>(*inp))) { ++inp; --inLeft; }
+            iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        }
+    }
+    return out;
+}
+
+// The UTF-8 form of every two-byte character (lead 0x81..0xFE, trail 0x40..0xFE but 0x7F), taken
+// once from iconv itself, so a lookup gives exactly what iconv gives. A market table holds tens of
+// thousands of names; one iconv call per name costs more than reading the rest of the table.
+// Each entry: the UTF-8 bytes in the low three bytes, their count in the top byte (0 when iconv
+// does not decode the pair alone; such text goes through iconv whole).
+class TwoByteTable {
+public:
+    static constexpr unsigned Leads = 0xFE - 0x81 + 1;
+    static constexpr unsigned Trails = 0xFE - 0x40 + 1;
+
+    TwoByteTable() : FEntries(Leads * Trails, 0) {
+        iconv_t cd = iconv_open("UTF-8", "GB18030");
+        if (cd == (iconv_t)-1) return;
+        for (unsigned lead = 0x81; lead <= 0xFE; ++lead)
+            for (unsigned trail = 0x40; trail <= 0xFE; ++trail) {
+                if (trail == 0x7F) continue;
+                char in[2] = {char(lead), char(trail)};
+                char out[8];
+                char* inp = in;
+                char* outp = out;
+                size_t inLeft = 2, outLeft = sizeof out;
+                iconv(cd, nullptr, nullptr, nullptr, nullptr);
+                const size_t rc = iconv(cd, &inp, &inLeft, &outp, &outLeft);
+                const size_t n = size_t(outp - out);
+                if (rc == size_t(-1) || inLeft != 0 || n == 0 || n > 3) continue;
+                uint32_t e = uint32_t(n) << 24;
+                for (size_t i = 0; i < n; ++i) e |= uint32_t(uint8_t(out[i])) << (8 * i);
+                FEntries[(lead - 0x81) * Trails + (trail - 0x40)] = e;
+            }
+        iconv_close(cd);
+    }
+    uint32_t At(unsigned char Lead, unsigned char Trail) const {
+        return FEntries[(Lead - 0x81u) * Trails + (Trail - 0x40u)];
+    }
+
+private:
+    std::vector<uint32_t> FEntries;
+};
+
+const TwoByteTable& Table() {
+    static const TwoByteTable table;
+    return table;
+}
+
+// Decodes text of ASCII and two-byte characters through the table; false (Out unspecified) at
+// anything else: four-byte forms, stray bytes, a cut character.
+bool DecodeByTable(std::string_view Gbk, std::string& Out) {
+    const TwoByteTable& t = Table();
+    // At most three UTF-8 bytes per two GBK bytes, one per ASCII byte.
+    char buf[512];
+    std::string heap;
+    char* out = buf;
+    if (Gbk.size() * 3 / 2 + 2 > sizeof buf) {
+        heap.resize(Gbk.size() * 3 / 2 + 2);
+        out = heap.data();
+    }
+    char* o = out;
+    const auto* p = reinterpret_cast<const unsigned char*>(Gbk.data());
+    const auto* end = p + Gbk.size();
+    while (p < end) {
+        const unsigned char c = *p;
+        if (c < 0x80) {
+            *o++ = char(c);
+            ++p;
+            continue;
+        }
+        if (c == 0x80 || c == 0xFF || end - p < 2) return false;
+        const unsigned char c2 = p[1];
+        if (c2 < 0x40 || c2 == 0x7F || c2 == 0xFF) return false;
+        const uint32_t e = t.At(c, c2);
+        const unsigned n = e >> 24;
+        if (n == 0) return false;
+        o[0] = char(e);
+        o[1] = char(e >> 8);
+        o[2] = char(e >> 16);
+        o += n;
+        p += 2;
+    }
+    Out.assign(out, size_t(o - out));
+    return true;
+}
+
+}  // namespace
+
+std::string GbkToUtf8(std::string_view Gbk) {
+    // Pure ASCII needs no conversion (most fields: codes, numbers).
+    bool ascii = true;
+    for (unsigned char c : Gbk) if (c >= 0x80) { ascii = false; break; }
+    if (ascii) return std::string(Gbk);
+    std::string out;
+    if (DecodeByTable(Gbk, out)) return out;
+    return Convert(GbkToUtf8Pool, Gbk, "\xEF\xBF\xBD");
+}
+
+std::string Utf8ToGbk(std::string_view Utf8) {
+    bool ascii = true;
+    for (unsigned char c : Utf8) if (c >= 0x80) { ascii = false; break; }
+    if (ascii) return std::string(Utf8);
+    return Convert(Utf8ToGbkPool, Utf8, "?");
+}
+
+std::string CutGbk(std::string_view Gbk, size_t MaxBytes) {
+    if (Gbk.size() <= MaxBytes) return std::string(Gbk);
+    // Walk characters from the start: a byte >= 0x81 followed by another byte is a double-byte
+    // character (GB18030 four-byte forms are two such pairs for this purpose).
+    size_t i = 0;
+    while (i < MaxBytes) {
+        unsigned char c = static_cast<unsigned char>(Gbk[i]);
+        size_t w = (c >= 0x81 && c <= 0xFE && i + 1 < Gbk.size()) ? 2 : 1;
+        if (w == 2) {
+            unsigned char c2 = static_cast<unsigned char>(Gbk[i + 1]);
+            if (c2 >= 0x30 && c2 <= 0x39) w = 4;  // GB18030 four-byte sequence
+        }
+        if (i + w > MaxBytes) break;
+        i += w;
+    }
+    return std::string(Gbk.substr(0, i));
+}
+
+std::string Utf8ToGbkCut(std::string_view Utf8, size_t MaxBytes) {
+    return CutGbk(Utf8ToGbk(Utf8), MaxBytes);
+}

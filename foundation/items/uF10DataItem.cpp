@@ -1,0 +1,348 @@
+#include "items/uF10DataItem.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+
+#include "base/AtomicFile.h"
+#include "base/ByteReader.h"
+#include "base/TMemoryStream.h"
+#include "base/uCommonFuncs.h"
+#include "container/uF10DataTypes.h"
+#include "container/uZLibCompress.h"
+
+TF10DataItem::TF10DataItem(std::shared_ptr<TDownCenter> Center) : DownCenter(std::move(Center)) {
+    DataPath = IncludeTrailingSlash(F10DataFolder());
+}
+
+TF10DataItem::~TF10DataItem() = default;
+
+void TF10DataItem::SetCode(int32_t ACode) {
+    std::lock_guard<std::recursive_mutex> g(FLock);
+    Code = ACode;
+    Clear();
+    CodeText = GetFundCode(ACode);
+}
+
+void TF10DataItem::BuildPaths(const std::string& GroupFolder, const std::string& PageFolder) {
+    std::lock_guard<std::recursive_mutex> g(FLock);
+    try {
+        PagePath = DataPath + GroupFolder + "/" + PageFolder + "/";
+        CodePath.clear();
+        CodeURL.clear();
+        // Only a code of exactly six digits reaches a folder name or a URL.
+        if (!IsSixDigitCode(CodeText)) return;
+        CodePath = PagePath + CodeText + "/";
+        GetBaseURL();
+        CodeURL = BaseURL + GroupFolder + "/" + PageFolder + "/" + CodeText + "/";
+        EnsureDirectory(CodePath);
+    } catch (...) {
+        // A failure while building the paths is ignored, as any later load simply finds nothing.
+    }
+}
+
+std::string TF10DataItem::GetFundCode(int32_t ACode) {
+    if (!CodeTable) return "500001";
+    const char* text = CodeTable->GetCodeText(ACode);
+    return text ? std::string(text) : std::string();
+}
+
+std::string TF10DataItem::GetBaseURL() {
+    std::lock_guard<std::recursive_mutex> g(FLock);
+    if (ConfigCenter) {
+        const char* url = ConfigCenter->GetBaseURL();
+        BaseURL = url ? url : "";
+    }
+    return BaseURL;
+}
+
+bool TF10DataItem::IsLoggedIn() {
+    if (!ConfigCenter) return false;
+    return ConfigCenter->IsLoggedIn();
+}
+
+void TF10DataItem::SetCodeTable(IIstravel* Table) {
+    std::lock_guard<std::recursive_mutex> g(FLock);
+    CodeTable = TIntfPtr<IIstravel>(Table);
+}
+
+void TF10DataItem::SetConfigCenter(ICorvaneCenter* Center) {
+    std::lock_guard<std::recursive_mutex> g(FLock);
+    ConfigCenter = TIntfPtr<ICorvaneCenter>(Center);
+}
+
+void TF10DataItem::Detach() {
+    std::lock_guard<std::recursive_mutex> g(FLock);
+    FDetached = true;
+}
+
+bool TF10DataItem::Detached() {
+    std::lock_guard<std::recursive_mutex> g(FLock);
+    return FDetached;
+}
+
+int32_t TF10DataItem::GetCode() {
+    std::lock_guard<std::recursive_mutex> g(FLock);
+    return Code;
+}
+std::string TF10DataItem::GetCodeText() {
+    std::lock_guard<std::recursive_mutex> g(FLock);
+    return CodeText;
+}
+std::string TF10DataItem::GetPagePath() {
+    std::lock_guard<std::recursive_mutex> g(FLock);
+    return PagePath;
+}
+std::string TF10DataItem::GetCodePath() {
+    std::lock_guard<std::recursive_mutex> g(FLock);
+    return CodePath;
+}
+std::string TF10DataItem::GetCodeURL() {
+    std::lock_guard<std::recursive_mutex> g(FLock);
+    return CodeURL;
+}
+
+void TF10DataItem::Fire(const TNotifyEvent& Event) {
+    if (Event && !FDetached) Event(*this);
+}
+
+void TF10DataItem::LoadFromFile(const std::string& FileName) {
+    // The reload that an out-of-date file started reads no saved file at all.
+    if (ReadingNoSavedFiles() || !FileExists(FileName)) return;
+    std::lock_guard<std::recursive_mutex> g(FLock);
+    try {
+        // Unpacked in place and parsed from that one stream: the payload is neither copied into a
+        // second stream nor unpacked a second time.
+        TMemoryStream payload;
+        if (!payload.LoadFromFile(FileName)) return;
+        DecompressMemStream(payload);
+        TF10Header header;
+        size_t got = ReadF10Header(payload, header);
+        if (got < 1) return;
+        if (IsCurrentF10Version(header)) {
+            payload.Seek(0);
+            ParseData(payload);
+        } else {
+            // An out-of-date file is never parsed; the reload it starts reads no saved file, so
+            // this file is not reached a second time.
+            ++FNoSavedFiles;
+            try {
+                Refresh();
+            } catch (...) {
+            }
+            --FNoSavedFiles;
+        }
+    } catch (...) {
+        // A damaged saved file leaves the record as the load left it.
+    }
+}
+
+void TF10DataItem::LoadFromStream(TMemoryStream& Stream) {
+    std::lock_guard<std::recursive_mutex> g(FLock);
+    TMemoryStream payload;
+    try {
+        DecompressStream(Stream, payload);
+    } catch (...) {
+        return;
+    }
+    payload.Seek(0);
+    ParseData(payload);
+}
+
+void TF10DataItem::AddDownTaskByCode(int32_t ACode, const std::string& URL, uint8_t Priority, TDownDoneEvent OnDone) {
+    try {
+        AddDownTask(GetFundCode(ACode), URL, Priority, std::move(OnDone));
+    } catch (...) {
+    }
+}
+
+void TF10DataItem::AddDownTask(const std::string& Key, const std::string& URL, uint8_t Priority, TDownDoneEvent OnDone) {
+    try {
+        if (!DownCenter) return;
+        THttpReq req;
+        req.Code = Key;
+        req.URL = URL;
+        req.Priority = Priority;
+        req.OnDone = std::move(OnDone);
+        std::weak_ptr<TF10DataItem> self = weak_from_this();
+        // An item not owned through a shared reference could die under a running download: it
+        // gets no downloads at all.
+        if (self.expired()) return;
+        req.Target = std::weak_ptr<const void>(std::shared_ptr<const void>(self.lock()));
+        req.HasTarget = true;
+        DownCenter->AddTask(req);
+    } catch (...) {
+    }
+}
+
+void TF10DataItem::LoadByRule(const TF10Load& Load) {
+    std::lock_guard<std::recursive_mutex> g(FLock);
+    if (CodePath.empty() || !IsPlainFileName(Load.FileName)) return;
+    const std::string local = CodePath + Load.FileName;
+    const bool saved = FileExists(local);
+    const bool logged = IsLoggedIn();
+    bool readLocal = false;
+    bool download = false;
+    switch (Load.Rule) {
+    case TLoadRule::A:
+        readLocal = !Load.Force && saved;
+        download = !readLocal;
+        break;
+    case TLoadRule::APrime:
+        readLocal = !logged && saved;
+        download = !readLocal;
+        break;
+    case TLoadRule::B:
+        readLocal = saved;
+        download = logged;
+        break;
+    case TLoadRule::C:
+        // The newest period may still change on the server: it is always fetched, never read locally.
+        readLocal = !Load.Newest && !Load.Force && saved;
+        download = !readLocal;
+        break;
+    case TLoadRule::D:
+        readLocal = !Load.Force && saved;
+        download = logged;
+        break;
+    }
+    if (ReadingNoSavedFiles()) readLocal = false;
+    if (readLocal) LoadFromFile(local);
+    if (download) {
+        std::string pagePath = PagePath;
+        TF10Load load = Load;
+        // The completion runs only while the item lives (the request holds a weak reference).
+        AddDownTask(CodeText, CodeURL + Load.FileName, Load.Priority,
+                    [this, load, pagePath](const std::string& Key, TMemoryStream& Stream) {
+                        CompleteDownload(load, pagePath, Key, Stream);
+                    });
+    }
+}
+
+void TF10DataItem::CompleteDownload(const TF10Load& Load, const std::string& PagePathAtRequest, const std::string& Key,
+                                    TMemoryStream& Packed) {
+    // Only a six-digit key names a folder (the request's own code, whatever the item shows now).
+    if (!IsSixDigitCode(Key)) return;
+    TMemoryStream payload;
+    bool unpacked = false;
+    try {
+        DecompressStream(Packed, payload);
+        unpacked = true;
+    } catch (...) {
+    }
+    std::string fileName = Load.FileName;
+    if (unpacked) {
+        {
+            std::lock_guard<std::recursive_mutex> g(FLock);
+            bool current = !FDetached && Key == CodeText && (!Load.StillWanted || Load.StillWanted());
+            if (current) {
+                payload.Seek(0);
+                try {
+                    ParseData(payload);
+                } catch (...) {
+                    // A record that cannot be read stays as far as it was read; the file is still saved.
+                }
+            }
+        }
+        if (Load.SaveName) {
+            try {
+                payload.Seek(0);
+                std::string name = Load.SaveName(Key, payload);
+                if (!name.empty() && IsPlainFileName(name)) fileName = name;
+            } catch (...) {
+            }
+        }
+    }
+    // Saved after the lock is left, under the request's key and the period of this download.
+    SaveDownloadedFile(PagePathAtRequest + Key + "/", fileName, Packed, Load.Group, Load.Kind);
+}
+
+std::function<std::string(const std::string&, TMemoryStream&)> TF10DataItem::PeriodSaveName(uint8_t Group, uint8_t Kind,
+                                                                                              size_t BodyOffset,
+                                                                                              const std::string& Suffix,
+                                                                                              size_t Width) {
+    return [Group, Kind, BodyOffset, Suffix, Width](const std::string& Key, TMemoryStream& Payload) -> std::string {
+        TByteReader r(Payload.Bytes());
+        if (r.Size() < F10HeaderSize + BodyOffset + Width) return std::string();
+        r.Seek(9);
+        if (r.U8() != Group) return std::string();
+        if (r.U8() != Kind) return std::string();
+        r.Seek(F10HeaderSize + BodyOffset);
+        uint32_t period = Width == 2 ? r.U16() : r.U32();
+        return Key + "_" + std::to_string(period) + Suffix;
+    };
+}
+
+bool IsPlainFileName(const std::string& Name) {
+    if (Name.empty() || Name == "." || Name == "..") return false;
+    if (Name.find("..") != std::string::npos) return false;
+    for (unsigned char ch : Name) {
+        if (ch < 0x20 || ch == 0x7f || ch == '/' || ch == '\\' || ch == ':') return false;
+    }
+    return true;
+}
+
+bool ProbeContainer(const uint8_t* Data, size_t Size, uint8_t (&Header)[11], size_t& HeaderBytes) {
+    HeaderBytes = 0;
+    if (Size < 4) return false;
+    const uint32_t declared = uint32_t(Data[0]) | uint32_t(Data[1]) << 8 | uint32_t(Data[2]) << 16 | uint32_t(Data[3]) << 24;
+    if (declared > MaxContainerPayload) return false;
+    z_stream z{};
+    if (inflateInit(&z) != Z_OK) return false;
+    z.next_in = const_cast<Bytef*>(Data + 4);
+    z.avail_in = static_cast<uInt>(std::min<size_t>(Size - 4, UINT32_MAX));
+    uint8_t chunk[16384];
+    uint64_t total = 0;
+    // As the unpacking itself: exactly the declared number of bytes must come out; what the
+    // stream holds beyond them is not read.
+    while (total < declared) {
+        z.next_out = chunk;
+        z.avail_out = static_cast<uInt>(std::min<uint64_t>(sizeof chunk, declared - total));
+        const int rc = inflate(&z, Z_NO_FLUSH);
+        const size_t got = static_cast<size_t>(z.next_out - chunk);
+        for (size_t i = 0; i < got && HeaderBytes < sizeof Header; ++i) Header[HeaderBytes++] = chunk[i];
+        total += got;
+        if (rc != Z_OK) break;
+    }
+    inflateEnd(&z);
+    return total == declared;
+}
+
+namespace {
+
+bool SameFamily(const uint8_t (&Header)[11], size_t HeaderBytes, uint8_t Group, uint8_t Kind) {
+    return HeaderBytes >= F10HeaderSize && Header[9] == Group && Header[10] == Kind;
+}
+
+}  // namespace
+
+bool SaveDownloadedFile(const std::string& Folder, const std::string& FileName, const TMemoryStream& Packed,
+                        uint8_t Group, uint8_t Kind) {
+    if (!IsPlainFileName(FileName) || Folder.empty()) return false;
+    // A download that does not unpack never replaces a good saved file.
+    uint8_t header[11] = {};
+    size_t headerBytes = 0;
+    const std::vector<uint8_t>& bytes = Packed.Bytes();
+    if (!ProbeContainer(bytes.data(), bytes.size(), header, headerBytes)) return false;
+    const std::string target = IncludeTrailingSlash(Folder) + FileName;
+
+    // What is saved now, and whether it is good: it unpacks and has the expected family (or, with
+    // none declared, a whole header).
+    bool savedGood = false;
+    uint8_t savedHeader[11] = {};
+    size_t savedBytes = 0;
+    std::vector<uint8_t> saved;
+    if (FileExists(target) && ReadWholeFile(target, saved, MaxContainerPayload + 4096) &&
+        ProbeContainer(saved.data(), saved.size(), savedHeader, savedBytes)) {
+        savedGood = (Group || Kind) ? SameFamily(savedHeader, savedBytes, Group, Kind) : savedBytes >= F10HeaderSize;
+    }
+    if (savedGood) {
+        const bool expected = (Group || Kind) ? SameFamily(header, headerBytes, Group, Kind)
+                                              : SameFamily(header, headerBytes, savedHeader[9], savedHeader[10]);
+        if (!expected) return false;
+    }
+    EnsureDirectory(Folder);
+    return WriteFileAtomic(target, bytes);
+}

@@ -1,0 +1,3 @@
+#include "items/uFundHYTZDateItem.h"
+
+template class TFundPeriodDataItem<TFundHYTZData>;

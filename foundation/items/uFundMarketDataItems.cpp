@@ -1,0 +1,161 @@
+#include "items/uFundMarketDataItems.h"
+
+#include <mutex>
+
+#include "base/ByteReader.h"
+#include "container/uF10DataTypes.h"
+#include "base/TMemoryStream.h"
+#include "container/uZLibCompress.h"
+
+using Guard = std::lock_guard<std::recursive_mutex>;
+
+TFundMarketDataItem::TFundMarketDataItem(TMarketTable Table, std::shared_ptr<TDownCenter> Center)
+    : TF10DataItem(std::move(Center)), FTable(Table) {}
+
+void TFundMarketDataItem::Clear() {
+    Guard g(Lock());
+    TF10File::ClearDateList(DateList);
+    Fire(OnDateListChanged);
+    ClearTable();
+    Fire(OnDataChanged);
+}
+
+void TFundMarketDataItem::SetCode(int32_t ACode) {
+    Guard g(Lock());
+    TF10DataItem::SetCode(ACode);
+    BuildPaths("Fund", MarketTableInfo(FTable).Folder);
+    LoadDateList(ACode);
+}
+
+void TFundMarketDataItem::ParseData(TMemoryStream& Stream) {
+    Guard g(Lock());
+    const TMarketTableInfo& info = MarketTableInfo(FTable);
+    TF10Header h;
+    if (ReadF10Header(Stream, h) < 1 || h.Group != info.Group) return;
+    if (h.Kind == F10KindDateList) {
+        TF10DateListRec rec;
+        TF10File::ReadDateList(info.Group, Stream, rec);
+        DateList = std::move(rec);
+        Fire(OnDateListChanged);
+    } else if (h.Kind == info.Kind) {
+        TByteReader r(Stream, F10HeaderSize);
+        r.U32();
+        FilePeriod = r.I32();
+        ReadTable(Stream);
+        Fire(OnDataChanged);
+    }
+}
+
+void TFundMarketDataItem::LoadDateList(int32_t) {
+    Guard g(Lock());
+    TF10File::ClearDateList(DateList);
+    Fire(OnDateListChanged);
+    TF10Load load;
+    load.FileName = CodeText + "_DateList.F10";
+    load.Rule = TLoadRule::B;
+    load.Priority = PriorityDateList;
+    load.Group = MarketTableInfo(FTable).Group;
+    load.Kind = F10KindDateList;
+    LoadByRule(load);
+}
+
+void TFundMarketDataItem::LoadPeriod(int32_t, int32_t ACategory, bool Force) {
+    Guard g(Lock());
+    ClearTable();
+    Fire(OnDataChanged);
+    const TMarketTableInfo& info = MarketTableInfo(FTable);
+    TF10Load load;
+    load.FileName = CodeText + "_" + std::to_string(uint32_t(ACategory)) + ".F10";
+    load.Rule = TLoadRule::B;
+    load.Priority = PriorityFile;
+    load.Force = Force;
+    load.SaveName = PeriodSaveName(info.Group, info.Kind);
+    load.Group = info.Group;
+    load.Kind = info.Kind;
+    load.StillWanted = [this, ACategory] { return Period == ACategory; };
+    LoadByRule(load);
+}
+
+void TFundMarketDataItem::LoadWatchedFunds() {
+    // An Attention.our that cannot be read or unpacked is an empty list; the status file is still
+    // loaded where the table wants it.
+    try {
+        LoadAttentionList(Attention, Ssgk);
+    } catch (const std::exception&) {
+        Attention = TFundHighLightData{};
+        try {
+            LoadFundSsgk(Ssgk);
+        } catch (const std::exception&) {
+            Ssgk = TFundSsgkData{};
+        }
+    }
+}
+
+void TFundMarketDataItem::SetPeriod(int32_t ACategory) {
+    Guard g(Lock());
+    Period = ACategory;
+    LoadPeriod(Code, ACategory, false);
+    switch (FTable) {
+    case TMarketTable::SSJJJZ:
+        if (LoadWatched) {
+            LoadWatchedFunds();
+        } else {
+            try {
+                LoadFundSsgk(Ssgk);
+            } catch (const std::exception&) {
+                Ssgk = TFundSsgkData{};
+            }
+        }
+        break;
+    case TMarketTable::FBSSJJJZ:
+    case TMarketTable::HBSSJJJZ:
+        if (LoadWatched) LoadWatchedFunds();
+        break;
+    case TMarketTable::SSJJCP:
+    case TMarketTable::SSJJPJ:
+        LoadWatchedFunds();
+        break;
+    }
+}
+
+void TFundMarketDataItem::Refresh() {
+    Guard g(Lock());
+    LoadPeriod(Code, Period, true);
+}
+
+// Each table is read into a scratch record that then replaces the item's: a partly read file
+// never leaves rows of the previous one.
+void TFundSSJJJZDataItem::ClearTable() { TFundSSJJJZFile::ClearSSJJJZData(Data); }
+void TFundSSJJJZDataItem::ReadTable(TMemoryStream& Stream) {
+    TFundSSJJJZData rec;
+    TFundSSJJJZFile::ReadSSJJJZData(Stream, rec);
+    Data = std::move(rec);
+}
+
+void TFundFBSSJJJZDataItem::ClearTable() { TFundFBSSJJJZFile::ClearFBSSJJJZData(Data); }
+void TFundFBSSJJJZDataItem::ReadTable(TMemoryStream& Stream) {
+    TFundFBSSJJJZData rec;
+    TFundFBSSJJJZFile::ReadFBSSJJJZData(Stream, rec);
+    Data = std::move(rec);
+}
+
+void TFundHBSSJJJZDataItem::ClearTable() { TFundHBSSJJJZFile::ClearHBSSJJJZData(Data); }
+void TFundHBSSJJJZDataItem::ReadTable(TMemoryStream& Stream) {
+    TFundHBSSJJJZData rec;
+    TFundHBSSJJJZFile::ReadHBSSJJJZData(Stream, rec);
+    Data = std::move(rec);
+}
+
+void TFundSSJJCPDataItem::ClearTable() { TFundSSJJCPFile::ClearSSJJCPData(Data); }
+void TFundSSJJCPDataItem::ReadTable(TMemoryStream& Stream) {
+    TFundSSJJCPData rec;
+    TFundSSJJCPFile::ReadSSJJCPData(Stream, rec);
+    Data = std::move(rec);
+}
+
+void TFundSSJJPJDataItem::ClearTable() { TFundSSJJPJFile::ClearSSJJPJData(Data); }
+void TFundSSJJPJDataItem::ReadTable(TMemoryStream& Stream) {
+    TFundSSJJPJData rec;
+    TFundSSJJPJFile::ReadSSJJPJData(Stream, rec);
+    Data = std::move(rec);
+}

@@ -1,0 +1,281 @@
+#include "records/uEstimateFiles.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <ctime>
+
+#include "base/AtomicFile.h"
+#include "base/ByteReader.h"
+#include "download/HttpClient.h"
+#include "base/IniFile.h"
+#include "base/TMemoryStream.h"
+#include "base/uCommonFuncs.h"
+#include "container/uF10DataTypes.h"
+#include "container/uZLibCompress.h"
+
+namespace {
+
+// Date values of 0001-01-01 and 9999-12-31: anything outside is no date at all.
+constexpr double MinDateValue = -693593.0;
+constexpr double MaxDateValue = 2958466.0;
+
+}  // namespace
+
+double InfoUpdateTime(const TEstimateInfo& Info) {
+    TByteReader r(Info.data(), Info.size(), EstimateLayout::UpdateTimeOffset);
+    const double v = r.F64();
+    if (!std::isfinite(v) || v < MinDateValue || v >= MaxDateValue) return 0;
+    return v;
+}
+
+void SetInfoUpdateTime(TEstimateInfo& Info, double UpdateTime) {
+    std::vector<uint8_t> b;
+    TByteWriter(b).F64(UpdateTime);
+    std::memcpy(Info.data() + EstimateLayout::UpdateTimeOffset, b.data(), 8);
+}
+
+int ClampedLastMinute(int32_t LastMinute) {
+    if (LastMinute < 0) return -1;
+    return LastMinute > 240 ? 240 : LastMinute;
+}
+
+void ReadEstimateRecord(const uint8_t* Bytes, size_t Size, TAEstimate_Lists& Rec) {
+    using namespace EstimateLayout;
+    TByteReader r(Bytes, Size);
+    r.Seek(CodeOffset);
+    Rec.Code = r.Text(CodeWidth);
+    r.Seek(NameOffset);
+    Rec.Name = r.Text(NameWidth);
+    r.Seek(PrevNavOffset);
+    Rec.PrevNav = r.F32();
+    Rec.TodayNav = r.F32();
+    Rec.TodayGrowth = r.F32();
+    Rec.EstNav = r.F32();
+    Rec.EstGrowth = r.F32();
+    Rec.Deviation = r.F32();
+    r.Seek(LastMinuteOffset);
+    Rec.LastMinute = r.I32();
+    r.Seek(MinuteNavOffset);
+    for (auto& v : Rec.MinuteNav) v = r.F32();
+}
+
+void WriteEstimateRecord(std::vector<uint8_t>& Out, const TAEstimate_Lists& Rec) {
+    TByteWriter w(Out);
+    w.Text(Rec.Code, EstimateLayout::CodeWidth);
+    w.Text(Rec.Name, EstimateLayout::NameWidth);
+    w.Zeros(2);
+    w.F32(Rec.PrevNav);
+    w.F32(Rec.TodayNav);
+    w.F32(Rec.TodayGrowth);
+    w.F32(Rec.EstNav);
+    w.F32(Rec.EstGrowth);
+    w.F32(Rec.Deviation);
+    w.I32(Rec.LastMinute);
+    for (float v : Rec.MinuteNav) w.F32(v);
+}
+
+TEstimateRead ReadEstimatePayload(const std::vector<uint8_t>& Payload, TAFundEstimateData& Data) {
+    using namespace EstimateLayout;
+    TByteReader r(Payload);
+    r.Seek(9);
+    const uint8_t group = r.U8();
+    const uint8_t kind = r.U8();
+    if (group != Group || kind != Kind) return TEstimateRead::WrongHeader;
+    TAFundEstimateData d;
+    r.Seek(InfoOffset);
+    r.Bytes(d.Info.data(), d.Info.size());
+    d.Reserved1 = r.I32();
+    d.Reserved2 = r.I32();
+    d.Count = r.I32();
+    if (d.Count < 0) throw EF10DataError("negative estimate count");
+    TByteReader::CheckAlloc(uint64_t(d.Count), RecordSize);
+    d.Lists.resize(size_t(d.Count));
+    std::vector<uint8_t> rec(RecordSize);
+    // Records past the end of a short payload stay zero records, as a short file reads.
+    for (int32_t i = 0; i < d.Count; ++i) {
+        const size_t at = RecordsOffset + size_t(i) * RecordSize;
+        if (at >= Payload.size()) break;
+        r.Seek(at);
+        r.Bytes(rec.data(), rec.size());
+        ReadEstimateRecord(rec.data(), rec.size(), d.Lists[size_t(i)]);
+    }
+    Data = std::move(d);
+    return TEstimateRead::Ok;
+}
+
+std::vector<uint8_t> WriteEstimatePayload(const TAFundEstimateData& Data) {
+    std::vector<uint8_t> out;
+    WriteF10Header(out, 2, 0, EstimateLayout::Group, EstimateLayout::Kind);
+    TByteWriter w(out);
+    w.Bytes(Data.Info.data(), Data.Info.size());
+    w.I32(Data.Reserved1);
+    w.I32(Data.Reserved2);
+    w.I32(int32_t(Data.Lists.size()));
+    out.reserve(out.size() + Data.Lists.size() * EstimateLayout::RecordSize);
+    for (const auto& rec : Data.Lists) WriteEstimateRecord(out, rec);
+    return out;
+}
+
+TEstimateInfo ReadEstimateInfo(const std::vector<uint8_t>& Bytes) {
+    TEstimateInfo info{};
+    TByteReader(Bytes).Bytes(info.data(), info.size());
+    return info;
+}
+
+void ReadForeCastPayload(const std::vector<uint8_t>& Payload, TFundSSJJGSData& Data) {
+    using namespace ForeCastLayout;
+    TFundSSJJGSData d;
+    TByteReader r(Payload);
+    d.OnlyFollowed = r.U8();
+    d.Reserved = r.U32();
+    const uint16_t stored = r.U16();
+    for (uint16_t i = 0; i < stored; ++i) {
+        const size_t at = RecordsOffset + size_t(i) * RecordSize;
+        if (at >= Payload.size()) break;
+        r.Seek(at);
+        TFundSSJJGS_Fund f;
+        f.Code = r.Text(CodeWidth);
+        f.Name = r.Text(NameWidth);
+        d.Funds.push_back(std::move(f));
+    }
+    d.Count = uint16_t(d.Funds.size());
+    Data = std::move(d);
+}
+
+std::vector<uint8_t> WriteForeCastPayload(const TFundSSJJGSData& Data) {
+    std::vector<uint8_t> out;
+    TByteWriter w(out);
+    const size_t n = std::min<size_t>(Data.Funds.size(), 0xFFFF);
+    w.U8(Data.OnlyFollowed);
+    w.U32(Data.Reserved);
+    w.U16(uint16_t(n));
+    for (size_t i = 0; i < n; ++i) {
+        w.Text(Data.Funds[i].Code, ForeCastLayout::CodeWidth);
+        w.Text(Data.Funds[i].Name, ForeCastLayout::NameWidth);
+    }
+    return out;
+}
+
+std::string EstimateFileName() { return AccountFolder() + "Estimate.F10"; }
+std::string EstimateInfoFileName() { return AccountFolder() + "EstimateInfo.F10"; }
+std::string ForeCastFileName() { return AccountFolder() + "ForeCast.dat"; }
+
+TEstimateLoad LoadEstimateFile(const std::string& FileName, TAFundEstimateData& Data) {
+    std::vector<uint8_t> raw;
+    if (!FileExists(FileName)) {
+        Data = TAFundEstimateData{};
+        return TEstimateLoad::Missing;
+    }
+    std::vector<uint8_t> payload;
+    try {
+        // A file above the cap or unreadable is treated like one that does not unpack.
+        if (!ReadWholeFile(FileName, raw)) throw EF10DataError("unreadable");
+        payload = UnpackContainer(raw.data(), raw.size());
+    } catch (const EF10DataError&) {
+        DeleteFileIfExists(FileName);
+        return TEstimateLoad::Damaged;
+    }
+    try {
+        if (ReadEstimatePayload(payload, Data) == TEstimateRead::WrongHeader) return TEstimateLoad::WrongHeader;
+    } catch (const EF10DataError&) {
+        return TEstimateLoad::WrongHeader;
+    }
+    return TEstimateLoad::Loaded;
+}
+
+bool LoadForeCastFile(const std::string& FileName, TFundSSJJGSData& Data) {
+    if (!FileExists(FileName)) {
+        Data = TFundSSJJGSData{};
+        return false;
+    }
+    std::vector<uint8_t> raw;
+    if (!ReadWholeFile(FileName, raw)) throw EF10DataError("unreadable");
+    const std::vector<uint8_t> payload = UnpackContainer(raw.data(), raw.size());
+    ReadForeCastPayload(payload, Data);
+    return true;
+}
+
+bool SaveForeCastFile(const std::string& FileName, const TFundSSJJGSData& Data) {
+    const std::vector<uint8_t> payload = WriteForeCastPayload(Data);
+    try {
+        const std::vector<uint8_t> packed = PackContainer(payload.data(), payload.size());
+        return WriteFileAtomic(FileName, packed);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+void FillSelectionFromEstimates(const TAFundEstimateData& Data, TBFundEstimateData& Selection) {
+    for (auto& el : Selection.Lists) {
+        for (const auto& rec : Data.Lists) {
+            if (rec.Code != el.Est.Code) continue;
+            el.Est = rec;
+            if (rec.PrevNav > 0) {
+                for (size_t k = 0; k < EstimateLayout::MinuteCount; ++k)
+                    el.MinutePct[k] = (rec.MinuteNav[k] - rec.PrevNav) * 100.0f / rec.PrevNav;
+            }
+            break;
+        }
+    }
+}
+
+std::string EstimateServerHost() {
+    std::string host = TrimText(TIniFile(SystemFolder() + "config.ini").ReadString("Server", "Host"));
+    while (!host.empty() && host.back() == '/') host.pop_back();
+    return host;
+}
+
+long long MillisecondsOfDayNow() {
+    using namespace std::chrono;
+    const auto now = system_clock::now();
+    const std::time_t t = system_clock::to_time_t(now);
+    std::tm local{};
+    localtime_r(&t, &local);
+    const long long ms = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
+    return (local.tm_hour * 3600LL + local.tm_min * 60LL + local.tm_sec) * 1000LL + ms;
+}
+
+namespace {
+
+bool CopyFileAtomic(const std::string& From, const std::string& To) {
+    std::vector<uint8_t> bytes;
+    if (!ReadWholeFile(From, bytes)) return false;
+    return WriteFileAtomic(To, bytes);
+}
+
+}  // namespace
+
+bool DownloadEstimate(const std::string& Host, const std::string& Folder, double LoadedUpdateTime,
+                      const std::atomic<bool>* Abort) {
+    THttpOptions opt;
+    opt.Abort = Abort;
+    const std::string tmpInfo = Folder + "tmpEstimateInfo.F10";
+    const std::string tmpEst = Folder + "tmpEstimate.F10";
+    EnsureDirectory(Folder);
+    // Without a configured server there is nothing to fetch; the copies still run as they would
+    // after a failed transfer.
+    if (!Host.empty())
+        HttpDownloadToFile(Host + "/F10DATA/ForeCast/EstimateInfo.F10?time=" + std::to_string(MillisecondsOfDayNow()),
+                           tmpInfo, opt);
+    if (Abort && Abort->load()) return false;
+    CopyFileAtomic(tmpInfo, Folder + "EstimateInfo.F10");
+    if (!FileExists(tmpInfo)) return false;
+    std::vector<uint8_t> infoBytes;
+    if (!ReadWholeFile(tmpInfo, infoBytes, 1u << 20)) infoBytes.clear();
+    const double serverTime = InfoUpdateTime(ReadEstimateInfo(infoBytes));
+    if (serverTime == LoadedUpdateTime) return false;
+    if (Host.empty()) return false;
+    const THttpResult res =
+        HttpDownloadToFile(Host + "/F10DATA/ForeCast/Estimate.F10?time=" + std::to_string(MillisecondsOfDayNow()), tmpEst, opt);
+    if (!res.Ok || (Abort && Abort->load())) return false;
+    std::vector<uint8_t> raw;
+    if (!ReadWholeFile(tmpEst, raw)) return false;
+    try {
+        (void)UnpackContainer(raw.data(), raw.size());
+    } catch (const EF10DataError&) {
+        return false;
+    }
+    return WriteFileAtomic(Folder + "Estimate.F10", raw);
+}

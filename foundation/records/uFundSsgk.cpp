@@ -1,0 +1,192 @@
+#include "records/uFundSsgk.h"
+
+#include "base/AtomicFile.h"
+#include "base/ByteReader.h"
+#include "base/TMemoryStream.h"
+#include "base/uCommonFuncs.h"
+#include "container/uZLibCompress.h"
+
+namespace {
+// Smallest in-memory cost of one fund record, used only to cap a stored fund count.
+constexpr uint64_t MinFundRecordCost = FundSsgkLayout::RecordSize;
+}
+
+void ReadFundBonus(const TMemoryStream& Payload, TFundBonus& Rec, bool KeepEvents) {
+    Rec = TFundBonus{};
+    TByteReader r(Payload);
+    const uint8_t* p = Payload.Memory();
+    const size_t size = Payload.Size();
+    if (size > 7) Rec.Header.VerMajor = p[7];
+    if (size > 8) Rec.Header.VerMinor = p[8];
+    if (size > 9) Rec.Header.Group = p[9];
+    if (size > 10) Rec.Header.Kind = p[10];
+    for (size_t i = 0; i < 7 && i < size; ++i) Rec.Header.Lead[i] = p[i];
+    r.Seek(F10HeaderSize);
+    Rec.First = r.U32();
+    Rec.Count = r.U32();
+    TByteReader::CheckAlloc(Rec.Count, MinFundRecordCost);
+    for (uint32_t i = 0; i < Rec.Count && !r.AtEnd(); ++i) {
+        TFundBonusInfoRec f;
+        f.Lead = r.U32();
+        f.Code = r.Text(8);
+        f.Name = r.Text(20);
+        f.FundType = r.I32();
+        f.Status = r.I32();
+        f.Extra = r.I32();
+        f.EventCount = r.U32();
+        TByteReader::CheckAlloc(f.EventCount, BonusDetailSize);
+        if (KeepEvents) {
+            f.Events.resize(f.EventCount);
+            for (auto& e : f.Events) {
+                e.Date = r.I32();
+                e.Kind = r.I32();
+                e.Value = r.F64();
+                e.Nav = r.F64();
+            }
+        } else {
+            r.Skip(size_t(f.EventCount) * BonusDetailSize);
+        }
+        Rec.Funds.push_back(std::move(f));
+    }
+}
+
+std::vector<uint8_t> WriteFundBonusPayload(const TFundBonus& Rec) {
+    std::vector<uint8_t> out;
+    WriteF10Header(out, 1, 7, FundBonusGroup, FundBonusKind);
+    TByteWriter w(out);
+    w.U32(Rec.First);
+    w.U32(uint32_t(Rec.Funds.size()));
+    for (const auto& f : Rec.Funds) {
+        w.U32(f.Lead);
+        w.Text(f.Code, 8);
+        w.Text(f.Name, 20);
+        w.I32(f.FundType);
+        w.I32(f.Status);
+        w.I32(f.Extra);
+        w.U32(uint32_t(f.Events.size()));
+        for (const auto& e : f.Events) {
+            w.I32(e.Date);
+            w.I32(e.Kind);
+            w.F64(e.Value);
+            w.F64(e.Nav);
+        }
+    }
+    return out;
+}
+
+std::vector<uint8_t> WriteFundSsgkRecords(const std::vector<TFundSsgk_Fund>& Funds) {
+    std::vector<uint8_t> out;
+    out.reserve(Funds.size() * FundSsgkLayout::RecordSize);
+    TByteWriter w(out);
+    for (const auto& f : Funds) {
+        w.Text(f.Code, FundSsgkLayout::CodeWidth);
+        w.I32(f.FundType);
+        w.I32(f.Status);
+        w.I32(f.Extra);
+    }
+    return out;
+}
+
+void ReadFundSsgkBytes(const std::vector<uint8_t>& Bytes, TFundSsgkData& Ssgk) {
+    // Nearest whole number of records; 21 is odd, so size / 21 is never exactly a half.
+    const size_t count = (Bytes.size() + FundSsgkLayout::RecordSize / 2) / FundSsgkLayout::RecordSize;
+    Ssgk.Funds.clear();
+    Ssgk.Funds.resize(count);
+    for (size_t i = 0; i < count; ++i) {
+        TByteReader r(Bytes, i * FundSsgkLayout::RecordSize);
+        auto& f = Ssgk.Funds[i];
+        f.Code = r.Text(FundSsgkLayout::CodeWidth);
+        f.FundType = r.I32();
+        f.Status = r.I32();
+        f.Extra = r.I32();
+    }
+    Ssgk.Count = int32_t(count);
+}
+
+std::string FundBonusFileName() { return AccountFolder() + "FundBonus.F10"; }
+std::string FundSsgkFileName() { return AccountFolder() + "FundSsgk.F10"; }
+
+void ConvertFundBonusFile(const std::string& BonusFileName, const std::string& SsgkFileName) {
+    if (!FileExists(BonusFileName)) return;
+    TFundBonus bonus;
+    try {
+        std::vector<uint8_t> raw;
+        if (!ReadWholeFile(BonusFileName, raw)) throw EF10DataError("dividend table cannot be read");
+        TMemoryStream payload(UnpackContainer(raw.data(), raw.size()));
+        ReadFundBonus(payload, bonus, false);
+        if (bonus.Header.Group != FundBonusGroup || bonus.Header.Kind != FundBonusKind)
+            throw EF10DataError("not a dividend table");
+    } catch (const std::exception&) {
+        // A damaged or foreign dividend table is dropped; Quendal downloads a fresh one.
+        DeleteFileIfExists(BonusFileName);
+        return;
+    }
+    std::vector<TFundSsgk_Fund> funds;
+    funds.reserve(bonus.Funds.size());
+    for (const auto& f : bonus.Funds) funds.push_back({f.Code, f.FundType, f.Status, f.Extra});
+    // A failed write leaves the previous status file; the next load converts again. The table is
+    // converted at every load, mostly to the same bytes: an unchanged file is not rewritten.
+    WriteFileIfChanged(SsgkFileName, WriteFundSsgkRecords(funds));
+}
+
+void ConvertFundBonus() { ConvertFundBonusFile(FundBonusFileName(), FundSsgkFileName()); }
+
+void LoadFundSsgkFiles(const std::string& BonusFileName, const std::string& SsgkFileName, TFundSsgkData& Ssgk) {
+    ConvertFundBonusFile(BonusFileName, SsgkFileName);
+    std::vector<uint8_t> bytes;
+    if (!FileExists(SsgkFileName) || !ReadWholeFile(SsgkFileName, bytes)) {
+        Ssgk = TFundSsgkData{};
+        return;
+    }
+    ReadFundSsgkBytes(bytes, Ssgk);
+}
+
+void LoadFundSsgk(TFundSsgkData& Ssgk) { LoadFundSsgkFiles(FundBonusFileName(), FundSsgkFileName(), Ssgk); }
+
+std::string FundTypeText(int32_t FundType) {
+    switch (FundType) {
+    case 10: return "封闭型";
+    case 21: return "股票型";
+    case 22: return "积极配置型";
+    case 23: return "保守配置型";
+    case 24: return "普通债券型";
+    case 25: return "短债型";
+    case 26: return "保本型";
+    case 27: return "LOF型";
+    case 28: return "ETF型";
+    case 29: return "QDII型";
+    case 60: return "货币型";
+    default: return "";
+    }
+}
+
+static std::string StateText(int32_t State) {
+    static const char* const texts[3] = {"开放", "暂停", "封闭"};
+    return texts[State];
+}
+
+std::string PurchaseStatusText(int32_t Status) {
+    if (Status < 1 || Status > 9) return "";
+    return StateText((Status - 1) / 3);
+}
+
+std::string RedeemStatusText(int32_t Status) {
+    if (Status < 1 || Status > 9) return "";
+    return StateText((Status - 1) % 3);
+}
+
+const TFundSsgk_Fund* FindFundSsgk(const TFundSsgkData& Ssgk, const std::string& Code) {
+    for (auto it = Ssgk.Funds.rbegin(); it != Ssgk.Funds.rend(); ++it)
+        if (it->Code == Code) return &*it;
+    return nullptr;
+}
+
+void FundSsgkCodes(const TFundSsgkData& Ssgk, const std::string& Code, int32_t& FundType, int32_t& Status) {
+    if (const TFundSsgk_Fund* f = FindFundSsgk(Ssgk, Code)) {
+        FundType = f->FundType;
+        Status = f->Status;
+    } else {
+        FundType = DefaultFundType;
+        Status = DefaultFundStatus;
+    }
+}

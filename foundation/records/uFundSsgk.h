@@ -1,0 +1,115 @@
+#pragma once
+// Purchase and redemption status of every fund. Quendal downloads the dividend table
+// Data/Account/FundBonus.F10 (container, header group 36 kind 47); ConvertFundBonus derives from it
+// the compact status file Data/Account/FundSsgk.F10 (no container, no header: 21-byte records), and
+// LoadFundSsgk reads that file into TFundSsgkData. Also the display texts of the type and status
+// codes and the lookup of a fund's entry that the market tables and the account book use.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "container/uF10DataTypes.h"
+
+class TMemoryStream;
+
+// FundSsgk.F10 record (21 bytes), offsets:
+//   0  text 8 (9 bytes)  fund code
+//   9  int32             fund type (FundTypeText)
+//  13  int32             purchase and redemption status 1..9 (PurchaseStatusText, RedeemStatusText)
+//  17  int32             third value of the dividend table, carried along, not shown
+namespace FundSsgkLayout {
+constexpr size_t RecordSize = 21;
+constexpr size_t CodeOffset = 0;
+constexpr size_t CodeWidth = 8;
+constexpr size_t TypeOffset = 9;
+constexpr size_t StatusOffset = 13;
+constexpr size_t ExtraOffset = 17;
+}  // namespace FundSsgkLayout
+
+struct TFundSsgk_Fund {
+    std::string Code;        // UTF-8 (six digits in practice)
+    int32_t FundType = 0;
+    int32_t Status = 0;
+    int32_t Extra = 0;
+};
+
+struct TFundSsgkData {
+    int32_t Count = 0;
+    std::vector<TFundSsgk_Fund> Funds;   // Count entries
+};
+
+// FundBonus.F10 payload, field by field after the 11-byte header:
+//   uint32 (not interpreted); uint32 N; N x TFundBonusInfoRec:
+//     uint32 (not interpreted); text 8 code (9); text 20 name (21); int32 type; int32 status;
+//     int32 third value; uint32 M; M x TBonusDetail stored as one 24-byte block each:
+//       0 int32 date yyyymmdd, 4 int32 kind (1 dividend, 2 split), 8 f64 value, 16 f64 unit net value
+constexpr uint8_t FundBonusGroup = 36;
+constexpr uint8_t FundBonusKind = 47;
+constexpr size_t BonusDetailSize = 24;
+
+struct TBonusDetail {
+    int32_t Date = 0;
+    int32_t Kind = 0;
+    double Value = 0;
+    double Nav = 0;
+};
+
+struct TFundBonusInfoRec {
+    uint32_t Lead = 0;
+    std::string Code;       // UTF-8
+    std::string Name;       // UTF-8
+    int32_t FundType = 0;
+    int32_t Status = 0;
+    int32_t Extra = 0;
+    uint32_t EventCount = 0;
+    std::vector<TBonusDetail> Events;   // empty when the reader skips the events
+};
+
+struct TFundBonus {
+    TF10Header Header;
+    uint32_t First = 0;
+    uint32_t Count = 0;                  // as stored
+    std::vector<TFundBonusInfoRec> Funds;
+};
+
+// Reads the body of an unpacked FundBonus.F10 payload (the header is read into Rec.Header, not
+// tested). Funds are read while their first byte lies inside the payload: a stored count larger
+// than the file never makes the reader loop over absent records. A fund or event count whose array
+// would pass the allocation cap throws EF10DataError, as for any damaged file. With KeepEvents
+// false the events are skipped as soon as they are read.
+void ReadFundBonus(const TMemoryStream& Payload, TFundBonus& Rec, bool KeepEvents);
+// Lays out a FundBonus.F10 payload (header group 36 kind 47, version 1.7); for sample data and tests.
+std::vector<uint8_t> WriteFundBonusPayload(const TFundBonus& Rec);
+
+// The 21-byte records of a status file, as ConvertFundBonus writes them.
+std::vector<uint8_t> WriteFundSsgkRecords(const std::vector<TFundSsgk_Fund>& Funds);
+// Parses status-file bytes: count = size / 21 rounded to the nearest whole number, a record cut
+// short by the end reading zero in its missing bytes. No cap on the count: every fund's status counts.
+void ReadFundSsgkBytes(const std::vector<uint8_t>& Bytes, TFundSsgkData& Ssgk);
+
+std::string FundBonusFileName();   // AccountFolder() + "FundBonus.F10"
+std::string FundSsgkFileName();    // AccountFolder() + "FundSsgk.F10"
+
+// Derives FundSsgk.F10 from FundBonus.F10 (both in the account folder, or the given names). A
+// dividend table that cannot be unpacked, has another group or kind, or whose counts cannot be
+// allocated is deleted and the status file left as it was. The status file is written atomically.
+void ConvertFundBonus();
+void ConvertFundBonusFile(const std::string& BonusFileName, const std::string& SsgkFileName);
+
+// ConvertFundBonus, then fills Ssgk from FundSsgk.F10 (empty when the file is missing).
+void LoadFundSsgk(TFundSsgkData& Ssgk);
+void LoadFundSsgkFiles(const std::string& BonusFileName, const std::string& SsgkFileName, TFundSsgkData& Ssgk);
+
+// Display texts. Type: 10 "封闭型", 21 "股票型", ... 60 "货币型", any other code "". Status 1..9 packs
+// 3 x (purchase - 1) + redemption, each state 1 "开放", 2 "暂停", 3 "封闭"; 0, negative or above 9: "".
+std::string FundTypeText(int32_t FundType);
+std::string PurchaseStatusText(int32_t Status);
+std::string RedeemStatusText(int32_t Status);
+
+// The entry whose code text equals Code (same length and characters); the last match counts.
+const TFundSsgk_Fund* FindFundSsgk(const TFundSsgkData& Ssgk, const std::string& Code);
+// Type and status of a fund; a fund without an entry is a stock fund (21) open both ways (1).
+constexpr int32_t DefaultFundType = 21;
+constexpr int32_t DefaultFundStatus = 1;
+void FundSsgkCodes(const TFundSsgkData& Ssgk, const std::string& Code, int32_t& FundType, int32_t& Status);

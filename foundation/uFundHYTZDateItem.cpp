@@ -1,3 +1,0 @@
-#include "uFundHYTZDateItem.h"
-
-template class TFundPeriodDataItem<TFundHYTZData>;

@@ -1,0 +1,155 @@
+// The account list and its passwords: hashes in Account.key, nothing in the clear, legacy clear-text
+// passwords accepted once and then kept only as hashes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "AccountFixture.h"
+#include "uAccountFiles.h"
+#include "uAccountList.h"
+#include "base/uTimeUtils.h"
+#include "container/uZLibCompress.h"
+
+namespace {
+
+using AccountList = AccountFolderTest;
+
+bool Contains(const std::vector<uint8_t>& bytes, const std::string& text) {
+    return std::search(bytes.begin(), bytes.end(), text.begin(), text.end()) != bytes.end();
+}
+
+std::vector<uint8_t> Payload(const std::string& file) {
+    std::vector<uint8_t> p;
+    LoadPayload(file, p);
+    return p;
+}
+
+// An Account.dat written by an older version: passwords in the clear, no Account.key.
+std::vector<uint8_t> LegacyAccountDat() {
+    ByteBuilder b;
+    b.at(0).text(16, "alice").at(17).text(16, "Secret1").at(34).u8(1).at(35).text(20, "2007-1-1 8:00:00")
+        .at(56).text(16, "bob").at(73).text(16, "Other22").at(90).u8(0).at(91).text(20, "2007-1-2 8:00:00");
+    return b.take();
+}
+
+TEST_F(AccountList, LegacyPasswordLogsInOnceThenOnlyTheHashRemains) {
+    WriteForeign(AccountDatFileName(), LegacyAccountDat());
+    TAccountBook book;
+    book.Load();
+    ASSERT_EQ(book.Accounts().size(), 2u);
+    EXPECT_EQ(book.FindAccount("ALICE"), 0);
+    EXPECT_EQ(book.Login(0, "secret1", false), TAccountResult::WrongPassword);   // case-sensitive
+    EXPECT_FALSE(FileExists(AccountKeyFileName()));                             // nothing written
+    EXPECT_EQ(book.Login(0, "Secret1", true), TAccountResult::Ok);
+
+    // No clear text anywhere on disk any more, for either account.
+    const std::vector<uint8_t> dat = Payload(AccountDatFileName());
+    const std::vector<uint8_t> key = Payload(AccountKeyFileName());
+    for (const char* pw : {"Secret1", "Other22"}) {
+        EXPECT_FALSE(Contains(dat, pw)) << pw;
+        EXPECT_FALSE(Contains(key, pw)) << pw;
+    }
+    for (size_t i = 17; i < 34; ++i) EXPECT_EQ(dat[i], 0) << i;
+    EXPECT_EQ(dat[34], 1);   // remember flag kept, no password to fill in
+    auto keys = ReadAccountKeyPayload(key);
+    ASSERT_EQ(keys.size(), 2u);
+    EXPECT_TRUE(keys[0].Hash.starts_with("$argon2id$"));
+
+    // A fresh start: both accounts open with their old passwords, through the hashes only.
+    TAccountBook again;
+    again.Load();
+    EXPECT_EQ(again.Accounts()[0].Password, "");
+    EXPECT_TRUE(again.CheckPassword(0, "Secret1"));
+    EXPECT_TRUE(again.CheckPassword(1, "Other22"));
+    EXPECT_FALSE(again.CheckPassword(1, ""));
+    EXPECT_FALSE(again.CheckPassword(0, "Other22"));
+    EXPECT_EQ(again.Login(1, "Other22", false), TAccountResult::Ok);
+}
+
+TEST_F(AccountList, AddChangeAndDeleteAccounts) {
+    TAccountBook book;
+    book.Load();   // no files: no accounts
+    EXPECT_TRUE(book.Accounts().empty());
+    const TDateTime now = EncodeDate(2007, 5, 10) + 0.5;
+    EXPECT_EQ(book.AddAccount("../evil", "x", now), TAccountResult::InvalidName);
+    EXPECT_EQ(book.AddAccount("", "x", now), TAccountResult::InvalidName);
+    EXPECT_FALSE(FileExists(AccountDatFileName()));
+
+    ASSERT_EQ(book.AddAccount("一二三四五六七八九", "", now), TAccountResult::Ok);   // cut to 16 bytes
+    ASSERT_EQ(book.AddAccount("Alice", "pw", now), TAccountResult::Ok);
+    EXPECT_EQ(book.AddAccount("一二三四五六七八", "x", now), TAccountResult::NameExists);
+    ASSERT_EQ(book.AddAccount("alice", "pw2", now), TAccountResult::Ok);   // differs in case only
+    ASSERT_EQ(book.Accounts().size(), 3u);
+    EXPECT_EQ(book.Accounts()[0].AccountName, "一二三四五六七八");
+    EXPECT_EQ(book.Accounts()[1].CreateTime, "2007-5-10 12:00:00");
+    EXPECT_EQ(book.FindAccount("ALICE"), 1);   // the first listed
+    EXPECT_TRUE(book.CheckPassword(0, ""));    // an empty password may be set
+    // Each new account has its empty .inn, with no password in its header.
+    std::string prefix;
+    ASSERT_TRUE(MakeAccountPrefix("Alice", prefix));
+    EXPECT_EQ(Payload(InnFileName(prefix)), std::vector<uint8_t>(51, 0));
+
+    TAccountBook reloaded;
+    reloaded.Load();
+    ASSERT_EQ(reloaded.Accounts().size(), 3u);
+    EXPECT_TRUE(reloaded.CheckPassword(2, "pw2"));
+    EXPECT_FALSE(reloaded.CheckPassword(2, "pw"));
+
+    // Change: the old password must match; remember flag and time are reset.
+    ASSERT_EQ(book.Login(1, "pw", true), TAccountResult::Ok);
+    EXPECT_EQ(book.Accounts()[1].RememberPassword, 1);
+    EXPECT_EQ(book.ChangePassword(1, "wrong", "new", now + 1), TAccountResult::WrongPassword);
+    EXPECT_TRUE(book.CheckPassword(1, "pw"));
+    ASSERT_EQ(book.ChangePassword(1, "pw", "new", now + 1), TAccountResult::Ok);
+    EXPECT_EQ(book.Accounts()[1].RememberPassword, 0);
+    EXPECT_EQ(book.Accounts()[1].CreateTime, "2007-5-11 12:00:00");
+    EXPECT_FALSE(book.CheckPassword(1, "pw"));
+    EXPECT_TRUE(book.CheckPassword(1, "new"));
+    EXPECT_TRUE(book.CheckPassword(2, "pw2"));   // the other Alice is untouched
+
+    // Delete: asks for the password; removes .inn, record and key; leaves the account's files.
+    ASSERT_TRUE(SaveTrades(prefix, AccountHeader{}, {}));
+    EXPECT_EQ(book.DeleteAccount(1, "pw"), TAccountResult::WrongPassword);
+    EXPECT_EQ(book.Accounts().size(), 3u);
+    ASSERT_EQ(book.DeleteAccount(1, "new"), TAccountResult::Ok);
+    ASSERT_EQ(book.Accounts().size(), 2u);
+    EXPECT_EQ(book.Accounts()[1].AccountName, "alice");
+    EXPECT_FALSE(FileExists(InnFileName(prefix)));
+    EXPECT_TRUE(FileExists(TradeFileName(prefix)));
+    auto keys = ReadAccountKeyPayload(Payload(AccountKeyFileName()));
+    ASSERT_EQ(keys.size(), 2u);
+    for (const auto& k : keys) EXPECT_NE(k.AccountName, "Alice");
+    EXPECT_EQ(book.DeleteAccount(5, "x"), TAccountResult::NoSuchAccount);
+}
+
+// A list that cannot be written changes nothing in memory.
+TEST_F(AccountList, FailedWriteKeepsTheList) {
+    TAccountBook book;
+    book.Load();
+    ASSERT_EQ(book.AddAccount("alice", "pw", 0), TAccountResult::Ok);
+    std::filesystem::remove(AccountDatFileName());
+    std::filesystem::create_directories(AccountDatFileName());   // the list's name is taken by a folder
+    EXPECT_EQ(book.AddAccount("bob", "pw", 0), TAccountResult::WriteFailed);
+    EXPECT_EQ(book.Accounts().size(), 1u);
+    std::string bob;
+    ASSERT_TRUE(MakeAccountPrefix("bob", bob));
+    EXPECT_FALSE(FileExists(InnFileName(bob)));
+    EXPECT_EQ(book.Login(0, "pw", true), TAccountResult::WriteFailed);
+    EXPECT_EQ(book.Accounts()[0].RememberPassword, 0);
+}
+
+TEST_F(AccountList, DamagedFilesAreErrors) {
+    ASSERT_TRUE(WriteFileAtomic(AccountDatFileName(), std::vector<uint8_t>{80, 0, 0, 0, 0x78, 0xDA, 0}));
+    TAccountBook book;
+    EXPECT_THROW(book.Load(), EF10DataError);
+    TAccountList list;
+    EXPECT_THROW(LoadAccountList(list), EF10DataError);
+    std::filesystem::remove(AccountDatFileName());
+    ASSERT_TRUE(WriteFileAtomic(AccountKeyFileName(), std::vector<uint8_t>{1, 2, 3}));
+    EXPECT_THROW(book.Load(), EF10DataError);
+    EXPECT_FALSE(VerifyPasswordHash("", ""));
+    EXPECT_FALSE(VerifyPasswordHash("$argon2id$garbage", "x"));
+    EXPECT_FALSE(VerifyPasswordHash(std::string(300, '$'), "x"));
+}
+
+}  // namespace

@@ -1,0 +1,125 @@
+// The market tables on the main road: the control center shows each table for its page and
+// pseudo-code, the item downloads the category list and the first category's file from the
+// sample data served on the loopback, and the table fills. The screenshot test writes a picture of
+// each table when TIRROWAN_SCREENSHOT_DIR is set (run under xvfb-run with QT_QPA_PLATFORM=xcb).
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QtTest/QTest>
+
+#include "IdleThreads.h"
+#include "ItemViewFit.h"
+#include "LoopbackServer.h"
+#include "MarketFixture.h"
+#include "RunTool.h"
+#include "window/frmFund.h"
+#include "window/uControlCenter.h"
+#include "window/uF10Exports.h"
+#include "market/uFrameFundFBSSJJJZ.h"
+#include "market/uFrameFundHBSSJJJZ.h"
+#include "market/uFrameFundMYFUND.h"
+#include "market/uFrameFundSSJJCP.h"
+#include "market/uFrameFundSSJJJZ.h"
+#include "market/uFrameFundSSJJPJ.h"
+
+namespace {
+
+#ifdef SAMPLEDATA_PATH
+struct TPageCase {
+    uint8_t page;
+    int32_t code;
+    const char* frameName;
+    int categories;
+};
+const TPageCase kPages[] = {
+    {26, 101010, "FundSSJJJZFrame", 7}, {28, 101030, "FundSSJJCPFrame", 7}, {29, 101040, "FundSSJJPJFrame", 18},
+    {31, 202020, "FundFBSSJJJZFrame", 8}, {32, 303030, "FundHBSSJJJZFrame", 5}, {30, 101010, "FundMYFUNDFrame", 7},
+};
+
+class MarketMainRoad : public MarketTest {
+protected:
+    void SetUp() override {
+        if (std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) == "Screenshots" &&
+            qgetenv("TIRROWAN_SCREENSHOT_DIR").isEmpty())
+            GTEST_SKIP() << "TIRROWAN_SCREENSHOT_DIR not set";
+        const ToolResult r = RunTool(std::string(SAMPLEDATA_PATH) + " --server " + ServerRoot.Path() + " --program " + Folder.Root);
+        ASSERT_EQ(r.exitCode, 0) << r.out;
+        Server = std::make_unique<LoopbackServer>(ServerRoot.Path());
+        Config = new FakeConfigCenter(Server->BaseUrl() + "/F10DATA/XFile/", true);
+        Table = new FakeCodeTable({{1, "示例成长混合"}, {500001, "示例封闭基金"}, {3003, "示例货币A"}});
+        Host.resize(1040, 760);
+        Host.show();
+        F10Initialization(&Host, &Host, Table, Config);
+    }
+    void TearDown() override {
+        if (!Table) return;
+        DestroyF10();
+        Table->Release();
+        Config->Release();
+    }
+    TF10Frm& Window() { return *TControlCenterFactory::GetControlCenter()->FundForm; }
+    TMarketFrame* Shown() { return qobject_cast<TMarketFrame*>(Window().Frame); }
+    // Shows a page and waits until its table has rows. The download workers run at idle priority
+    // and get no time while a parallel test run keeps every core busy, so they are moved to the
+    // normal class while the test waits for them.
+    bool ShowAndWait(const TPageCase& c) {
+        F10ShowCodeNum(c.code, c.page);
+        return QTest::qWaitFor([&] {
+            RaiseIdleThreads();
+            return Shown() && Shown()->RowCount() > 0 && Shown()->pnlNoData->isHidden();
+        }, 180000);
+    }
+
+    TempFolder ServerRoot;
+    std::unique_ptr<LoopbackServer> Server;
+    FakeConfigCenter* Config = nullptr;
+    FakeCodeTable* Table = nullptr;
+    QWidget Host;
+};
+
+TEST_F(MarketMainRoad, EveryTableFillsFromTheSampleServer) {
+    // The watched-funds table shows the sample funds that are watched; make sure one is.
+    AddToAttentionList("000001", "示例成长混合", [](const std::string&, const std::string&) {});
+    for (const TPageCase& c : kPages) {
+        ASSERT_TRUE(ShowAndWait(c)) << int(c.page);
+        TMarketFrame* f = Shown();
+        EXPECT_EQ(f->objectName(), QString::fromLatin1(c.frameName));
+        EXPECT_EQ(f->ComboDateList->count(), c.categories) << int(c.page);
+        EXPECT_EQ(f->Category, f->ComboDateList->itemData(0).toInt()) << int(c.page);
+        EXPECT_FALSE(f->CellText(0, f->Design().CodeColumn).isEmpty()) << int(c.page);
+        EXPECT_GT(f->pnlInfo->height(), 103) << int(c.page);
+        ExpectFiguresWhole(f);
+    }
+    // Choosing another category reloads the table in that file's order.
+    ASSERT_TRUE(ShowAndWait(kPages[0]));
+    TMarketFrame* f = Shown();
+    f->ComboDateList->setCurrentIndex(6);   // by code
+    EXPECT_EQ(f->Category, 7000);
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        RaiseIdleThreads();
+        return f->RowCount() > 1 && f->MarketItem()->FilePeriod == 7000;
+    }, 180000));
+    EXPECT_LT(f->CellText(0, 2), f->CellText(1, 2));
+}
+
+TEST_F(MarketMainRoad, Screenshots) {
+    const QString dir = QString::fromLocal8Bit(qgetenv("TIRROWAN_SCREENSHOT_DIR"));
+    AddToAttentionList("000001", "示例成长混合", [](const std::string&, const std::string&) {});
+    for (const TPageCase& c : kPages) {
+        ASSERT_TRUE(ShowAndWait(c)) << int(c.page);
+        if (c.page == 26) {
+            // A clicked row shows the focus mark.
+            Shown()->TLInfo->setCurrentIndex(Shown()->Model->index(2, 5));
+        }
+        QTest::qWait(300);
+        Host.grab().save(dir + QStringLiteral("/market_page%1.png").arg(int(c.page)));
+        // The same table with the widest figure of every column.
+        ShowExtremeFigures(Shown());
+        ExpectFiguresWhole(Shown());
+        QTest::qWait(100);
+        Host.grab().save(dir + QStringLiteral("/market_page%1_extreme.png").arg(int(c.page)));
+    }
+}
+#endif
+
+}  // namespace

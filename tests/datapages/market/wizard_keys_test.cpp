@@ -1,0 +1,119 @@
+// Typing a fund code on a page, the way a user does it: real key events go to the window that
+// has the focus (the F10 window first, then the code-lookup wizard it opens), and the fund typed
+// is the fund chosen.
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTimer>
+#include <QTreeView>
+#include <QWindow>
+#include <QtTest/QTest>
+
+#include "window/FrmF10.h"
+#include "window/KeyWizard.h"
+#include "window/frmFund.h"
+#include "LoopbackServer.h"
+#include "MarketFixture.h"
+#include "RunTool.h"
+#include "window/uControlCenter.h"
+#include "window/uF10Exports.h"
+
+namespace {
+
+#ifdef SAMPLEDATA_PATH
+class WizardKeys : public MarketTest {
+protected:
+    void SetUp() override {
+        const ToolResult r = RunTool(std::string(SAMPLEDATA_PATH) + " --server " + ServerRoot.Path() + " --program " + Folder.Root);
+        ASSERT_EQ(r.exitCode, 0) << r.out;
+        Server = std::make_unique<LoopbackServer>(ServerRoot.Path());
+        Config = new FakeConfigCenter(Server->BaseUrl() + "/F10DATA/XFile/", true);
+        Table = new FakeCodeTable({{1, "示例成长混合"}, {11, "示例十一"}, {500001, "示例封闭基金"}, {3003, "示例货币A"}});
+        Host.resize(1040, 760);
+        Host.show();
+        F10Initialization(&Host, &Host, Table, Config);
+        Host.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&Host));
+    }
+    void TearDown() override {
+        if (!Table) return;
+        DestroyF10();
+        Table->Release();
+        Config->Release();
+    }
+    TF10Frm& Window() { return *TControlCenterFactory::GetControlCenter()->FundForm; }
+
+    // Types Text as key presses into whichever window has the focus: the first key into the page
+    // (it opens the wizard), the rest into the wizard once it is the focused window, then Enter.
+    // Returns the wizard's edit text as it was right after it opened.
+    QString Type(QWidget* Target, const QString& Text) {
+        Target->setFocus();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return Target->hasFocus(); }));
+        QString opened;
+        auto* timer = new QTimer;
+        timer->setInterval(5);
+        QObject::connect(timer, &QTimer::timeout, [&, timer] {
+            auto* w = qobject_cast<TKeyBoardFrm*>(QApplication::activeModalWidget());
+            if (!w) return;
+            timer->stop();
+            timer->deleteLater();
+            EXPECT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == w->windowHandle() && w->Edit1->hasFocus(); }));
+            opened = w->Edit1->text();
+            EXPECT_FALSE(w->Edit1->hasSelectedText());
+            EXPECT_EQ(w->Edit1->cursorPosition(), 1);
+            for (QChar c : Text.mid(1)) QTest::keyClick(QGuiApplication::focusWindow(), c.toLatin1());
+            QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Return);
+        });
+        timer->start();
+        QTest::keyClick(QGuiApplication::focusWindow(), Text[0].toLatin1());
+        return opened;
+    }
+
+    TempFolder ServerRoot;
+    std::unique_ptr<LoopbackServer> Server;
+    FakeConfigCenter* Config = nullptr;
+    FakeCodeTable* Table = nullptr;
+    QWidget Host;
+};
+
+TEST_F(WizardKeys, TypingACodeOnAFundPageChoosesThatFund) {
+    F10ShowCodeNum(500001, 5);
+    ASSERT_NE(Window().Frame, nullptr);
+    QAbstractItemView* table = nullptr;
+    for (QAbstractItemView* v : Window().Frame->findChildren<QAbstractItemView*>())
+        if (!table && v->isVisible()) table = v;
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(Type(table, "000001"), "0");
+    EXPECT_EQ(Window().Code, 1);
+    EXPECT_EQ(Window().Frame->Code, 1);
+}
+
+TEST_F(WizardKeys, TypingACodeInAMarketTableFindsThatFund) {
+    F10ShowCodeNum(101010, 26);
+    auto* frame = qobject_cast<TMarketFrame*>(Window().Frame);
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->RowCount() > 0; }, 60000));
+    auto* edit = frame->findChild<QLineEdit*>("pnlRzCode");
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(Type(edit, "000001"), "0");
+    EXPECT_EQ(frame->SeekCode, "000001");
+    EXPECT_EQ(edit->text(), "000001");
+}
+#endif
+
+TEST(WizardEdit, FocusByTabLeavesTheTypedTextUnselected) {
+    TKeyBoardFrm wizard;
+    wizard.StartWith("5");
+    wizard.show();
+    wizard.ListBox1->setFocus(Qt::OtherFocusReason);
+    wizard.Edit1->setFocus(Qt::TabFocusReason);
+    EXPECT_FALSE(wizard.Edit1->hasSelectedText());
+    EXPECT_EQ(wizard.Edit1->cursorPosition(), 1);
+    QTest::keyClick(wizard.Edit1, Qt::Key_0);
+    EXPECT_EQ(wizard.Edit1->text(), "50");
+}
+
+}  // namespace

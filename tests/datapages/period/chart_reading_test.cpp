@@ -1,0 +1,156 @@
+// The period charts as a user reads them: newest entry at the right, whole labels, number
+// patterns on the value axis and the marks, legend entries with their percentages. The chart
+// probe itself is checked against a chart drawn the wrong way.
+#include <gtest/gtest.h>
+
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QValueAxis>
+
+#include "ChartProbe.h"
+#include "kit/uPeriodCharts.h"
+
+namespace {
+
+// Year.month labels going back from 2007.12 by half years: the newest first, as the pages keep them.
+QString HalfYear(int k) {
+    const int months = 2007 * 12 + 11 - 6 * k;
+    return QStringLiteral("%1.%2").arg(months / 12).arg(months % 12 + 1, 2, 10, QLatin1Char('0'));
+}
+
+TEST(ChartProbe, CatchesTimeRunningBackwardsAndCutLabels) {
+    // What Qt 6.4 draws for a reversed bar category axis: the setting is ignored.
+    QChartView view;
+    auto* set = new QBarSet(QStringLiteral("s"));
+    set->append({3, 2, 1});
+    auto* bars = new QBarSeries;
+    bars->append(set);
+    view.chart()->addSeries(bars);
+    auto* x = new QBarCategoryAxis;
+    x->append({QStringLiteral("2007.12"), QStringLiteral("2007.06"), QStringLiteral("2006.12")});
+    x->setReverse(true);
+    view.chart()->addAxis(x, Qt::AlignBottom);
+    bars->attachAxis(x);
+    auto* y = new QValueAxis;
+    view.chart()->addAxis(y, Qt::AlignLeft);
+    bars->attachAxis(y);
+    view.resize(400, 250);
+    view.show();
+    const QString f = ChartFaults(&view);
+    EXPECT_TRUE(f.contains("time runs right to left")) << f.toStdString();
+
+    // Labels too wide for their place are cut by Qt.
+    x->clear();
+    x->append({QStringLiteral("2006年12月31日"), QStringLiteral("2007年06月30日"), QStringLiteral("2007年12月31日")});
+    view.resize(150, 200);
+    EXPECT_TRUE(ChartFaults(&view).contains("text cut")) << ChartFaults(&view).toStdString();
+}
+
+TEST(PeriodChart, InvertedBarsDrawTheFirstEntryRightWithWholeLabels) {
+    for (int count : {2, 8, 30}) {
+        TF10Chart chart(nullptr, QStringLiteral("chrTest"), TChartKind::Bar, QStringLiteral("持股"));
+        chart.InvertBottom = true;
+        TChartSeries& s = chart.AddSeries(QStringLiteral("HistoryBar"), QStringLiteral("持股数量"), QColor(128, 179, 234));
+        for (int k = 0; k < count; ++k) s.Add(100 - k, HalfYear(k));
+        chart.resize(300, 220);
+        chart.show();
+        chart.Redraw();
+        EXPECT_CHART_READS_RIGHT(&chart, TChartExpect{.NewestValue = {{QStringLiteral("HistoryBar"), 100}}}) << count;
+        const TChartReading r = ReadChart(&chart);
+        ASSERT_FALSE(r.BottomLabels.isEmpty());
+        EXPECT_EQ(r.BottomLabels.last().Text, HalfYear(0)) << count;
+    }
+}
+
+TEST(PeriodChart, LinesInvertedAndNotInverted) {
+    for (bool invert : {true, false}) {
+        TF10Chart chart(nullptr, QStringLiteral("chrTrend"), TChartKind::Line, QString());
+        chart.InvertBottom = invert;
+        chart.ShowLegend = true;
+        chart.LegendAlign = Qt::AlignTop;
+        chart.LeftFormat = QStringLiteral("#,##0%");
+        TChartSeries& a = chart.AddSeries(QStringLiteral("LineJJTrend"), QStringLiteral("基金净值变化趋势"), Qt::red);
+        TChartSeries& b = chart.AddSeries(QStringLiteral("LineHYTrend"), QStringLiteral("行业投资净值占比变化趋势"), Qt::blue);
+        // Lists newest first when inverted, oldest first when not.
+        for (int k = 0; k < 12; ++k) {
+            const int age = invert ? k : 11 - k;
+            a.Add(50 - 4 * age, HalfYear(age));
+            b.Add(20 - age, HalfYear(age));
+        }
+        chart.resize(300, 240);
+        chart.show();
+        chart.Redraw();
+        EXPECT_CHART_READS_RIGHT(&chart, TChartExpect{.NewestValue = {{QStringLiteral("LineJJTrend"), 50}, {QStringLiteral("LineHYTrend"), 20}}})
+            << invert;
+    }
+}
+
+TEST(PeriodChart, ValueAxisAndMarksUseTheirPatterns) {
+    TF10Chart chart(nullptr, QStringLiteral("chrProportion"), TChartKind::Bar, QString());
+    chart.InvertBottom = true;
+    chart.LeftFormat = QStringLiteral("#,##0.###%");
+    chart.MarksFormat = QStringLiteral("#,##0.##");
+    TChartSeries& s = chart.AddSeries(QStringLiteral("BarProportion"), QString(), QColor(80, 150, 226));
+    s.Add(1234.5, QStringLiteral("2007.12"));
+    s.Add(22, QStringLiteral("2007.06"));
+    chart.resize(320, 240);
+    chart.show();
+    chart.Redraw();
+    EXPECT_CHART_READS_RIGHT(&chart);
+    const TChartReading r = ReadChart(&chart);
+    QStringList left, other;
+    for (const TDrawnText& d : r.LeftLabels) left << d.Text;
+    for (const TDrawnText& d : r.OtherTexts) other << d.Text;
+    ASSERT_FALSE(left.isEmpty());
+    for (const QString& l : left) {
+        EXPECT_TRUE(l.endsWith('%')) << l.toStdString();
+        EXPECT_FALSE(l.contains(".000")) << l.toStdString();
+    }
+    EXPECT_TRUE(left.contains("1,000%")) << left.join(' ').toStdString();
+    EXPECT_TRUE(other.contains("1,234.5")) << other.join(' ').toStdString();
+    EXPECT_TRUE(other.contains("22")) << other.join(' ').toStdString();
+}
+
+TEST(PeriodChart, PieLegendsAreWholeWithPercentages) {
+    struct Case {
+        Qt::Alignment Align;
+        bool Percent;
+        int Width;
+    };
+    for (const Case& c : {Case{Qt::AlignRight, true, 360}, Case{Qt::AlignBottom, false, 170}}) {
+        TF10Chart chart(nullptr, QStringLiteral("chrPie"), TChartKind::Pie, QStringLiteral("基金资产配置明细"));
+        chart.ShowLegend = true;
+        chart.LegendAlign = c.Align;
+        chart.LegendPercent = c.Percent;
+        TChartSeries& s = chart.AddSeries(QStringLiteral("Pie"));
+        s.Add(60, QStringLiteral("股票"), QColor(244, 164, 96));
+        s.Add(25, QStringLiteral("国债及现金"), QColor(162, 205, 90));
+        s.Add(10, QStringLiteral("除国债以外债券"), QColor(191, 205, 221));
+        s.Add(5, QStringLiteral("其他资产"), QColor(255, 193, 37));
+        chart.resize(c.Width, 240);
+        chart.show();
+        chart.Redraw();
+        EXPECT_CHART_READS_RIGHT(&chart, TChartExpect{.LegendPercent = c.Percent});
+        const TChartReading r = ReadChart(&chart);
+        EXPECT_EQ(r.LegendTexts.size(), 4);
+        if (c.Percent) EXPECT_TRUE(r.LegendLabels.contains("股票  60.00%")) << r.LegendLabels.join('|').toStdString();
+    }
+}
+
+TEST(PeriodChart, NumberPatterns) {
+    struct Case {
+        const char* Pattern;
+        double Value;
+        const char* Text;
+    };
+    for (const Case& c : {Case{"#,##0.###%", 22, "22%"}, Case{"#,##0.###%", 22.5, "22.5%"}, Case{"#,##0.###%", 1234.5678, "1,234.568%"},
+                          Case{"#,##0%", -12.5, "-12%"}, Case{"#,##0", 1234567, "1,234,567"}, Case{"#,##0.##", 0.125, "0.12"},
+                          Case{"#,##0.##", 1000.1, "1,000.1"}, Case{"0.00%", 7, "7.00%"}, Case{"#,##0.####元", 1.25, "1.25元"},
+                          Case{"#,##0", 0, "0"}})
+        EXPECT_EQ(FormatNumberPattern(QString::fromUtf8(c.Pattern), c.Value), QString::fromUtf8(c.Text)) << c.Pattern << " " << c.Value;
+}
+
+}  // namespace

@@ -1,0 +1,120 @@
+// The report-period pages on the main road: the sample data server tree served on the loopback,
+// pages shown through the exports (and the sponsors page through the window's action) for a
+// logged-in user; the pages fill from downloads. With TIRROWAN_SCREENSHOT_DIR set (under xvfb-run with
+// QT_QPA_PLATFORM=xcb) the same run writes one picture per page for a person to look at.
+#include <gtest/gtest.h>
+
+#include <QPixmap>
+#include <QTreeWidget>
+
+#include "ChartProbe.h"
+#include "ItemViewFit.h"
+#include "LoopbackServer.h"
+#include "PeriodFixture.h"
+#include "RunTool.h"
+#include "ServiceRecorders.h"
+#include "window/uControlCenter.h"
+#include "window/uF10Exports.h"
+#include "kit/uF10Grid.h"
+#include "period/uFrameFundCCTZ.h"
+#include "period/uFrameFundCWZB.h"
+#include "period/uFrameFundFQR.h"
+#include "period/uFrameFundGSCC.h"
+#include "period/uFrameFundHYTZ.h"
+#include "period/uFrameFundLRFP.h"
+#include "period/uFrameFundTZMX.h"
+#include "period/uFrameFundZCFZ.h"
+#include "period/uFrameFundZCTZ.h"
+#include "kit/uPeriodCharts.h"
+
+namespace {
+
+#ifdef SAMPLEDATA_PATH
+bool Filled(TChildBaseFrame* F) {
+    if (auto* p = qobject_cast<TFundTZMXFrame*>(F)) return p->TLStocks->topLevelItemCount() > 0;
+    if (auto* p = qobject_cast<TFundCCTZFrame*>(F)) return p->TLInfo->topLevelItemCount() > 0;
+    if (auto* p = qobject_cast<TFundHYTZFrame*>(F)) return p->TLIndustry->topLevelItemCount() > 0;
+    if (auto* p = qobject_cast<TFundZCTZFrame*>(F)) return p->TLInfo->topLevelItemCount() > 0;
+    if (auto* p = qobject_cast<TFundGSCCFrame*>(F)) return p->TLInfo->topLevelItemCount() > 0;
+    if (auto* p = qobject_cast<TFundCWZBFrame*>(F)) return !p->TLjzfx->CellText(0, 1).isEmpty() && p->pnlNoData->isHidden();
+    if (auto* p = qobject_cast<TFundZCFZFrame*>(F)) return !p->TLInfo->CellText(1, 1).isEmpty() && p->pnlNoData->isHidden();
+    if (auto* p = qobject_cast<TFundLRFPFrame*>(F)) return !p->TLInfo->CellText(0, 1).isEmpty() && p->pnlNoData->isHidden();
+    if (auto* p = qobject_cast<TFundFQRFrame*>(F)) return p->TLInfo->topLevelItemCount() > 0;
+    return false;
+}
+#endif
+
+TEST(PeriodPagesMainRoad, PagesOfASampleFundFillFromTheLoopbackServer) {
+#ifndef SAMPLEDATA_PATH
+    GTEST_SKIP() << "no sample data tool";
+#else
+    TempProgramFolder folder;
+    TempFolder serverRoot;
+    const ToolResult r = RunTool(std::string(SAMPLEDATA_PATH) + " --server " + serverRoot.Path() + " --program " + folder.Root);
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    // Only the server holds the files: the program folder's copies go.
+    std::filesystem::remove_all(folder.Root + "Data/F10/Fund");
+    LoopbackServer server(serverRoot.Path());
+    auto* config = new FakeConfigCenter(server.BaseUrl() + "/F10DATA/XFile/", true);
+    auto* table = new FakeCodeTable({{1, "示例成长混合"}, {500001, "示例封闭基金"}, {3003, "示例货币A"}});
+    RecordingMessageService messages;
+    ScopedService<MessageService> guard(&messages);
+    QWidget host;
+    host.resize(1000, 760);
+    host.show();
+    F10Initialization(&host, &host, table, config);
+    TF10Frm& w = *TControlCenterFactory::GetControlCenter()->FundForm;
+    const QString shots = QString::fromLocal8Bit(qgetenv("TIRROWAN_SCREENSHOT_DIR"));
+    auto shot = [&](const QString& Name) {
+        if (shots.isEmpty()) return;
+        QTest::qWait(300);
+        host.grab().save(shots + "/" + Name);
+    };
+    for (uint8_t page : {uint8_t(1), uint8_t(2), uint8_t(3), uint8_t(4), uint8_t(7), uint8_t(22), uint8_t(23), uint8_t(24)}) {
+        F10ShowCodeNum(500001, page);
+        ASSERT_NE(w.Frame, nullptr) << int(page);
+        // The download workers run at idle priority: on a busy machine they may wait a while.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return Filled(w.Frame); }, 60000)) << int(page);
+        EXPECT_TRUE(w.Frame->pnlNoData->isHidden()) << int(page);
+        EXPECT_TRUE(ExpectFiguresWhole(w.Frame)) << int(page);
+        shot(QStringLiteral("page%1.png").arg(int(page), 2, 10, QLatin1Char('0')));
+        // Every chart of the page as drawn: newest report at the right, whole labels and legends.
+        EXPECT_CHARTS_READ_RIGHT(w.Frame) << int(page);
+        if (page == 3) {
+            auto* h = qobject_cast<TFundHYTZFrame*>(w.Frame);
+            EXPECT_CHART_READS_RIGHT(h->chrJZZB, TChartExpect{.LegendPercent = true});
+            h->TLIndustry->setCurrentItem(h->TLIndustry->topLevelItem(0), 0);
+            h->TLIndustryClick();
+            EXPECT_CHARTS_READ_RIGHT(h->pnlFloat);
+            shot(QStringLiteral("page03_history.png"));
+        }
+        if (page == 4) {
+            auto* z = qobject_cast<TFundZCTZFrame*>(w.Frame);
+            z->TLInfo->setCurrentItem(z->TLInfo->topLevelItem(0), 0);
+            z->TLInfoClick();
+            EXPECT_CHARTS_READ_RIGHT(z->pnlFloat);
+            shot(QStringLiteral("page04_history.png"));
+        }
+        if (page == 7) {
+            auto* g = qobject_cast<TFundGSCCFrame*>(w.Frame);
+            g->TLInfo->setCurrentItem(g->TLInfo->topLevelItem(0), 0);
+            g->TLInfoClick();
+            EXPECT_CHARTS_READ_RIGHT(g->pnlFloat);
+            EXPECT_CHART_READS_RIGHT(g->chrNow, TChartExpect{.LegendPercent = true});
+            shot(QStringLiteral("page07_panel.png"));
+        }
+    }
+    static_cast<TFundFrm&>(w).actFQRExecute();
+    ASSERT_NE(qobject_cast<TFundFQRFrame*>(w.Frame), nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Filled(w.Frame); }, 60000));
+    ExpectFiguresWhole(w.Frame);
+    shot(QStringLiteral("sponsors.png"));
+    // The downloads were saved, still packed, under the fund's folders.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return std::filesystem::exists(folder.Root + "Data/F10/Fund/TZMX/500001/500001_DateList.F10"); }, 30000));
+    DestroyF10();
+    table->Release();
+    config->Release();
+#endif
+}
+
+}  // namespace

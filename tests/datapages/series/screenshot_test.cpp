@@ -1,0 +1,79 @@
+// Pictures of the net-value history, premium and discount, and trading statistics pages for a
+// person to look at: run with TIRROWAN_SCREENSHOT_DIR set (under Xvfb with the CJK fonts) and the test
+// writes one PNG per page, filled over the loopback server from the sample data. Without the
+// variable it is skipped.
+#include <gtest/gtest.h>
+
+#include <QLineSeries>
+#include <QPixmap>
+#include <QTreeWidget>
+
+#include "LoopbackServer.h"
+#include "../window/PagesFixture.h"
+#include "RunTool.h"
+#include "window/frmFund.h"
+#include "window/uControlCenter.h"
+#include "window/uF10Exports.h"
+#include "kit/uF10Grid.h"
+#include "series/uFrameFundCPTJ.h"
+#include "series/uFrameFundLSJJJZ.h"
+#include "series/uFrameFundSTSL.h"
+#include "uLsjzView.h"
+
+namespace {
+
+void Save(QWidget& Host, const QString& Name, std::function<bool()> Ready) {
+    EXPECT_TRUE(QTest::qWaitFor(Ready, 20000)) << Name.toStdString();
+    QTest::qWait(500);
+    Host.grab().save(QString::fromLocal8Bit(qgetenv("TIRROWAN_SCREENSHOT_DIR")) + "/" + Name);
+}
+
+TEST(Screenshot, SeriesPages) {
+#ifndef SAMPLEDATA_PATH
+    GTEST_SKIP() << "no sample data tool";
+#else
+    if (qgetenv("TIRROWAN_SCREENSHOT_DIR").isEmpty()) GTEST_SKIP() << "TIRROWAN_SCREENSHOT_DIR not set";
+    TempProgramFolder folder;
+    TempFolder serverRoot;
+    ASSERT_EQ(RunTool(std::string(SAMPLEDATA_PATH) + " --server " + serverRoot.Path() + " --program " + folder.Root).exitCode, 0);
+    LoopbackServer server(serverRoot.Path());
+    auto* config = new FakeConfigCenter(server.BaseUrl() + "/F10DATA/XFile/", true);
+    auto* table = new FakeCodeTable({{1, "示例成长混合"}, {500001, "示例封闭基金"}, {3003, "示例货币A"}});
+    QWidget host;
+    host.setWindowTitle("F10");
+    host.resize(1000, 760);
+    host.show();
+    F10Initialization(&host, &host, table, config);
+    TF10Frm& w = *TControlCenterFactory::GetControlCenter()->FundForm;
+    F10ShowCodeNum(1, 27);
+    Save(host, "page27_netvalue_code1.png", [&] {
+        auto* f = qobject_cast<TFundLSJJJZFrame*>(w.Frame);
+        return f && f->View->TLNetValue->topLevelItemCount() > 0 && f->View->SeriesLJJZ->count() > 0;
+    });
+    F10ShowCodeNum(500001, 27);
+    Save(host, "page27_netvalue_closed.png", [&] {
+        auto* f = qobject_cast<TFundLSJJJZFrame*>(w.Frame);
+        return f && f->Code == 500001 && f->View->TLNetValue->topLevelItemCount() > 0 && f->View->SeriesLJJZ->count() > 0;
+    });
+    static_cast<TFundFrm&>(w).actSTSLExecute();
+    Save(host, "frame_premium.png", [&] {
+        auto* f = qobject_cast<TFundSTSLFrame*>(w.Frame);
+        return f && f->TLNetValue->topLevelItemCount() > 0 && f->SeriesLJJZ->count() > 0;
+    });
+    static_cast<TFundFrm&>(w).actCPTJExecute();
+    Save(host, "frame_trading.png", [&] {
+        auto* f = qobject_cast<TFundCPTJFrame*>(w.Frame);
+        return f && f->TLInfo->topLevelItemCount() > 0;
+    });
+    if (auto* f = qobject_cast<TFundCPTJFrame*>(w.Frame)) {
+        f->TLInfoBandClick(4);
+        f->Label2Click();
+        Save(host, "frame_trading_repurchase_hint.png", [] { return true; });
+    }
+    DestroyF10();
+    table->Release();
+    config->Release();
+#endif
+}
+
+}  // namespace

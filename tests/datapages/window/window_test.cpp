@@ -1,0 +1,320 @@
+// The F10 window's key path and the code-lookup wizard, frame placement, the frame base's
+// posted messages and no-data panel.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+
+#include "window/FrmChildBase.h"
+#include "window/KeyWizard.h"
+#include "PagesFixture.h"
+#include "ServiceRecorders.h"
+#include "window/frmFund.h"
+#include "window/uFundNavigateFrame.h"
+#include "window/uVirtualKey.h"
+
+namespace {
+
+// Page frames of given widths, standing in for the pages.
+template <int Width>
+class SizedFrame : public TChildBaseFrame {
+public:
+    explicit SizedFrame(QWidget* Owner = nullptr) : TChildBaseFrame(Owner) { setFixedSize(Width, 500); }
+};
+using FrameA = SizedFrame<581>;
+using FrameB = SizedFrame<681>;
+
+struct NavRecord {
+    std::vector<std::pair<int32_t, uint8_t>> Calls;
+};
+
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Table = new FakeCodeTable({{500001, "示例成长"}, {500002, "示例价值"}, {510050, "上证五零"}});
+        Window.resize(963, 723);
+        Window.SetCodeTable(Table);
+        Window.OnNavigate = [this](int32_t c, uint8_t p) { Nav.Calls.push_back({c, p}); };
+        Window.show();
+    }
+    void TearDown() override { Table->Release(); }
+    // Types Key on the window's page and lets Drive act on the wizard.
+    void TypeKey(uint16_t Key, std::function<void(TKeyBoardFrm*)> Drive) {
+        OnNextModal([Drive](QWidget* w) { Drive(qobject_cast<TKeyBoardFrm*>(w)); });
+        Window.TVModulesKeyDown(nullptr, Key, Qt::NoModifier);
+    }
+
+    TempProgramFolder Folder;
+    FakeCodeTable* Table;
+    TFundFrm Window;
+    NavRecord Nav;
+    RecordingMessageService Messages;
+    ScopedService<MessageService> Guard{&Messages};
+};
+
+TEST_F(WindowTest, WizardOpensWithTheTypedDigitAndEnterChoosesTheFirstMatch) {
+    auto* frame = new FrameB;
+    Window.SetFrame(frame);
+    frame->Page = 12;
+    QStringList lines;
+    QString edit;
+    int cursor = -1;
+    TypeKey('5', [&](TKeyBoardFrm* w) {
+        ASSERT_NE(w, nullptr);
+        edit = w->Edit1->text();
+        cursor = w->Edit1->cursorPosition();
+        for (int i = 0; i < w->ListBox1->count(); ++i) lines << w->ListBox1->item(i)->text();
+        QTest::keyClick(w->Edit1, Qt::Key_Return);
+    });
+    EXPECT_EQ(edit, "5");
+    EXPECT_EQ(cursor, 1);
+    EXPECT_EQ(lines, (QStringList{"[500001]  [示例成长]        ,500001", "[500002]  [示例价值]        ,500002",
+                                  "[510050]  [上证五零]        ,510050"}));
+    EXPECT_GE(Table->Loads, 1);
+    EXPECT_EQ(Table->LoadedFrom, Folder.Root + "System/FundCodeTable.F10");
+    // Same frame object, new code, one navigation entry for the page.
+    EXPECT_EQ(Window.Frame, frame);
+    EXPECT_EQ(Window.Code, 500001);
+    EXPECT_EQ(frame->Code, 500001);
+    EXPECT_EQ(Nav.Calls, (std::vector<std::pair<int32_t, uint8_t>>{{500001, 12}}));
+}
+
+TEST_F(WindowTest, KeysOnTheNavigationPageReachTheWizard) {
+    ASSERT_NE(qobject_cast<TFundNavigateFrame*>(Window.Frame), nullptr);
+    Table->ForcedResult = "500002";
+    OnNextModal([](QWidget* w) { QTest::keyClick(qobject_cast<TKeyBoardFrm*>(w)->Edit1, Qt::Key_Return); });
+    QTest::keyClick(&Window, Qt::Key_5);
+    EXPECT_EQ(Window.Code, 500002);
+    EXPECT_EQ(Nav.Calls, (std::vector<std::pair<int32_t, uint8_t>>{{500002, 0}}));
+}
+
+TEST_F(WindowTest, EscapeAndEmptyingTheEditChooseNothing) {
+    Window.SetCode(500002);
+    TypeKey('5', [](TKeyBoardFrm* w) { QTest::keyClick(w->Edit1, Qt::Key_Escape); });
+    TypeKey('5', [](TKeyBoardFrm* w) {
+        w->ListBox1->setFocus();
+        QTest::keyClick(w->ListBox1, Qt::Key_Escape);
+    });
+    TypeKey('5', [](TKeyBoardFrm* w) { QTest::keyClick(w->Edit1, Qt::Key_Backspace); });
+    EXPECT_EQ(Window.Code, 500002);
+    EXPECT_TRUE(Nav.Calls.empty());
+}
+
+TEST_F(WindowTest, ListKeysAppendToTheEdit) {
+    QString edit;
+    bool editFocused = false;
+    TypeKey('5', [&](TKeyBoardFrm* w) {
+        w->ListBox1->setFocus();
+        QTest::keyClick(w->ListBox1, Qt::Key_1, Qt::KeypadModifier);
+        edit = w->Edit1->text();
+        editFocused = w->focusWidget() == w->Edit1;
+        QTest::keyClick(w->Edit1, Qt::Key_Down);
+        QTest::keyClick(w->ListBox1, Qt::Key_Return);
+    });
+    EXPECT_EQ(edit, "51");
+    EXPECT_TRUE(editFocused);
+    EXPECT_EQ(Window.Code, 510050);
+}
+
+TEST_F(WindowTest, OnlyOneToSixDigitChoicesAreTaken) {
+    Window.SetCode(500002);
+    // A name holding a comma: the code piece after the last comma is taken.
+    Table->Entries.push_back({500003, "甲,乙基金"});
+    Table->ForcedResult = "500003";
+    TypeKey('5', [](TKeyBoardFrm* w) { QTest::keyClick(w->Edit1, Qt::Key_Return); });
+    EXPECT_EQ(Window.Code, 500003);
+    // A search piece that is not a code gives a line whose code piece is not digits: ignored.
+    Table->ForcedResult = "ABCDEFG";
+    TypeKey('5', [](TKeyBoardFrm* w) { QTest::keyClick(w->Edit1, Qt::Key_Return); });
+    EXPECT_EQ(Window.Code, 500003);
+    // An empty list: Enter chooses nothing.
+    Table->ForcedResult.clear();
+    TypeKey('9', [](TKeyBoardFrm* w) { QTest::keyClick(w->Edit1, Qt::Key_Return); });
+    EXPECT_EQ(Window.Code, 500003);
+}
+
+TEST_F(WindowTest, QuickSeekHandsBackCodeAndName) {
+    QString text = "old";
+    uint16_t key = 'A' ;
+    Table->ForcedResult = "500002";
+    OnNextModal([](QWidget* w) {
+        auto* k = qobject_cast<TKeyBoardFrm*>(w);
+        EXPECT_EQ(k->Edit1->text(), "a");
+        QTest::keyClick(k->Edit1, Qt::Key_Return);
+    });
+    Window.TVModulesQuickSeek(nullptr, key, Qt::NoModifier, text);
+    EXPECT_EQ(text, "500002,示例价值");
+    EXPECT_EQ(Window.Code, 0);
+    key = VK::Left;
+    Window.TVModulesQuickSeek(nullptr, key, Qt::NoModifier, text);
+    EXPECT_EQ(text, "");
+}
+
+TEST_F(WindowTest, InputMethodKeyShowsTheMessage) {
+    uint16_t key = VK::ProcessKey;
+    Window.TVModulesKeyDown(nullptr, key, Qt::NoModifier);
+    ASSERT_EQ(Messages.entries.size(), 1);
+    EXPECT_EQ(Messages.entries[0].caption, "提示");
+    EXPECT_EQ(Messages.entries[0].text, "您现在可能是在中文输入法状态下，请先退出中文输入法状态再输入！");
+    EXPECT_EQ(Messages.entries[0].icon, MessageService::Icon::Information);
+}
+
+TEST_F(WindowTest, WithoutCodeTableTheKeyPathDoesNothing) {
+    TFundFrm bare;
+    bare.SetCode(500001);
+    uint16_t key = '5';
+    bare.TVModulesKeyDown(nullptr, key, Qt::NoModifier);   // no wizard opens (it would block)
+    EXPECT_EQ(bare.RzLabelCodeNum->text(), "");
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+TEST_F(WindowTest, KeyMapTable) {
+    const std::pair<uint16_t, uint16_t> cases[] = {{27, 27}, {33, 33}, {34, 34}, {37, 37}, {40, 40}, {48, 48},
+                                                   {57, 57}, {96, 48}, {103, 55}, {105, 57}, {65, 65}, {90, 90},
+                                                   {112, 112}, {123, 123}, {13, 0}, {8, 0}, {229, 0}, {124, 0}};
+    for (const auto& [key, mapped] : cases) {
+        TKeyMap m;
+        m.SetKey(key);
+        EXPECT_EQ(m.Map(0), mapped) << key;
+    }
+    EXPECT_EQ(TKeyMap::KeyText(55), "7");
+    EXPECT_EQ(TKeyMap::KeyText(65), "a");
+}
+
+TEST_F(WindowTest, FramesArePlacedAndKeptAlive) {
+    // The navigation frame (590 x 454) is centred both ways.
+    ASSERT_NE(qobject_cast<TFundNavigateFrame*>(Window.Frame), nullptr);
+    const int vw = Window.ScrollBoxWidth(), vh = Window.ScrollBoxHeight();
+    EXPECT_EQ(Window.Frame->pos(), QPoint((vw - 590) / 2, std::max(0, (vh - 454) / 2)));
+    QPointer<TChildBaseFrame> nav = Window.Frame;
+    auto* glr = new FrameA;
+    Window.SetFrame(glr);
+    EXPECT_EQ(Window.PrevFrame, nav.data());
+    EXPECT_EQ(glr->pos(), QPoint((vw - 581) / 2, 0));
+    // Same class: the new frame is freed at once and the shown one stays.
+    QPointer<FrameA> second = new FrameA;
+    Window.SetFrame(second);
+    EXPECT_TRUE(second.isNull());
+    EXPECT_EQ(Window.Frame, glr);
+    Window.SetFrame(new FrameB);
+    EXPECT_EQ(Window.PrevFrame, glr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(nav.isNull());
+    // A frame wider than the scroll box sits at the left.
+    Window.resize(500, 400);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Window.Frame->x(), 0);
+}
+
+TEST_F(WindowTest, AFrameAlignedToTheClientFollowsTheScrollBox) {
+    auto* frame = new SizedFrame<300>;
+    frame->setMinimumSize(0, 0);
+    frame->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    frame->AlignClient = true;
+    Window.SetFrame(frame);
+    EXPECT_EQ(frame->geometry(), QRect(0, 0, Window.ScrollBoxWidth(), Window.ScrollBoxHeight()));
+    Window.resize(700, 500);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(frame->geometry(), QRect(0, 0, Window.ScrollBoxWidth(), Window.ScrollBoxHeight()));
+}
+
+TEST_F(WindowTest, AccountBookVariantKeepsOneCodeTableForTheProgram) {
+    int created = 0;
+    FakeCodeTable* made = nullptr;
+    for (int i = 0; i < 2; ++i) {
+        TKeyBoardFrm wizard;
+        wizard.UseGlobalCodeTable = true;
+        wizard.CreateCodeTable = [&] {
+            ++created;
+            return made = new FakeCodeTable({{500001, "示例成长"}});
+        };
+        wizard.LoadCodeTable();
+        wizard.Edit1->setText("5");
+        EXPECT_EQ(wizard.ListBox1->count(), 1);
+    }
+    EXPECT_EQ(created, 1);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->Loads, 2);   // the table file is read at every opening
+    TKeyBoardFrm::GlobalCodeTable().reset();
+}
+
+TEST(KeyWizardTest, WithoutTheTableFileNothingIsListedNorCreated) {
+    TempProgramFolder folder(false);
+    int created = 0;
+    TKeyBoardFrm wizard;
+    wizard.UseGlobalCodeTable = true;
+    wizard.CreateCodeTable = [&] { ++created; return static_cast<IIstravel*>(nullptr); };
+    wizard.LoadCodeTable();
+    wizard.Edit1->setText("5");
+    EXPECT_EQ(created, 0);
+    EXPECT_EQ(wizard.ListBox1->count(), 0);
+    wizard.AcceptSelection();
+    EXPECT_EQ(wizard.GetSelectedCode(), "");
+}
+
+class CountingFrame : public TChildBaseFrame {
+public:
+    int Data = 0, DateList = 0, Extra = 0;
+
+protected:
+    void WMF10Data() override { ++Data; }
+    void WMF10DateList() override { ++DateList; }
+    void WMF10Extra() override { ++Extra; }
+};
+
+TEST(FrameBase, PostedMessagesRunTheirHandlersOnceEach) {
+    CountingFrame f;
+    f.PostF10Message(WM_F10_DATELIST);
+    f.PostF10Message(WM_F10_DATELIST);
+    std::thread worker([&] {
+        for (int i = 0; i < 3; ++i) f.PostF10Message(WM_F10_DATA);
+        f.PostF10Message(WM_F10_EXTRA);
+    });
+    worker.join();
+    EXPECT_EQ(f.DateList, 0);   // nothing runs before the event loop
+    QCoreApplication::sendPostedEvents(&f);
+    // Messages of one kind posted before the first is handled run its handler once.
+    EXPECT_EQ(f.DateList, 1);
+    EXPECT_EQ(f.Data, 1);
+    EXPECT_EQ(f.Extra, 1);
+    // Once handled, a new message of that kind runs the handler again.
+    f.PostF10Message(WM_F10_DATELIST);
+    QCoreApplication::sendPostedEvents(&f);
+    EXPECT_EQ(f.DateList, 2);
+    EXPECT_EQ(f.Data, 1);
+}
+
+// A message posted while its handler runs (the record changed again) is not lost.
+class RepostingFrame : public TChildBaseFrame {
+public:
+    int Data = 0;
+
+protected:
+    void WMF10Data() override {
+        if (++Data == 1) PostF10Message(WM_F10_DATA);
+    }
+};
+
+TEST(FrameBase, MessagePostedDuringItsHandlerRunsAgain) {
+    RepostingFrame f;
+    f.PostF10Message(WM_F10_DATA);
+    QCoreApplication::sendPostedEvents(&f);
+    QCoreApplication::sendPostedEvents(&f);
+    EXPECT_EQ(f.Data, 2);
+}
+
+TEST(FrameBase, NoDataPanelPlacement) {
+    FrameA f;
+    ASSERT_EQ(f.width(), 581);
+    const int top = f.pnlNoData->y();
+    f.ShowNoData(-1, -1);
+    EXPECT_EQ(f.pnlNoData->geometry(), QRect(144, top, 293, 96));
+    EXPECT_FALSE(f.pnlNoData->isHidden());
+    f.ShowNoData(10, 20);
+    EXPECT_EQ(f.pnlNoData->pos(), QPoint(10, 20));
+    f.HideNoData();
+    EXPECT_TRUE(f.pnlNoData->isHidden());
+}
+
+}  // namespace

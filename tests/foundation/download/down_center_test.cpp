@@ -1,0 +1,420 @@
+// The download center against the loopback server: queue rules, priorities, failures, retries,
+// concurrency and shutdown.
+#include <gtest/gtest.h>
+
+#include <sched.h>
+
+#include <algorithm>
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <thread>
+#include <memory>
+#include <mutex>
+#include <stdexcept>
+
+#include "DownloadTestUtil.h"
+#include "LoopbackServer.h"
+#include "download/uDownCenter.h"
+
+namespace {
+
+// Records every completion: key -> bytes.
+struct Recorder {
+    std::mutex m;
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> done;
+    TDownDoneEvent Handler() {
+        return [this](const std::string& code, TMemoryStream& s) {
+            std::lock_guard<std::mutex> g(m);
+            done.emplace_back(code, s.Bytes());
+        };
+    }
+    size_t Count() {
+        std::lock_guard<std::mutex> g(m);
+        return done.size();
+    }
+    std::vector<std::string> Keys() {
+        std::lock_guard<std::mutex> g(m);
+        std::vector<std::string> k;
+        for (auto& d : done) k.push_back(d.first);
+        return k;
+    }
+};
+
+THttpReq Req(const std::string& code, const std::string& url, uint8_t prio, TDownDoneEvent done) {
+    THttpReq r;
+    r.Code = code;
+    r.URL = url;
+    r.Priority = prio;
+    r.OnDone = std::move(done);
+    return r;
+}
+
+std::vector<uint8_t> Body(char c, size_t n = 64) { return std::vector<uint8_t>(n, static_cast<uint8_t>(c)); }
+
+class DownCenterTest : public ::testing::Test {
+protected:
+    LoopbackServer srv;
+    Recorder rec;
+
+    void SetUp() override {
+        for (const char* f : {"h1", "h2", "h3", "a", "b", "c", "d", "x", "y"}) srv.PutFile(std::string("q/") + f + ".F10", Body(f[0]));
+    }
+    // Three held requests keep the three workers busy.
+    void OccupyWorkers(TDownCenter& center) {
+        for (const char* f : {"h1", "h2", "h3"}) {
+            srv.Server().SetFault(std::string(f) + ".F10", {.Hold = true});
+            center.AddTask(Req(f, srv.Url(std::string("/q/") + f + ".F10"), 9, rec.Handler()));
+        }
+        ASSERT_TRUE(srv.Server().WaitHeld(3));
+        ASSERT_TRUE(WaitFor([&] { return center.Tasks().Count() == 0; }));
+    }
+};
+
+}  // namespace
+
+TEST_F(DownCenterTest, DuplicateURLIgnoredWhileQueuedAcceptedAfterTaken) {
+    TDownCenter center(TDownPolicy::For(TDownVariant::Morvith), FastHttp());
+    OccupyWorkers(center);
+    center.AddTask(Req("x", srv.Url("/q/x.F10"), 1, rec.Handler()));
+    center.AddTask(Req("x2", srv.Url("/q/x.F10"), 1, rec.Handler()));
+    EXPECT_EQ(center.Tasks().Count(), 1u);
+    // Another spelling is another URL (the comparison is exact).
+    center.AddTask(Req("x3", srv.Url("/q/X.F10"), 1, rec.Handler()));
+    EXPECT_EQ(center.Tasks().Count(), 2u);
+    srv.Server().ReleaseAll();
+    ASSERT_TRUE(WaitIdle(center));
+
+    // Once taken out (in flight), the same URL can be queued again.
+    srv.Server().SetFault("y.F10", {.Hold = true});
+    center.AddTask(Req("y", srv.Url("/q/y.F10"), 1, rec.Handler()));
+    ASSERT_TRUE(srv.Server().WaitHeld(1));
+    center.AddTask(Req("y", srv.Url("/q/y.F10"), 1, rec.Handler()));
+    // Accepted: an idle worker takes it at once.
+    EXPECT_TRUE(srv.Server().WaitHeld(2));
+    srv.Server().ReleaseAll();
+    ASSERT_TRUE(WaitIdle(center));
+    auto keys = rec.Keys();
+    EXPECT_EQ(std::count(keys.begin(), keys.end(), "x"), 1);
+    EXPECT_EQ(std::count(keys.begin(), keys.end(), "x2"), 0);
+    EXPECT_EQ(std::count(keys.begin(), keys.end(), "x3"), 1);
+    EXPECT_EQ(std::count(keys.begin(), keys.end(), "y"), 2);
+}
+
+TEST_F(DownCenterTest, HigherPriorityServedFirstAndEqualPrioritiesInArrivalOrder) {
+    TDownCenter center(TDownPolicy::For(TDownVariant::Morvith), FastHttp());
+    OccupyWorkers(center);
+    for (const char* f : {"a", "b", "c"}) center.AddTask(Req(f, srv.Url(std::string("/q/") + f + ".F10"), 1, rec.Handler()));
+    center.AddTask(Req("d", srv.Url("/q/d.F10"), 2, rec.Handler()));
+    std::vector<std::string> order;
+    auto& list = center.Tasks().LockList();
+    for (auto& r : list) order.push_back(r->Code);
+    center.Tasks().UnlockList();
+    EXPECT_EQ(order, (std::vector<std::string>{"d", "a", "b", "c"}));
+
+    // Let one worker go: it takes the priority-2 request next.
+    srv.Server().ClearLog();
+    srv.Server().Release("h1.F10");
+    ASSERT_TRUE(WaitFor([&] { return srv.Server().RequestLog().size() >= 1; }));
+    EXPECT_EQ(srv.Server().RequestLog().front().substr(0, 9), "/q/d.F10?");
+    srv.Server().ReleaseAll();
+    ASSERT_TRUE(WaitIdle(center));
+    EXPECT_EQ(rec.Count(), 7u);
+    EXPECT_EQ(CompareTaskPriority(Req("", "", 2, nullptr), Req("", "", 1, nullptr)), -1);
+    EXPECT_EQ(CompareTaskPriority(Req("", "", 1, nullptr), Req("", "", 1, nullptr)), 0);
+    EXPECT_EQ(CompareTaskPriority(Req("", "", 0, nullptr), Req("", "", 255, nullptr)), 1);
+}
+
+TEST_F(DownCenterTest, EmptyBodyCallsNothingAndEmptyKeyOrURLIsIgnored) {
+    srv.PutFile("q/empty.F10", {});
+    TDownCenter center(TDownPolicy::For(TDownVariant::Morvith), FastHttp());
+    std::atomic<int> errors{0};
+    center.SetOnError([&](const std::string&, const std::string&) { ++errors; });
+    std::atomic<int> failed{0};
+    THttpReq empty = Req("e", srv.Url("/q/empty.F10"), 1, rec.Handler());
+    empty.OnFail = [&](const std::string& code, const std::string&) { failed += code == "e"; };
+    center.AddTask(empty);
+    ASSERT_TRUE(WaitFor([&] { return srv.Server().RequestCount("empty.F10") == 1; }));
+    ASSERT_TRUE(WaitIdle(center));
+    EXPECT_EQ(rec.Count(), 0u);
+    EXPECT_EQ(errors.load(), 0);
+    // The request itself hears that it brought nothing.
+    EXPECT_EQ(failed.load(), 1);
+
+    center.AddTask(Req("", srv.Url("/q/a.F10"), 1, rec.Handler()));
+    center.AddTask(Req("k", "", 1, rec.Handler()));
+    EXPECT_EQ(center.Tasks().Count(), 0u);
+    // Quendal and Druvaine queue a request when either is present.
+    TDownCenter quendal(TDownPolicy::For(TDownVariant::Quendal), FastHttp());
+    quendal.AddTask(Req("", srv.Url("/q/a.F10"), 1, rec.Handler()));
+    ASSERT_TRUE(WaitFor([&] { return rec.Count() == 1; }));
+    ASSERT_TRUE(WaitIdle(quendal));
+}
+
+TEST_F(DownCenterTest, StoppingAcceptsButDropsRequests) {
+    TDownCenter center(TDownPolicy::For(TDownVariant::Morvith), FastHttp());
+    center.StopDownloads();
+    EXPECT_TRUE(center.Stopping());
+    center.AddTask(Req("a", srv.Url("/q/a.F10"), 1, rec.Handler()));
+    // The next worker that wakes takes it out and hands nothing on.
+    ASSERT_TRUE(WaitIdle(center));
+    EXPECT_EQ(rec.Count(), 0u);
+    EXPECT_EQ(srv.Server().RequestLog().size(), 0u);
+    THttpReq r;
+    center.AddTask(Req("b", srv.Url("/q/b.F10"), 1, rec.Handler()));
+    EXPECT_FALSE(center.GetTask(r));
+}
+
+TEST_F(DownCenterTest, ThrowingCompletionDoesNotStopTheWorkers) {
+    TDownCenter center(TDownPolicy::For(TDownVariant::Morvith), FastHttp());
+    std::atomic<int> errors{0};
+    center.SetOnError([&](const std::string&, const std::string&) { ++errors; });
+    std::atomic<int> failed{0};
+    auto thrower = [](const std::string&, TMemoryStream&) { throw std::runtime_error("parse failed"); };
+    for (const char* f : {"a", "b", "c", "d"}) {
+        THttpReq r = Req(f, srv.Url(std::string("/q/") + f + ".F10"), 1, thrower);
+        r.OnFail = [&](const std::string&, const std::string&) { ++failed; };
+        center.AddTask(r);
+    }
+    ASSERT_TRUE(WaitIdle(center));
+    EXPECT_EQ(errors.load(), 4);
+    EXPECT_EQ(failed.load(), 4);
+    for (const char* f : {"x", "y", "h1", "h2"}) center.AddTask(Req(f, srv.Url(std::string("/q/") + f + ".F10"), 1, rec.Handler()));
+    ASSERT_TRUE(WaitIdle(center));
+    EXPECT_EQ(rec.Count(), 4u);
+}
+
+TEST_F(DownCenterTest, FailedTransfersNeverReachTheCompletionNorReuseEarlierBytes) {
+    srv.PutFile("f/e404.F10", Body('4'));
+    srv.PutFile("f/e500.F10", Body('5'));
+    srv.PutFile("f/cut.F10", Body('c', 5000));
+    srv.PutFile("f/stall.F10", Body('s', 5000));
+    srv.Server().SetFault("e404.F10", {.Status = 404});
+    srv.Server().SetFault("e500.F10", {.Status = 500});
+    srv.Server().SetFault("cut.F10", {.Truncate = true});
+    srv.Server().SetFault("stall.F10", {.Stall = true});
+    TDownCenter center(TDownPolicy::For(TDownVariant::Morvith), FastHttp());
+    std::atomic<int> errors{0};
+    center.SetOnError([&](const std::string&, const std::string&) { ++errors; });
+    std::mutex failMutex;
+    std::vector<std::string> failedKeys;
+    auto withFail = [&](THttpReq r) {
+        r.OnFail = [&](const std::string& code, const std::string&) {
+            std::lock_guard<std::mutex> g(failMutex);
+            failedKeys.push_back(code);
+        };
+        return r;
+    };
+    int expectedErrors = 0;
+    for (const char* bad : {"/f/e404.F10", "/f/e500.F10", "/f/cut.F10", "/f/stall.F10", "/f/missing.F10"}) {
+        // A good file first, so that a worker has earlier bytes it could wrongly hand on.
+        center.AddTask(withFail(Req("good", srv.Url("/q/a.F10"), 1, rec.Handler())));
+        ASSERT_TRUE(WaitIdle(center));
+        center.AddTask(withFail(Req("bad", srv.Url(bad), 1, rec.Handler())));
+        ASSERT_TRUE(WaitIdle(center)) << bad;
+        ++expectedErrors;
+        EXPECT_EQ(errors.load(), expectedErrors) << bad;
+    }
+    // Each failed request, and only those, heard of its own failure.
+    EXPECT_EQ(failedKeys, std::vector<std::string>(5, "bad"));
+    auto keys = rec.Keys();
+    EXPECT_EQ(std::count(keys.begin(), keys.end(), "bad"), 0);
+    EXPECT_EQ(std::count(keys.begin(), keys.end(), "good"), 5);
+}
+
+TEST_F(DownCenterTest, RetryBoundPerVariant) {
+    struct Case {
+        TDownVariant variant;
+        int failTimes;
+        bool completes;
+        int requests;
+    } cases[] = {
+        {TDownVariant::Morvith, 1, false, 1},
+        {TDownVariant::Quendal, DownCenterRetries, true, DownCenterRetries + 1},
+        {TDownVariant::Quendal, DownCenterRetries + 1, false, DownCenterRetries + 1},
+        {TDownVariant::Druvaine, DownCenterRetries, true, DownCenterRetries + 1},
+        {TDownVariant::Druvaine, 99, false, DownCenterRetries + 1},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        std::string name = "r" + std::to_string(n++) + ".F10";
+        srv.PutFile("r/" + name, Body('r'));
+        srv.Server().SetFault(name, {.Status = 503, .FailTimes = c.failTimes});
+        TDownCenter center(TDownPolicy::For(c.variant), FastHttp());
+        Recorder local;
+        center.AddTask(Req(name, srv.Url("/r/" + name), 1, local.Handler()));
+        ASSERT_TRUE(WaitFor([&] { return srv.Server().RequestCount(name) >= 1; }));
+        ASSERT_TRUE(WaitIdle(center));
+        EXPECT_EQ(local.Count(), c.completes ? 1u : 0u) << name;
+        EXPECT_EQ(srv.Server().RequestCount(name), c.requests) << name;
+    }
+}
+
+TEST_F(DownCenterTest, ThreeTransfersAtOnceAndNoMore) {
+    TDownCenter center(TDownPolicy::For(TDownVariant::Morvith), FastHttp());
+    for (const char* f : {"a", "b", "c", "d"}) {
+        srv.Server().SetFault(std::string(f) + ".F10", {.Hold = true});
+        center.AddTask(Req(f, srv.Url(std::string("/q/") + f + ".F10"), 1, rec.Handler()));
+    }
+    ASSERT_TRUE(srv.Server().WaitHeld(3));
+    // The fourth stays queued while three are in transfer.
+    EXPECT_EQ(center.Tasks().Count(), 1u);
+    EXPECT_EQ(center.ActiveCount(), 3);
+    EXPECT_EQ(srv.Server().InFlight(), 3);
+    srv.Server().ReleaseAll();
+    ASSERT_TRUE(WaitIdle(center));
+    EXPECT_EQ(rec.Count(), 4u);
+    EXPECT_EQ(srv.Server().MaxInFlight(), 3);
+}
+
+TEST_F(DownCenterTest, TimeQueryPerVariant) {
+    TDownCenter morvith(TDownPolicy::For(TDownVariant::Morvith), FastHttp());
+    TDownCenter druvaine(TDownPolicy::For(TDownVariant::Druvaine), FastHttp());
+    morvith.AddTask(Req("a", srv.Url("/q/a.F10"), 1, rec.Handler()));
+    druvaine.AddTask(Req("b", srv.Url("/q/b.F10"), 1, rec.Handler()));
+    ASSERT_TRUE(WaitIdle(morvith));
+    ASSERT_TRUE(WaitIdle(druvaine));
+    ASSERT_TRUE(WaitFor([&] { return rec.Count() == 2; }));
+    std::map<std::string, std::string> seen;
+    for (auto& t : srv.Server().RequestLog()) seen[t.substr(0, 8)] = t;
+    EXPECT_EQ(seen["/q/a.F10"].rfind("/q/a.F10?time=", 0), 0u);
+    EXPECT_EQ(seen["/q/b.F10"], "/q/b.F10");
+    EXPECT_EQ(morvith.FullURL("http://h/x.F10?v=1").rfind("http://h/x.F10?v=1&time=", 0), 0u);
+}
+
+TEST_F(DownCenterTest, DestroyingTheCenterAbortsRunningTransfersAndJoins) {
+    std::atomic<int> calls{0};
+    {
+        TDownCenter center(TDownPolicy::For(TDownVariant::Morvith), FastHttp());
+        srv.Server().SetFault("a.F10", {.Hold = true});
+        srv.Server().SetFault("b.F10", {.Stall = true});
+        center.AddTask(Req("a", srv.Url("/q/a.F10"), 1, [&](const std::string&, TMemoryStream&) { ++calls; }));
+        center.AddTask(Req("b", srv.Url("/q/b.F10"), 0, [&](const std::string&, TMemoryStream&) { ++calls; }));
+        ASSERT_TRUE(srv.Server().WaitHeld(1));
+        ASSERT_TRUE(WaitFor([&] { return srv.Server().RequestCount("b.F10") == 1; }));
+    }
+    srv.Server().ReleaseAll();
+    EXPECT_EQ(calls.load(), 0);
+}
+
+TEST_F(DownCenterTest, RequestWithDeadTargetIsNotCompleted) {
+    TDownCenter center(TDownPolicy::For(TDownVariant::Morvith), FastHttp());
+    struct Target {
+        std::atomic<int>* calls;
+    };
+    std::atomic<int> calls{0};
+    auto target = std::make_shared<Target>(Target{&calls});
+    srv.Server().SetFault("a.F10", {.Hold = true});
+    THttpReq r = Req("a", srv.Url("/q/a.F10"), 1, nullptr);
+    Target* raw = target.get();
+    r.OnDone = [raw](const std::string&, TMemoryStream&) { ++*raw->calls; };
+    r.OnFail = [raw](const std::string&, const std::string&) { ++*raw->calls; };
+    r.SetTarget(target);
+    center.AddTask(r);
+    r.OnDone = nullptr;
+    ASSERT_TRUE(srv.Server().WaitHeld(1));
+    target.reset();  // dies while its transfer is in flight
+    srv.Server().ReleaseAll();
+    ASSERT_TRUE(WaitIdle(center));
+    EXPECT_EQ(calls.load(), 0);
+}
+
+TEST(DownCenterLifetime, HeldCentersEndWithTheirLastHolder) {
+    int before = RunningDownWorkers();
+    SetDownCenterVariant(TDownVariant::Quendal);
+    auto a = GetDownCenter();
+    auto b = GetDownCenter();
+    EXPECT_EQ(a.get(), b.get());
+    EXPECT_EQ(RunningDownWorkers(), before + DownWorkerCount);
+    FreeDownCenter(a);
+    EXPECT_EQ(a, nullptr);
+    // Closing one holder does not end the downloads of another.
+    EXPECT_EQ(RunningDownWorkers(), before + DownWorkerCount);
+    FreeDownCenter(b);
+    EXPECT_EQ(RunningDownWorkers(), before);
+    auto c = GetDownCenter();
+    EXPECT_EQ(c->Policy().Variant, TDownVariant::Quendal);
+    FreeDownCenter(c);
+    EXPECT_EQ(RunningDownWorkers(), before);
+    SetDownCenterVariant(TDownVariant::Morvith);
+    auto m1 = GetDownCenter();
+    const TDownCenter* first = m1.get();
+    // Morvith's center may have been made by an earlier test of this process: counted from here.
+    const int withMorvith = RunningDownWorkers();
+    FreeDownCenter(m1);
+    auto m2 = GetDownCenter();
+    // Morvith's center lives on: the same center, its workers still running.
+    EXPECT_EQ(m2.get(), first);
+    EXPECT_EQ(RunningDownWorkers(), withMorvith);
+    EXPECT_EQ(m2->Policy().Variant, TDownVariant::Morvith);
+}
+
+TEST(DownCenterLifetime, LastHolderReleasedInsideACompletion) {
+    LoopbackServer srv;
+    srv.PutFile("a.F10", Body('a'));
+    int before = RunningDownWorkers();
+    auto holder = std::make_shared<std::shared_ptr<TDownCenter>>(std::make_shared<TDownCenter>(TDownPolicy::For(TDownVariant::Druvaine), FastHttp()));
+    std::atomic<bool> done{false};
+    THttpReq r = Req("a", srv.Url("/a.F10"), 1, nullptr);
+    std::weak_ptr<std::shared_ptr<TDownCenter>> weakHolder = holder;
+    r.OnDone = [holder, &done](const std::string&, TMemoryStream&) {
+        // The center's last reference goes on its own worker.
+        holder->reset();
+        done = true;
+    };
+    (*holder)->AddTask(r);
+    r.OnDone = nullptr;
+    holder.reset();
+    ASSERT_TRUE(WaitFor([&] { return done.load(); }));
+    EXPECT_TRUE(WaitFor([&] { return RunningDownWorkers() == before; }));
+}
+
+namespace {
+
+std::set<std::string> ThreadIds() {
+    std::set<std::string> ids;
+    for (auto& e : std::filesystem::directory_iterator("/proc/self/task")) ids.insert(e.path().filename().string());
+    return ids;
+}
+
+long VoluntarySwitches(const std::string& tid) {
+    std::ifstream f("/proc/self/task/" + tid + "/status");
+    std::string line;
+    while (std::getline(f, line))
+        if (line.rfind("voluntary_ctxt_switches:", 0) == 0) return std::stol(line.substr(24));
+    return -1;
+}
+
+}  // namespace
+
+TEST(DownCenterIdle, WorkersRunAtIdlePriorityAndSleepWithoutWaking) {
+    auto before = ThreadIds();
+    TDownCenter center(TDownPolicy::For(TDownVariant::Morvith), FastHttp());
+    std::vector<std::string> workers;
+    ASSERT_TRUE(WaitFor([&] {
+        workers.clear();
+        for (auto& id : ThreadIds())
+            if (!before.count(id)) workers.push_back(id);
+        return workers.size() == size_t(DownWorkerCount) &&
+               std::all_of(workers.begin(), workers.end(), [](const std::string& t) { return sched_getscheduler(std::stoi(t)) == SCHED_IDLE; });
+    }));
+    // Let them reach their wait (idle-priority threads may be starved for a while on a busy
+    // machine: wait until their switch counts stand still), then watch them for longer than a
+    // polling period would be.
+    auto counts = [&] {
+        std::vector<long> c;
+        for (auto& t : workers) c.push_back(VoluntarySwitches(t));
+        return c;
+    };
+    std::vector<long> first = counts();
+    for (int i = 0; i < 100; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        auto now = counts();
+        if (now == first) break;
+        first = now;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    for (size_t i = 0; i < workers.size(); ++i) EXPECT_EQ(VoluntarySwitches(workers[i]), first[i]) << "worker " << workers[i] << " woke while idle";
+}

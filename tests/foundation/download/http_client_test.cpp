@@ -1,0 +1,199 @@
+// The HTTP layer against the loopback server: whole bodies only, errors never look like data.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <thread>
+
+#include "base/AtomicFile.h"
+#include "DownloadTestUtil.h"
+#include "download/HttpClient.h"
+#include "base/IniFile.h"
+#include "LoopbackServer.h"
+
+namespace {
+
+std::vector<uint8_t> Bytes(size_t n, uint8_t seed) {
+    std::vector<uint8_t> v(n);
+    for (size_t i = 0; i < n; ++i) v[i] = static_cast<uint8_t>(seed + i * 7);
+    return v;
+}
+
+}  // namespace
+
+TEST(HttpClient, FetchesWholeBodyAndMatchesPathsWithoutCaseIgnoringQuery) {
+    LoopbackServer srv;
+    auto body = Bytes(100000, 3);
+    srv.PutFile("F10DATA/XFile/Fund/JJGK/000001/000001_General.F10", body);
+    std::vector<uint8_t> got;
+    THttpResult r = HttpGet(srv.Url("/F10DATA/XFile/fund/jjgk/000001/000001_general.F10?time=12345"), got, FastHttp());
+    ASSERT_TRUE(r.Ok) << r.Error;
+    EXPECT_EQ(r.Status, 200);
+    EXPECT_EQ(got, body);
+}
+
+TEST(HttpClient, FailuresYieldNoBody) {
+    LoopbackServer srv;
+    auto body = Bytes(4000, 9);
+    srv.PutFile("a/e404.F10", body);
+    srv.PutFile("a/e500.F10", body);
+    srv.PutFile("a/cut.F10", body);
+    srv.PutFile("a/stall.F10", body);
+    srv.Server().SetFault("e404.F10", {.Status = 404});
+    srv.Server().SetFault("e500.F10", {.Status = 500});
+    srv.Server().SetFault("cut.F10", {.Truncate = true});
+    srv.Server().SetFault("stall.F10", {.Stall = true});
+    struct Case {
+        const char* path;
+        long status;
+    } cases[] = {{"/a/e404.F10", 404}, {"/a/e500.F10", 500}, {"/a/cut.F10", 200}, {"/a/stall.F10", 200}, {"/a/missing.F10", 404}};
+    for (const auto& c : cases) {
+        std::vector<uint8_t> got = {1, 2, 3};
+        THttpResult r = HttpGet(srv.Url(c.path), got, FastHttp());
+        EXPECT_FALSE(r.Ok) << c.path;
+        EXPECT_TRUE(got.empty()) << c.path;
+        EXPECT_EQ(r.Status, c.status) << c.path;
+    }
+}
+
+TEST(HttpClient, RefusesAnythingButHttpAndHttps) {
+    TempFolder tmp;
+    WriteFileAtomic(tmp.Path() + "secret.txt", std::vector<uint8_t>{'x'});
+    for (std::string url : {"file://" + tmp.Path() + "secret.txt", std::string("ftp://127.0.0.1/x"),
+                            std::string("Fund/FQR/000001/a.F10"), std::string("http:///nohost"), std::string("")}) {
+        std::vector<uint8_t> got;
+        EXPECT_FALSE(HttpGet(url, got).Ok) << url;
+        EXPECT_TRUE(got.empty());
+    }
+    EXPECT_TRUE(IsHttpUrl("HTTP://127.0.0.1:1/x"));
+    EXPECT_TRUE(IsHttpUrl("https://example.invalid/"));
+}
+
+TEST(HttpClient, SizeCapAndAbort) {
+    LoopbackServer srv;
+    srv.PutFile("big.bin", Bytes(200000, 1));
+    THttpOptions o = FastHttp();
+    o.MaxBytes = 1000;
+    std::vector<uint8_t> got;
+    EXPECT_FALSE(HttpGet(srv.Url("/big.bin"), got, o).Ok);
+    EXPECT_TRUE(got.empty());
+
+    // A held answer ends as soon as the abort flag is set from another thread.
+    srv.Server().SetFault("big.bin", {.Hold = true});
+    std::atomic<bool> abort{false};
+    THttpOptions a = FastHttp();
+    a.LowSpeedSeconds = 600;
+    a.Abort = &abort;
+    THttpResult result;
+    std::thread t([&] { result = HttpGet(srv.Url("/big.bin"), got, a); });
+    ASSERT_TRUE(srv.Server().WaitHeld(1));
+    abort = true;
+    t.join();
+    EXPECT_FALSE(result.Ok);
+    EXPECT_EQ(result.Error, "aborted");
+    srv.Server().ReleaseAll();
+}
+
+TEST(HttpClient, DownloadToFileReplacesOnlyOnSuccess) {
+    LoopbackServer srv;
+    TempFolder tmp;
+    auto good = Bytes(5000, 5);
+    srv.PutFile("f/good.F10", good);
+    srv.PutFile("f/cut.F10", Bytes(5000, 6));
+    srv.Server().SetFault("cut.F10", {.Truncate = true});
+    std::string target = tmp.Path() + "sub/file.F10";
+    ASSERT_TRUE(HttpDownloadToFile(srv.Url("/f/good.F10"), target, FastHttp()).Ok);
+    EXPECT_FALSE(HttpDownloadToFile(srv.Url("/f/cut.F10"), target, FastHttp()).Ok);
+    EXPECT_FALSE(HttpDownloadToFile(srv.Url("/f/none.F10"), target, FastHttp()).Ok);
+    std::vector<uint8_t> onDisk;
+    ASSERT_TRUE(ReadWholeFile(target, onDisk));
+    EXPECT_EQ(onDisk, good);
+    // No temporary file stays behind.
+    int files = 0;
+    for (auto& e : std::filesystem::directory_iterator(tmp.Path() + "sub")) (void)e, ++files;
+    EXPECT_EQ(files, 1);
+}
+
+TEST(HttpClient, ProxySettingsMapping) {
+    TempFolder tmp;
+    struct Case {
+        const char* ini;
+        bool active;
+        int type;
+        const char* addr;
+        int port;
+        const char* user;
+    } cases[] = {
+        {"[Proxy]\nProxyActive=1\nProxyType= Http \nProxyAddr= 10.0.0.1 \nProxyPort=8080\nProxyUserName= u \nProxyPassword= p \n",
+         true, 0, "10.0.0.1", 8080, "u"},
+        {"[proxy]\nproxyactive=1\nProxyType=Socks4\nProxyAddr=h\nProxyPort=1080\n", true, 1, "h", 1080, ""},
+        {"[Proxy]\nProxyActive=1\nProxyType=Socks5\nProxyAddr=h\nProxyPort=x\n", true, 3, "h", 0, ""},
+        // Exact case of the type text; another text sets no type.
+        {"[Proxy]\nProxyActive=1\nProxyType=http\nProxyAddr=h\n", true, -1, "h", 0, ""},
+        // Only 1 switches the proxy on; anything else leaves the rest unread.
+        {"[Proxy]\nProxyActive=2\nProxyType=Http\nProxyAddr=h\n", false, -1, "", 0, ""},
+        {"[Server]\nHost=http://127.0.0.1:1\n", false, -1, "", 0, ""},
+    };
+    for (const auto& c : cases) {
+        std::string ini = tmp.Path() + "config.ini";
+        std::string text = c.ini;
+        ASSERT_TRUE(WriteFileAtomic(ini, text.data(), text.size()));
+        THttpProxy p = ReadProxySettings(ini);
+        EXPECT_EQ(p.Active, c.active) << c.ini;
+        EXPECT_EQ(p.Type, c.type) << c.ini;
+        EXPECT_EQ(p.Addr, c.addr) << c.ini;
+        EXPECT_EQ(p.Port, c.port) << c.ini;
+        EXPECT_EQ(p.UserName, c.user) << c.ini;
+    }
+    EXPECT_FALSE(ReadProxySettings(tmp.Path() + "missing.ini").Active);
+}
+
+TEST(IniFile, SectionsKeysAndValues) {
+    TIniFile ini;
+    ini.LoadFromText("\xEF\xBB\xBF; comment\r\n[Server]\r\nHost = http://a:1 \r\nHost=second\r\n[Other]\nN= 42 \nBad=4x\n");
+    EXPECT_EQ(TrimText(ini.ReadString("server", "HOST")), "http://a:1");
+    EXPECT_EQ(ini.ReadInteger("Other", "N", -1), 42);
+    EXPECT_EQ(ini.ReadInteger("Other", "Bad", -1), -1);
+    EXPECT_EQ(ini.ReadString("Other", "Missing", "d"), "d");
+    EXPECT_FALSE(ini.HasKey("Server", "N"));
+}
+
+// A server that keeps trickling bytes (fast enough for the stall limit) is cut off by the overall
+// deadline, and the transfer fails with no body and no file.
+TEST(HttpClient, OverallDeadlineEndsATricklingTransfer) {
+    LoopbackServer srv;
+    TempFolder tmp;
+    srv.PutFile("slow/trickle.F10", Bytes(2000, 4));
+    srv.Server().SetFault("trickle.F10", {.TrickleMs = 20});
+    THttpOptions o = FastHttp();
+    o.LowSpeedSeconds = 600;
+    o.DeadlineMs = 400;
+    std::vector<uint8_t> got = {9};
+    THttpResult r = HttpGet(srv.Url("/slow/trickle.F10"), got, o);
+    EXPECT_FALSE(r.Ok);
+    EXPECT_EQ(r.Error, "deadline passed");
+    EXPECT_TRUE(got.empty());
+    EXPECT_FALSE(HttpDownloadToFile(srv.Url("/slow/trickle.F10"), tmp.Path() + "t.F10", o).Ok);
+    EXPECT_FALSE(FileExists(tmp.Path() + "t.F10"));
+    EXPECT_TRUE(std::filesystem::is_empty(tmp.Path()));
+}
+
+TEST(HttpClient, DeadlineFollowsTheSizeCap) {
+    struct Case {
+        size_t maxBytes;
+        long deadlineMs;
+        long expect;
+    } cases[] = {
+        {64u << 20, 0, 30000 + 1024 * 1000},   // the data-file cap: about 17.5 minutes
+        {1u << 20, 0, 30000 + 16 * 1000},
+        {0, 0, 30000},
+        {32 * 1024, 0, 30500},
+        {64u << 20, 1234, 1234},               // an explicit deadline wins
+    };
+    for (const Case& c : cases) {
+        THttpOptions o;
+        o.MaxBytes = c.maxBytes;
+        o.DeadlineMs = c.deadlineMs;
+        EXPECT_EQ(HttpDeadlineMs(o), c.expect) << c.maxBytes;
+    }
+}

@@ -1,0 +1,418 @@
+// The screening dialog with the loopback data server: the no-data message until both tables are
+// in, reading the combos, conditions that stay in force until "清除重选", the result grid, and
+// the append to the watched funds through the lock. Also the plug-in entry through the real
+// launcher: the library is loaded from the program folder, and no thread of it outlives the call.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <QTextEdit>
+#include <QTimer>
+#include <QTreeView>
+
+#include <chrono>
+#include <condition_variable>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "ItemViewFit.h"
+#include "base/AtomicFile.h"
+#include "base/GbkCodec.h"
+#include "LoopbackServer.h"
+#include "SelkiranFixture.h"
+#include "ServiceRecorders.h"
+#include "base/TMemoryStream.h"
+#include "frmChooseFund.h"
+#include "frmJjpjHelp.h"
+#include "records/uAttention.h"
+#include "uChooseResultModel.h"
+#include "base/uCommonFuncs.h"
+#include "base/uFileLock.h"
+#include "LoadedLibraries.h"
+#include "uPluginLauncher.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<TestFund> Market() {
+    const float week[6] = {5, -1, 9, 3, 7, 1234.5f};
+    const int32_t stars[6] = {5, 0, 4, 3, 2, 1};
+    std::vector<TestFund> v;
+    for (int i = 0; i < 6; ++i) {
+        TestFund f;
+        f.Code = "11000" + std::to_string(i + 1);
+        f.Name = "基金" + std::to_string(i + 1);
+        f.Growth[0] = week[i];
+        f.Growth[1] = float(i);
+        f.Stars = stars[i];
+        for (int k = 0; k < 16; ++k) f.Levels[k] = (i + k) % 6;
+        v.push_back(f);
+    }
+    return v;
+}
+
+std::vector<TestFund> GbkNames(std::vector<TestFund> v) {
+    for (TestFund& f : v) f.Name = Utf8ToGbk(f.Name);
+    return v;
+}
+
+struct ServedMarket {
+    LoopbackServer srv;
+    TempFolder home;
+    explicit ServedMarket(bool writeConfig = true) {
+        srv.PutPacked("F10DATA/XFile/Fund/SSJJCP/101030/101030_1000.F10", ReturnsPayload(GbkNames(Market())));
+        srv.PutPacked("F10DATA/XFile/Fund/SSJJPJ/101040/101040_1000.F10", RatingsPayload(GbkNames(Market())));
+        fs::create_directories(home.Path() + "Data/Account");
+        fs::create_directories(home.Path() + "System");
+        if (writeConfig) std::ofstream(home.Path() + "System/config.ini") << "[Server]\nHost=" << srv.BaseUrl() << "\n";
+    }
+};
+
+class ChooseDialog : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetProgramFolder(market.home.Path());
+        MessageService::setCurrent(&messages);
+    }
+    void TearDown() override {
+        MessageService::setCurrent(nullptr);
+        SetProgramFolder("");
+    }
+    bool WaitLoaded(TChooseFund& dlg) {
+        for (int i = 0; i < 2000 && !dlg.DownThread()->Finished(); ++i) QTest::qWait(10);
+        return dlg.DownThread()->Finished();
+    }
+    QStringList Column(TChooseFund& dlg, int column) {
+        QStringList out;
+        auto* m = dlg.ResultModel();
+        for (int r = 0; r < m->rowCount(); ++r) out << m->index(r, column).data().toString();
+        return out;
+    }
+    ServedMarket market;
+    RecordingMessageService messages;
+};
+
+}  // namespace
+
+TEST_F(ChooseDialog, NoDataMessageUntilBothTablesAreIn) {
+    market.srv.Server().SetFault("101040_1000.F10", {.Hold = true});
+    TChooseFund dlg;
+    dlg.InitChooseFund();
+    dlg.CheckBox(1)->setChecked(true);
+    ASSERT_TRUE(market.srv.Server().WaitHeld(1));
+    dlg.ExecuteChoose->click();   // returns maybe in, ratings held: refused
+    ASSERT_EQ(messages.entries.size(), 1);
+    EXPECT_EQ(messages.entries[0].caption, QStringLiteral("提示"));
+    EXPECT_EQ(messages.entries[0].text, QString::fromUtf8(ChooseNoDataMessage));
+    EXPECT_EQ(messages.entries[0].icon, MessageService::Icon::Information);
+    EXPECT_EQ(dlg.ResultModel()->rowCount(), 0);
+    EXPECT_EQ(dlg.Screening().Conditions[1].Active, 0);   // nothing else changed
+
+    market.srv.Server().ReleaseAll();
+    ASSERT_TRUE(WaitLoaded(dlg));
+    dlg.ExecuteChoose->click();
+    EXPECT_EQ(messages.entries.size(), 1);
+    EXPECT_EQ(Column(dlg, 0), QStringList({"110006", "110003", "110005", "110001", "110004", "110002"}));
+    EXPECT_EQ(Column(dlg, 1).first(), QStringLiteral("基金6"));
+    EXPECT_EQ(Column(dlg, 2).first(), QStringLiteral("1,234.50%"));
+    EXPECT_TRUE(dlg.ExecuteChoose->isEnabled());
+    EXPECT_EQ(dlg.ProgressBar1->maximum(), 2000);
+    EXPECT_EQ(dlg.ProgressBar1->value(), 2000);
+}
+
+TEST_F(ChooseDialog, CombosConditionsInForceAndReset) {
+    TChooseFund dlg;
+    // The form's texts before the lists are filled, then the lists around them.
+    EXPECT_EQ(dlg.RankBox(1)->currentText(), QStringLiteral("   前 50 名"));
+    EXPECT_EQ(dlg.RankBox(7)->currentText(), QStringLiteral("前50名"));
+    EXPECT_EQ(dlg.GradeBox(7)->currentText(), QStringLiteral("三星"));
+    EXPECT_EQ(dlg.GradeBox(23)->currentText(), QStringLiteral("三级"));
+    EXPECT_EQ(dlg.GradeBox(1), nullptr);
+    dlg.InitChooseFund();
+    ASSERT_TRUE(WaitLoaded(dlg));
+    EXPECT_EQ(dlg.RankBox(1)->count(), 5);
+    EXPECT_EQ(dlg.RankBox(1)->itemText(0), QStringLiteral("   前 10 名"));
+    EXPECT_EQ(dlg.GradeBox(7)->itemText(0), QStringLiteral("五星"));
+    EXPECT_EQ(dlg.GradeBox(8)->itemText(4), QStringLiteral("五级"));
+    EXPECT_EQ(dlg.RankBox(1)->currentText(), QStringLiteral("   前 50 名"));   // the lists leave the text
+    for (int c = 2; c < TChooseResultModel::ColumnCount; ++c) EXPECT_TRUE(dlg.TLInfo_Choose->isColumnHidden(c));
+    EXPECT_EQ(dlg.TLInfo_Choose->columnWidth(0), 60);
+    EXPECT_NE(dlg.findChild<QCheckBox*>("LipperCheck16"), nullptr);
+    EXPECT_NE(dlg.findChild<QComboBox*>("LipperGrade16"), nullptr);
+    EXPECT_NE(dlg.findChild<QComboBox*>("ProfitRank6"), nullptr);
+
+    // Week growth with a typed text that is no choice (top 50), stars with a Lipper-style grade.
+    dlg.CheckBox(1)->setChecked(true);
+    dlg.RankBox(1)->setEditText(QStringLiteral("前30名"));
+    dlg.CheckBox(7)->setChecked(true);
+    dlg.GradeBox(7)->setEditText(QStringLiteral("三级"));
+    dlg.GradeBox(8)->setEditText(QStringLiteral("差"));   // not ticked: left alone
+    dlg.ExecuteChoose->click();
+    EXPECT_EQ(dlg.RankBox(1)->currentText(), QStringLiteral("   前 50 名"));
+    EXPECT_EQ(dlg.Screening().Conditions[1].TopN, 50);
+    EXPECT_EQ(dlg.GradeBox(7)->currentText(), QStringLiteral("三级"));
+    EXPECT_EQ(dlg.Screening().Conditions[7].Grade, 3);
+    EXPECT_EQ(dlg.GradeBox(8)->currentText(), QStringLiteral("差"));
+    EXPECT_EQ(Column(dlg, 0), QStringList({"110001", "110003", "110004"}));   // Morningstar order
+    EXPECT_EQ(Column(dlg, 2), QStringList({"5.00%", "9.00%", "3.00%"}));
+    EXPECT_EQ(Column(dlg, 8), QStringList({"5", "4", "3"}));
+    EXPECT_FALSE(dlg.TLInfo_Choose->isColumnHidden(2));
+    EXPECT_FALSE(dlg.TLInfo_Choose->isColumnHidden(8));
+    EXPECT_TRUE(dlg.TLInfo_Choose->isColumnHidden(3));
+    EXPECT_EQ(dlg.ResultModel()->headerData(8, Qt::Horizontal).toString(), QStringLiteral("晨星(国际)标准评级"));
+    EXPECT_FALSE(dlg.CheckBox(7)->font().bold());
+    ExpectFiguresWhole(&dlg);
+
+    // Unticked, the conditions still apply until "清除重选"; a re-tick re-reads the combos.
+    dlg.CheckBox(1)->setChecked(false);
+    dlg.ExecuteChoose->click();
+    EXPECT_EQ(Column(dlg, 0), QStringList({"110001", "110003", "110004"}));
+    dlg.CheckBox(7)->setChecked(false);
+    dlg.GradeBox(7)->setCurrentIndex(0);   // 五星
+    dlg.ExecuteChoose->click();
+    EXPECT_EQ(Column(dlg, 0), QStringList({"110001", "110003", "110004"}));   // box 7 unticked: not re-read
+    dlg.CheckBox(7)->setChecked(true);
+    dlg.ExecuteChoose->click();
+    EXPECT_EQ(Column(dlg, 0), QStringList({"110001"}));
+
+    dlg.NextChoose->click();
+    EXPECT_EQ(dlg.ResultModel()->rowCount(), 0);
+    EXPECT_FALSE(dlg.CheckBox(7)->isChecked());
+    EXPECT_EQ(dlg.GradeBox(7)->currentText(), QStringLiteral("三星"));
+    EXPECT_EQ(dlg.GradeBox(8)->currentText(), QStringLiteral("三级"));
+    EXPECT_EQ(dlg.RankBox(1)->count(), 5);
+    EXPECT_EQ(dlg.ProgressBar1->value(), 0);
+    EXPECT_TRUE(dlg.TLInfo_Choose->isColumnHidden(8));
+    EXPECT_TRUE(dlg.NextChoose->isEnabled());
+    EXPECT_FALSE(dlg.Screening().AnyActive());
+    dlg.ExecuteChoose->click();   // nothing in force: nothing happens
+    EXPECT_EQ(dlg.ResultModel()->rowCount(), 0);
+    EXPECT_TRUE(dlg.ExecuteChoose->isEnabled());
+    EXPECT_TRUE(messages.entries.isEmpty());
+}
+
+namespace {
+TAttentionFile ReadWatched(const std::string& file) {
+    TAttentionFile f;
+    LoadAttentionFile(file, f);
+    return f;
+}
+void WriteWatched(const std::string& file, const std::vector<std::pair<std::string, std::string>>& funds) {
+    TAttentionFile f;
+    for (const auto& [c, n] : funds) f.Records.push_back(TMySelfFund::Make(c, n));
+    const std::vector<uint8_t> payload = WriteAttentionPayload(f);
+    ASSERT_TRUE(SavePackedFile(file, TMemoryStream(payload.data(), payload.size())));
+}
+}  // namespace
+
+TEST_F(ChooseDialog, DoubleClickAddsTheFundToTheWatchedFundsUnderTheLock) {
+    TChooseFund dlg;
+    dlg.InitChooseFund();
+    ASSERT_TRUE(WaitLoaded(dlg));
+    dlg.CheckBox(7)->setChecked(true);
+    dlg.ExecuteChoose->click();
+    ASSERT_EQ(Column(dlg, 0), QStringList({"110001", "110003", "110004"}));
+    const std::string file = AttentionFileName();
+
+    // No row selected: nothing asked.
+    dlg.TLInfo_ChooseDblClick();
+    EXPECT_TRUE(messages.entries.isEmpty());
+
+    // The user says no: nothing written.
+    dlg.TLInfo_Choose->setCurrentIndex(dlg.ResultModel()->index(1, 0));
+    messages.answer = false;
+    dlg.TLInfo_ChooseDblClick();
+    ASSERT_EQ(messages.entries.size(), 1);
+    EXPECT_TRUE(messages.entries[0].isQuestion);
+    EXPECT_EQ(messages.entries[0].caption, QStringLiteral("提示"));
+    EXPECT_EQ(messages.entries[0].text, QStringLiteral("您确定要将基金3(110003)加入<我所关注基金>列表中？"));
+    EXPECT_FALSE(FileExists(file));
+
+    // Another program holds the lock and writes its own fund meanwhile; the dialog waits, re-reads
+    // and keeps that fund.
+    WriteWatched(file, {{"000001", "A"}});
+    std::mutex m;
+    std::condition_variable cv;
+    bool locked = false;
+    std::thread other([&] {
+        TFileLock lock(LockFileNameFor(file));
+        {
+            std::lock_guard<std::mutex> g(m);
+            locked = lock.Locked();
+        }
+        cv.notify_all();
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        WriteWatched(file, {{"000001", "A"}, {"000002", "B"}});
+    });
+    {
+        std::unique_lock<std::mutex> g(m);
+        cv.wait(g, [&] { return locked; });
+    }
+    messages.answer = true;
+    dlg.TLInfo_ChooseDblClick();
+    other.join();
+    TAttentionFile watched = ReadWatched(file);
+    ASSERT_EQ(watched.Records.size(), 3u);
+    EXPECT_EQ(watched.Records[1].Code(), "000002");
+    EXPECT_EQ(watched.Records[2].Code(), "110003");
+    EXPECT_EQ(watched.Records[2].Name(), "基金3");
+
+    // Already watched: the message, and the file as it was.
+    std::vector<uint8_t> before, after;
+    ReadWholeFile(file, before);
+    messages.entries.clear();
+    dlg.TLInfo_ChooseDblClick();
+    ASSERT_EQ(messages.entries.size(), 2);
+    EXPECT_FALSE(messages.entries[1].isQuestion);
+    EXPECT_EQ(messages.entries[1].text, QStringLiteral("目前该基金已存在于我所关注的基金项目中!"));
+    ReadWholeFile(file, after);
+    EXPECT_EQ(before, after);
+
+    // A file that does not unpack: the error report, nothing written.
+    ASSERT_TRUE(WriteFileAtomic(file, std::vector<uint8_t>{9, 9, 9}));
+    messages.entries.clear();
+    dlg.TLInfo_Choose->setCurrentIndex(dlg.ResultModel()->index(0, 0));
+    dlg.TLInfo_ChooseDblClick();
+    ASSERT_EQ(messages.entries.size(), 2);
+    EXPECT_EQ(messages.entries[1].icon, MessageService::Icon::Error);
+    ReadWholeFile(file, after);
+    EXPECT_EQ(after, std::vector<uint8_t>({9, 9, 9}));
+}
+
+TEST_F(ChooseDialog, HelpLinkShowsTheHelpWindow) {
+    TChooseFund dlg;
+    QString title;
+    int lines = 0;
+    QTimer::singleShot(0, [&] {
+        auto* help = qobject_cast<TJjpjHelp*>(QApplication::activeModalWidget());
+        ASSERT_NE(help, nullptr);
+        title = help->windowTitle();
+        lines = help->RzRichEdit1->document()->blockCount();
+        help->RzBitBtn6->click();
+    });
+    QTest::mouseClick(dlg.pnlTop, Qt::LeftButton);
+    EXPECT_EQ(title, QStringLiteral("选基平台使用帮助"));
+    EXPECT_EQ(lines, 39);
+}
+
+// ---- The entry, loaded as the hosts load it ----
+
+namespace {
+int PluginThreads() {
+    int n = 0;
+    for (const auto& e : fs::directory_iterator("/proc/self/task")) {
+        std::ifstream comm(e.path() / "comm");
+        std::string name;
+        std::getline(comm, name);
+        n += name == THttpThread::ThreadName();
+    }
+    return n;
+}
+}  // namespace
+
+TEST(ChooseEntry, LoadedLibraryShowsTheDialogAndLeavesNoThreadBehind) {
+    ASSERT_TRUE(FileExists(PluginFileName("Selkiran"))) << PluginFileName("Selkiran");
+    ServedMarket market;
+    // The library has its own copy of the folder helpers: it finds the program folder as a host
+    // would, here through the environment.
+    setenv("TIRROWAN_HOME", market.home.Path().c_str(), 1);
+    market.srv.Server().SetFault("101030_1000.F10", {.Hold = true});
+    for (int call = 0; call < 2; ++call) {
+        SCOPED_TRACE(call);
+        int threadsWhileOpen = -1;
+        QString title;
+        bool held = false;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            QWidget* w = QApplication::activeModalWidget();
+            if (!w || w->objectName() != QStringLiteral("ChooseFund")) return;
+            // Wait for this call's request of the returns file, which the server holds.
+            if (market.srv.Server().RequestCount("101030_1000.F10") < call + 1) return;
+            poll.stop();
+            title = OwnCopy(w->windowTitle());   // the library goes after the call
+            held = market.srv.Server().HeldCount() >= 1;
+            threadsWhileOpen = PluginThreads();
+            static_cast<QDialog*>(w)->reject();   // closed while the download still hangs
+        });
+        poll.start(20);
+        // Selkiran ignores the kind and takes null texts; any kind shows the dialog.
+        EXPECT_TRUE(ShowPluginMainFrm("Selkiran", call == 0 ? 1 : 0, nullptr, call == 0 ? nullptr : "x"));
+        EXPECT_EQ(title, QStringLiteral("为您精选优质基金助一臂之力（选基数据由晨星国际与理柏中国提供）"));
+        EXPECT_TRUE(held);
+        EXPECT_EQ(threadsWhileOpen, 1);
+        EXPECT_EQ(PluginThreads(), 0);   // joined before ShowMainFrm returned
+    }
+    EXPECT_EQ(market.srv.Server().RequestCount("101040_1000.F10"), 0);
+    market.srv.Server().ReleaseAll();
+    unsetenv("TIRROWAN_HOME");
+}
+
+TEST(ChooseEntry, TheLibraryIsUnmappedOnceTheCallReturns) {
+    EXPECT_EQ(GnuUniqueSymbols(PluginFileName("Selkiran")), std::vector<std::string>());
+    ServedMarket market;
+    setenv("TIRROWAN_HOME", market.home.Path().c_str(), 1);
+    for (int call = 0; call < 2; ++call) {
+        SCOPED_TRACE(call);
+        // A whole screening each time: the grid shows rows, painted with their alignments.
+        int rows = 0;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            QWidget* w = QApplication::activeModalWidget();
+            if (auto* box = qobject_cast<QMessageBox*>(w)) {
+                box->accept();   // "no data yet": the tables are still on their way
+                return;
+            }
+            if (!w || w->objectName() != QStringLiteral("ChooseFund")) return;
+            auto* grid = w->findChild<QTreeView*>(QStringLiteral("TLInfo_Choose"));
+            if (grid && grid->model()->rowCount() > 0) {
+                poll.stop();
+                grid->grab();
+                rows = grid->model()->rowCount();
+                static_cast<QDialog*>(w)->reject();
+                return;
+            }
+            w->findChild<QCheckBox*>(QString::fromUtf8(ChooseCondition(1).CheckName))->setChecked(true);
+            // Clicked from the event loop: a message box it opens must see this timer again.
+            QMetaObject::invokeMethod(w->findChild<QPushButton*>(QStringLiteral("ExecuteChoose")), "click",
+                                      Qt::QueuedConnection);
+        });
+        poll.start(20);
+        EXPECT_TRUE(ShowPluginMainFrm("Selkiran", 1, "", ""));
+        EXPECT_GT(rows, 0);
+        EXPECT_FALSE(IsMapped("libSelkiran.so"));
+    }
+    unsetenv("TIRROWAN_HOME");
+}
+
+TEST(ChooseEntry, DownloadsIntoTheHostsFolders) {
+    ServedMarket market;
+    setenv("TIRROWAN_HOME", market.home.Path().c_str(), 1);
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (!w || w->objectName() != QStringLiteral("ChooseFund")) return;
+        if (market.srv.Server().RequestCount("101040_1000.F10") == 0) return;
+        poll.stop();
+        static_cast<QDialog*>(w)->reject();
+    });
+    poll.start(20);
+    EXPECT_TRUE(ShowPluginMainFrm("Selkiran", 1, "", ""));
+    EXPECT_EQ(PluginThreads(), 0);
+    // The thread was joined, so whatever it fetched is saved whole.
+    const std::string account = market.home.Path() + "Data/Account/";
+    if (FileExists(account + "101040_1000.F10")) {
+        TFundSSJJPJData p;
+        EXPECT_TRUE(LoadRatingsFile(account + "101040_1000.F10", p));
+        EXPECT_EQ(p.Count, 6);
+    }
+    EXPECT_TRUE(FileExists(account + "101030_1000.F10"));
+    unsetenv("TIRROWAN_HOME");
+}

@@ -1,0 +1,67 @@
+// Pictures of the screening dialog for a person to look at: run with TIRROWAN_SCREENSHOT_DIR set
+// (under Xvfb with the CJK fonts) and the test writes PNGs of the dialog after a run over the
+// sample data, and of its help window. Without the variable it is skipped.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPixmap>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QTreeView>
+
+#include <filesystem>
+#include <fstream>
+
+#include "ItemViewFit.h"
+#include "LoopbackServer.h"
+#include "RunTool.h"
+#include "frmChooseFund.h"
+#include "frmJjpjHelp.h"
+#include "uChooseResultModel.h"
+#include "base/uCommonFuncs.h"
+
+TEST(Screenshot, ScreeningDialog) {
+#ifndef SAMPLEDATA_PATH
+    GTEST_SKIP() << "no sample data tool";
+#else
+    const QString dir = QString::fromLocal8Bit(qgetenv("TIRROWAN_SCREENSHOT_DIR"));
+    if (dir.isEmpty()) GTEST_SKIP() << "TIRROWAN_SCREENSHOT_DIR not set";
+    TempFolder program, serverRoot;
+    ASSERT_EQ(RunTool(std::string(SAMPLEDATA_PATH) + " --server " + serverRoot.Path() + " --program " + program.Path()).exitCode, 0);
+    LoopbackServer server(serverRoot.Path());
+    std::filesystem::create_directories(program.Path() + "System");
+    std::ofstream(program.Path() + "System/config.ini") << "[Server]\nHost=" << server.BaseUrl() << "\n";
+    SetProgramFolder(program.Path());
+
+    TChooseFund dlg;
+    dlg.InitChooseFund();
+    dlg.show();
+    for (int i = 0; i < 2000 && !dlg.DownThread()->Finished(); ++i) QTest::qWait(10);
+    // Week growth and the stars, each over its 200 leading funds of the sample market.
+    dlg.CheckBox(1)->setChecked(true);
+    dlg.RankBox(1)->setCurrentIndex(4);
+    dlg.CheckBox(7)->setChecked(true);
+    dlg.RankBox(7)->setCurrentIndex(4);
+    dlg.ExecuteChoose->click();
+    ASSERT_GT(dlg.ResultModel()->rowCount(), 0);
+    dlg.TLInfo_Choose->setCurrentIndex(dlg.ResultModel()->index(1, 0));
+    QTest::qWait(300);
+    dlg.grab().save(dir + "/selkiran_choose.png");
+    ExpectFiguresWhole(&dlg);
+
+    QTimer::singleShot(300, [&] {
+        if (auto* help = qobject_cast<TJjpjHelp*>(QApplication::activeModalWidget())) {
+            help->grab().save(dir + "/selkiran_help.png");
+            help->close();
+        }
+    });
+    dlg.pnlTopClick();
+    ShowExtremeFigures(&dlg);
+    ExpectFiguresWhole(&dlg);
+    dlg.grab().save(dir + "/selkiran_choose_extreme.png");
+    SetProgramFolder("");
+#endif
+}
