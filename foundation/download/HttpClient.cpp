@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <optional>
 
 #include <unistd.h>
@@ -125,6 +126,26 @@ bool DeadlineFired(long long ElapsedUs, long DeadlineMs) {
     return ElapsedUs + slackUs >= static_cast<long long>(DeadlineMs) * 1000;
 }
 
+// The servers found unreachable by their last transfer.
+struct TReachState {
+    std::mutex Mutex;
+    std::set<std::string> Unreachable;
+};
+
+TReachState& Reach() {
+    static TReachState s;
+    return s;
+}
+
+void NoteReach(const std::string& Url, bool Unreachable) {
+    const std::string server = ServerOfUrl(Url);
+    if (server.empty()) return;
+    TReachState& st = Reach();
+    std::lock_guard<std::mutex> g(st.Mutex);
+    if (Unreachable) st.Unreachable.insert(server);
+    else st.Unreachable.erase(server);
+}
+
 THttpResult Transfer(const std::string& Url, const std::string* PostBody, TTransfer& Sink, const THttpOptions& O) {
     THttpResult r;
     if (!IsHttpUrl(Url)) {
@@ -184,6 +205,12 @@ THttpResult Transfer(const std::string& Url, const std::string* PostBody, TTrans
     long status = 0;
     curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
     r.Status = status;
+    curl_off_t connectUs = 0;
+    curl_easy_getinfo(c, CURLINFO_CONNECT_TIME_T, &connectUs);
+    r.Unreachable = !aborted && (code == CURLE_COULDNT_RESOLVE_HOST || code == CURLE_COULDNT_RESOLVE_PROXY ||
+                                 code == CURLE_COULDNT_CONNECT ||
+                                 (code == CURLE_OPERATION_TIMEDOUT && connectUs == 0 && status == 0));
+    if (!aborted) NoteReach(Url, r.Unreachable);
     if (aborted) {
         r.Error = "aborted";
     } else if (Sink.TooLarge || code == CURLE_FILESIZE_EXCEEDED) {
@@ -255,6 +282,22 @@ long HttpDeadlineMs(const THttpOptions& Options) {
     const long long ms = BaseMs + static_cast<long long>(Options.MaxBytes / BytesPerSecond) * 1000 +
                          static_cast<long long>(Options.MaxBytes % BytesPerSecond) * 1000 / BytesPerSecond;
     return static_cast<long>(std::min<long long>(ms, 24LL * 3600 * 1000));
+}
+
+bool ServerUnreachable(const std::string& Url) {
+    const std::string server = ServerOfUrl(Url);
+    TReachState& st = Reach();
+    std::lock_guard<std::mutex> g(st.Mutex);
+    return !server.empty() && st.Unreachable.count(server) != 0;
+}
+
+std::string ServerOfUrl(const std::string& Url) {
+    if (!IsHttpUrl(Url)) return std::string();
+    const size_t host = Url.find("://") + 3;
+    const size_t end = Url.find_first_of("/?#", host);
+    std::string server = Url.substr(0, end == std::string::npos ? std::string::npos : end);
+    for (char& ch : server) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    return server;
 }
 
 bool IsHttpUrl(const std::string& Url) {
