@@ -2,6 +2,8 @@
 // Seed corpora made at fuzz time from the sample writer's output: when the environment variable
 // TIRROWAN_FUZZ_SEEDS names a folder of sample files and TIRROWAN_FUZZ_CORPUS a corpus folder,
 // a target's LLVMFuzzerInitialize turns every sample file it can use into one seed file there.
+// tools/fuzz.sh writes the samples with SampleData --small (a handful of funds, a few records per
+// file), so that every seed runs in well under a millisecond.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -35,6 +37,18 @@ inline void MakeSeeds(const std::function<std::vector<uint8_t>(const std::string
         WriteFileAtomic(std::string(to) + "/seed-" + std::to_string(n++), seed);
     }
     std::fprintf(stderr, "seeds: %d from %s\n", n, from);
+}
+
+// Writes seeds made in the target itself (a header and a few records, as the suite's own writer lays
+// them out) to the corpus folder as own-<n>, for parsers that no sample file feeds.
+inline void WriteSeeds(const std::vector<std::vector<uint8_t>>& Seeds) {
+    const char* to = std::getenv("TIRROWAN_FUZZ_CORPUS");
+    if (!to || !*to) return;
+    std::error_code ec;
+    std::filesystem::create_directories(to, ec);
+    int n = 0;
+    for (const auto& seed : Seeds) WriteFileAtomic(std::string(to) + "/own-" + std::to_string(n++), seed);
+    std::fprintf(stderr, "seeds: %d of its own\n", n);
 }
 
 }  // namespace fuzzseeds

@@ -20,6 +20,9 @@
 
 namespace {
 
+// The least width of a fitted column, the same under every locale and font.
+constexpr int kLeastSection = 16;
+
 struct TNumberShape {
     bool Number = false;
     bool Percent = false;
@@ -283,6 +286,12 @@ void FitColumnsToFigures(QTreeView* View, int MaxRows) {
         widths.push_back(std::make_unique<TCellWidths>(d, role, font, margins));
         return *widths.back();
     };
+    // Qt derives a header's least section width from its font's height, and a Chinese desktop's
+    // font is taller: a narrow column would end at that least width (40 px there, 26 px elsewhere)
+    // instead of its need. The least width is made one that depends on no font, and a column that
+    // sits at the old one (where Qt put it, no one chose it) takes its need.
+    const int oldLeast = h->minimumSectionSize();
+    if (oldLeast > kLeastSection) h->setMinimumSectionSize(kLeastSection);
     for (int c = 0; c < columns; ++c) {
         if (View->isColumnHidden(c)) continue;
         const QString title = m->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
@@ -300,7 +309,9 @@ void FitColumnsToFigures(QTreeView* View, int MaxRows) {
             if (kind != TFigureKind::Text && w.FirstInColumn(c, WidestKey(kind, shape)))
                 w.Widen(WidestOf(kind, shape, text), need);
         }
-        if (need > h->sectionSize(c)) h->resizeSection(c, need);
+        need = std::max(need, kLeastSection);
+        if (need > h->sectionSize(c) || (h->sectionSize(c) == oldLeast && oldLeast > kLeastSection))
+            h->resizeSection(c, need);
     }
     if (View->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff) View->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 }

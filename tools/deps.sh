@@ -9,7 +9,7 @@ TIRROWAN_PACKAGES=(
   zlib1g-dev libcurl4-openssl-dev libicu-dev libsodium-dev libxlsxwriter-dev libjpeg62-turbo-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   clang libclang-rt-14-dev
-  fonts-noto-cjk
+  fonts-noto-cjk locales
 )
 
 tirrowan_install_missing() {
@@ -28,6 +28,23 @@ tirrowan_install_missing() {
   if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
   $sudo apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+# Compiles the locales the tests run under (a Chinese desktop, a comma-decimal one) into the
+# project's .cache/locales, once, and points LOCPATH there: a fresh Debian root has no locale but C.
+#   tirrowan_make_locales zh_CN.UTF-8 de_DE.UTF-8
+tirrowan_make_locales() {
+  local dir="$PWD/.cache/locales"
+  local l
+  mkdir -p "$dir"
+  for l in "$@"; do
+    if [ ! -f "$dir/$l/LC_CTYPE" ]; then
+      # localedef warns about the sources' own oddities with a non-zero status; the files tell.
+      localedef -i "${l%%.*}" -f "${l#*.}" "$dir/$l" >/dev/null 2>&1 || true
+      [ -f "$dir/$l/LC_CTYPE" ] || { echo "cannot compile the locale $l" >&2; return 1; }
+    fi
+  done
+  export LOCPATH="$dir"
 }
 
 tirrowan_configure_and_build() {

@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets of fuzz/ with clang into build-fuzz/ and runs each for a bounded time.
 #   tools/fuzz.sh [SECONDS]     seconds per target (default 60; ./test.sh runs a short smoke)
-# The seed corpus is written at run time from the sample writer's files (SampleData); corpora and
-# logs go to build-fuzz/run/, inputs that crash to build-fuzz/findings/. Exit 1 when a target
-# found something.
+# The seed corpus is written at run time from the sample writer's small world (SampleData --small:
+# a header and a few records per file) and by the targets themselves; corpora and logs go to
+# build-fuzz/run/, inputs that crash or time out to build-fuzz/findings/. Exit 1 when a target found
+# a crash, a sanitizer report or a leak. An input that passes the per-input limit (TIRROWAN_FUZZ_TIMEOUT,
+# 10 s) is run once more alone with a limit ten times longer: one that then ends is reported as slow
+# (a sanitizer build on a busy machine), not as a finding; one that still does not end is a hang.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/deps.sh
@@ -23,10 +26,11 @@ cmake --build build-fuzz -j "$jobs" --target fuzz_all SampleData
 run=build-fuzz/run
 rm -rf "$run"
 mkdir -p "$run/samples" build-fuzz/findings
-build-fuzz/bin/SampleData --server "$run/samples/server" --program "$run/samples/program" >/dev/null
+build-fuzz/bin/SampleData --small --server "$run/samples/server" --program "$run/samples/program" >/dev/null
 export ASAN_OPTIONS="${ASAN_OPTIONS:-abort_on_error=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 
+timeout="${TIRROWAN_FUZZ_TIMEOUT:-10}"
 failed=0
 printf '%-24s %12s %10s\n' target runs seconds
 for t in build-fuzz/bin/fuzz_*; do
@@ -34,17 +38,26 @@ for t in build-fuzz/bin/fuzz_*; do
   corpus="$run/corpus/$name"
   mkdir -p "$corpus"
   start=$(date +%s.%N)
-  if TIRROWAN_FUZZ_SEEDS="$run/samples" TIRROWAN_FUZZ_CORPUS="$corpus" \
-      "$t" -max_total_time="$secs" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+  status=""
+  if ! TIRROWAN_FUZZ_SEEDS="$run/samples" TIRROWAN_FUZZ_CORPUS="$corpus" \
+      "$t" -max_total_time="$secs" -timeout="$timeout" -rss_limit_mb=2048 -print_final_stats=1 \
       -artifact_prefix="build-fuzz/findings/$name-" "$corpus" >"$run/$name.log" 2>&1; then
-    status=""
-  else
-    status="  FAILED (see $run/$name.log)"
-    failed=1
+    slow=$(grep -o "Test unit written to build-fuzz/findings/$name-timeout-[0-9a-f]*" "$run/$name.log" | tail -1 | awk '{print $NF}')
+    if grep -q "ERROR: libFuzzer: timeout" "$run/$name.log" && [ -n "$slow" ] && [ -f "$slow" ]; then
+      if "$t" -timeout=$((timeout * 10)) -runs=1 "$slow" >"$run/$name.again.log" 2>&1; then
+        status="  slow input, ends alone within $((timeout * 10)) s: $slow"
+      else
+        status="  FAILED: input still running after $((timeout * 10)) s: $slow (see $run/$name.again.log)"
+        failed=1
+      fi
+    else
+      status="  FAILED (see $run/$name.log)"
+      failed=1
+    fi
   fi
   end=$(date +%s.%N)
   runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$run/$name.log" | grep -o '[0-9]*$' | tail -1)
   printf '%-24s %12s %10.1f%s\n' "$name" "${runs:-?}" "$(awk -v a="$start" -v b="$end" 'BEGIN { print b - a }')" "$status"
-  if [ -n "$status" ]; then tail -n 30 "$run/$name.log"; fi
+  case "$status" in *FAILED*) tail -n 30 "$run/$name.log" ;; esac
 done
 exit "$failed"

@@ -24,6 +24,7 @@
 #include "uRecordTreeView.h"
 #include "base/uTimeUtils.h"
 #include "container/uZLibCompress.h"
+#include "download/HttpClient.h"
 
 namespace {
 
@@ -224,6 +225,9 @@ void TForeCast::StartDownload() {
 
 void TForeCast::NotifyUpdateDateList() {
     FHttpThread = nullptr;
+    // The list is kept when the server cannot be reached, and the caption says why it is old.
+    FServerUnreachable = ServerUnreachable(EstimateServerHost());
+    SetCaption();
     Timer1->start();
     emit CycleEnded();
 }
@@ -254,8 +258,11 @@ void TForeCast::LoadEstimateData() {
 }
 
 void TForeCast::SetCaption() {
+    QString title = BaseCaption;
     if (FData.Count > 0)
-        setWindowTitle(BaseCaption + QStringLiteral("，数据更新时间：") + QString::fromStdString(FormatShortDateTime(FData.UpdateTime())));
+        title += QStringLiteral("，数据更新时间：") + QString::fromStdString(FormatShortDateTime(FData.UpdateTime()));
+    if (FServerUnreachable) title += UnreachableNote();
+    setWindowTitle(title);
     if (FTray) FTray->setToolTip(windowTitle());
 }
 

@@ -79,6 +79,8 @@ public:
     TFundFenShi* CompareChart() const { return FFenShiCompare; }
     bool DownloadRunning() const { return FHttpThread != nullptr; }
     bool SelectionShown() const { return FSelectionShown; }
+    // What the caption adds while the data server cannot be reached.
+    static QString UnreachableNote() { return QStringLiteral("（无法连接数据服务器，列表为上次下载的数据）"); }
 
 signals:
     // A download cycle ended and the timer was enabled (for tests).
@@ -116,4 +118,5 @@ private:
     bool FFirstPaint = true;
     bool FRowClicked = false;
     bool FSelectionShown = false;
+    bool FServerUnreachable = false;   // the last download cycle could not reach the server
 };

@@ -134,7 +134,15 @@ QPixmap TitleButton(const QSize& Size, const QString& Caption) {
     return pm;
 }
 
-QPixmap NoData() {
+QString NoDataTitle(bool Unreachable) {
+    return Unreachable ? QStringLiteral("无法连接数据服务器") : QStringLiteral("暂无相关数据");
+}
+
+QString NoDataHint(bool Unreachable) {
+    return Unreachable ? QStringLiteral("请检查网络或服务器设置后刷新") : QStringLiteral("请稍后刷新或选择其它基金");
+}
+
+QPixmap NoData(bool Unreachable) {
     QPixmap pm(277, 78);
     pm.fill(WinColor(PageColor::FrameBack));
     QPainter p(&pm);
@@ -147,9 +155,9 @@ QPixmap NoData() {
     p.drawLine(QPointF(56, 26), QPointF(30, 52));
     p.setPen(QColor(90, 90, 90));
     p.setFont(CaptionFont(16, true));
-    p.drawText(QRectF(82, 12, 190, 30), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("暂无相关数据"));
+    p.drawText(QRectF(82, 12, 190, 30), Qt::AlignLeft | Qt::AlignVCenter, NoDataTitle(Unreachable));
     p.setFont(CaptionFont(12, false));
-    p.drawText(QRectF(82, 42, 190, 24), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("请稍后刷新或选择其它基金"));
+    p.drawText(QRectF(82, 42, 190, 24), Qt::AlignLeft | Qt::AlignVCenter, NoDataHint(Unreachable));
     return pm;
 }
 

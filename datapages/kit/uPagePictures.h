@@ -11,7 +11,11 @@ QPixmap NavButton(NavGlyph Glyph, const QString& Caption, bool Hot = false);
 // A title-bar button picture of the given size with its caption.
 QPixmap TitleButton(const QSize& Size, const QString& Caption);
 // The no-data picture (277 x 78).
-QPixmap NoData();
+// The page's no-data picture; Unreachable: the data server could not be reached instead.
+QPixmap NoData(bool Unreachable = false);
+// Its two lines of text.
+QString NoDataTitle(bool Unreachable);
+QString NoDataHint(bool Unreachable);
 // The small mark beside a page title (16 x 16).
 QPixmap TitleMark();
 }

@@ -9,6 +9,7 @@
 
 #include "window/uF10Host.h"
 #include "base/uCommonFuncs.h"
+#include "download/HttpClient.h"
 #include "items/uF10DataItem.h"
 #include "kit/uPageColors.h"
 #include "kit/uPagePictures.h"
@@ -73,6 +74,14 @@ void TChildBaseFrame::SetConfigCenter(ICorvaneCenter* Center) {
 }
 
 void TChildBaseFrame::ShowNoData(int X, int Y) {
+    // Where the last download from the data server could not reach it, the panel says so instead.
+    const char* base = ConfigCenter ? ConfigCenter->GetBaseURL() : nullptr;
+    const bool unreachable = base && ServerUnreachable(base);
+    if (unreachable != FShowsUnreachable || imgNoData->accessibleName().isEmpty()) {
+        FShowsUnreachable = unreachable;
+        imgNoData->setPixmap(PagePictures::NoData(unreachable));
+        imgNoData->setAccessibleName(PagePictures::NoDataTitle(unreachable));
+    }
     pnlNoData->move(X < 0 ? (width() - pnlNoData->width()) / 2 : X, Y < 0 ? pnlNoData->y() : Y);
     pnlNoData->show();
     pnlNoData->raise();

@@ -67,6 +67,7 @@ public:
 
     QFrame* pnlNoData;
     QLabel* imgNoData;
+    bool FShowsUnreachable = false;
     QLineEdit* pnlRzCode = nullptr;
     QLabel* codelHint = nullptr;
 

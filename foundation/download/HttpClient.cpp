@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <optional>
 
 #include <unistd.h>
@@ -115,6 +116,36 @@ CURLcode Perform(CURL* Easy, const std::atomic<bool>* Abort, bool& Aborted) {
     return result;
 }
 
+// Whether a timed-out transfer that ran ElapsedUs ended by the overall deadline (rather than the
+// connect time-out or the low-speed abort). curl checks its total time-out in whole milliseconds on
+// its own monotonic clock, started a little after ours: it may end the transfer up to a millisecond
+// (plus the drift between the two clocks) before our clock reaches the deadline. The other limits
+// fire at their own, different times, so a slack of a few milliseconds cannot mistake them.
+bool DeadlineFired(long long ElapsedUs, long DeadlineMs) {
+    const long long slackUs = 5000 + static_cast<long long>(DeadlineMs);  // 5 ms + 1/1000 of the deadline
+    return ElapsedUs + slackUs >= static_cast<long long>(DeadlineMs) * 1000;
+}
+
+// The servers found unreachable by their last transfer.
+struct TReachState {
+    std::mutex Mutex;
+    std::set<std::string> Unreachable;
+};
+
+TReachState& Reach() {
+    static TReachState s;
+    return s;
+}
+
+void NoteReach(const std::string& Url, bool Unreachable) {
+    const std::string server = ServerOfUrl(Url);
+    if (server.empty()) return;
+    TReachState& st = Reach();
+    std::lock_guard<std::mutex> g(st.Mutex);
+    if (Unreachable) st.Unreachable.insert(server);
+    else st.Unreachable.erase(server);
+}
+
 THttpResult Transfer(const std::string& Url, const std::string* PostBody, TTransfer& Sink, const THttpOptions& O) {
     THttpResult r;
     if (!IsHttpUrl(Url)) {
@@ -169,18 +200,24 @@ THttpResult Transfer(const std::string& Url, const std::string* PostBody, TTrans
     bool aborted = false;
     const auto started = std::chrono::steady_clock::now();
     CURLcode code = Perform(c, O.Abort, aborted);
-    const auto elapsedMs =
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count();
+    const auto elapsedUs =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started).count();
     long status = 0;
     curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
     r.Status = status;
+    curl_off_t connectUs = 0;
+    curl_easy_getinfo(c, CURLINFO_CONNECT_TIME_T, &connectUs);
+    r.Unreachable = !aborted && (code == CURLE_COULDNT_RESOLVE_HOST || code == CURLE_COULDNT_RESOLVE_PROXY ||
+                                 code == CURLE_COULDNT_CONNECT ||
+                                 (code == CURLE_OPERATION_TIMEDOUT && connectUs == 0 && status == 0));
+    if (!aborted) NoteReach(Url, r.Unreachable);
     if (aborted) {
         r.Error = "aborted";
     } else if (Sink.TooLarge || code == CURLE_FILESIZE_EXCEEDED) {
         r.Error = "body too large";
     } else if (Sink.WriteFailed) {
         r.Error = "cannot write the body";
-    } else if (code == CURLE_OPERATION_TIMEDOUT && elapsedMs >= deadlineMs) {
+    } else if (code == CURLE_OPERATION_TIMEDOUT && DeadlineFired(elapsedUs, deadlineMs)) {
         r.Error = "deadline passed";
     } else if (code != CURLE_OK) {
         r.Error = curl_easy_strerror(code);
@@ -207,9 +244,10 @@ std::string FormBody(const std::vector<std::pair<std::string, std::string>>& Fie
 
 }  // namespace
 
-THttpProxy ReadProxySettings(const std::string& IniFileName) {
+THttpProxy ReadProxySettings(const std::string& IniFileName) { return ReadProxySettings(TIniFile(IniFileName)); }
+
+THttpProxy ReadProxySettings(const TIniFile& ini) {
     THttpProxy p;
-    TIniFile ini(IniFileName);
     if (ini.ReadInteger("Proxy", "ProxyActive", 0) != 1) return p;
     p.Active = true;
     std::string type = TrimText(ini.ReadString("Proxy", "ProxyType"));
@@ -244,6 +282,22 @@ long HttpDeadlineMs(const THttpOptions& Options) {
     const long long ms = BaseMs + static_cast<long long>(Options.MaxBytes / BytesPerSecond) * 1000 +
                          static_cast<long long>(Options.MaxBytes % BytesPerSecond) * 1000 / BytesPerSecond;
     return static_cast<long>(std::min<long long>(ms, 24LL * 3600 * 1000));
+}
+
+bool ServerUnreachable(const std::string& Url) {
+    const std::string server = ServerOfUrl(Url);
+    TReachState& st = Reach();
+    std::lock_guard<std::mutex> g(st.Mutex);
+    return !server.empty() && st.Unreachable.count(server) != 0;
+}
+
+std::string ServerOfUrl(const std::string& Url) {
+    if (!IsHttpUrl(Url)) return std::string();
+    const size_t host = Url.find("://") + 3;
+    const size_t end = Url.find_first_of("/?#", host);
+    std::string server = Url.substr(0, end == std::string::npos ? std::string::npos : end);
+    for (char& ch : server) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    return server;
 }
 
 bool IsHttpUrl(const std::string& Url) {

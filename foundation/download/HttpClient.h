@@ -24,6 +24,8 @@ struct THttpProxy {
 // nothing unless ProxyActive is 1; "Http" 0, "Socks4" 1, "Socks5" 3 (exact case), any other text
 // sets no type; texts trimmed; port as an integer.
 THttpProxy ReadProxySettings(const std::string& IniFileName);
+class TIniFile;
+THttpProxy ReadProxySettings(const TIniFile& Ini);
 
 // The proxy of this deliverable's transfers. Until SetHttpProxy is called it is read once from
 // SystemFolder() + "config.ini".
@@ -50,7 +52,18 @@ struct THttpResult {
     bool Ok = false;
     long Status = 0;       // HTTP status when a response arrived
     std::string Error;     // short reason when not Ok (no secrets)
+    // The server could not be reached: its name did not resolve, it refused the connection, or no
+    // connection was made before the time-out.
+    bool Unreachable = false;
 };
+
+// Whether the last transfer to Url's server (scheme, host and port) found it unreachable: set by a
+// transfer that could not reach it, cleared by any later one that did (whatever it answered).
+// Aborted transfers change nothing. The page and window that show downloaded data ask it to tell
+// the user "cannot reach the data server" from "no data".
+bool ServerUnreachable(const std::string& Url);
+// The scheme, host and port part of Url in lower case ("http://127.0.0.1:8610"); "" when not http(s).
+std::string ServerOfUrl(const std::string& Url);
 
 // The deadline a transfer with these options gets: DeadlineMs when set, else 30 s plus MaxBytes
 // at 64 KiB/s (a 64 MiB cap: 1,054 s; a 1 MiB cap: 46 s).

@@ -218,3 +218,54 @@ TEST(FileTreeServer, TricklingClientsCannotHoldEveryWorker) {
     for (auto& t : clients) t.join();
     EXPECT_EQ(closedByServer.load(), Clients);
 }
+
+// Fifty clients that connect and then say nothing, or dribble their request a byte at a time, with
+// the whole time to send a request far beyond the test: none of them holds a worker, so a normal
+// request is answered while they all still wait.
+TEST(FileTreeServer, SilentAndDribblingClientsHoldNoWorker) {
+    LoopbackServer srv;
+    srv.PutFile("F10DATA/a.F10", std::vector<uint8_t>{1, 2, 3});
+    srv.Server().SetRequestReadTimeoutMs(600000);
+    constexpr int Clients = 50;   // far more than the server has workers
+    std::vector<int> fds;
+    for (int i = 0; i < Clients; ++i) {
+        int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_port = htons(static_cast<uint16_t>(srv.Server().Port()));
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+        fds.push_back(fd);
+    }
+    // Every other client sends a byte of its request now and then (well within the 5 s of silence
+    // the server allows), until the test is over.
+    std::mutex m;
+    std::condition_variable cv;
+    bool done = false;
+    std::thread dribbler([&] {
+        const std::string request = "GET /F10DATA/a.F10 HTTP/1.1\r\nHost: x\r\nX-Slow: ";
+        std::unique_lock<std::mutex> g(m);
+        for (size_t sent = 0; !done; ++sent) {
+            for (size_t i = 0; i < fds.size(); i += 2) {
+                const char ch = sent < request.size() ? request[sent] : 'x';
+                (void)::send(fds[i], &ch, 1, MSG_NOSIGNAL);
+            }
+            cv.wait_for(g, std::chrono::milliseconds(200), [&] { return done; });
+        }
+    });
+    // The silent half is let go after 5 s of silence; the dribbling half waits on.
+    EXPECT_TRUE(srv.Server().WaitWaiting(Clients / 2));
+    std::vector<uint8_t> body;
+    THttpOptions o;
+    o.DeadlineMs = 30000;   // a server that gave each waiting client a worker would not answer in it
+    const THttpResult r = HttpGet(srv.Url("/F10DATA/a.F10"), body, o);
+    EXPECT_TRUE(r.Ok) << r.Error;
+    EXPECT_EQ(body, (std::vector<uint8_t>{1, 2, 3}));
+    {
+        std::lock_guard<std::mutex> g(m);
+        done = true;
+    }
+    cv.notify_all();
+    dribbler.join();
+    for (int fd : fds) ::close(fd);
+}

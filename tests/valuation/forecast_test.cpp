@@ -11,6 +11,7 @@
 
 #include "ServiceRecorders.h"
 #include "base/TMemoryStream.h"
+#include "FileTreeServer.h"
 #include "ValuationFixture.h"
 #include "frmFenShi.h"
 #include "frmForeCast.h"
@@ -88,6 +89,31 @@ TEST_F(ForeCastTest, FirstStartWithoutFilesThenTheCycleFillsTheList) {
     // Same update time on the server: the estimates were fetched once only.
     EXPECT_EQ(srv.Server().RequestCount("/Estimate.F10"), 1);
     EXPECT_EQ(srv.Server().RequestCount("/EstimateInfo.F10"), 2);
+}
+
+// A cycle that cannot reach the server keeps the list and says so in the caption; the next cycle
+// that reaches it takes the note back.
+TEST_F(ForeCastTest, CaptionSaysWhenTheServerCannotBeReached) {
+    WriteEstimates(TwelveFunds());
+    LoopbackServer srv;
+    ByteBuilder info;
+    info.at(168).f64(46367.5);
+    srv.PutFile("F10DATA/ForeCast/EstimateInfo.F10", info.bytes());
+    const int port = srv.Server().Port();
+    WriteConfig(srv.BaseUrl());
+    srv.Server().Stop();
+    TForeCast w;
+    QSignalSpy ended(&w, &TForeCast::CycleEnded);
+    w.FormPaint();
+    ASSERT_TRUE(ended.wait(60000));
+    EXPECT_EQ(w.Model()->rowCount(), 12);
+    EXPECT_TRUE(w.windowTitle().endsWith(TForeCast::UnreachableNote())) << w.windowTitle().toStdString();
+    TFileTreeServer again(srv.Server().Root());
+    ASSERT_TRUE(again.Start("127.0.0.1", port));
+    w.Timer1Timer();
+    ASSERT_TRUE(ended.wait(60000));
+    EXPECT_EQ(w.Model()->rowCount(), 12);
+    EXPECT_EQ(w.windowTitle(), "实时基金净值估算走势图，数据更新时间：2026-12-11 12:00:00");
 }
 
 TEST_F(ForeCastTest, TheWindowCanCloseWhileADownloadHangs) {

@@ -9,8 +9,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <cstring>
+#include <functional>
 #include <thread>
 
+#include <fcntl.h>
 #include <netdb.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -37,21 +40,29 @@ bool ReadFileBytes(const std::string& Path, std::string& Out) {
     return !f.bad();
 }
 
-// The socket of one connection as the server reads and writes it: every read waits at most 5 s
-// for a byte and never past the connection's deadline (the time the client has to send its whole
-// request), every write waits at most 5 s for room. A client that trickles its request a byte at a
-// time therefore holds a worker no longer than the deadline.
+// The socket of one connection as a worker reads and writes it: the bytes of the request that the
+// waiting room already read come first; every further read waits at most 5 s for a byte and never
+// past the connection's deadline (the time the client has to send its whole request), every write
+// waits at most 5 s for room.
 class TDeadlineStream : public httplib::Stream {
 public:
-    TDeadlineStream(int Fd, std::chrono::steady_clock::time_point Deadline) : FFd(Fd), FDeadline(Deadline) {}
+    TDeadlineStream(int Fd, std::chrono::steady_clock::time_point Deadline, std::string Head)
+        : FFd(Fd), FDeadline(Deadline), FHead(std::move(Head)) {}
 
     bool is_readable() const override {
+        if (FHeadPos < FHead.size()) return true;
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(FDeadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) return false;
         return Wait(POLLIN, static_cast<int>(std::min<long long>(left.count(), SilenceMs)));
     }
     bool is_writable() const override { return Wait(POLLOUT, SilenceMs); }
     ssize_t read(char* Ptr, size_t Size) override {
+        if (FHeadPos < FHead.size()) {
+            const size_t n = std::min(Size, FHead.size() - FHeadPos);
+            std::memcpy(Ptr, FHead.data() + FHeadPos, n);
+            FHeadPos += n;
+            return static_cast<ssize_t>(n);
+        }
         if (!is_readable()) return -1;
         ssize_t n;
         do n = ::recv(FFd, Ptr, Size, 0);
@@ -94,25 +105,201 @@ private:
 
     int FFd;
     std::chrono::steady_clock::time_point FDeadline;
+    std::string FHead;
+    size_t FHeadPos = 0;
 };
 
-// httplib's server with one request per connection, read through TDeadlineStream.
+// How much of a request the waiting room has: -1 not yet all of it, else the bytes after which a
+// worker can take it (the head and, where its length is given and allowed, the body).
+long long RequestEnd(const std::string& Bytes, size_t MaxBody) {
+    const size_t headEnd = Bytes.find("\r\n\r\n");
+    if (headEnd == std::string::npos) return -1;
+    const std::string head = Lower(Bytes.substr(0, headEnd + 2));
+    const size_t at = head.find("\r\ncontent-length:");
+    if (at == std::string::npos) return static_cast<long long>(headEnd + 4);
+    const unsigned long long length = std::strtoull(head.c_str() + at + 17, nullptr, 10);
+    // A body past the cap is refused by the worker without being read; its head is enough.
+    if (length > MaxBody) return static_cast<long long>(headEnd + 4);
+    const size_t end = headEnd + 4 + static_cast<size_t>(length);
+    return Bytes.size() >= end ? static_cast<long long>(end) : -1;
+}
+
+// Connections wait here, without a thread of their own, until their whole request has arrived:
+// one thread polls them all. A complete request goes to a worker of the pool; a connection whose
+// time to send its request passes, that stays silent for 5 s, or that closes, is closed. So clients
+// that connect and say nothing, or dribble their request, hold no worker however many they are.
+class TWaitingRoom : public httplib::TaskQueue {
+public:
+    using THandOver = std::function<void(int Fd, std::chrono::steady_clock::time_point Deadline, std::string Bytes)>;
+
+    TWaitingRoom(size_t Workers, THandOver HandOver, std::function<void(int)> OnCount)
+        : FPool(Workers), FHandOver(std::move(HandOver)), FOnCount(std::move(OnCount)) {
+        if (::pipe2(FWake, O_CLOEXEC | O_NONBLOCK) != 0) FWake[0] = FWake[1] = -1;
+        FThread = std::thread([this] { Run(); });
+    }
+    ~TWaitingRoom() override {
+        shutdown();
+        if (FWake[0] >= 0) ::close(FWake[0]);
+        if (FWake[1] >= 0) ::close(FWake[1]);
+    }
+
+    // The accept loop's task (process_and_close_socket) runs at once: it only parks the socket.
+    void enqueue(std::function<void()> Fn) override { Fn(); }
+    void shutdown() override {
+        {
+            std::lock_guard<std::mutex> g(FMutex);
+            if (FStopping) return;
+            FStopping = true;
+        }
+        Wake();
+        if (FThread.joinable()) FThread.join();
+        FPool.shutdown();
+    }
+
+    void Park(int Fd, std::chrono::steady_clock::time_point Deadline) {
+        {
+            std::lock_guard<std::mutex> g(FMutex);
+            if (FStopping || FNew.size() + FCount >= MaxParked) {
+                ::close(Fd);
+                return;
+            }
+            FNew.push_back(Fd);
+            FNewDeadlines.push_back(Deadline);
+        }
+        Wake();
+    }
+
+private:
+    static constexpr size_t MaxParked = 4096;
+    static constexpr int SilenceMs = 5000;
+    static constexpr size_t MaxHead = 64 * 1024;
+
+    struct TGuest {
+        int Fd;
+        std::chrono::steady_clock::time_point Deadline;
+        std::chrono::steady_clock::time_point Heard;
+        std::string Bytes;
+    };
+
+    void Wake() {
+        const char b = 1;
+        if (FWake[1] >= 0) (void)!::write(FWake[1], &b, 1);
+    }
+
+    void Run() {
+        std::vector<TGuest> guests;
+        for (;;) {
+            {
+                std::lock_guard<std::mutex> g(FMutex);
+                if (FStopping) break;
+                const auto now = std::chrono::steady_clock::now();
+                for (size_t i = 0; i < FNew.size(); ++i) guests.push_back({FNew[i], FNewDeadlines[i], now, {}});
+                FNew.clear();
+                FNewDeadlines.clear();
+            }
+            Count(guests.size());
+            std::vector<pollfd> fds;
+            fds.push_back({FWake[0], POLLIN, 0});
+            auto next = std::chrono::steady_clock::now() + std::chrono::milliseconds(SilenceMs);
+            for (const TGuest& c : guests) {
+                fds.push_back({c.Fd, POLLIN, 0});
+                next = std::min({next, c.Deadline, c.Heard + std::chrono::milliseconds(SilenceMs)});
+            }
+            const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(next - std::chrono::steady_clock::now());
+            const int r = ::poll(fds.data(), fds.size(), static_cast<int>(std::clamp<long long>(wait.count() + 1, 0, SilenceMs)));
+            if (r < 0 && errno != EINTR) break;
+            if (fds[0].revents) {
+                char buf[64];
+                while (::read(FWake[0], buf, sizeof buf) > 0) {
+                }
+            }
+            const auto now = std::chrono::steady_clock::now();
+            std::vector<TGuest> staying;
+            for (size_t i = 0; i < guests.size(); ++i) {
+                TGuest& c = guests[i];
+                bool close = false;
+                if (fds[i + 1].revents) {
+                    char buf[4096];
+                    const ssize_t n = ::recv(c.Fd, buf, sizeof buf, MSG_DONTWAIT);
+                    if (n > 0) {
+                        c.Bytes.append(buf, static_cast<size_t>(n));
+                        c.Heard = now;
+                    } else if (n == 0 || (errno != EAGAIN && errno != EINTR)) {
+                        close = true;
+                    }
+                }
+                const long long end = close ? -1 : RequestEnd(c.Bytes, MaxHead);
+                if (end >= 0 || (!close && c.Bytes.size() >= MaxHead)) {
+                    // Complete (or too long to be a request: the worker answers it with an error).
+                    const int fd = c.Fd;
+                    const auto deadline = c.Deadline;
+                    auto bytes = std::make_shared<std::string>(std::move(c.Bytes));
+                    FPool.enqueue([this, fd, deadline, bytes] { FHandOver(fd, deadline, std::move(*bytes)); });
+                    continue;
+                }
+                if (close || now >= c.Deadline || now - c.Heard >= std::chrono::milliseconds(SilenceMs)) {
+                    ::close(c.Fd);
+                    continue;
+                }
+                staying.push_back(std::move(c));
+            }
+            guests = std::move(staying);
+        }
+        for (TGuest& c : guests) ::close(c.Fd);
+        std::lock_guard<std::mutex> g(FMutex);
+        for (int fd : FNew) ::close(fd);
+        FNew.clear();
+        FCount = 0;
+    }
+
+    void Count(size_t N) {
+        {
+            std::lock_guard<std::mutex> g(FMutex);
+            FCount = N;
+        }
+        if (FOnCount) FOnCount(static_cast<int>(N));
+    }
+
+    httplib::ThreadPool FPool;
+    THandOver FHandOver;
+    std::function<void(int)> FOnCount;
+    std::mutex FMutex;
+    bool FStopping = false;
+    std::vector<int> FNew;
+    std::vector<std::chrono::steady_clock::time_point> FNewDeadlines;
+    size_t FCount = 0;
+    int FWake[2] = {-1, -1};
+    std::thread FThread;
+};
+
+// httplib's server with one request per connection: the accept loop parks each connection in the
+// waiting room; a worker answers it once its request is in, read through TDeadlineStream.
 class TDeadlineServer : public httplib::Server {
 public:
     TDeadlineServer() { set_payload_max_length(64 * 1024); }
     void SetTimeoutMs(int Ms) { FTimeoutMs = Ms; }
+    void SetWaitingRoom(TWaitingRoom* Room) { FRoom.store(Room); }
+    void Answer(int Fd, std::chrono::steady_clock::time_point Deadline, std::string Bytes) {
+        TDeadlineStream stream(Fd, Deadline, std::move(Bytes));
+        bool closed = false;
+        process_request(stream, true, closed, nullptr);
+        ::shutdown(Fd, SHUT_RDWR);
+        ::close(Fd);
+    }
 
 private:
     bool process_and_close_socket(socket_t Sock) override {
-        TDeadlineStream stream(Sock, std::chrono::steady_clock::now() + std::chrono::milliseconds(FTimeoutMs.load()));
-        bool closed = false;
-        const bool result = process_request(stream, true, closed, nullptr);
-        ::shutdown(Sock, SHUT_RDWR);
-        ::close(Sock);
-        return result;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(FTimeoutMs.load());
+        if (TWaitingRoom* room = FRoom.load()) {
+            room->Park(Sock, deadline);
+            return true;
+        }
+        Answer(Sock, deadline, std::string());
+        return true;
     }
 
     std::atomic<int> FTimeoutMs{10000};
+    std::atomic<TWaitingRoom*> FRoom{nullptr};
 };
 
 }  // namespace
@@ -128,6 +315,7 @@ struct TFileTreeServer::TState {
     std::map<std::string, TServerFault> Faults;     // lower-case suffix -> fault
     std::map<std::string, int> FaultHits;           // lower-case suffix -> requests seen
     int Held = 0;
+    int Waiting = 0;         // connections in the waiting room
     bool PoolReady = false;  // the listening loop's worker threads exist
     std::vector<std::string> Log;
 };
@@ -255,8 +443,22 @@ bool TFileTreeServer::Start(const std::string& Host, int Port) {
     // Start sees all of the server's; and httplib's stop() does nothing until the loop runs, so a
     // Stop that came first would leave the loop waiting in accept for ever.
     auto state = FState;
-    FServer->new_task_queue = [state] {
-        auto* pool = new httplib::ThreadPool(CPPHTTPLIB_THREAD_POOL_COUNT);
+    auto* server = static_cast<TDeadlineServer*>(FServer.get());
+    FServer->new_task_queue = [state, server] {
+        auto* pool = new TWaitingRoom(
+            CPPHTTPLIB_THREAD_POOL_COUNT,
+            [server](int Fd, std::chrono::steady_clock::time_point Deadline, std::string Bytes) {
+                server->Answer(Fd, Deadline, std::move(Bytes));
+            },
+            [state](int Waiting) {
+                {
+                    std::lock_guard<std::mutex> g(state->Mutex);
+                    if (state->Waiting == Waiting) return;
+                    state->Waiting = Waiting;
+                }
+                state->Cond.notify_all();
+            });
+        server->SetWaitingRoom(pool);
         {
             std::lock_guard<std::mutex> g(state->Mutex);
             state->PoolReady = true;
@@ -283,6 +485,7 @@ void TFileTreeServer::Stop() {
         FServer->stop();
         FThread.join();
     }
+    static_cast<TDeadlineServer*>(FServer.get())->SetWaitingRoom(nullptr);
 }
 
 std::string TFileTreeServer::BaseUrl() const { return "http://" + FHost + ":" + std::to_string(FPort); }
@@ -339,6 +542,11 @@ void TFileTreeServer::ReleaseAll() {
 bool TFileTreeServer::WaitHeld(int Count, int TimeoutMs) {
     std::unique_lock<std::mutex> g(FState->Mutex);
     return FState->Cond.wait_for(g, std::chrono::milliseconds(TimeoutMs), [&] { return FState->Held >= Count; });
+}
+
+bool TFileTreeServer::WaitWaiting(int Count, int TimeoutMs) {
+    std::unique_lock<std::mutex> g(FState->Mutex);
+    return FState->Cond.wait_for(g, std::chrono::milliseconds(TimeoutMs), [&] { return FState->Waiting >= Count; });
 }
 
 int TFileTreeServer::HeldCount() {

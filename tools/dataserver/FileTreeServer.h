@@ -4,7 +4,9 @@
 // ignored, nothing outside the folder is ever served. Faults on demand for tests and for trying
 // by hand: a slow answer, an HTTP error status (always, every Nth request or the first N times),
 // a body cut mid-way, a body that stalls or trickles, and requests held until a test lets them go.
-// One request per connection; a client that does not send its request in time is cut off.
+// One request per connection. A connection waits for its whole request without a thread of its own
+// (one thread watches them all), so silent or dribbling clients hold no worker; a client that does
+// not send its request in time is cut off.
 // Used by the DataServer program and by the tests' loopback fixture.
 #include <atomic>
 #include <condition_variable>
@@ -47,9 +49,8 @@ public:
     std::string BaseUrl() const;
     const std::string& Root() const { return FRoot; }
 
-    // Time a client has, from the moment a worker takes its connection, to send its whole request
-    // (default 10 s); the connection is closed when it passes, so that clients that trickle their
-    // bytes cannot hold every worker. Each read also gives up after 5 s of silence.
+    // Time a client has, from the moment its connection is accepted, to send its whole request
+    // (default 10 s); the connection is closed when it passes, or after 5 s of silence.
     void SetRequestReadTimeoutMs(int Ms);
 
     // Faults for every request.
@@ -65,6 +66,8 @@ public:
     // Waits until at least Count requests are held (or TimeoutMs passed); true when reached.
     bool WaitHeld(int Count, int TimeoutMs = 60000);
     int HeldCount();
+    // Waits until at least Count connections wait for the rest of their request (or TimeoutMs passed).
+    bool WaitWaiting(int Count, int TimeoutMs = 60000);
     // Requests being answered now, and the most at once so far.
     int InFlight() const { return FInFlight.load(); }
     int MaxInFlight() const { return FMaxInFlight.load(); }

@@ -26,7 +26,6 @@ void Json::ResetCaps() {
 
 size_t Json::footprint() const {
     size_t n = sizeof(Json) + s_.capacity();
-    for (const auto& i : items_) n += i.footprint();
     for (const auto& m : members_) n += m.first.capacity() + m.second.footprint() + sizeof(m);
     return n;
 }
@@ -34,7 +33,8 @@ size_t Json::footprint() const {
 Json& Json::push(Json value) {
     if (type_ != Type::Array) { *this = array(); }
     const size_t bytes = value.footprint();
-    if (items_.size() >= MaxArrayItems || GKeptBytes + bytes > MaxKeptBytes) {
+    if (items_.size() >= MaxArrayItems || (items_.size() >= MinHeadItems && GKeptBytes + bytes > MaxKeptBytes)) {
+        ++omitted_;
         ++GOmitted;
         return *this;
     }
@@ -98,7 +98,12 @@ void Json::dumpTo(std::string& out, int indent, int level) const {
             Newline(out, indent, level + 1);
             items_[i].dumpTo(out, indent, level + 1);
         }
-        if (!items_.empty()) Newline(out, indent, level);
+        if (omitted_ > 0) {
+            if (!items_.empty()) out += ',';
+            Newline(out, indent, level + 1);
+            object().set("omitted", omitted_).dumpTo(out, indent, level + 1);
+        }
+        if (!items_.empty() || omitted_ > 0) Newline(out, indent, level);
         out += ']';
         break;
     case Type::Object:

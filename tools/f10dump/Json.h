@@ -32,12 +32,19 @@ public:
     // Object member (replaces an existing key); returns *this for chaining.
     Json& set(const std::string& key, Json value);
     // Array element; returns *this. The output is capped, so that a small hostile file whose counts
-    // promise millions of records cannot make the dump take more than a few MB: an item is left
-    // out when its array already holds MaxArrayItems items or when the items kept so far take
-    // MaxKeptBytes of memory. OmittedItems() counts what was left out.
+    // promise millions of records cannot make the dump take more than a few MB: an array keeps its
+    // first items, at most MaxArrayItems, and past its first MinHeadItems only while all the items
+    // kept so far take less than MaxKeptBytes of memory. A capped array says at its end how many
+    // items it left out (a last item {"omitted": N}); OmittedItems() counts them all.
     Json& push(Json value);
-    static constexpr size_t MaxArrayItems = 20000;
-    static constexpr size_t MaxKeptBytes = 8u << 20;
+    static inline size_t MaxArrayItems = 20000;
+    static constexpr size_t MinHeadItems = 16;
+    static inline size_t MaxKeptBytes = 8u << 20;
+    // Smaller caps (the fuzz targets: a few hundred items and bytes are enough to reach every path).
+    static void SetCaps(size_t MaxItems, size_t MaxBytes) {
+        MaxArrayItems = MaxItems;
+        MaxKeptBytes = MaxBytes;
+    }
     static size_t OmittedItems();
     // Starts the caps afresh (for a process that dumps more than one file).
     static void ResetCaps();
@@ -58,7 +65,7 @@ public:
 
 private:
     void dumpTo(std::string& out, int indent, int level) const;
-    // Memory this value holds, roughly.
+    // Memory this value holds, roughly, without its arrays' items (counted when they were pushed).
     size_t footprint() const;
 
     Type type_ = Type::Null;
@@ -68,5 +75,6 @@ private:
     double d_ = 0;
     std::string s_;
     std::vector<Json> items_;
+    size_t omitted_ = 0;      // items this array left out
     std::vector<std::pair<std::string, Json>> members_;
 };

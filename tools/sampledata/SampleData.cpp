@@ -5,6 +5,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "SampleWorld.h"
 #include "base/AtomicFile.h"
 #include "base/uCommonFuncs.h"
 #include "container/uZLibCompress.h"
@@ -53,13 +54,14 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--server") == 0 && i + 1 < argc) ctx.ServerRoot = argv[++i];
         else if (std::strcmp(argv[i], "--program") == 0 && i + 1 < argc) ctx.ProgramRoot = argv[++i];
+        else if (std::strcmp(argv[i], "--small") == 0) SetSampleWorldSmall(true);
         else {
-            std::fprintf(stderr, "usage: SampleData --server DIR --program DIR\n");
+            std::fprintf(stderr, "usage: SampleData --server DIR --program DIR [--small]\n");
             return 2;
         }
     }
     if (ctx.ServerRoot.empty() || ctx.ProgramRoot.empty()) {
-        std::fprintf(stderr, "usage: SampleData --server DIR --program DIR\n");
+        std::fprintf(stderr, "usage: SampleData --server DIR --program DIR [--small]\n");
         return 2;
     }
     ctx.ServerRoot = IncludeTrailingSlash(ctx.ServerRoot);

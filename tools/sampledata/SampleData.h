@@ -1,7 +1,7 @@
 #pragma once
 // Sample data for trying and testing the suite: `SampleData --server DIR --program DIR` writes a
 // data server tree (F10DATA/...) below the first folder and a program folder (System/, Data/)
-// below the second. Each file family adds a sample_<family>.cpp that registers a writer:
+// below the second (--small: a small world, see SetSampleWorldSmall). Each file family adds a sample_<family>.cpp that registers a writer:
 //
 //   static SampleRegistrar reg("date lists", 10, [](SampleContext& ctx) { ... });
 //

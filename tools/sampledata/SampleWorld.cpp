@@ -10,6 +10,8 @@
 
 namespace {
 
+bool GSmall = false;
+
 std::string MakeName(std::mt19937& rng, int i) {
     static const char* houses[] = {"华夏", "嘉实", "南方", "博时", "易方达", "广发", "富国", "大成", "银华", "鹏华"};
     static const char* styles[] = {"成长", "价值", "精选", "优势", "稳健", "红利", "增长", "蓝筹"};
@@ -18,7 +20,7 @@ std::string MakeName(std::mt19937& rng, int i) {
 }
 
 std::vector<SampleMarketFund> MakeMarket(int kind) {
-    constexpr int kFundsPerKind = 3000;
+    const int kFundsPerKind = GSmall ? 4 : 3000;
     const uint32_t base = kind == 1 ? 100 : kind == 2 ? 184000 : 350000;
     std::mt19937 rng{uint32_t(kind)};
     std::vector<SampleMarketFund> funds;
@@ -84,14 +86,21 @@ double SampleClosedPrice(const std::string& Code, int32_t Date) {
     return std::nearbyint(v * (0.8 + 0.1 * std::sin(double(i) / 40.0)) * 1000.0) / 1000.0;
 }
 
+void SetSampleWorldSmall(bool Small) { GSmall = Small; }
+
 std::vector<int32_t> SampleWorkDays(int Year, int32_t Last) {
     std::vector<int32_t> days;
     for (int m = 1; m <= 12; ++m)
         for (int d = 1; d <= DaysInMonth(Year, m); ++d) {
             const int32_t date = Year * 10000 + m * 100 + d;
-            if (date > Last) return days;
+            if (date > Last) {
+                m = 13;   // no later month either
+                break;
+            }
             const int dow = DayOfWeek(EncodeDate(Year, m, d));
             if (dow != 1 && dow != 7) days.push_back(date);
         }
+    constexpr size_t SmallDays = 6;
+    if (GSmall && days.size() > SmallDays) days.erase(days.begin(), days.end() - SmallDays);
     return days;
 }

@@ -31,5 +31,9 @@ double SampleAccNav(const std::string& Code, int Kind, int32_t Date);
 // A closed-end fund's market price on a day (a discount to its net value that moves slowly).
 double SampleClosedPrice(const std::string& Code, int32_t Date);
 
+// A small world (SampleData --small, the fuzz seeds): a handful of funds per kind, and only the last
+// few working days of every span of days, so that each file holds a header and a few records.
+void SetSampleWorldSmall(bool Small);
+
 // Working days (Monday to Friday) of a year up to Last (inclusive), as yyyymmdd, oldest first.
 std::vector<int32_t> SampleWorkDays(int Year, int32_t Last = kSampleLatestDate);

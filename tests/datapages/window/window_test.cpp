@@ -9,7 +9,10 @@
 #include "window/FrmChildBase.h"
 #include "window/KeyWizard.h"
 #include "PagesFixture.h"
+#include "FileTreeServer.h"
+#include "LoopbackServer.h"
 #include "ServiceRecorders.h"
+#include "download/HttpClient.h"
 #include "window/frmFund.h"
 #include "window/uFundNavigateFrame.h"
 #include "window/uVirtualKey.h"
@@ -315,6 +318,30 @@ TEST(FrameBase, NoDataPanelPlacement) {
     EXPECT_EQ(f.pnlNoData->pos(), QPoint(10, 20));
     f.HideNoData();
     EXPECT_TRUE(f.pnlNoData->isHidden());
+}
+
+// While the data server cannot be reached, the no-data panel says so instead of "no data"; once a
+// download reaches it again, the panel is back to saying there is no data.
+TEST(FrameBase, NoDataPanelSaysWhenTheServerCannotBeReached) {
+    TempFolder root;
+    TFileTreeServer first(root.Path());
+    ASSERT_TRUE(first.Start());
+    const int port = first.Port();
+    const std::string base = first.BaseUrl();
+    first.Stop();
+    FrameA f;
+    f.SetConfigCenter(new FakeConfigCenter(base + "/F10DATA/XFile/", true));
+    f.ShowNoData(-1, -1);
+    EXPECT_EQ(f.imgNoData->accessibleName(), QStringLiteral("暂无相关数据"));
+    std::vector<uint8_t> body;
+    EXPECT_TRUE(HttpGet(base + "/F10DATA/XFile/Fund/JJGK/000001/000001_General.F10", body).Unreachable);
+    f.ShowNoData(-1, -1);
+    EXPECT_EQ(f.imgNoData->accessibleName(), QStringLiteral("无法连接数据服务器"));
+    TFileTreeServer again(root.Path());
+    ASSERT_TRUE(again.Start("127.0.0.1", port));
+    EXPECT_FALSE(HttpGet(base + "/F10DATA/XFile/Fund/JJGK/000001/000001_General.F10", body).Unreachable);
+    f.ShowNoData(-1, -1);
+    EXPECT_EQ(f.imgNoData->accessibleName(), QStringLiteral("暂无相关数据"));
 }
 
 }  // namespace

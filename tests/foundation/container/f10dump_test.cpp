@@ -67,7 +67,24 @@ TEST(F10Dump, RoutesAndCappedOutput) {
     EXPECT_LT(c.out.size(), 1u << 20);
     EXPECT_NE(c.out.find("f10dump: " + lf + ": output capped: 45535 array items left out"), std::string::npos) << c.out.substr(0, 300);
     EXPECT_NE(c.out.find("\"note\":\"output capped: 45535 array items left out"), std::string::npos);
-    EXPECT_EQ(std::count(c.out.begin(), c.out.end(), ','), 20000 + 6);   // 19,999 between the kept dates
+    // 19,999 between the kept dates, one before the array's count of what it left out
+    EXPECT_EQ(std::count(c.out.begin(), c.out.end(), ','), 20000 + 7);
+    EXPECT_NE(c.out.find(",{\"omitted\":45535}]"), std::string::npos);
+
+    // A damaged count in the history of a fund's first holding: the history keeps its head and says
+    // how many it left out, and the holdings around it are kept, not dropped with it.
+    ByteBuilder holdings;
+    holdings.header(1, 8, 9, 14).at(11).u32(1).u32(20070630).u16(2);
+    holdings.text(6, "600036").text(10, "ZSYH").f64(8.8).u16(65535);
+    holdings.u32(20071231).f64(2000).f64(0.8);
+    const std::string hf = (dir / "600036_20070630.F10").string();
+    ASSERT_TRUE(WriteFileAtomic(hf, Foreign(holdings.bytes())));
+    auto h = RunDump("--json " + hf);
+    EXPECT_EQ(h.exitCode, 0);
+    EXPECT_NE(h.out.find("\"top10\":[{\"code\":\"600036\",\"name\":\"ZSYH\",\"netShare\":8.8,\"history\":[{\"date\":20071231"),
+              std::string::npos) << h.out.substr(0, 300);
+    EXPECT_NE(h.out.find("{\"omitted\":"), std::string::npos);
+    EXPECT_EQ(h.out.find("\"top10\":[]"), std::string::npos);
     std::filesystem::remove_all(dir);
 }
 

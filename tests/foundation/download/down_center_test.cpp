@@ -17,6 +17,7 @@
 
 #include "DownloadTestUtil.h"
 #include "LoopbackServer.h"
+#include "container/uZLibCompress.h"
 #include "download/uDownCenter.h"
 
 namespace {
@@ -195,6 +196,9 @@ TEST_F(DownCenterTest, FailedTransfersNeverReachTheCompletionNorReuseEarlierByte
     srv.Server().SetFault("e500.F10", {.Status = 500});
     srv.Server().SetFault("cut.F10", {.Truncate = true});
     srv.Server().SetFault("stall.F10", {.Stall = true});
+    // A few KB on the wire that declare 2 MiB of zeros, more than a file of one fund can hold.
+    const std::vector<uint8_t> zeros(2u << 20, 0);
+    srv.PutFile("f/huge.F10", PackContainer(zeros.data(), zeros.size()));
     TDownCenter center(TDownPolicy::For(TDownVariant::Morvith), FastHttp());
     std::atomic<int> errors{0};
     center.SetOnError([&](const std::string&, const std::string&) { ++errors; });
@@ -208,7 +212,7 @@ TEST_F(DownCenterTest, FailedTransfersNeverReachTheCompletionNorReuseEarlierByte
         return r;
     };
     int expectedErrors = 0;
-    for (const char* bad : {"/f/e404.F10", "/f/e500.F10", "/f/cut.F10", "/f/stall.F10", "/f/missing.F10"}) {
+    for (const char* bad : {"/f/e404.F10", "/f/e500.F10", "/f/cut.F10", "/f/stall.F10", "/f/missing.F10", "/f/huge.F10"}) {
         // A good file first, so that a worker has earlier bytes it could wrongly hand on.
         center.AddTask(withFail(Req("good", srv.Url("/q/a.F10"), 1, rec.Handler())));
         ASSERT_TRUE(WaitIdle(center));
@@ -218,10 +222,33 @@ TEST_F(DownCenterTest, FailedTransfersNeverReachTheCompletionNorReuseEarlierByte
         EXPECT_EQ(errors.load(), expectedErrors) << bad;
     }
     // Each failed request, and only those, heard of its own failure.
-    EXPECT_EQ(failedKeys, std::vector<std::string>(5, "bad"));
+    EXPECT_EQ(failedKeys, std::vector<std::string>(6, "bad"));
     auto keys = rec.Keys();
     EXPECT_EQ(std::count(keys.begin(), keys.end(), "bad"), 0);
-    EXPECT_EQ(std::count(keys.begin(), keys.end(), "good"), 5);
+    EXPECT_EQ(std::count(keys.begin(), keys.end(), "good"), 6);
+}
+
+// A download is capped at what its family can hold, and its overall deadline follows that cap: a
+// server that drips a file of one fund holds a worker for less than a minute.
+TEST(DownCenterCaps, FollowTheFamily) {
+    struct Case {
+        const char* url;
+        size_t cap;
+    } cases[] = {
+        {"http://h/F10DATA/XFile/Fund/JJGK/000001/000001_General.F10?time=1", 1u << 20},
+        {"http://h/F10DATA/XFile/Fund/LSJJJZ/000001/000001_2006.F10", 1u << 20},
+        {"http://h/F10DATA/XFile/Fund/News/5001_Content.F10", 1u << 20},
+        {"http://h/F10DATA/XFile/fund/ssjjjz/101010/101010_1000.F10", 4u << 20},
+        {"http://h/F10DATA/XFile/Fund/SSJJCP/101030/101030_2000.F10", 4u << 20},
+        {"http://h/F10DATA/UPDATE/FundCodeTable.F10", 4u << 20},
+        {"http://h/F10DATA/XFile/fund/Bonus/FundBonusH.F10", 4u << 20},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(DownloadPayloadCap(c.url), c.cap) << c.url;
+        THttpOptions o;
+        o.MaxBytes = PackedCap(DownloadPayloadCap(c.url));
+        EXPECT_LE(HttpDeadlineMs(o), c.cap == (1u << 20) ? 60000 : 120000) << c.url;
+    }
 }
 
 TEST_F(DownCenterTest, RetryBoundPerVariant) {
@@ -340,10 +367,14 @@ TEST(DownCenterLifetime, HeldCentersEndWithTheirLastHolder) {
     EXPECT_EQ(RunningDownWorkers(), before);
     SetDownCenterVariant(TDownVariant::Morvith);
     auto m1 = GetDownCenter();
+    const TDownCenter* first = m1.get();
+    // Morvith's center may have been made by an earlier test of this process: counted from here.
+    const int withMorvith = RunningDownWorkers();
     FreeDownCenter(m1);
     auto m2 = GetDownCenter();
-    // Morvith's center lives on.
-    EXPECT_EQ(RunningDownWorkers(), before + DownWorkerCount);
+    // Morvith's center lives on: the same center, its workers still running.
+    EXPECT_EQ(m2.get(), first);
+    EXPECT_EQ(RunningDownWorkers(), withMorvith);
     EXPECT_EQ(m2->Policy().Variant, TDownVariant::Morvith);
 }
 

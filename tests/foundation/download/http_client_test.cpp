@@ -9,6 +9,7 @@
 #include "DownloadTestUtil.h"
 #include "download/HttpClient.h"
 #include "base/IniFile.h"
+#include "FileTreeServer.h"
 #include "LoopbackServer.h"
 
 namespace {
@@ -196,4 +197,38 @@ TEST(HttpClient, DeadlineFollowsTheSizeCap) {
         o.DeadlineMs = c.deadlineMs;
         EXPECT_EQ(HttpDeadlineMs(o), c.expect) << c.maxBytes;
     }
+}
+
+// A server that refuses connections is marked unreachable, as is a name that does not resolve; any
+// answer from it again, even an error status, takes the mark back. Other servers keep their own.
+TEST(HttpClient, UnreachableServerIsMarkedUntilItAnswersAgain) {
+    LoopbackServer other;
+    other.PutFile("a.F10", Bytes(10, 1));
+    TFileTreeServer first(other.Server().Root());
+    ASSERT_TRUE(first.Start());
+    const int port = first.Port();
+    const std::string url = first.BaseUrl() + "/a.F10";
+    std::vector<uint8_t> got;
+    ASSERT_TRUE(HttpGet(url, got, FastHttp()).Ok);
+    EXPECT_FALSE(ServerUnreachable(url));
+    first.Stop();
+    THttpResult r = HttpGet(url, got, FastHttp());
+    EXPECT_FALSE(r.Ok);
+    EXPECT_TRUE(r.Unreachable) << r.Error;
+    EXPECT_TRUE(ServerUnreachable(url));
+    EXPECT_TRUE(ServerUnreachable("HTTP://127.0.0.1:" + std::to_string(port) + "/F10DATA/other.F10?time=1"));
+    ASSERT_TRUE(HttpGet(other.Url("/a.F10"), got, FastHttp()).Ok);
+    EXPECT_TRUE(ServerUnreachable(url));
+    EXPECT_FALSE(ServerUnreachable(other.Url("/a.F10")));
+
+    TFileTreeServer again(other.Server().Root());
+    ASSERT_TRUE(again.Start("127.0.0.1", port));
+    r = HttpGet(again.BaseUrl() + "/missing.F10", got, FastHttp());
+    EXPECT_FALSE(r.Ok);
+    EXPECT_FALSE(r.Unreachable);
+    EXPECT_FALSE(ServerUnreachable(url));
+
+    r = HttpGet("http://no-such-host.invalid/a.F10", got, FastHttp());
+    EXPECT_TRUE(r.Unreachable) << r.Error;
+    EXPECT_TRUE(ServerUnreachable("http://no-such-host.invalid/"));
 }
