@@ -41,7 +41,10 @@ TCCMX::TCCMX(QWidget* Owner) : QDialog(Owner) {
 
     Actions.TradeList = [this](const QString& FundName) {
         if (AccountWindows().TradeList) AccountWindows().TradeList(this, AccountPrefix, FundName);
+        // The trade list may have changed or deleted trades: the holdings follow at once.
+        Reload();
     };
+    ReloadOnAccountWrites(this, [this] { return AccountPrefix; }, [this] { Reload(); });
     Actions.ShowNetValue = [](const std::string& Code, const std::string& Name) { ShowFundNetValueForm(Code, Name); };
     Actions.ShowSales = [](const std::string& Code, const std::string& Name) { ShowFundSalesForm(Code, Name); };
     Actions.SearchWeb = [](const std::string&, const std::string& Name) { SearchWebForFund(Name); };
@@ -61,8 +64,13 @@ TCCMX::TCCMX(QWidget* Owner) : QDialog(Owner) {
 
 void TCCMX::Entry(const std::string& Prefix) {
     AccountPrefix = Prefix;
+    Reload();
+}
+
+void TCCMX::Reload() {
+    if (AccountPrefix.empty()) return;
     try {
-        Holdings = FoldHoldings(Prefix);
+        Holdings = FoldHoldings(AccountPrefix);
     } catch (const std::exception& e) {
         Holdings.clear();
         MessageService::current().error(QString::fromUtf8(e.what()));

@@ -23,6 +23,8 @@ public:
 
     // Folds the account's trades, values them at the latest net values and fills the table.
     void Entry(const std::string& Prefix);
+    // Folds the account's trades again and refills the list (after another window wrote them).
+    void Reload();
     // Re-reads the latest net values and refills the table.
     void LoadLatestNav();
     void CheckShowHideClick();

@@ -26,6 +26,7 @@
 #include "uPluginLauncher.h"
 #include "uRecordTreeView.h"
 #include "base/uTimeUtils.h"
+#include "uQuendalServices.h"
 #include "uTradeDialogParts.h"
 #include "uWebSearch.h"
 
@@ -297,17 +298,41 @@ void TCZZN::TLInfoClick(int Row, int Column) {
     }
 }
 
-bool TCZZN::Store(const TArrAllRecord& Changed) {
-    if (!SaveTrades(AccountPrefix, Header, Changed)) {
-        // The file and the trades in memory stay as they were.
-        MessageService::current().error("交易记录无法写入文件，文件未作改动。");
-        return false;
+bool TCZZN::Store(size_t Index, const std::function<bool(TArrAllRecord&, size_t)>& Change) {
+    const TAllRecord shown = Trades[Index];
+    bool found = true;
+    TArrAllRecord after;
+    // The change is made to the file as it is now: the trade shown is looked up there (at its
+    // position, else the first record that is the same trade), never written from this list's copy.
+    const TUpdateResult result = UpdateTrades(
+        AccountPrefix,
+        [&](TArrAllRecord& File) {
+            size_t at = Index;
+            if (at >= File.size() || !SameTrade(File[at], shown)) {
+                at = File.size();
+                for (size_t i = 0; i < File.size(); ++i)
+                    if (SameTrade(File[i], shown)) {
+                        at = i;
+                        break;
+                    }
+            }
+            if (at >= File.size()) {
+                found = false;
+                return false;
+            }
+            return Change(File, at);
+        },
+        &after);
+    QString failure = TradeWriteFailureText(result);
+    if (failure.isEmpty() && !found) failure = "该交易记录已被其他窗口修改或删除，未作改动，列表已按交易记录文件重新显示。";
+    if (!failure.isEmpty()) MessageService::current().error(failure);
+    if (result != TUpdateResult::Busy && result != TUpdateResult::Unreadable) {
+        Trades = std::move(after);
+        Header.RecordCount = static_cast<int32_t>(Trades.size());
+        ResetOrderToFile();
+        FillList();
     }
-    Trades = Changed;
-    Header.RecordCount = static_cast<int32_t>(Trades.size());
-    ResetOrderToFile();
-    FillList();
-    return true;
+    return result == TUpdateResult::Written;
 }
 
 void TCZZN::ModifyRow(int Row) {
@@ -363,6 +388,7 @@ void TCZZN::ModifyRow(int Row) {
         d.Shares = original.Shares;
         d.FeeRate = original.FeeRate;
         d.DividendMode = original.DividendMode;
+        d.OriginalRecord = original;
         d.InitDialog();
         ExecDialog(d);
         if ((accepted = d.Accepted)) {
@@ -391,9 +417,7 @@ void TCZZN::ModifyRow(int Row) {
     }
     if (!accepted) return;
     changed.Mark = 1;
-    TArrAllRecord trades = Trades;
-    if (!::ModifyTrade(trades, index, changed)) return;
-    Store(trades);
+    Store(index, [&changed](TArrAllRecord& File, size_t At) { return ::ModifyTrade(File, At, changed); });
 }
 
 void TCZZN::DeleteRow(int Row) {
@@ -402,9 +426,7 @@ void TCZZN::DeleteRow(int Row) {
     if (!MessageService::current().question(
             "提示", "删除该记录，系统将同时删除与本交易记录相关的分红或拆分记录，并在您下次进入时重新自动生成新的红利记录，真的要进行删除?"))
         return;
-    TArrAllRecord trades = Trades;
-    if (!::DeleteTrade(trades, index)) return;
-    Store(trades);
+    Store(index, [](TArrAllRecord& File, size_t At) { return ::DeleteTrade(File, At); });
 }
 
 QStringList TCZZN::ExportLines() const {

@@ -5,8 +5,9 @@
 // can be exported to a spreadsheet.
 //
 // The trades are held in file order; the rows are indexes into them (newest first when the list
-// opens, in file order after a change). A change rewrites the trade file whole and atomically; a
-// failed write says so and changes neither the file nor the list.
+// opens, in file order after a change). A change is one read-modify-write of the trade file under
+// the account's lock, applied to the file as it is now; a failed write says so and changes
+// neither the file nor the list.
 #include <QDialog>
 
 #include <functional>
@@ -97,7 +98,9 @@ public:
 
 private:
     bool LoadFile();
-    // Writes the changed trades and shows them; on failure shows the error and keeps the old ones.
-    bool Store(const TArrAllRecord& Changed);
+    // Applies Change to the trade file as it is now (read-modify-write under the account's lock), at
+    // the position of the trade this list shows at Index, and shows the file afterwards; a failure
+    // is shown and writes nothing.
+    bool Store(size_t Index, const std::function<bool(TArrAllRecord& File, size_t At)>& Change);
     void ResetOrderToFile();
 };

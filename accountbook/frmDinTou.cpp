@@ -205,36 +205,56 @@ void TAddDinTou::OpenAccount(const std::string& Prefix) {
 }
 
 void TAddDinTou::RefreshPlanList() {
+    // The trades as the file holds them now (a purchase another window recorded counts too), and
+    // the derived fields written into the plans as the plan file holds them now.
     try {
-        Plans.clear();
-        LoadPlans(AccountPrefix, PlanHeader, Plans);
+        AccountHeader header;
+        TArrAllRecord trades;
+        LoadTrades(AccountPrefix, header, trades);
+        Header = header;
+        Trades = std::move(trades);
     } catch (const std::exception& e) {
         MessageService::current().error(QString::fromUtf8(e.what()));
         return;
     }
     SortTrades(Trades, static_cast<int>(Trades.size()) - 1, tkDateOldest);
     std::vector<double> averages;
-    bool changed = false;
-    for (TDinTouRecord& p : Plans) {
-        int count = 0;
-        int32_t first = p.FirstDate, last = p.LastDate;
-        double amount = 0, shares = 0;
-        for (const TAllRecord& t : Trades) {
-            if (t.Code != p.Code || t.TradeType != p.TradeType) continue;
-            if (count == 0) first = t.TradeDate;
-            last = t.TradeDate;
-            ++count;
-            amount += t.PlanAmount;
-            shares += t.Shares;
-        }
-        changed = changed || count != p.PurchaseCount || first != p.FirstDate || last != p.LastDate;
-        p.PurchaseCount = count;
-        p.FirstDate = first;
-        p.LastDate = last;
-        averages.push_back(shares > 0 ? amount / shares : 0);
+    TArrDinTouRecord plans;
+    const TUpdateResult result = UpdatePlans(
+        AccountPrefix,
+        [&](TArrDinTouRecord& Stored) {
+            averages.clear();
+            bool changed = false;
+            for (TDinTouRecord& p : Stored) {
+                int count = 0;
+                int32_t first = p.FirstDate, last = p.LastDate;
+                double amount = 0, shares = 0;
+                for (const TAllRecord& t : Trades) {
+                    if (t.Code != p.Code || t.TradeType != p.TradeType) continue;
+                    if (count == 0) first = t.TradeDate;
+                    last = t.TradeDate;
+                    ++count;
+                    amount += t.PlanAmount;
+                    shares += t.Shares;
+                }
+                changed = changed || count != p.PurchaseCount || first != p.FirstDate || last != p.LastDate;
+                p.PurchaseCount = count;
+                p.FirstDate = first;
+                p.LastDate = last;
+                averages.push_back(shares > 0 ? amount / shares : 0);
+            }
+            // The derived fields are written back only when they changed; opening the window
+            // rewrites nothing.
+            return changed;
+        },
+        &plans);
+    if (result == TUpdateResult::Unreadable || result == TUpdateResult::Busy) {
+        MessageService::current().error("定投记录文件无法读取。");
+        return;
     }
-    // The derived fields are written back only when they changed; opening the window rewrites nothing.
-    if (changed) SavePlans();
+    if (result == TUpdateResult::WriteFailed) MessageService::current().error("定投记录无法写入文件。");
+    Plans = std::move(plans);
+    averages.resize(Plans.size(), 0);
 
     TLInfo->clear();
     auto dateText = [](int32_t Date) {
@@ -275,25 +295,39 @@ void TAddDinTou::RefreshPlanList() {
 
 void TAddDinTou::PaintRows() { PaintSmallListRows(TLInfo, SelectionShown); }
 
-bool TAddDinTou::SavePlans() {
-    if (::SavePlans(AccountPrefix, PlanHeader, Plans)) return true;
+bool TAddDinTou::ChangePlans(const std::function<bool(TArrDinTouRecord&)>& Change) {
+    TArrDinTouRecord after;
+    const TUpdateResult result = UpdatePlans(AccountPrefix, Change, &after);
+    if (result == TUpdateResult::Written || result == TUpdateResult::Unchanged) {
+        Plans = std::move(after);
+        return result == TUpdateResult::Written;
+    }
     MessageService::current().error("定投记录无法写入文件。");
     return false;
 }
 
 bool TAddDinTou::StorePlan(const TDinTouRecord& Plan, int Mode) {
-    auto found = std::find_if(Plans.begin(), Plans.end(), [&Plan](const TDinTouRecord& p) { return p.Code == Plan.Code; });
-    if (found != Plans.end() && Mode == 0) {
+    // The plans as the file holds them now: a plan stored meanwhile by another window is kept.
+    bool exists = false, stored = false;
+    const bool written = ChangePlans([&](TArrDinTouRecord& Stored) {
+        auto found = std::find_if(Stored.begin(), Stored.end(), [&Plan](const TDinTouRecord& p) { return p.Code == Plan.Code; });
+        if (found != Stored.end() && Mode == 0) {
+            exists = true;
+            return false;
+        }
+        if (found == Stored.end() && Mode == 1) return false;
+        if (found != Stored.end())
+            *found = Plan;
+        else
+            Stored.push_back(Plan);
+        return stored = true;
+    });
+    if (exists) {
         Info("该定投设置记录已经存在!");
         return false;
     }
     RzPageControl1->setCurrentIndex(0);
-    if (found == Plans.end() && Mode == 1) return false;
-    if (found != Plans.end())
-        *found = Plan;
-    else
-        Plans.push_back(Plan);
-    return SavePlans();
+    return stored && written;
 }
 
 bool TAddDinTou::ReadPlan(const TPlanGroup& Group, TDinTouRecord& Plan) {
@@ -331,6 +365,11 @@ bool TAddDinTou::ReadPlan(const TPlanGroup& Group, TDinTouRecord& Plan) {
     Plan.FeeRate = fee;
     Plan.RedeemFeeRate = redeemFee;
     Plan.DividendMode = Group.FH->currentText() == "红利再投" ? 1 : 2;
+    // A plan that ends before it starts would be stored and never buy.
+    if (Plan.EndMonth < Plan.StartMonth) {
+        Info("终止日期不可早于起始日期!");
+        return false;
+    }
     return true;
 }
 
@@ -413,8 +452,7 @@ void TAddDinTou::TLInfoChangeNode(QTreeWidgetItem* Item, int Column) {
         (p.DeductMode == 1 ? m.RadioWaiKou : m.RadioNeiKou)->setChecked(true);
     } else if (Column == colDelete) {
         if (!MessageService::current().question("提示", "确定删除该条定投记录?")) return;
-        std::erase_if(Plans, [&code](const TDinTouRecord& p) { return p.Code == code; });
-        SavePlans();
+        ChangePlans([&code](TArrDinTouRecord& Stored) { return std::erase_if(Stored, [&code](const TDinTouRecord& p) { return p.Code == code; }) > 0; });
         RefreshPlanList();
     }
 }

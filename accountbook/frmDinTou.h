@@ -78,7 +78,9 @@ public:
     void RefreshPlanList();
     // Stores a plan (Mode 0 add, 1 modify); false when nothing was stored.
     bool StorePlan(const TDinTouRecord& Plan, int Mode);
-    bool SavePlans();
+    // One read-modify-write of the plan file under the account's lock; Plans becomes what the file
+    // holds afterwards. False (and the error shown) when nothing could be written.
+    bool ChangePlans(const std::function<bool(TArrDinTouRecord& Stored)>& Change);
     // A year file has arrived (window thread): records the accepted plan's due purchases.
     void NotifyUpdateData();
 

@@ -228,18 +228,10 @@ void TEditOurFund::FillList() {
     TFundSSJJJZData table;
     bool haveTable = false;
     const std::string tableFile = LatestNavFileName();
-    if (FileExists(tableFile)) {
-        try {
-            std::vector<uint8_t> payload;
-            if (LoadPayload(tableFile, payload)) {
-                TMemoryStream stream(std::move(payload));
-                haveTable = TFundSSJJJZFile::ReadSSJJJZData(stream, table);
-            }
-        } catch (const std::exception&) {
-            DeleteFileIfExists(tableFile);
-            haveTable = false;
-        }
-    }
+    haveTable = ReadCacheFile(tableFile, [&table](std::vector<uint8_t>& Payload) {
+        TMemoryStream stream(std::move(Payload));
+        return TFundSSJJJZFile::ReadSSJJJZData(stream, table);
+    });
     TFundSsgkData status;
     try {
         LoadFundSsgk(status);
@@ -292,23 +284,20 @@ void TEditOurFund::TakeChosenCode(const QString& Code) {
 void TEditOurFund::OurFundOKClick() {
     const std::string code = TrimText(ChosenCode);
     bool exists = false;
-    try {
-        // Re-read under the lock right before the write: a record another writer added meanwhile is
-        // kept, and every record stays as stored.
-        UpdateAttentionFile(OurFileName(AccountPrefix), [&](TAttentionFile& File, bool Exists) {
-            for (const TMySelfFund& f : File.Records)
-                if (Exists && TrimText(f.Code()) == code) {
-                    exists = true;
-                    return false;
-                }
-            if (!IsSixDigitCode(code)) return false;
-            // The header's legacy password copy is never written back.
-            std::fill(File.Header.begin() + 17, File.Header.begin() + 34, uint8_t(0));
-            File.Records.push_back(TMySelfFund::Make(code, ChosenName));
-            return true;
-        });
-    } catch (const std::exception& e) {
-        MessageService::current().error(QString::fromUtf8(e.what()));
+    // Re-read under the account's lock right before the write: a record another writer added
+    // meanwhile is kept, and every record stays as stored.
+    const TUpdateResult result = UpdateOurFunds(AccountPrefix, [&](TAttentionFile& File) {
+        for (const TMySelfFund& f : File.Records)
+            if (TrimText(f.Code()) == code) {
+                exists = true;
+                return false;
+            }
+        if (!IsSixDigitCode(code)) return false;
+        File.Records.push_back(TMySelfFund::Make(code, ChosenName));
+        return true;
+    });
+    if (result == TUpdateResult::Busy || result == TUpdateResult::Unreadable || result == TUpdateResult::WriteFailed) {
+        MessageService::current().error("关注基金无法写入文件，文件未作改动。");
         return;
     }
     if (exists) {
@@ -344,26 +333,23 @@ void TEditOurFund::TLInfo_MySelfClick(int Row, int Column) {
 void TEditOurFund::DeleteRow(int Row) {
     if (Row < 0 || Row >= int(Model->Rows().size())) return;
     const std::string code = Model->Rows()[size_t(Row)].Code;
-    try {
-        UpdateAttentionFile(OurFileName(AccountPrefix), [&](TAttentionFile& File, bool) {
-            // The row's position, unless the file changed meanwhile: then the fund's first record.
-            size_t at = size_t(Row);
-            if (at >= File.Records.size() || File.Records[at].Code() != code) {
-                at = File.Records.size();
-                for (size_t i = 0; i < File.Records.size(); ++i)
-                    if (File.Records[i].Code() == code) {
-                        at = i;
-                        break;
-                    }
-            }
-            if (at >= File.Records.size()) return false;
-            File.Records.erase(File.Records.begin() + std::ptrdiff_t(at));
-            std::fill(File.Header.begin() + 17, File.Header.begin() + 34, uint8_t(0));
-            return true;
-        });
-    } catch (...) {
-        return;
-    }
+    const TUpdateResult result = UpdateOurFunds(AccountPrefix, [&](TAttentionFile& File) {
+        // The row's position, unless the file changed meanwhile: then the fund's first record.
+        size_t at = size_t(Row);
+        if (at >= File.Records.size() || File.Records[at].Code() != code) {
+            at = File.Records.size();
+            for (size_t i = 0; i < File.Records.size(); ++i)
+                if (File.Records[i].Code() == code) {
+                    at = i;
+                    break;
+                }
+        }
+        if (at >= File.Records.size()) return false;
+        File.Records.erase(File.Records.begin() + std::ptrdiff_t(at));
+        return true;
+    });
+    if (result == TUpdateResult::Busy || result == TUpdateResult::Unreadable || result == TUpdateResult::WriteFailed)
+        MessageService::current().error("关注基金无法写入文件，文件未作改动。");
     LoadOurFunds();
     FillList();
 }

@@ -119,6 +119,8 @@ void TEditFenChai::FenChaiOKClick() {
     double amount = 0;
     // An amount that is not a positive number has no meaning for a dividend or a split.
     if (!ReadNumber(Edit_FE, amount) || !(amount > 0) || amount >= 1e15) return Info("交易份额等项中有不合法数字存在，请检查!");
+    // "0.004" would be stored as 0.00: a record of nothing.
+    if (!(RoundTo2(amount) > 0)) return Info("交易份额项保留两位小数后不可为0.00，请检查!");
     const QString kind = FenChaiKind->currentText().trimmed();
     TradeType = kind == "现金红利" ? ttCashDividend : kind == "拆分" ? ttSplit : ttDividendReinvest;
     DividendMode = FenChaiFH->currentText() == "红利再投" ? 1 : 2;

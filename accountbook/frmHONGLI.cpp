@@ -90,8 +90,10 @@ QString THONGLI::OutcomeMessage(TBonusOutcome Outcome) {
         case TBonusOutcome::NoTable:
         case TBonusOutcome::BadTable:
             return "尚未取得可用的基金分红拆分数据，本次未添加任何分红或拆分记录。请点击“手动刷新”重新下载后再试。";
+        case TBonusOutcome::Unreadable:
+            return "基金分红拆分数据文件暂时无法读取，本次未添加任何分红或拆分记录，请稍后再试。";
         case TBonusOutcome::BadTrades:
-            return "交易记录文件已损坏，无法读取，本次未添加任何分红或拆分记录。";
+            return "交易记录文件无法读取或正被其他窗口写入，本次未添加任何分红或拆分记录。";
         case TBonusOutcome::WriteFailed:
             return "交易记录无法写入文件，本次未添加任何分红或拆分记录。";
         default: return {};

@@ -301,6 +301,20 @@ void TLSYK::LoadNavYears(bool Arrived) {
 void TLSYK::ShowProfitLoss() {
     Model->SetRows(ProfitHistory(Trades, FundCode, Entries, StartDate, EndDate));
     DrawYieldCurve();
+    // An empty table says why when the reason is plain: no net value of the days the fund was held.
+    QString why;
+    if (Model->Rows().empty() && !FundCode.empty()) {
+        int32_t first = 0, newest = 0;
+        for (const TAllRecord& t : Trades)
+            if (t.Code == FundCode && (first == 0 || t.TradeDate < first)) first = t.TradeDate;
+        for (const TFundLSJJJZ_List& e : Entries) newest = std::max(newest, e.Date);
+        const auto cn = [](int32_t d) { return Q(DateToCnText(TTimeUtil::IntToDate(d))); };
+        if (Entries.empty())
+            why = "尚无该基金的历史净值数据";
+        else if (first > 0 && newest < first)
+            why = "已有净值最新至" + cn(newest) + "，早于首笔交易日期" + cn(first) + "，尚无可计算的盈亏";
+    }
+    LineChart->chart()->setTitle(why.isEmpty() ? QString("基金浮动收益率曲线图") : "基金浮动收益率曲线图（" + why + "）");
 }
 
 void TLSYK::DrawYieldCurve() {

@@ -112,10 +112,13 @@ TSuperviseInvest::TSuperviseInvest(QWidget* Owner) : QDialog(Owner) {
     connect(TLInfo->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& Current) { TLInfoFocusedNodeChanged(Current); });
 
+    // Every other window of the account may change its files: what this window shows is read
+    // again when it closes (and on each change notice, below).
     auto openWith = [this](auto Member) {
         return [this, Member] {
             auto& hook = AccountWindows().*Member;
             if (hook) hook(this, AccountPrefix);
+            ReloadAccount();
         };
     };
     connect(DO_CCMX, &QPushButton::clicked, this, openWith(&TAccountWindows::HoldingsDetail));
@@ -124,7 +127,9 @@ TSuperviseInvest::TSuperviseInvest(QWidget* Owner) : QDialog(Owner) {
     connect(DO_GZJJ, &QPushButton::clicked, this, openWith(&TAccountWindows::FollowedFunds));
     connect(DO_CZZN, &QPushButton::clicked, this, [this] {
         if (AccountWindows().TradeList) AccountWindows().TradeList(this, AccountPrefix, "所有基金");
+        ReloadAccount();
     });
+    ReloadOnAccountWrites(this, [this] { return AccountPrefix; }, [this] { ReloadAccount(); });
 
     // FormCreate: the two data items, whose events arrive on download workers.
     NavItem = std::make_shared<TFundF10DataItem>();
@@ -181,6 +186,22 @@ void TSuperviseInvest::RefreshAccount() {
     try {
         MigrateInnOut(AccountPrefix);
         MigrateOldRecords(AccountPrefix);
+    } catch (const std::exception& e) {
+        MessageService::current().error(QString::fromUtf8(e.what()));
+        return;
+    }
+    if (!ReloadAccount()) return;
+    if (NavItem) {
+        const std::string navUrl = QuendalServerUrl(TFundF10DataItem::LatestNavPath);
+        const std::string bonusUrl = QuendalServerUrl(TFundF10DataItem::BonusPath);
+        if (!navUrl.empty()) NavItem->Request(std::string(), navUrl, TFundF10DataItem::LatestNavFile);
+        if (!bonusUrl.empty()) NavItem->Request(std::string(), bonusUrl, TFundF10DataItem::BonusFile);
+    }
+}
+
+bool TSuperviseInvest::ReloadAccount() {
+    if (AccountPrefix.empty()) return false;
+    try {
         AccountHeader planHeader;
         TArrAllRecord trades;
         TArrDinTouRecord plans;
@@ -194,15 +215,10 @@ void TSuperviseInvest::RefreshAccount() {
         Holdings = FoldHoldings(Trades);
     } catch (const std::exception& e) {
         MessageService::current().error(QString::fromUtf8(e.what()));
-        return;
+        return false;
     }
     ApplyLatestNav();
-    if (NavItem) {
-        const std::string navUrl = QuendalServerUrl(TFundF10DataItem::LatestNavPath);
-        const std::string bonusUrl = QuendalServerUrl(TFundF10DataItem::BonusPath);
-        if (!navUrl.empty()) NavItem->Request(std::string(), navUrl, TFundF10DataItem::LatestNavFile);
-        if (!bonusUrl.empty()) NavItem->Request(std::string(), bonusUrl, TFundF10DataItem::BonusFile);
-    }
+    return true;
 }
 
 void TSuperviseInvest::ApplyLatestNav() {
@@ -320,15 +336,16 @@ void TSuperviseInvest::TLInfoFocusedNodeChanged(const QModelIndex& Index) {
 bool TSuperviseInvest::AddTrades(const std::vector<TAllRecord>& NewRecords) {
     std::vector<TAllRecord> records = NewRecords;
     for (TAllRecord& r : records) r.Mark = 1;
-    InsertTrades(Trades, records);
-    Header.RecordCount = static_cast<int32_t>(Trades.size());
-    if (!SaveTrades(AccountPrefix, Header, Trades)) {
-        MessageService::current().error("交易记录无法写入文件。");
-        RefreshAccount();
-        return false;
-    }
+    // Inserted into the file as it is now, not into the copy this window read at its last refresh:
+    // a trade another window deleted or changed meanwhile stays as that window left it.
+    const TUpdateResult result = UpdateTrades(AccountPrefix, [&records](TArrAllRecord& Trades) {
+        InsertTrades(Trades, records);
+        return true;
+    });
+    const QString failure = TradeWriteFailureText(result);
+    if (!failure.isEmpty()) MessageService::current().error(failure);
     RefreshAccount();
-    return true;
+    return failure.isEmpty();
 }
 
 void TSuperviseInvest::BuyTrade(bool Subscription) {
@@ -389,6 +406,8 @@ void TSuperviseInvest::Add_ZhuanTouClick() {
 
 void TSuperviseInvest::Add_DinTouClick() {
     if (AccountWindows().RegularPlans) AccountWindows().RegularPlans(this, AccountPrefix);
+    // The plan window records purchases and changes plans: shown at once, not at the next check.
+    ReloadAccount();
 }
 
 void TSuperviseInvest::Add_HongLiClick() {
@@ -398,7 +417,7 @@ void TSuperviseInvest::Add_HongLiClick() {
     if (found == TDividendSearch::NothingNew) MessageService::current().information("系统尚未检测到有新的分红或拆分记录需要添加。");
     Add_HongLi->setEnabled(true);
     // The new records change the holdings shown.
-    if (found == TDividendSearch::Added) RefreshAccount();
+    if (found == TDividendSearch::Added) ReloadAccount();
 }
 
 void TSuperviseInvest::Hand_UpdateClick() {

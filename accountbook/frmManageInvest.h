@@ -71,6 +71,10 @@ public:
     // Re-reads the account: conversions, trades, plans, holdings, latest net values; then queues
     // the two downloads. A damaged trade or plan file stops it with the error shown.
     void RefreshAccount();
+    // Reads the account's trades and plans again and refills the table, without conversions or
+    // downloads: after another window of the account wrote. False (error shown) when they cannot
+    // be read.
+    bool ReloadAccount();
     // Applies the saved latest net values to the holdings and refills the table.
     void ApplyLatestNav();
     void FillHoldingsTable();

@@ -296,10 +296,16 @@ void TBuyTradeDialog::OKClick() {
         std::fabs(shares) > 1e15)
         return Info("持有份额、单位净值、" + Word() + "日期、" + (FSubscription ? "认购" : "购买") + "费率等项中有不合法数字存在，请检查!");
     const QDate d = DateEdit->date();
-    TradeDate = d.year() * 10000 + d.month() * 100 + d.day();
+    const int32_t date = d.year() * 10000 + d.month() * 100 + d.day();
+    const double rounded = static_cast<double>(RoundHalfEven(shares * 100)) / 100;
+    // A purchase of no shares, or of shares that round to 0.00, records nothing that exists.
+    if (!(rounded > 0)) return Info("持有份额项保留两位小数后不可为0.00或负数，请检查!");
+    if (RefuseFutureDate(date)) return;
+    if (!ConfirmNavAfterNewest(FundCode, date, nav)) return;
+    TradeDate = date;
     Nav = nav;
     FeeRate = rate;
-    Shares = static_cast<double>(RoundHalfEven(shares * 100)) / 100;
+    Shares = rounded;
     DividendMode = FHCombo->currentText() == "红利再投" ? 1 : 2;
     Accepted = true;
     accept();

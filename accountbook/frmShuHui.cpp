@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "MessageService.h"
+#include "uAccountFiles.h"
 #include "uAccountRecords.h"
 #include "base/uCommonFuncs.h"
 #include "base/uFormat.h"
@@ -145,6 +146,21 @@ void TAddShuHui::InitDialog() {
         return;
     }
     setWindowTitle("修改基金赎回记录");
+    if (OriginalRecord.Code.empty()) {
+        // The caller did not say which record: the first redemption stored with these values.
+        AccountHeader header;
+        TArrAllRecord trades;
+        try {
+            LoadTrades(AccountPrefix, header, trades);
+        } catch (const std::exception&) {
+        }
+        for (const TAllRecord& t : trades)
+            if (t.Code == FundCode && t.TradeType == ttRedeem && t.TradeDate == TradeDate && t.Shares == Shares &&
+                t.Nav == Nav) {
+                OriginalRecord = t;
+                break;
+            }
+    }
     ComboCodeName->clear();
     ComboCodeName->addItem(QString::fromStdString(FundEntryText(FundCode, FundName)));
     ComboCodeName->setEnabled(false);
@@ -210,11 +226,20 @@ void TAddShuHui::ShuHuiOKClick() {
     // A redemption at no net value, of no shares or at a fee rate outside 0..100 % is no trade.
     if (!(nav > 0) || !(shares > 0) || rate < 0 || rate >= 100)
         return Info("赎回份额、单位净值、赎回日期、赎回费率等项中有不合法数字存在，请检查!");
-    TradeDate = DateInt(ShuHuiDate);
+    const int32_t date = DateInt(ShuHuiDate);
+    if (RefuseFutureDate(date)) return;
+    if (!(RoundTo2(shares) > 0)) return Info("赎回份额项保留两位小数后不可为0.00，请检查!");
+    // What can be redeemed is what was held on the redemption's own date ("当时"), and no more than
+    // is held now: a redemption dated before the fund was bought is no trade.
+    const double heldThen =
+        RoundTo2(HeldOnTradeDate(AccountPrefix, FundCode, DividendMode, date, Mode == 1 ? &OriginalRecord : nullptr));
+    if (!(heldThen > 0)) return Info("赎回生效日期当日该基金没有持有份额，无法赎回，请检查赎回日期!");
+    if (!ConfirmNavAfterNewest(FundCode, date, nav)) return;
+    TradeDate = date;
     Nav = nav;
     FeeRate = rate;
     Shares = RoundTo2(shares);
-    const double most = RoundTo2(MaxShares);
+    const double most = std::min(RoundTo2(MaxShares), heldThen);
     if (!(most > Shares)) Shares = most;
     if (!(Shares > 0)) return Info("赎回份额、单位净值、赎回日期、赎回费率等项中有不合法数字存在，请检查!");
     Accepted = true;

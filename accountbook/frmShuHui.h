@@ -45,6 +45,9 @@ public:
     std::vector<THoldingLine> Offered;
     // The most shares that can be redeemed (also shown in MaxShuHuiFE).
     double MaxShares = 0;
+    // Edit mode: the record being changed, as stored (set by the caller); left out when the shares
+    // held on the new date are counted.
+    TAllRecord OriginalRecord;
 
     QComboBox* ComboCodeName;
     QDateEdit* ShuHuiDate;

@@ -22,6 +22,7 @@
 #include "records/uFundSsgk.h"
 #include "uLsjzF10DataItem.h"
 #include "uTradeDialogParts.h"
+#include "container/uZLibCompress.h"
 
 namespace {
 QString F(double Value, int Decimals) { return QString::fromStdString(FormatF(Value, Decimals)); }
@@ -162,21 +163,17 @@ void TAddZhuanTou::InitDialog() {
 }
 
 void TAddZhuanTou::LoadSwitchCandidates() {
-    const std::string fileName = FundBonusFileName();
-    if (!FileExists(fileName)) return;
     TFundBonus bonus;
-    try {
-        std::vector<uint8_t> payload;
-        if (!LoadPayload(fileName, payload)) return;
-        TMemoryStream stream(std::move(payload));
+    // A damaged or foreign table is deleted, to be fetched again at the next refresh of the
+    // account; one that could not be read stays, and the list stays as it was.
+    const bool read = ReadCacheFile(FundBonusFileName(), [&bonus](std::vector<uint8_t>& Payload) {
+        TMemoryStream stream(std::move(Payload));
         ReadFundBonus(stream, bonus, false);
         if (bonus.Header.Group != FundBonusGroup || bonus.Header.Kind != FundBonusKind)
-            throw std::runtime_error("not a dividend table");
-    } catch (const std::exception&) {
-        // Fetched again at the next refresh of the account.
-        DeleteFileIfExists(fileName);
-        return;
-    }
+            throw EF10DataError("not a dividend table");
+        return true;
+    });
+    if (!read) return;
     int32_t group = 0;
     for (const TFundBonusInfoRec& f : bonus.Funds)
         if (f.Code == OutCode) {
@@ -265,9 +262,8 @@ void TAddZhuanTou::JsFEToolClick() {
         ZhuanChuFE->setText(F(MaxShares, 2));
     }
     const double gross = outNav * outShares;
-    const double fee = gross * rate * 0.01;
-    ZhuanRuFE->setText(F((gross - fee) / inNav, 2));
-    ZhuanTouCB->setText(F(fee, 2));
+    ZhuanRuFE->setText(F(SwitchInShares(outNav, outShares, rate, inNav), 2));
+    ZhuanTouCB->setText(F(gross * rate * 0.01, 2));
 }
 
 void TAddZhuanTou::ZhuanTouOKClick() {
@@ -288,15 +284,34 @@ void TAddZhuanTou::ZhuanTouOKClick() {
     if (!(outNav > 0) || !(inNav > 0) || !(outShares > 0) || !(inShares > 0) || rate < 0 || rate >= 100)
         return Info(bad);
     if (!IsSixDigitCode(OutCode)) return Info("转出基金名称项不可为空!");
-    TradeDate = DateInt(ZhuanTouDate);
+    const int32_t date = DateInt(ZhuanTouDate);
+    if (RefuseFutureDate(date)) return;
+    if (!(RoundTo2(outShares) > 0)) return Info("实际转出份额项保留两位小数后不可为0.00，请检查!");
+    if (!(RoundTo2(inShares) > 0)) return Info("实际转入份额项保留两位小数后不可为0.00，请检查!");
+    // At most what was held on the switch's own date, and no more than is held now.
+    const double heldThen = RoundTo2(HeldOnTradeDate(AccountPrefix, OutCode, OutDividendMode, date));
+    if (!(heldThen > 0)) return Info("转换生效日期当日转出基金没有持有份额，无法转换，请检查转换日期!");
+    const double typedOut = RoundTo2(outShares);
+    double out = typedOut, in = RoundTo2(inShares);
+    const double most = std::min(RoundTo2(MaxShares), heldThen);
+    if (!(most > out)) out = most;
+    if (out != typedOut) {
+        // The in shares were typed or computed for the larger amount: they follow the out shares
+        // actually switched, as "计算" works them out, so no value enters that never left.
+        in = RoundTo2(SwitchInShares(outNav, out, rate, inNav));
+        ZhuanChuFE->setText(F(out, 2));
+        ZhuanRuFE->setText(F(in, 2));
+        ZhuanTouCB->setText(F(outNav * out * rate * 0.01, 2));
+        Info("实际转出份额超过可转出的最大份额，按最大份额" + F(out, 2) + "份转出，实际转入份额按此重新计算为" + F(in, 2) +
+             "份。");
+    }
+    if (!(out > 0) || !(in > 0)) return Info(bad);
+    TradeDate = date;
     OutNav = outNav;
     InNav = inNav;
     FeeRate = rate;
-    OutShares = RoundTo2(outShares);
-    InShares = RoundTo2(inShares);
-    const double most = RoundTo2(MaxShares);
-    if (!(most > OutShares)) OutShares = most;
-    if (!(OutShares > 0)) return Info(bad);
+    OutShares = out;
+    InShares = in;
     DividendMode = ZhuanRuFH->currentText() == "红利再投" ? 1 : 2;
     Accepted = true;
     accept();

@@ -14,6 +14,7 @@ class QComboBox;
 class QLineEdit;
 class QTreeWidget;
 class QWidget;
+class TKeyBoardFrm;
 
 // What a key event in the fund edit means: 0 for no key press; else the virtual key code (digits
 // 48..57, numeric-pad digits 96..105, letters 65..90, any other key -1).
@@ -26,8 +27,11 @@ bool FundEntryEvent(QEvent* Event, QLineEdit* Edit, const std::function<void(int
 QString FundEntryKeyText(int Key);
 // Runs the code-lookup wizard over the program's code table, modal to Parent, placed at Offset
 // from the fund edit's top-left corner, with the typed key as its first text (caret after it,
-// nothing selected, so the next key adds to it). The chosen code, or "" when none was chosen.
+// nothing selected, so the next key adds to it). Keys typed while the lookup is prepared follow
+// the first one, however fast they come. The chosen code, or "" when none was chosen.
 QString ChooseFundByWizard(QWidget* Parent, const QLineEdit* Edit, QPoint Offset, const QString& KeyText);
+// How ChooseFundByWizard shows the wizard (exec); replaceable in tests.
+std::function<int(TKeyBoardFrm& Wizard)>& FundWizardExec();
 // Takes the wizard's choice: false (Edit cleared) for none or a code longer than six characters;
 // else Code is the six-digit code, Name the name from the code table ("" when not listed), and Edit
 // shows name + "（" + code + "）", or the code alone. A code table that does not unpack is deleted.

@@ -2,6 +2,7 @@
 // Small helpers the account book's windows share: the data server's address (System/config.ini,
 // [Server] Host), the help page, and the hooks through which the main window opens the other
 // windows of the account book. A hook that is not set opens nothing.
+#include <QObject>
 #include <QString>
 
 #include <functional>
@@ -32,3 +33,22 @@ struct TAccountWindows {
     std::function<TDividendSearch(QWidget* Owner, const std::string& Prefix)> FindMissingDividends;
 };
 TAccountWindows& AccountWindows();
+
+enum class TUpdateResult;
+// The message for a read-modify-write of the trade file that wrote nothing ("" when it was written
+// or asked for nothing).
+QString TradeWriteFailureText(TUpdateResult Result);
+
+// The change notice of the account files: every write of an account's trade, plan or followed-funds
+// file (UpdateTrades and kin) is told here on the window thread, with the account's prefix, so that
+// every window that shows the account reloads what it shows. The first use installs the listener.
+class TAccountNotice : public QObject {
+    Q_OBJECT
+public:
+    TAccountNotice();
+signals:
+    void Written(const QString& Prefix);
+};
+TAccountNotice& AccountNotice();
+// Runs Reload (on Receiver's thread, once for a burst of writes) after each write of Prefix's files.
+void ReloadOnAccountWrites(QObject* Receiver, const std::function<std::string()>& Prefix, std::function<void()> Reload);

@@ -10,8 +10,13 @@
 #include <cmath>
 
 #include "MessageService.h"
+#include "base/IniFile.h"
 #include "base/uCommonFuncs.h"
 #include "base/uFormat.h"
+#include "base/uTimeUtils.h"
+#include "uAccountFiles.h"
+#include "uHoldings.h"
+#include "uPlanPurchases.h"
 #include "uLsjzF10DataItem.h"
 #include "uQuendalServices.h"
 
@@ -93,4 +98,47 @@ std::vector<THoldingLine> FillHoldingList(const std::string& Prefix, std::vector
     List->clear();
     for (const THoldingLine& l : offered) List->addItem(QString::fromStdString(FundEntryText(l.Code, l.Name)));
     return offered;
+}
+
+std::function<int32_t()>& DialogToday() {
+    static std::function<int32_t()> today = [] { return TodayInt(); };
+    return today;
+}
+
+bool RefuseFutureDate(int32_t Date) {
+    if (Date <= DialogToday()()) return false;
+    Info("交易日期不可晚于今天!");
+    return true;
+}
+
+double HeldOnTradeDate(const std::string& Prefix, const std::string& Code, int32_t DividendMode, int32_t Date,
+                       const TAllRecord* Editing) {
+    AccountHeader header;
+    TArrAllRecord trades;
+    try {
+        LoadTrades(Prefix, header, trades);
+    } catch (const std::exception&) {
+        return 0;
+    }
+    if (Editing) {
+        for (auto it = trades.begin(); it != trades.end(); ++it)
+            if (SameTrade(*it, *Editing)) {
+                trades.erase(it);
+                break;
+            }
+    }
+    return HeldOnDate(trades, Code, DividendMode, Date);
+}
+
+bool ConfirmNavAfterNewest(const std::string& Code, int32_t Date, double Nav) {
+    int32_t newest = NewestSavedNavDate(Code, Date);
+    TLatestNavTable table;
+    if (LoadLatestNavTable(table) && table.NavDate <= Date)
+        for (const TLatestNav& f : table.Funds)
+            if (TrimText(f.Code) == Code && f.Nav > 0) newest = std::max(newest, table.NavDate);
+    if (newest == 0 || Date <= newest) return true;
+    const auto cn = [](int32_t d) { return QString::fromStdString(DateToCnText(TTimeUtil::IntToDate(d))); };
+    return MessageService::current().question(
+        "提示", "交易日期" + cn(Date) + "晚于本系统已有的该基金最新净值日期" + cn(newest) + "，本记录将按您填入的净值" +
+                    QString::fromStdString(FormatF(Nav, 4)) + "记录。确定要保存吗?");
 }

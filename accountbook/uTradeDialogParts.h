@@ -48,3 +48,17 @@ bool RequestYear(TLsjzF10DataItem& Item, const std::string& Code, int32_t Date);
 // The account's holding lines (Lines) and the ones a fund list offers, whose texts fill List; a
 // trade file that cannot be read shows its error and gives no lines. Returns the offered lines.
 std::vector<THoldingLine> FillHoldingList(const std::string& Prefix, std::vector<THoldingLine>& Lines, QComboBox* List);
+
+// Today (yyyymmdd) as the trade dialogs see it; replaceable in tests.
+std::function<int32_t()>& DialogToday();
+// A trade dated after today is refused: true after the message "交易日期不可晚于今天!".
+bool RefuseFutureDate(int32_t Date);
+// The shares of Code's dividend group (1 reinvested, else cash) the account held on Date, from the
+// trade file as it is now; Editing, when given, is a record left out (the one being changed).
+// A trade file that cannot be read counts as holding nothing.
+double HeldOnTradeDate(const std::string& Prefix, const std::string& Code, int32_t DividendMode, int32_t Date,
+                       const TAllRecord* Editing = nullptr);
+// A trade dated after the newest net value the program has of the fund (its saved history and the
+// latest net-value table) takes the value typed: the user is told which one and asked to go on.
+// True to go on (also when no newer value could be known at all).
+bool ConfirmNavAfterNewest(const std::string& Code, int32_t Date, double Nav);

@@ -71,8 +71,7 @@ int ZLibLevel(TCompressionLevel Level) {
 
 // A name is stored as GBK; a path that GBK cannot carry would come back as another name.
 bool EncodeStoredName(const std::string& Utf8, std::string& Gbk) {
-    Gbk = Utf8ToGbk(Utf8);
-    return !Gbk.empty() && GbkToUtf8(Gbk) == Utf8;
+    return TryUtf8ToGbk(Utf8, Gbk) && !Gbk.empty() && GbkToUtf8(Gbk) == Utf8;
 }
 
 // ---- output: a file written beside its target and renamed over it when complete -------------
@@ -660,7 +659,8 @@ bool TArchiveWriterRun::Run(const std::vector<std::string>& Masks) {
         FTotal += uint64_t(st.st_size);
         ++count;
         if (B.SaveFileID)
-            fileList += Utf8ToGbk(f) + "\t" + std::to_string(UnixToDosDateTime(st.st_mtime)) + "=" +
+            // A name GBK cannot carry stops the archive when its file comes (EncodeStoredName).
+            fileList += Utf8ToGbkLossy(f) + "\t" + std::to_string(UnixToDosDateTime(st.st_mtime)) + "=" +
                         std::to_string(uint64_t(st.st_size)) + "\r\n";
     }
     // The file list is kept in memory rather than in a temporary file: it is small, and nothing
@@ -680,8 +680,14 @@ bool TArchiveWriterRun::Run(const std::vector<std::string>& Masks) {
     }
 
     if (ok) {
-        const std::string title = Utf8ToGbkCut(B.BackupTitle, kMaxTitleLength);
-        ok = PutI32(int32_t(title.size())) && Put(title.data(), title.size()) &&
+        std::string title;
+        if (!TryUtf8ToGbk(B.BackupTitle, title)) {
+            B.SetError(beCannotWriteArchive);
+            B.FContinue = false;
+            ok = false;
+        }
+        title = CutGbk(title, kMaxTitleLength);
+        ok = ok && PutI32(int32_t(title.size())) && Put(title.data(), title.size()) &&
              PutI32(int32_t(std::min<uint64_t>(FTotal, INT32_MAX))) && PutI32(count);
     }
 

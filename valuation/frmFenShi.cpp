@@ -109,7 +109,7 @@ void TFundFenShi::LoadAndDraw(const TBFundEstimateData& Selection, int Mode) {
     // A file that does not unpack is deleted, one with another header left: either way the
     // previous drawing stays and the timer is not started by this load.
     const TEstimateLoad load = LoadEstimateFile(EstimateFileName(), FData);
-    if (load == TEstimateLoad::Damaged || load == TEstimateLoad::WrongHeader) return;
+    if (load == TEstimateLoad::Damaged || load == TEstimateLoad::WrongHeader || load == TEstimateLoad::Unreadable) return;
     FSelection.Count = int32_t(FSelection.Lists.size());
     FillSelectionFromEstimates(FData, FSelection);
     // With an empty selection (the comparison button pressed before any fund was chosen) the

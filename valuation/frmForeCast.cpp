@@ -242,7 +242,7 @@ void TForeCast::Timer1Timer() {
 
 void TForeCast::LoadEstimateData() {
     const TEstimateLoad load = LoadEstimateFile(EstimateFileName(), FData);
-    if (load == TEstimateLoad::Damaged || load == TEstimateLoad::WrongHeader) return;
+    if (load == TEstimateLoad::Damaged || load == TEstimateLoad::WrongHeader || load == TEstimateLoad::Unreadable) return;
     TFundSSJJGSData followed;
     bool exists = false;
     try {

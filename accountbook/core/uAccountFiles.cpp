@@ -1,24 +1,33 @@
 #include "uAccountFiles.h"
 
 #include <algorithm>
-#include <bit>
 #include <cctype>
 #include <filesystem>
+#include <mutex>
+
+#include <sys/stat.h>
 
 #include "base/AtomicFile.h"
 #include "base/GbkCodec.h"
 #include "base/uCommonFuncs.h"
+#include "base/uFileLock.h"
 #include "base/uTimeUtils.h"
 #include "container/uZLibCompress.h"
 
-std::string StoredAccountName(const std::string& Name) { return GbkToUtf8(Utf8ToGbkCut(Name, 16)); }
+std::string StoredAccountName(const std::string& Name) {
+    std::string gbk;
+    // A name GBK cannot carry has no stored form (and IsValidAccountName refuses it).
+    if (!TryUtf8ToGbk(Name, gbk)) return {};
+    return GbkToUtf8(CutGbk(gbk, 16));
+}
 
 bool IsValidAccountName(const std::string& Name) {
     if (Name.empty() || Name.find("..") != std::string::npos) return false;
     for (unsigned char c : Name) {
         if (c < 0x20 || c == 0x7F || c == '/' || c == '\\') return false;
     }
-    return Utf8ToGbk(Name).size() <= 16;
+    std::string gbk;
+    return TryUtf8ToGbk(Name, gbk) && gbk.size() <= 16;
 }
 
 bool MakeAccountPrefix(const std::string& Name, std::string& Prefix) {
@@ -43,20 +52,61 @@ std::string OutFileName(const std::string& Prefix) { return Prefix + ".out"; }
 
 bool LoadPayload(const std::string& FileName, std::vector<uint8_t>& Payload) {
     Payload.clear();
-    if (!FileExists(FileName)) return false;
     std::vector<uint8_t> raw;
-    if (!ReadWholeFile(FileName, raw)) throw EF10DataError("cannot read " + FileName);
+    switch (ReadSavedFile(FileName, raw)) {
+    case TReadOutcome::Missing: return false;
+    case TReadOutcome::Unreadable: throw EFileReadError("cannot read " + FileName);
+    case TReadOutcome::TooLarge: throw EF10DataError(FileName + " is larger than any file of ours");
+    case TReadOutcome::Read: break;
+    }
     Payload = UnpackContainer(raw.data(), raw.size());
     return true;
+}
+
+void EnsureAccountFolder() {
+    const std::string folder = AccountFolder();
+    std::string parent = folder;
+    while (!parent.empty() && parent.back() == '/') parent.pop_back();
+    struct stat st {};
+    if (::stat(parent.c_str(), &st) == 0) return;
+    EnsureDirectory(std::filesystem::path(parent).parent_path().string());
+    // The account files hold the owner's money and password hashes: the folder is the owner's alone.
+    ::mkdir(parent.c_str(), 0700);
 }
 
 bool SavePayload(const std::string& FileName, const std::vector<uint8_t>& Payload) {
     try {
         const std::string folder = std::filesystem::path(FileName).parent_path().string();
+        EnsureAccountFolder();
         if (!folder.empty()) EnsureDirectory(folder);
         const std::vector<uint8_t> packed = PackContainer(Payload.data(), Payload.size());
-        return WriteFileAtomic(FileName, packed);
+        return WriteFileAtomic(FileName, packed, 0600);
     } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool SaveBuiltPayload(const std::string& FileName, const std::function<std::vector<uint8_t>()>& Build) {
+    std::vector<uint8_t> payload;
+    try {
+        payload = Build();
+    } catch (const std::exception&) {
+        return false;
+    }
+    return SavePayload(FileName, payload);
+}
+
+bool ReadCacheFile(const std::string& FileName, const std::function<bool(std::vector<uint8_t>& Payload)>& Read) {
+    std::vector<uint8_t> payload;
+    try {
+        if (!LoadPayload(FileName, payload)) return false;
+        return Read(payload);
+    } catch (const EF10DataError&) {
+        // Damaged bytes: dropped, to be fetched again.
+        DeleteFileIfExists(FileName);
+        return false;
+    } catch (const std::exception&) {
+        // Could not be read (EMFILE, EACCES, EIO) or no memory for it: the file may be good; it stays.
         return false;
     }
 }
@@ -71,7 +121,7 @@ bool LoadTrades(const std::string& Prefix, AccountHeader& Header, TArrAllRecord&
 }
 
 bool SaveTrades(const std::string& Prefix, const AccountHeader& Header, const TArrAllRecord& Trades) {
-    return SavePayload(TradeFileName(Prefix), WriteTradesPayload(Header, Trades));
+    return SaveBuiltPayload(TradeFileName(Prefix), [&] { return WriteTradesPayload(Header, Trades); });
 }
 
 bool LoadPlans(const std::string& Prefix, AccountHeader& Header, TArrDinTouRecord& Plans) {
@@ -84,21 +134,96 @@ bool LoadPlans(const std::string& Prefix, AccountHeader& Header, TArrDinTouRecor
 }
 
 bool SavePlans(const std::string& Prefix, const AccountHeader& Header, const TArrDinTouRecord& Plans) {
-    return SavePayload(PlanFileName(Prefix), WritePlansPayload(Header, Plans));
+    return SaveBuiltPayload(PlanFileName(Prefix), [&] { return WritePlansPayload(Header, Plans); });
 }
 
 bool LoadOurFunds(const std::string& Prefix, TAttentionFile& File) { return LoadAttentionFile(OurFileName(Prefix), File); }
 
 bool SaveOurFunds(const std::string& Prefix, const TAttentionFile& File) {
-    std::vector<uint8_t> payload = WriteAttentionPayload(File);
-    std::fill(payload.begin() + HeaderLayout::Password, payload.begin() + HeaderLayout::RecordCount, uint8_t(0));
-    return SavePayload(OurFileName(Prefix), payload);
+    return SaveBuiltPayload(OurFileName(Prefix), [&] {
+        std::vector<uint8_t> payload = WriteAttentionPayload(File);
+        std::fill(payload.begin() + HeaderLayout::Password, payload.begin() + HeaderLayout::RecordCount, uint8_t(0));
+        return payload;
+    });
 }
 
 bool CreateInnFile(const std::string& Prefix) {
     std::vector<uint8_t> payload;
     WriteAccountHeader(payload, AccountHeader{}, 0);
     return SavePayload(InnFileName(Prefix), payload);
+}
+
+std::string AccountLockFileName(const std::string& Prefix) { return Prefix + ".lock"; }
+
+namespace {
+
+std::mutex GListenerLock;
+TAccountWriteListener GListener;
+
+void TellWritten(const std::string& Prefix) {
+    TAccountWriteListener listener;
+    {
+        std::lock_guard<std::mutex> g(GListenerLock);
+        listener = GListener;
+    }
+    if (listener) listener(Prefix);
+}
+
+// The shared read-modify-write: Load reads the file as it is now (false: missing, nothing in it),
+// Save writes it; both under the account's lock.
+template <typename TRecords, typename TLoad, typename TSave>
+TUpdateResult UpdateFile(const std::string& Prefix, TLoad Load, TSave Save, const std::function<bool(TRecords&)>& Change,
+                         TRecords* After) {
+    TFileLock lock(AccountLockFileName(Prefix));
+    if (!lock.Locked()) return TUpdateResult::Busy;
+    TRecords records{};
+    try {
+        Load(records);
+    } catch (const std::exception&) {
+        return TUpdateResult::Unreadable;
+    }
+    const TRecords read = records;
+    if (!Change(records)) {
+        if (After) *After = read;
+        return TUpdateResult::Unchanged;
+    }
+    if (!Save(records)) {
+        if (After) *After = read;
+        return TUpdateResult::WriteFailed;
+    }
+    if (After) *After = std::move(records);
+    TellWritten(Prefix);
+    return TUpdateResult::Written;
+}
+
+}  // namespace
+
+void SetAccountWriteListener(TAccountWriteListener Listener) {
+    std::lock_guard<std::mutex> g(GListenerLock);
+    GListener = std::move(Listener);
+}
+
+TUpdateResult UpdateTrades(const std::string& Prefix, const std::function<bool(TArrAllRecord&)>& Change,
+                           TArrAllRecord* After) {
+    AccountHeader header;
+    return UpdateFile<TArrAllRecord>(
+        Prefix, [&](TArrAllRecord& t) { LoadTrades(Prefix, header, t); },
+        [&](const TArrAllRecord& t) { return SaveTrades(Prefix, header, t); }, Change, After);
+}
+
+TUpdateResult UpdatePlans(const std::string& Prefix, const std::function<bool(TArrDinTouRecord&)>& Change,
+                          TArrDinTouRecord* After) {
+    AccountHeader header;
+    return UpdateFile<TArrDinTouRecord>(
+        Prefix, [&](TArrDinTouRecord& p) { LoadPlans(Prefix, header, p); },
+        [&](const TArrDinTouRecord& p) { return SavePlans(Prefix, header, p); }, Change, After);
+}
+
+TUpdateResult UpdateOurFunds(const std::string& Prefix, const std::function<bool(TAttentionFile&)>& Change,
+                             TAttentionFile* After) {
+    return UpdateFile<TAttentionFile>(
+        Prefix, [&](TAttentionFile& f) { LoadOurFunds(Prefix, f); },
+        [&](const TAttentionFile& f) { return SaveOurFunds(Prefix, f); }, Change, After);
 }
 
 int32_t LegacyDateToInt(const std::string& Text) {
@@ -138,15 +263,6 @@ bool ReadExistingTrades(const std::string& Prefix, AccountHeader& Header, TArrAl
     return true;
 }
 
-// Doubles compare by their bits: what was written reads back bit for bit, NaN included.
-bool SameBits(double A, double B) { return std::bit_cast<uint64_t>(A) == std::bit_cast<uint64_t>(B); }
-
-bool SameTrade(const TAllRecord& A, const TAllRecord& B) {
-    return A.Code == B.Code && A.Name == B.Name && A.TradeType == B.TradeType && A.TradeDate == B.TradeDate &&
-           SameBits(A.Nav, B.Nav) && SameBits(A.Shares, B.Shares) && SameBits(A.FeeRate, B.FeeRate) &&
-           A.DeductMode == B.DeductMode && A.DividendMode == B.DividendMode;
-}
-
 bool EndsWithConverted(const TArrAllRecord& Trades, const TArrAllRecord& Converted) {
     if (Converted.empty() || Trades.size() < Converted.size()) return false;
     const size_t base = Trades.size() - Converted.size();
@@ -167,6 +283,10 @@ int32_t DateOrThrow(const std::string& Text, const std::string& FileName) {
 bool MigrateInnOut(const std::string& Prefix) {
     const std::string innName = InnFileName(Prefix);
     const std::string outName = OutFileName(Prefix);
+    if (!FileExists(innName)) return false;
+    // The conversion rewrites .rec: one writer at a time.
+    TFileLock lock(AccountLockFileName(Prefix));
+    if (!lock.Locked()) throw EAccountFileError("the account is being written by another window");
     std::vector<uint8_t> payload;
     if (!LoadPayload(innName, payload)) return false;
 
@@ -227,6 +347,7 @@ bool MigrateInnOut(const std::string& Prefix) {
     // Only now that the trades are safely in .rec do the legacy files go.
     DeleteFileIfExists(innName);
     if (hasOut) DeleteFileIfExists(outName);
+    TellWritten(Prefix);
     return true;
 }
 
@@ -234,8 +355,13 @@ bool MigrateOldRecords(const std::string& Prefix) {
     std::vector<uint8_t> payload;
     if (!LoadPayload(TradeFileName(Prefix), payload)) return false;
     if (!IsOldTradesPayload(payload)) return false;
+    // Read again under the lock: what is converted is what the file holds now.
+    TFileLock lock(AccountLockFileName(Prefix));
+    if (!lock.Locked()) throw EAccountFileError("the account is being written by another window");
+    if (!LoadPayload(TradeFileName(Prefix), payload) || !IsOldTradesPayload(payload)) return false;
     AccountHeader header;
     const TArrAllRecord trades = ReadOldTradesPayload(payload, header);
     if (!SaveTrades(Prefix, header, trades)) throw EAccountFileError("cannot write " + TradeFileName(Prefix));
+    TellWritten(Prefix);
     return true;
 }

@@ -6,9 +6,18 @@
 // An account name reaches a path only through MakeAccountPrefix, which refuses names that could
 // leave the folder. Every file is read whole and written whole through the container, atomically
 // (temporary file beside it, flushed, renamed), so a crash leaves the old file or the new one.
-// Loads: a missing file is an empty list; a file that cannot be read or unpacked throws
-// EF10DataError and changes nothing. Saves return false when the file could not be written; the
-// old file is then left as it was.
+// Loads: a missing file is an empty list; a file that does not unpack throws EF10DataError, one
+// that cannot be read throws EFileReadError; both change nothing. Saves return false when the file
+// could not be written (a text without a GBK form included); the old file is then left as it was.
+//
+// Private files: Data/Account/ is created 0700 and every file of an account 0600; a file replaced
+// keeps the mode it had.
+//
+// One writer at a time, never from a stale copy: the trade, plan and followed-funds files of an
+// account are changed only through UpdateTrades / UpdatePlans / UpdateOurFunds, which take the
+// account's lock, read the file afresh, apply the change to what it holds now and write it. A
+// window that shows an account hears of every such write through the write listener.
+#include <functional>
 #include <stdexcept>
 #include <string>
 
@@ -37,11 +46,21 @@ std::string OurFileName(const std::string& Prefix);     // <prefix>.our
 std::string InnFileName(const std::string& Prefix);     // <prefix>.inn
 std::string OutFileName(const std::string& Prefix);     // <prefix>.out
 
-// Whole payload of a packed file: false when the file does not exist; throws EF10DataError when it
-// exists but cannot be read or unpacked.
+// Whole payload of a packed file: false when the file does not exist; throws EFileReadError when
+// it exists but cannot be read, EF10DataError when it does not unpack.
 bool LoadPayload(const std::string& FileName, std::vector<uint8_t>& Payload);
-// Packs and writes atomically, creating the folder first.
+// Packs and writes atomically, creating the folder first: the account folder 0700, a new file 0600.
 [[nodiscard]] bool SavePayload(const std::string& FileName, const std::vector<uint8_t>& Payload);
+// SavePayload of what Build returns; false also when Build throws (a text without a GBK form).
+[[nodiscard]] bool SaveBuiltPayload(const std::string& FileName, const std::function<std::vector<uint8_t>()>& Build);
+// Creates <program folder>/Data/Account/ (mode 0700) when it is missing.
+void EnsureAccountFolder();
+
+// A downloaded file the account book reads (a table, a year of net values): Read gets its payload.
+// Only damaged bytes (the container does not unpack, or Read throws EF10DataError) delete the file,
+// to be fetched again; a file that could not be opened or read, or a shortage of memory, leaves it.
+// False when missing, deleted, unreadable, or when Read returns false.
+bool ReadCacheFile(const std::string& FileName, const std::function<bool(std::vector<uint8_t>& Payload)>& Read);
 
 // .rec: header and trades; a missing file gives a zero header and no trades (returns false).
 bool LoadTrades(const std::string& Prefix, AccountHeader& Header, TArrAllRecord& Trades);
@@ -53,6 +72,30 @@ bool LoadPlans(const std::string& Prefix, AccountHeader& Header, TArrDinTouRecor
 bool LoadOurFunds(const std::string& Prefix, TAttentionFile& File);
 // Header as read (count updated) except its password copy, which is written empty.
 [[nodiscard]] bool SaveOurFunds(const std::string& Prefix, const TAttentionFile& File);
+
+// "<prefix>.lock": the lock every read-modify-write of the account's files takes.
+std::string AccountLockFileName(const std::string& Prefix);
+
+enum class TUpdateResult {
+    Written,      // the change was written
+    Unchanged,    // the change asked for nothing to be written
+    Busy,         // another writer held the account's lock too long: nothing written
+    Unreadable,   // the file could not be read or does not unpack: nothing written
+    WriteFailed,  // the new file could not be written: the old one stays
+};
+// The change sees the file's header and records as they are on disk now; returning false writes
+// nothing. After receives the file's records afterwards (the written ones, or the ones read).
+TUpdateResult UpdateTrades(const std::string& Prefix, const std::function<bool(TArrAllRecord& Trades)>& Change,
+                           TArrAllRecord* After = nullptr);
+TUpdateResult UpdatePlans(const std::string& Prefix, const std::function<bool(TArrDinTouRecord& Plans)>& Change,
+                          TArrDinTouRecord* After = nullptr);
+TUpdateResult UpdateOurFunds(const std::string& Prefix, const std::function<bool(TAttentionFile& File)>& Change,
+                             TAttentionFile* After = nullptr);
+
+// Told (on the writer's thread) after each file of an account was written through the updates
+// above or a conversion: the account's prefix. One listener for the program (the windows' notice).
+using TAccountWriteListener = std::function<void(const std::string& Prefix)>;
+void SetAccountWriteListener(TAccountWriteListener Listener);
 
 // The empty buy file a new account starts with (header with count 0, no password).
 [[nodiscard]] bool CreateInnFile(const std::string& Prefix);

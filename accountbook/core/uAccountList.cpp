@@ -23,7 +23,9 @@ bool LoadAccountList(TAccountList& Accounts) {
     return true;
 }
 
-bool SaveAccountList(const TAccountList& Accounts) { return SavePayload(AccountDatFileName(), WriteAccountDat(Accounts)); }
+bool SaveAccountList(const TAccountList& Accounts) {
+    return SaveBuiltPayload(AccountDatFileName(), [&] { return WriteAccountDat(Accounts); });
+}
 
 std::vector<TAccountKey> ReadAccountKeyPayload(const std::vector<uint8_t>& Payload) {
     TByteReader r(Payload);
@@ -163,17 +165,17 @@ TAccountResult TAccountBook::Commit(TAccountList Accounts, std::vector<TAccountK
         return true;
     };
     const bool keysGrow = !sameKeys(during, FKeys);
-    if (keysGrow && !SavePayload(AccountKeyFileName(), WriteAccountKeyPayload(during)))
+    if (keysGrow && !SaveBuiltPayload(AccountKeyFileName(), [&] { return WriteAccountKeyPayload(during); }))
         return TAccountResult::WriteFailed;
     if (!SaveAccountList(Accounts)) {
         // The old list stays; so should the old keys, where they can still be written back (when
         // they cannot, the new keys are what the disk holds, and what this book goes on with).
-        if (keysGrow && !SavePayload(AccountKeyFileName(), WriteAccountKeyPayload(FKeys))) FKeys = during;
+        if (keysGrow && !SaveBuiltPayload(AccountKeyFileName(), [&] { return WriteAccountKeyPayload(FKeys); })) FKeys = during;
         return TAccountResult::WriteFailed;
     }
     FKeys = during;
     FAccounts = std::move(Accounts);
-    if (!sameKeys(Keys, during) && !SavePayload(AccountKeyFileName(), WriteAccountKeyPayload(Keys))) {
+    if (!sameKeys(Keys, during) && !SaveBuiltPayload(AccountKeyFileName(), [&] { return WriteAccountKeyPayload(Keys); })) {
         // The list is written; the keys of the removed accounts are left over and harmless.
         return TAccountResult::Ok;
     }
@@ -190,6 +192,9 @@ TAccountResult TAccountBook::Login(size_t Index, const std::string& Password, bo
 }
 
 TAccountResult TAccountBook::AddAccount(const std::string& Name, const std::string& Password, TDateTime Now) {
+    // A name that cannot be written as GBK cannot be stored: nothing is created.
+    std::string gbk;
+    if (!TryUtf8ToGbk(Name, gbk)) return TAccountResult::WriteFailed;
     const std::string stored = StoredAccountName(Name);
     std::string prefix;
     if (!MakeAccountPrefix(stored, prefix)) return TAccountResult::InvalidName;
@@ -206,7 +211,7 @@ TAccountResult TAccountBook::AddAccount(const std::string& Name, const std::stri
     TAccountRecord rec;
     rec.AccountName = stored;
     rec.RememberPassword = 0;
-    rec.CreateTime = GbkToUtf8(Utf8ToGbkCut(FormatShortDateTime(Now), 20));
+    rec.CreateTime = GbkToUtf8(CutGbk(FormatShortDateTime(Now), 20));
     accounts.push_back(std::move(rec));
     std::vector<TAccountKey> keys = FKeys;
     std::erase_if(keys, [&stored](const TAccountKey& k) { return k.AccountName == stored; });
@@ -227,7 +232,7 @@ TAccountResult TAccountBook::ChangePassword(size_t Index, const std::string& Old
     TAccountRecord& rec = accounts[Index];
     rec.Password.clear();
     rec.RememberPassword = 0;
-    rec.CreateTime = GbkToUtf8(Utf8ToGbkCut(FormatShortDateTime(Now), 20));
+    rec.CreateTime = GbkToUtf8(CutGbk(FormatShortDateTime(Now), 20));
     std::vector<TAccountKey> keys = FKeys;
     std::erase_if(keys, [&rec](const TAccountKey& k) { return k.AccountName == rec.AccountName; });
     keys.push_back({rec.AccountName, std::move(hash)});

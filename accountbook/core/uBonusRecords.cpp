@@ -12,23 +12,14 @@
 
 TGroupShares SharesBefore(const TArrAllRecord& Trades, const std::string& Code, int32_t Date) {
     TGroupShares held;
-    for (const TAllRecord& t : Trades) {
-        if (t.Code != Code || t.TradeDate >= Date) continue;
-        double& group = t.DividendMode == 1 ? held.Reinvest : held.Cash;
-        switch (t.TradeType) {
-            case ttSplit: group = t.Shares; break;
-            case ttPurchaseFront:
-            case ttPurchaseBack:
-            case ttSubscribeFront:
-            case ttSubscribeBack:
-            case ttSwitchIn:
-            case ttDividendReinvest:
-            case ttPlanPurchase: group += t.Shares; break;
-            case ttRedeem:
-            case ttSwitchOut: group -= t.Shares; break;
-            default: break;
-        }
+    for (size_t k : FoldOrder(Trades)) {
+        const TAllRecord& t = Trades[k];
+        if (t.TradeDate >= Date) break;
+        if (t.Code == Code) ApplyShares(held, t);
     }
+    // The same tolerance as the fold: a lot redeemed in parts leaves no residue to pay out on.
+    held.Reinvest = ZeroIfTiny(held.Reinvest);
+    held.Cash = ZeroIfTiny(held.Cash);
     return held;
 }
 
@@ -92,10 +83,17 @@ std::vector<TBonusRow> DetectBonus(TArrAllRecord& Trades, const TFundBonus& Bonu
         for (const TBonusDetail& e : fund.Events) {
             if (!EventUsable(e) || EventRecorded(Trades, fund.Code, e)) continue;
             const TGroupShares before = SharesBefore(Trades, fund.Code, e.Date);
+            // The event applies at the start of its day, before the trades of that day that it
+            // did not count: its records go in front of them, and every later sort keeps them there.
+            size_t at = static_cast<size_t>(
+                std::lower_bound(Trades.begin(), Trades.end(), e.Date,
+                                 [](const TAllRecord& t, int32_t d) { return t.TradeDate < d; }) -
+                Trades.begin());
             auto add = [&](int32_t type, int32_t mode, double groupHeld, double shares) {
                 TAllRecord r = EventRecord(fund.Code, name, e, type, mode, shares);
-                r.Seq = static_cast<int32_t>(Trades.size());
-                Trades.push_back(r);
+                // A record of 0.00 shares or yuan would only clutter the trade list.
+                if (!(r.Shares > 0)) return;
+                Trades.insert(Trades.begin() + static_cast<std::ptrdiff_t>(at++), r);
                 TBonusRow row;
                 row.Code = fund.Code;
                 row.Name = name;
@@ -119,7 +117,7 @@ std::vector<TBonusRow> DetectBonus(TArrAllRecord& Trades, const TFundBonus& Bonu
                 if (before.Reinvest > 0) add(ttSplit, 1, before.Reinvest, before.Reinvest * e.Value);
                 if (before.Cash > 0) add(ttSplit, 2, before.Cash, before.Cash * e.Value);
             }
-            SortTrades(Trades, static_cast<int>(Trades.size()) - 1, tkDateOldest);
+            for (size_t i = 0; i < Trades.size(); ++i) Trades[i].Seq = static_cast<int32_t>(i);
         }
     }
     return rows;
@@ -127,35 +125,35 @@ std::vector<TBonusRow> DetectBonus(TArrAllRecord& Trades, const TFundBonus& Bonu
 
 TBonusOutcome DetectBonusRecords(const std::string& Prefix, std::vector<TBonusRow>& Rows) {
     Rows.clear();
-    AccountHeader header;
-    TArrAllRecord trades;
-    try {
-        LoadTrades(Prefix, header, trades);
-    } catch (const std::exception&) {
-        return TBonusOutcome::BadTrades;
-    }
     const std::string bonusFile = FundBonusFileName();
     if (!FileExists(bonusFile)) return TBonusOutcome::NoTable;
     TFundBonus bonus;
-    try {
-        std::vector<uint8_t> raw;
-        if (!ReadWholeFile(bonusFile, raw)) throw EF10DataError("dividend table cannot be read");
-        TMemoryStream payload(UnpackContainer(raw.data(), raw.size()));
-        ReadFundBonus(payload, bonus, true);
+    const bool read = ReadCacheFile(bonusFile, [&](std::vector<uint8_t>& Payload) {
+        TMemoryStream stream(std::move(Payload));
+        ReadFundBonus(stream, bonus, true);
+        // Another family than the dividend table: damaged for this reader, dropped like one.
         if (bonus.Header.Group != FundBonusGroup || bonus.Header.Kind != FundBonusKind)
             throw EF10DataError("not a dividend table");
-    } catch (const std::exception&) {
-        // Damaged or foreign: dropped, to be fetched again at the next refresh.
-        DeleteFileIfExists(bonusFile);
-        return TBonusOutcome::BadTable;
-    }
+        return true;
+    });
+    if (!read) return FileExists(bonusFile) ? TBonusOutcome::Unreadable : TBonusOutcome::BadTable;
+
+    // The trade file is read afresh under the account's lock, the records added to what it holds
+    // now, and written before the lock goes: no other window's change is lost.
     std::vector<TFundSsgk_Fund> status;
-    std::vector<TBonusRow> rows = DetectBonus(trades, bonus, status);
+    std::vector<TBonusRow> rows;
+    const TUpdateResult result = UpdateTrades(Prefix, [&](TArrAllRecord& Trades) {
+        rows = DetectBonus(Trades, bonus, status);
+        return !rows.empty();
+    });
+    if (result == TUpdateResult::Busy || result == TUpdateResult::Unreadable) return TBonusOutcome::BadTrades;
     // A failed write of the status file leaves the previous one; it is derived again at every load.
-    WriteFileAtomic(FundSsgkFileName(), WriteFundSsgkRecords(status));
+    try {
+        WriteFileAtomic(FundSsgkFileName(), WriteFundSsgkRecords(status));
+    } catch (const std::exception&) {
+    }
+    if (result == TUpdateResult::WriteFailed) return TBonusOutcome::WriteFailed;
     if (rows.empty()) return TBonusOutcome::NothingNew;
-    header.RecordCount = static_cast<int32_t>(trades.size());
-    if (!SaveTrades(Prefix, header, trades)) return TBonusOutcome::WriteFailed;
     Rows = std::move(rows);
     return TBonusOutcome::Added;
 }

@@ -28,17 +28,15 @@ struct TBonusRow {
     double AfterSplit = 0;     // type 10: held x ratio
 };
 
-// Shares of one fund held before Date in the two groups, over the trades dated strictly before it
-// (in array order, which callers keep oldest first): a split sets its group's count, purchases,
-// switches in, reinvested dividends and plan purchases add, redemptions and switches out subtract.
-struct TGroupShares {
-    double Reinvest = 0;
-    double Cash = 0;
-};
+// Shares of one fund held before Date in the two groups, over the trades dated strictly before it,
+// counted as the holdings fold counts them (ApplyShares in FoldOrder); a group within
+// ShareTolerance of zero holds nothing.
 TGroupShares SharesBefore(const TArrAllRecord& Trades, const std::string& Code, int32_t Date);
 
-// The detection over trades in memory: sorts Trades oldest first, appends the missing records
-// (each event's records, then sorts and renumbers again) and returns one row per record added.
+// The detection over trades in memory: sorts Trades oldest first, inserts the missing records
+// (each event's records in front of the trades of the event's date, which the event did not count)
+// and renumbers; returns one row per record added. A record whose shares or amount round to 0.00
+// is not added.
 // Only funds that appear in Trades are looked at; an event with an impossible date, kind or value
 // is passed over. Status receives one entry per fund of the table, held or not.
 std::vector<TBonusRow> DetectBonus(TArrAllRecord& Trades, const TFundBonus& Bonus,
@@ -49,10 +47,12 @@ enum class TBonusOutcome {
     NothingNew,     // the table was read; every event is recorded already
     NoTable,        // FundBonus.F10 is missing: nothing touched
     BadTable,       // FundBonus.F10 does not unpack or is not a dividend table: deleted, nothing else
-    BadTrades,      // the trade file does not unpack: nothing touched
+    BadTrades,      // the trade file cannot be read, does not unpack or is locked: nothing touched
+    Unreadable,     // FundBonus.F10 could not be read (it stays): nothing touched
     WriteFailed,    // the new trade file could not be written: the old one is kept
 };
 
-// The whole run on an account: reads <prefix>.rec and FundBonus.F10, writes FundSsgk.F10 and,
-// when records were added, <prefix>.rec (both atomically). Rows receives the records added.
+// The whole run on an account: reads FundBonus.F10, adds the missing records to <prefix>.rec by a
+// read-modify-write under the account's lock (UpdateTrades), writes FundSsgk.F10. Rows receives
+// the records added.
 TBonusOutcome DetectBonusRecords(const std::string& Prefix, std::vector<TBonusRow>& Rows);

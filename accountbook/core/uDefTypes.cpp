@@ -1,6 +1,8 @@
 #include "uDefTypes.h"
 
 #include <algorithm>
+#include <bit>
+#include <cmath>
 #include <utility>
 
 std::string TradeTypeName(int32_t TradeType) {
@@ -12,14 +14,16 @@ std::string TradeTypeName(int32_t TradeType) {
 
 namespace {
 
+// Doubles compare by their bits: what was written reads back bit for bit, NaN included.
+bool SameBits(double A, double B) { return std::bit_cast<uint64_t>(A) == std::bit_cast<uint64_t>(B); }
+
 // Byte-wise, then by length: the order of the length-prefixed texts. std::string compares its
 // chars as unsigned bytes.
 int CompareText(const std::string& A, const std::string& B) { return A.compare(B); }
 
-// Hoare partitioning around a copy of the middle element, exactly as the original, so that equal
-// keys end in the same order. The two partitions are disjoint, so sorting the smaller one by
-// recursion and the larger one in the loop gives the same result with a stack depth of log n,
-// whatever order a file's records come in.
+// Hoare partitioning around a copy of the middle element (the holdings' sort, whose keys are one per
+// fund). The two partitions are disjoint, so sorting the smaller one by recursion and the larger one
+// in the loop gives the same result with a stack depth of log n, whatever order the records come in.
 template <typename T, typename Before>
 void QuickSortRange(std::vector<T>& A, int L, int R, const Before& before) {
     while (L < R) {
@@ -82,8 +86,48 @@ bool HoldingBefore(const TCCMXRecord& A, const TCCMXRecord& B, int Key) {
 
 }  // namespace
 
+bool SameTrade(const TAllRecord& A, const TAllRecord& B) {
+    return A.Code == B.Code && A.Name == B.Name && A.TradeType == B.TradeType && A.TradeDate == B.TradeDate &&
+           A.FeeMode == B.FeeMode && A.DeductMode == B.DeductMode && A.DividendMode == B.DividendMode &&
+           SameBits(A.Nav, B.Nav) && SameBits(A.Shares, B.Shares) && SameBits(A.FeeRate, B.FeeRate) &&
+           SameBits(A.PlanAmount, B.PlanAmount) && SameBits(A.RedeemFeeRate, B.RedeemFeeRate);
+}
+
 void QuickSortTrades(TArrAllRecord& Trades, int L, int R, int Key) {
-    QuickSortClamped(Trades, L, R, [Key](const TAllRecord& a, const TAllRecord& b) { return TradeBefore(a, b, Key); });
+    if (Trades.empty()) return;
+    if (L < 0) L = 0;
+    const int last = static_cast<int>(std::min<size_t>(Trades.size() - 1, 0x7FFFFFFF));
+    if (R > last) R = last;
+    if (L >= R) return;
+    std::stable_sort(Trades.begin() + L, Trades.begin() + R + 1,
+                     [Key](const TAllRecord& a, const TAllRecord& b) { return TradeBefore(a, b, Key); });
+}
+
+double ZeroIfTiny(double Shares) { return std::fabs(Shares) < ShareTolerance ? 0 : Shares; }
+
+void ApplyShares(TGroupShares& Groups, const TAllRecord& Trade) {
+    double& group = Trade.DividendMode == 1 ? Groups.Reinvest : Groups.Cash;
+    switch (Trade.TradeType) {
+    case ttSplit: group = Trade.Shares; break;
+    case ttPurchaseFront:
+    case ttPurchaseBack:
+    case ttSubscribeFront:
+    case ttSubscribeBack:
+    case ttSwitchIn:
+    case ttDividendReinvest:
+    case ttPlanPurchase: group += Trade.Shares; break;
+    case ttRedeem:
+    case ttSwitchOut: group -= Trade.Shares; break;
+    default: break;
+    }
+}
+
+std::vector<size_t> FoldOrder(const TArrAllRecord& Trades) {
+    std::vector<size_t> order(Trades.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&Trades](size_t a, size_t b) { return Trades[a].TradeDate < Trades[b].TradeDate; });
+    return order;
 }
 
 void SortTrades(TArrAllRecord& Trades, int R, int Key) {

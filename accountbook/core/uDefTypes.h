@@ -60,6 +60,10 @@ struct TAllRecord {
     uint8_t Mark = 0;          // 1 in every stored record
 };
 using TArrAllRecord = std::vector<TAllRecord>;
+// True when A and B record the same trade: every field the user or a writer sets (code, name,
+// type, modes, date, net value, shares, rates, plan amount), doubles bit for bit; the position
+// (Seq), Mark and the carried-over fields are not compared.
+bool SameTrade(const TAllRecord& A, const TAllRecord& B);
 
 // One regular-investment plan (299 bytes on disk).
 struct TDinTouRecord {
@@ -111,12 +115,31 @@ enum : int { tkCode = 1, tkDateNewest = 2, tkDateOldest = 3 };
 // Holding sort keys, all larger first: 1 Code, 2 Nav, 3 Shares, 4 Spare2, 5 Spare1, 6 TotalProfit,
 // 7 TotalYield, 8 Invested, 9 Redeemed, 10 SwitchedOut, 11 CashDividends, 12 AccNav.
 
-// The quicksort of the original units (not stable; the order of equal keys is part of what the
-// trade lists show, so the partitioning is kept exactly). Elements L..R; out-of-range bounds are
-// clamped to the array.
+// Sorts elements L..R by Key, stably: trades of one date (or code) keep the order in which they
+// were stored, so a split and a purchase of one day fold the same way in every window, whatever
+// else was inserted since. Out-of-range bounds are clamped to the array.
 void QuickSortTrades(TArrAllRecord& Trades, int L, int R, int Key);
 // Sorts elements 0..R and sets Seq of element k to k; R <= 0 does nothing.
 void SortTrades(TArrAllRecord& Trades, int R, int Key);
+
+// Shares closer to zero than this are none: a lot bought once and redeemed in parts sums to a few
+// 1e-12 either side of zero, which must count as sold out, not as held or short.
+constexpr double ShareTolerance = 1e-6;
+double ZeroIfTiny(double Shares);
+// The shares of one fund in its two dividend groups: reinvested (DividendMode 1) and cash (any
+// other mode). A split sets the count of its own group only.
+struct TGroupShares {
+    double Reinvest = 0;
+    double Cash = 0;
+    double Total() const { return Reinvest + Cash; }
+};
+// One trade's effect on its group: a split sets the count; purchases, subscriptions, switches in,
+// reinvested dividends and plan purchases add; redemptions and switches out subtract; a cash
+// dividend changes no count.
+void ApplyShares(TGroupShares& Groups, const TAllRecord& Trade);
+// The order in which shares are counted: by date, oldest first, the trades of one date in the
+// order stored. Indexes into Trades.
+std::vector<size_t> FoldOrder(const TArrAllRecord& Trades);
 void QuickSortHoldings(TArrCCMXRecord& Holdings, int L, int R, int Key);
 // Sorts elements 0..R, no renumbering; R <= 0 does nothing.
 void SortHoldings(TArrCCMXRecord& Holdings, int R, int Key);

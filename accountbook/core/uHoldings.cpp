@@ -1,5 +1,6 @@
 #include "uHoldings.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string_view>
@@ -16,58 +17,53 @@
 
 namespace {
 
-// Shares that differ from zero by less than this are zero: a fund bought in one lot and redeemed
-// in several sums to a few 1e-12 either side of zero, and must count as held out, not as negative.
-constexpr double ShareTolerance = 1e-6;
-
 // Running totals of one fund while the trades are walked.
 struct TFoldFund {
-    const TAllRecord* Last = nullptr;   // the fund's last trade so far (its name is the one kept)
-    double ReinvestGroup = 0, CashGroup = 0;
+    size_t Last = 0;   // position of the fund's last trade in the array (its name is the one kept)
+    TGroupShares Shares;
     double Invested = 0, Redeemed = 0, SwitchedOut = 0, CashDividends = 0;
 };
 
 }  // namespace
 
 TArrCCMXRecord FoldHoldings(const TArrAllRecord& Trades) {
-    // One walk over the trades: each trade goes to its fund's totals, the funds kept in order of
-    // first appearance. Linear in the trades whatever the number of funds.
+    // One walk over the trades in date order (trades of one date as stored, the order every window
+    // counts in): each trade goes to its fund's totals, the funds kept in order of first appearance
+    // in the array. Linear in the trades whatever the number of funds.
     std::vector<TFoldFund> funds;
     std::unordered_map<std::string_view, size_t> index;
     index.reserve(64);
     for (const TAllRecord& t : Trades) {
         const auto [it, added] = index.try_emplace(std::string_view(t.Code), funds.size());
         if (added) funds.emplace_back();
-        TFoldFund& f = funds[it->second];
-        f.Last = &t;
-        double& group = t.DividendMode == 1 ? f.ReinvestGroup : f.CashGroup;
+    }
+    for (size_t k : FoldOrder(Trades)) {
+        const TAllRecord& t = Trades[k];
+        TFoldFund& f = funds[index.find(std::string_view(t.Code))->second];
+        f.Last = std::max(f.Last, k);
+        ApplyShares(f.Shares, t);
         const double r = t.FeeRate * 0.01;
         switch (t.TradeType) {
-        case ttSplit:
-            group = t.Shares;
-            break;
         case ttPurchaseFront:
         case ttPurchaseBack:
         case ttSubscribeFront:
         case ttSubscribeBack:
         case ttPlanPurchase:
-            group += t.Shares;
             f.Invested += t.Shares * t.Nav * (1 + r);
             break;
         case ttSwitchIn:
-            group += t.Shares;
             f.Invested += t.Shares * t.Nav;
             break;
-        case ttDividendReinvest:
-            group += t.Shares;
-            break;
         case ttRedeem:
-            group -= t.Shares;
             f.Redeemed += t.Shares * t.Nav * (1 - r);
             break;
         case ttSwitchOut:
-            group -= t.Shares;
-            // What a switch-out brings is the value of the shares less the switch fee.
+            // What leaves this fund is what enters the other: the value of the shares less the
+            // switch fee, Shares x Nav x (1 - fee rate), the amount the switch-in records as put in.
+            // (Counting the fee on top, x (1 + fee rate), would book the fee as profit.) The
+            // sample account switches 1000.00 shares of 500001 at 1.2102 with 0.5 %: 1204.15
+            // leaves 500001 and 426.19 shares of 000001 at 2.8254 = 1204.15 enter; x (1 + fee
+            // rate) would book 1216.25, a profit of 12.10 that never existed.
             f.SwitchedOut += t.Shares * t.Nav * (1 - r);
             break;
         case ttCashDividend:
@@ -81,12 +77,11 @@ TArrCCMXRecord FoldHoldings(const TArrAllRecord& Trades) {
     TArrCCMXRecord holdings;
     holdings.reserve(funds.size());
     for (const TFoldFund& f : funds) {
-        double shares = f.ReinvestGroup + f.CashGroup;
-        if (std::fabs(shares) < ShareTolerance) shares = 0;
+        const double shares = ZeroIfTiny(f.Shares.Total());
         if (!(shares >= 0)) continue;
         TCCMXRecord h;
-        h.Code = f.Last->Code;
-        h.Name = f.Last->Name;
+        h.Code = Trades[f.Last].Code;
+        h.Name = Trades[f.Last].Name;
         h.Shares = shares;
         h.Valid = 1;
         h.Invested = f.Invested;
@@ -134,18 +129,12 @@ int32_t ApplyLatestNav(TArrCCMXRecord& Holdings, const TLatestNavTable& Table) {
 
 bool LoadLatestNavTable(TLatestNavTable& Table) {
     Table = TLatestNavTable{};
-    const std::string fileName = LatestNavFileName();
-    if (!FileExists(fileName)) return false;
     TFundSSJJJZData data;
-    try {
-        std::vector<uint8_t> payload;
-        if (!LoadPayload(fileName, payload)) return false;
-        TMemoryStream stream(std::move(payload));
-        if (!TFundSSJJJZFile::ReadSSJJJZData(stream, data)) return false;
-    } catch (const std::exception&) {
-        DeleteFileIfExists(fileName);
-        return false;
-    }
+    const bool read = ReadCacheFile(LatestNavFileName(), [&data](std::vector<uint8_t>& Payload) {
+        TMemoryStream stream(std::move(Payload));
+        return TFundSSJJJZFile::ReadSSJJJZData(stream, data);
+    });
+    if (!read) return false;
     Table.NavDate = static_cast<int32_t>(data.TodayDate);
     Table.Funds.reserve(data.Funds.size());
     for (const TFundSSJJJZ_Fund& f : data.Funds)
@@ -238,27 +227,21 @@ TAllRecord PickHistoricalNav(TAllRecord Trade, const std::vector<TFundLSJJJZ_Lis
     return Trade;
 }
 
+bool LoadNavYear(const std::string& Code, int Year, TFundLSJJJZData& Data) {
+    Data = TFundLSJJJZData{};
+    const std::string fileName = NavHistoryFileName(Code, Year);
+    if (fileName.empty()) return false;
+    return ReadCacheFile(fileName, [&Data](std::vector<uint8_t>& Payload) {
+        TMemoryStream stream(std::move(Payload));
+        return TFundLSJJJZFile::ReadLSJJJZData(stream, Data);
+    });
+}
+
 TAllRecord LookupHistoricalNav(TAllRecord Trade) {
     Trade.Nav = 0;
     const long long y = RoundHalfEven(Trade.TradeDate / 10000.0);
-    const std::string fileName = NavHistoryFileName(Trade.Code, static_cast<int>(y));
-    if (fileName.empty() || !FileExists(fileName)) return Trade;
-    std::vector<uint8_t> payload;
-    try {
-        if (!LoadPayload(fileName, payload)) return Trade;
-    } catch (const std::exception&) {
-        DeleteFileIfExists(fileName);
-        return Trade;
-    }
     TFundLSJJJZData year;
-    try {
-        TMemoryStream stream(std::move(payload));
-        if (!TFundLSJJJZFile::ReadLSJJJZData(stream, year)) return Trade;
-    } catch (const std::exception&) {
-        DeleteFileIfExists(fileName);
-        return Trade;
-    }
-    if (year.Year != y) return Trade;
+    if (!LoadNavYear(Trade.Code, static_cast<int>(y), year) || year.Year != y) return Trade;
     return PickHistoricalNav(std::move(Trade), year.List);
 }
 

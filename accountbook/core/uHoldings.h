@@ -10,11 +10,13 @@
 #include "uDefTypes.h"
 #include "records/uFundSeriesFiles.h"
 
-// Folds the trades, in array order, into holdings sorted by code (larger first). Shares are
-// counted in two groups, reinvested dividends (DividendMode 1) and cash (any other mode), as the
-// dividend and split detection counts them: a split sets the count of its own group only. Shares
-// within 1e-6 of zero are zero (a fully redeemed fund stays, held out, with its totals); a fund
-// whose shares come out negative is left out.
+// Folds the trades into holdings sorted by code (larger first). The trades are counted by date,
+// oldest first, those of one date in the order stored (FoldOrder), so the holdings agree with the
+// profit history's latest day whatever order the file holds them in. Shares are counted in two
+// groups, reinvested dividends (DividendMode 1) and cash (any other mode), as the dividend and split
+// detection counts them: a split sets the count of its own group only. Shares within ShareTolerance
+// of zero are zero (a fully redeemed fund stays, held out, with its totals); a fund whose shares
+// come out negative is left out. Each fund keeps the name of its last trade in the array.
 TArrCCMXRecord FoldHoldings(const TArrAllRecord& Trades);
 // Loads <prefix>.rec and folds it; a damaged file throws EF10DataError.
 TArrCCMXRecord FoldHoldings(const std::string& Prefix);
@@ -39,7 +41,8 @@ std::string LatestNavFileName();
 int32_t ApplyLatestNav(TArrCCMXRecord& Holdings, const TLatestNavTable& Table);
 // Reads LatestNavFileName() through the market-table reader: false when the file is missing or has
 // another header than the open-end net-value table (group 31, kind 41); a file that does not unpack
-// (or whose count cannot be allocated) is deleted, to be fetched again, and gives false too.
+// (or whose count cannot be allocated) is deleted, to be fetched again, and gives false too. A file
+// that could not be read stays (false).
 bool LoadLatestNavTable(TLatestNavTable& Table);
 // The whole step: the saved table applied to the holdings; returns the date of its values, or 0
 // (holdings left as they are) when there is no usable table.
@@ -78,9 +81,11 @@ std::string NavHistoryFileName(const std::string& Code, int Year);
 // else the next listed date after it (TradeDate moves there). A date after the newest entry has
 // no value yet and gives Nav 0. The value is cut to four decimals.
 TAllRecord PickHistoricalNav(TAllRecord Trade, const std::vector<TFundLSJJJZ_List>& Entries);
-// The trade with Nav (and maybe TradeDate) from the fund's saved year file, read by the net-value
-// history reader; every problem gives Nav 0 (a file that does not unpack is deleted, to be
-// fetched again; a file of another kind or year is left alone).
+// The fund's saved year file of the net-value history: false when missing, unreadable or of another
+// kind; a file that does not unpack is deleted, to be fetched again (ReadCacheFile).
+bool LoadNavYear(const std::string& Code, int Year, TFundLSJJJZData& Data);
+// The trade with Nav (and maybe TradeDate) from the fund's saved year file; every problem gives
+// Nav 0 (a file that does not unpack is deleted; a file of another kind or year is left alone).
 TAllRecord LookupHistoricalNav(TAllRecord Trade);
 
 // Shares bought with PlanAmount at Nav after the purchase fee, rounded to two decimals (halves

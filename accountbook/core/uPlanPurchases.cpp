@@ -5,6 +5,7 @@
 #include "base/AtomicFile.h"
 #include "uAccountFiles.h"
 #include "base/uFormat.h"
+#include "container/uZLibCompress.h"
 #include "uHoldings.h"
 #include "base/uTimeUtils.h"
 
@@ -130,20 +131,24 @@ std::vector<TAllRecord> AddDuePlanPurchases(TArrAllRecord& Trades, const TArrDin
 TPlanRunResult AddDuePlanPurchasesToFile(const std::string& Prefix, const TArrDinTouRecord& Plans, int32_t Today,
                                          bool StopAtZeroShares, AccountHeader& Header, TArrAllRecord& Trades) {
     TPlanRunResult result;
-    AccountHeader header;
-    TArrAllRecord trades;
-    LoadTrades(Prefix, header, trades);
-    result.Added = AddDuePlanPurchases(trades, Plans, Today, StopAtZeroShares);
-    if (!result.Added.empty()) {
-        header.RecordCount = static_cast<int32_t>(trades.size());
-        result.Written = SaveTrades(Prefix, header, trades);
-        if (!result.Written) {
-            result.Added.clear();
-            LoadTrades(Prefix, header, trades);
-        }
+    TArrAllRecord after;
+    const TUpdateResult update = UpdateTrades(
+        Prefix,
+        [&](TArrAllRecord& trades) {
+            result.Added = AddDuePlanPurchases(trades, Plans, Today, StopAtZeroShares);
+            return !result.Added.empty();
+        },
+        &after);
+    if (update == TUpdateResult::Busy || update == TUpdateResult::Unreadable)
+        throw EF10DataError("the trade file cannot be read now");
+    if (update == TUpdateResult::WriteFailed) {
+        result.Written = false;
+        result.Added.clear();
     }
-    Header = header;
-    Trades = std::move(trades);
+    // The header as the file holds it now (the count is the records').
+    Header = AccountHeader{};
+    Header.RecordCount = static_cast<int32_t>(after.size());
+    Trades = std::move(after);
     return result;
 }
 

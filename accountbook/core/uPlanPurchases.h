@@ -53,10 +53,11 @@ std::vector<int> PlanYearsToRequest(const TDinTouRecord& Plan, int32_t Today);
 std::vector<TAllRecord> AddDuePlanPurchases(TArrAllRecord& Trades, const TArrDinTouRecord& Plans, int32_t Today,
                                             bool StopAtZeroShares);
 
-// The same on the account's trade file: the file is read right before the insertion (so the
-// purchases join whatever another window of the account wrote meanwhile) and written atomically only
-// when a purchase was added. Trades receives the file's trades afterwards. A damaged trade file
-// throws EF10DataError and changes nothing; a failed write returns false and leaves the old file.
+// The same on the account's trade file, one read-modify-write under the account's lock
+// (UpdateTrades): the purchases join whatever another window of the account wrote meanwhile, and
+// the file is written only when a purchase was added. Trades receives the file's trades
+// afterwards. A trade file that cannot be read now throws EF10DataError and changes nothing; a
+// failed write gives Written false and leaves the old file.
 struct TPlanRunResult {
     bool Written = true;                 // false: the new trade file could not be written
     std::vector<TAllRecord> Added;

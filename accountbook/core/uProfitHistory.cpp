@@ -8,6 +8,7 @@
 #include "base/uCommonFuncs.h"
 #include "container/uF10DataTypes.h"
 #include "uHoldings.h"
+#include "container/uZLibCompress.h"
 
 std::vector<TProfitDay> ProfitHistory(const TArrAllRecord& Trades, const std::string& Code,
                                       const std::vector<TFundLSJJJZ_List>& Entries, int32_t Start, int32_t End) {
@@ -69,20 +70,16 @@ bool LoadNavDateList(const std::string& Code, TF10DateListRec& DateList) {
     DateList = TF10DateListRec{};
     const std::string fileName = NavDateListFileName(Code);
     if (fileName.empty() || !FileExists(fileName)) return false;
-    try {
-        std::vector<uint8_t> payload;
-        if (!LoadPayload(fileName, payload)) return false;
-        TMemoryStream stream(std::move(payload));
+    const bool read = ReadCacheFile(fileName, [&DateList](std::vector<uint8_t>& Payload) {
+        TMemoryStream stream(std::move(Payload));
         TF10Header header;
         if (ReadF10Header(stream, header) < F10HeaderSize || header.Kind != F10KindDateList) return false;
         stream.Seek(0);
         TFundLSJJJZFile::ReadDateList(stream, DateList);
-    } catch (const std::exception&) {
-        DeleteFileIfExists(fileName);
-        DateList = TF10DateListRec{};
-        return false;
-    }
-    return true;
+        return true;
+    });
+    if (!read) DateList = TF10DateListRec{};
+    return read;
 }
 
 bool LoadNavHistory(const std::string& Code, const std::vector<uint32_t>& Years, std::vector<TFundLSJJJZ_List>& Entries) {
@@ -96,10 +93,13 @@ bool LoadNavHistory(const std::string& Code, const std::vector<uint32_t>& Years,
             if (!LoadPayload(fileName, payload)) continue;
             TMemoryStream stream(std::move(payload));
             if (!TFundLSJJJZFile::ReadLSJJJZData(stream, data)) continue;
-        } catch (const std::exception&) {
+        } catch (const EF10DataError&) {
             DeleteFileIfExists(fileName);
             Entries.clear();
             return false;
+        } catch (const std::exception&) {
+            // Could not be read, or no memory for it: the file stays; this year shows nothing now.
+            continue;
         }
         Entries.insert(Entries.end(), data.List.begin(), data.List.end());
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <unordered_map>
 
 #include "base/AtomicFile.h"
@@ -12,40 +13,46 @@
 #include "uHoldings.h"
 
 std::vector<THoldingLine> HoldingLines(const TArrAllRecord& Trades) {
-    struct TGroups {
+    return HoldingLinesUpTo(Trades, std::numeric_limits<int32_t>::max());
+}
+
+std::vector<THoldingLine> HoldingLinesUpTo(const TArrAllRecord& Trades, int32_t Date) {
+    struct TFund {
         std::string Name;
-        double Reinvest = 0;
-        double Cash = 0;
+        TGroupShares Shares;
     };
     std::vector<std::string> order;
-    std::unordered_map<std::string, TGroups> funds;
+    std::unordered_map<std::string, TFund> funds;
     for (const TAllRecord& t : Trades) {
         auto [it, added] = funds.try_emplace(t.Code);
         if (added) order.push_back(t.Code);
-        TGroups& g = it->second;
-        g.Name = t.Name;
-        double& count = t.DividendMode == 1 ? g.Reinvest : g.Cash;
-        switch (t.TradeType) {
-        case ttSplit: count = t.Shares; break;
-        case ttPurchaseFront:
-        case ttPurchaseBack:
-        case ttSubscribeFront:
-        case ttSubscribeBack:
-        case ttSwitchIn:
-        case ttDividendReinvest:
-        case ttPlanPurchase: count += t.Shares; break;
-        case ttRedeem:
-        case ttSwitchOut: count -= t.Shares; break;
-        default: break;
-        }
+        it->second.Name = t.Name;
+    }
+    for (size_t k : FoldOrder(Trades)) {
+        const TAllRecord& t = Trades[k];
+        if (t.TradeDate > Date) break;
+        ApplyShares(funds[t.Code].Shares, t);
     }
     std::vector<THoldingLine> lines;
     for (const std::string& code : order) {
-        const TGroups& g = funds[code];
-        if (g.Reinvest > 0) lines.push_back({code, g.Name, g.Reinvest, 1});
-        if (g.Cash > 0) lines.push_back({code, g.Name, g.Cash, 2});
+        const TFund& f = funds[code];
+        const double reinvest = ZeroIfTiny(f.Shares.Reinvest), cash = ZeroIfTiny(f.Shares.Cash);
+        if (reinvest > 0) lines.push_back({code, f.Name, reinvest, 1});
+        if (cash > 0) lines.push_back({code, f.Name, cash, 2});
     }
     return lines;
+}
+
+double HeldOnDate(const TArrAllRecord& Trades, const std::string& Code, int32_t DividendMode, int32_t Date) {
+    for (const THoldingLine& l : HoldingLinesUpTo(Trades, Date))
+        if (l.Code == Code && l.DividendMode == (DividendMode == 1 ? 1 : 2)) return l.Shares;
+    return 0;
+}
+
+double SwitchInShares(double OutNav, double OutShares, double FeeRate, double InNav) {
+    const double gross = OutNav * OutShares;
+    const double fee = gross * FeeRate * 0.01;
+    return (gross - fee) / InNav;
 }
 
 std::vector<THoldingLine> OfferedLines(const std::vector<THoldingLine>& Lines) {
@@ -137,23 +144,24 @@ bool TTradeFilter::Passes(const TAllRecord& Trade) const {
 }
 
 bool SavedDayNav(const std::string& Code, int32_t Date, double& Nav) {
-    const int year = static_cast<int>(std::nearbyint(Date / 10000.0));
-    const std::string fileName = NavHistoryFileName(Code, year);
-    if (fileName.empty() || !FileExists(fileName)) return false;
     TFundLSJJJZData data;
-    try {
-        std::vector<uint8_t> payload;
-        if (!LoadPayload(fileName, payload)) return false;
-        TMemoryStream stream(std::move(payload));
-        if (!TFundLSJJJZFile::ReadLSJJJZData(stream, data)) return false;
-    } catch (const std::exception&) {
-        DeleteFileIfExists(fileName);
-        return false;
-    }
+    if (!LoadNavYear(Code, static_cast<int>(std::nearbyint(Date / 10000.0)), data)) return false;
     for (const TFundLSJJJZ_List& e : data.List) {
         if (e.Date != Date) continue;
         Nav = e.UnitValue;
         return true;
     }
     return false;
+}
+
+int32_t NewestSavedNavDate(const std::string& Code, int32_t Date) {
+    int32_t newest = 0;
+    // The year of the date and the years before it, newest first, until one holds a value.
+    for (int year = Date / 10000; year >= Date / 10000 - 30 && newest == 0; --year) {
+        TFundLSJJJZData data;
+        if (!LoadNavYear(Code, year, data)) continue;
+        for (const TFundLSJJJZ_List& e : data.List)
+            if (e.Date <= Date && e.Date > newest) newest = e.Date;
+    }
+    return newest;
 }

@@ -17,10 +17,17 @@ struct THoldingLine {
     double Shares = 0;
     int32_t DividendMode = 1;
 };
-// Lines of every fund whose group count is above 0, funds in order of first appearance, the
-// reinvested line of a fund before its cash line. Splits set the count of their own group, types
-// 1-4, 7, 8 and 11 add, 5 and 6 subtract.
+// Lines of every fund whose group count is above 0 (ShareTolerance), funds in order of first
+// appearance, the reinvested line of a fund before its cash line. Shares are counted as the
+// holdings fold counts them (ApplyShares in FoldOrder).
 std::vector<THoldingLine> HoldingLines(const TArrAllRecord& Trades);
+// The same over the trades dated on or before Date: what was held on that day.
+std::vector<THoldingLine> HoldingLinesUpTo(const TArrAllRecord& Trades, int32_t Date);
+// The shares of Code's dividend group (1 reinvested, any other mode cash) held on Date.
+double HeldOnDate(const TArrAllRecord& Trades, const std::string& Code, int32_t DividendMode, int32_t Date);
+// The shares a switch brings into the other fund: the out value less the fee (FeeRate in percent),
+// at the in fund's net value. Not rounded.
+double SwitchInShares(double OutNav, double OutShares, double FeeRate, double InNav);
 // The lines a redemption or switch offers: at least 0.9 shares.
 std::vector<THoldingLine> OfferedLines(const std::vector<THoldingLine>& Lines);
 // Loads <prefix>.rec and builds its lines; a missing file gives none, a damaged one throws.
@@ -69,3 +76,6 @@ struct TTradeFilter {
 // exactly that date): false when the code is not six digits, the file is missing, of another kind,
 // or holds no such entry; a file that does not unpack is deleted, to be fetched again.
 bool SavedDayNav(const std::string& Code, int32_t Date, double& Nav);
+// The newest date on or before Date with a saved net value of the fund (its year files of Date's
+// year and before); 0 when none is saved.
+int32_t NewestSavedNavDate(const std::string& Code, int32_t Date);

@@ -234,7 +234,8 @@ void TIndexNewsFrame::WMF10Extra() {
     if (text.empty()) return;
     // The article as the server sent it (GBK), written whole under a temporary name and renamed.
     const std::string name = folder + "TempContent.html";
-    const std::string bytes = Utf8ToGbk(text);
+    std::string bytes;
+    if (!TryUtf8ToGbk(text, bytes)) return;
     if (!WriteFileAtomic(name, bytes.data(), bytes.size())) return;
     ShownFile = QString::fromStdString(name);
     WebContent->setHtml(QString::fromStdString(text));

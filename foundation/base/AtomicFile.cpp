@@ -29,6 +29,7 @@ std::string MakeTempNameBeside(const std::string& FileName) {
 namespace {
 
 std::atomic<TAtomicWriteHook> GWriteHook{nullptr};
+std::atomic<TReadFileHook> GReadHook{nullptr};
 
 // Parses the part after ".tmp": "<pid>_<counter>_<hex>"; the pid when it has that form.
 bool ParseTempSuffix(const std::string& Suffix, long& Pid) {
@@ -93,7 +94,9 @@ bool AtomicStepAllowed(TAtomicStep Step, const std::string& FileName) {
     return !hook || hook(Step, FileName);
 }
 
-bool WriteFileAtomic(const std::string& FileName, const void* Data, size_t Size) {
+void SetReadFileHook(TReadFileHook Hook) { GReadHook.store(Hook); }
+
+bool WriteFileAtomic(const std::string& FileName, const void* Data, size_t Size, unsigned NewFileMode) {
     if (FileName.empty()) return false;
     std::error_code ec;
     fs::path target(FileName);
@@ -101,8 +104,16 @@ bool WriteFileAtomic(const std::string& FileName, const void* Data, size_t Size)
     RemoveStaleTempFiles(target.has_parent_path() ? target.parent_path().string() : std::string("."));
 
     std::string tmp = MakeTempNameBeside(FileName);
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    // The replaced file's permission bits carry over; a new file gets NewFileMode less the umask.
+    struct stat old {};
+    const bool replacing = ::stat(FileName.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, replacing ? 0600 : mode_t(NewFileMode & 0777));
     if (fd < 0) return false;
+    if (replacing && ::fchmod(fd, old.st_mode & 07777) != 0) {
+        ::close(fd);
+        ::unlink(tmp.c_str());
+        return false;
+    }
     const char* p = static_cast<const char*>(Data);
     size_t left = Size;
     bool ok = true;
@@ -144,6 +155,10 @@ bool WriteFileIfChanged(const std::string& FileName, const void* Data, size_t Si
 }
 
 bool ReadWholeFile(const std::string& FileName, std::vector<uint8_t>& Bytes, size_t MaxSize) {
+    if (TReadFileHook hook = GReadHook.load(); hook && !hook(FileName)) {
+        errno = EIO;
+        return false;
+    }
     int fd = ::open(FileName.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;
     struct stat st {};
@@ -180,4 +195,19 @@ bool FileExists(const std::string& FileName) {
 
 bool DeleteFileIfExists(const std::string& FileName) {
     return ::unlink(FileName.c_str()) == 0 || errno == ENOENT;
+}
+
+TReadOutcome ReadSavedFile(const std::string& FileName, std::vector<uint8_t>& Bytes, size_t MaxSize) {
+    Bytes.clear();
+    struct stat st {};
+    if (::stat(FileName.c_str(), &st) != 0) return errno == ENOENT || errno == ENOTDIR ? TReadOutcome::Missing : TReadOutcome::Unreadable;
+    // Something that is not a file where the file should be: nothing to read, nothing to delete.
+    if (!S_ISREG(st.st_mode)) return TReadOutcome::Unreadable;
+    if (uint64_t(st.st_size) > MaxSize) return TReadOutcome::TooLarge;
+    if (!ReadWholeFile(FileName, Bytes, MaxSize)) {
+        // Grown past the cap between the two looks counts as too large; anything else is a read error.
+        if (::stat(FileName.c_str(), &st) == 0 && uint64_t(st.st_size) > MaxSize) return TReadOutcome::TooLarge;
+        return TReadOutcome::Unreadable;
+    }
+    return TReadOutcome::Read;
 }

@@ -3,14 +3,18 @@
 // same folder, are flushed to disk, then renamed over the target, so a crash leaves either the
 // old file or the new one, never a torn file. Missing parent folders are created. Temporary files
 // that a killed writer left in the folder are removed by the next write there.
+//
+// A file replaced keeps the permission bits of the file it replaces (a user's own chmod stays);
+// a new file gets NewFileMode, less the umask (0600 for the private files of an account).
 #include <cstddef>
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
-bool WriteFileAtomic(const std::string& FileName, const void* Data, size_t Size);
-inline bool WriteFileAtomic(const std::string& FileName, const std::vector<uint8_t>& Bytes) {
-    return WriteFileAtomic(FileName, Bytes.data(), Bytes.size());
+bool WriteFileAtomic(const std::string& FileName, const void* Data, size_t Size, unsigned NewFileMode = 0644);
+inline bool WriteFileAtomic(const std::string& FileName, const std::vector<uint8_t>& Bytes, unsigned NewFileMode = 0644) {
+    return WriteFileAtomic(FileName, Bytes.data(), Bytes.size(), NewFileMode);
 }
 // WriteFileAtomic, unless the file already holds exactly these bytes: then nothing is written or
 // synced and the answer is true. For files saved again and again with mostly the same content.
@@ -20,6 +24,18 @@ inline bool WriteFileIfChanged(const std::string& FileName, const std::vector<ui
 }
 // Reads at most MaxSize bytes (default: the container cap); false when missing, unreadable or larger.
 bool ReadWholeFile(const std::string& FileName, std::vector<uint8_t>& Bytes, size_t MaxSize = 64u * 1024u * 1024u);
+
+// A file that is there but could not be opened or read (EMFILE, EACCES, EIO): its bytes may be
+// perfectly good, so unlike damaged bytes this never makes a caller delete the file.
+class EFileReadError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+// The whole of a saved file, for a reader that deletes damaged files and must tell them from files
+// it merely could not read: Missing, Unreadable (open or read failed: keep the file), TooLarge
+// (larger than MaxSize, which no file of ours ever is: damaged), or Read.
+enum class TReadOutcome { Read, Missing, Unreadable, TooLarge };
+TReadOutcome ReadSavedFile(const std::string& FileName, std::vector<uint8_t>& Bytes, size_t MaxSize = 64u * 1024u * 1024u);
 bool FileExists(const std::string& FileName);
 bool DeleteFileIfExists(const std::string& FileName);
 // A unique temporary file name next to FileName (same folder), not yet created:
@@ -39,3 +55,7 @@ using TAtomicWriteHook = bool (*)(TAtomicStep Step, const std::string& FileName)
 void SetAtomicWriteHook(TAtomicWriteHook Hook);
 // Asks the hook (true when none is set).
 bool AtomicStepAllowed(TAtomicStep Step, const std::string& FileName);
+// Test seam for reads: when set, ReadWholeFile asks it before reading; false makes the read fail
+// as an I/O error would (the hook may also throw, e.g. std::bad_alloc).
+using TReadFileHook = bool (*)(const std::string& FileName);
+void SetReadFileHook(TReadFileHook Hook);

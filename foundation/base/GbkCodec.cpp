@@ -2,6 +2,7 @@
 
 #include <iconv.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <mutex>
@@ -60,13 +61,11 @@ private:
 };
 
 constinit IconvPool GbkToUtf8Pool("UTF-8", "GB18030");
-constinit IconvPool Utf8ToGbkPool("GBK", "UTF-8");
 
 // Gives the kept descriptors back when the program (or the plug-in) ends.
 struct IconvPoolsCloser {
     ~IconvPoolsCloser() {
         GbkToUtf8Pool.Close();
-        Utf8ToGbkPool.Close();
     }
 } PoolsCloser;
 
@@ -85,8 +84,9 @@ public:
     const iconv_t Cd;
 };
 
+// Decoding of what the table does not hold (four-byte forms, stray bytes): a byte that does not
+// decode becomes U+FFFD and decoding goes on.
 std::string Convert(IconvPool& pool, std::string_view in, const char* bad) {
-    const bool utf8Source = std::string_view(pool.From) == "UTF-8";
     std::string out;
     if (in.empty()) return out;
     IconvLease lease(pool);
@@ -105,12 +105,8 @@ std::string Convert(IconvPool& pool, std::string_view in, const char* bad) {
             if (errno == E2BIG) continue;
             // EILSEQ or EINVAL (a cut multi-byte sequence): replace one byte and go on.
             out += bad;
-            // Skip the offending character whole: one byte for GBK input, a lead byte and its
-            // continuation bytes for UTF-8 input.
             ++inp;
             --inLeft;
-            if (utf8Source)
-                while (inLeft > 0 && !IsUtf8Lead(static_cast<unsigned char>(*inp))) { ++inp; --inLeft; }
             iconv(cd, nullptr, nullptr, nullptr, nullptr);
         }
     }
@@ -199,6 +195,74 @@ bool DecodeByTable(std::string_view Gbk, std::string& Out) {
     return true;
 }
 
+// The GBK form of every character the decode table knows: the table read backwards, so that an
+// encoded text decodes to exactly what was encoded and no converter has to be loaded to write.
+// Where two GBK pairs decode to one character, the lower pair is the one written.
+class EncodeTable {
+public:
+    EncodeTable() : FPairs(0x10000, 0) {
+        const TwoByteTable& t = Table();
+        for (unsigned lead = 0x81; lead <= 0xFE; ++lead)
+            for (unsigned trail = 0x40; trail <= 0xFE; ++trail) {
+                if (trail == 0x7F) continue;
+                const uint32_t e = t.At(static_cast<unsigned char>(lead), static_cast<unsigned char>(trail));
+                const unsigned n = e >> 24;
+                if (n < 2) continue;   // ASCII never comes from a pair
+                uint32_t cp = 0;
+                const unsigned char b0 = uint8_t(e), b1 = uint8_t(e >> 8), b2 = uint8_t(e >> 16);
+                if (n == 2) cp = (uint32_t(b0 & 0x1F) << 6) | (b1 & 0x3F);
+                else cp = (uint32_t(b0 & 0x0F) << 12) | (uint32_t(b1 & 0x3F) << 6) | (b2 & 0x3F);
+                if (cp < 0x80 || cp > 0xFFFF || FPairs[cp] != 0) continue;
+                FPairs[cp] = uint16_t((lead << 8) | trail);
+            }
+    }
+    uint16_t At(uint32_t CodePoint) const { return CodePoint <= 0xFFFF ? FPairs[CodePoint] : 0; }
+
+private:
+    std::vector<uint16_t> FPairs;
+};
+
+const EncodeTable& Encoder() {
+    static const EncodeTable table;
+    return table;
+}
+
+// False at a character without a GBK form (or malformed UTF-8); Out unspecified then.
+bool EncodeByTable(std::string_view Utf8, std::string& Out) {
+    const EncodeTable& t = Encoder();
+    Out.clear();
+    Out.reserve(Utf8.size());
+    const auto* p = reinterpret_cast<const unsigned char*>(Utf8.data());
+    const auto* end = p + Utf8.size();
+    while (p < end) {
+        const unsigned char c = *p;
+        if (c < 0x80) {
+            Out += char(c);
+            ++p;
+            continue;
+        }
+        uint32_t cp = 0;
+        int more = 0;
+        if ((c & 0xE0) == 0xC0) { cp = c & 0x1F; more = 1; }
+        else if ((c & 0xF0) == 0xE0) { cp = c & 0x0F; more = 2; }
+        else return false;   // four-byte forms lie outside GBK; stray continuation bytes are no text
+        if (end - p <= more) return false;
+        for (int k = 1; k <= more; ++k) {
+            if ((p[k] & 0xC0) != 0x80) return false;
+            cp = (cp << 6) | (p[k] & 0x3F);
+        }
+        const uint16_t pair = t.At(cp);
+        if (pair == 0) return false;
+        Out += char(pair >> 8);
+        Out += char(pair & 0xFF);
+        p += more + 1;
+    }
+    return true;
+}
+
+// Test seam: an encoder that cannot be had.
+std::atomic<bool> GEncoderBroken{false};
+
 }  // namespace
 
 std::string GbkToUtf8(std::string_view Gbk) {
@@ -211,12 +275,42 @@ std::string GbkToUtf8(std::string_view Gbk) {
     return Convert(GbkToUtf8Pool, Gbk, "\xEF\xBF\xBD");
 }
 
-std::string Utf8ToGbk(std::string_view Utf8) {
+bool TryUtf8ToGbk(std::string_view Utf8, std::string& Gbk) {
+    Gbk.clear();
     bool ascii = true;
     for (unsigned char c : Utf8) if (c >= 0x80) { ascii = false; break; }
-    if (ascii) return std::string(Utf8);
-    return Convert(Utf8ToGbkPool, Utf8, "?");
+    if (ascii) {
+        Gbk.assign(Utf8);
+        return true;
+    }
+    if (GEncoderBroken.load(std::memory_order_relaxed)) return false;
+    return EncodeByTable(Utf8, Gbk);
 }
+
+std::string Utf8ToGbk(std::string_view Utf8) {
+    std::string gbk;
+    if (!TryUtf8ToGbk(Utf8, gbk)) throw EGbkEncodeError("text cannot be encoded as GBK");
+    return gbk;
+}
+
+std::string Utf8ToGbkLossy(std::string_view Utf8) {
+    std::string gbk;
+    if (TryUtf8ToGbk(Utf8, gbk)) return gbk;
+    // Character by character: what has no GBK form becomes '?'.
+    gbk.clear();
+    size_t i = 0;
+    while (i < Utf8.size()) {
+        size_t n = 1;
+        while (i + n < Utf8.size() && !IsUtf8Lead(static_cast<unsigned char>(Utf8[i + n]))) ++n;
+        std::string one;
+        if (TryUtf8ToGbk(Utf8.substr(i, n), one)) gbk += one;
+        else gbk += '?';
+        i += n;
+    }
+    return gbk;
+}
+
+void SetGbkEncoderBroken(bool Broken) { GEncoderBroken.store(Broken); }
 
 std::string CutGbk(std::string_view Gbk, size_t MaxBytes) {
     if (Gbk.size() <= MaxBytes) return std::string(Gbk);

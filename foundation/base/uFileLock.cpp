@@ -14,7 +14,8 @@ std::string LockFileNameFor(const std::string& FileName) { return FileName + ".l
 TFileLock::TFileLock(const std::string& LockFileName, int TimeoutMs) {
     auto slash = LockFileName.find_last_of('/');
     if (slash != std::string::npos && slash > 0) EnsureDirectory(LockFileName.substr(0, slash));
-    int fd = ::open(LockFileName.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    // Private like the files it guards (an account's lock lies in its folder).
+    int fd = ::open(LockFileName.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0) return;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(TimeoutMs);
     for (;;) {

@@ -170,12 +170,19 @@ TEstimateLoad LoadEstimateFile(const std::string& FileName, TAFundEstimateData& 
     }
     std::vector<uint8_t> payload;
     try {
-        // A file above the cap or unreadable is treated like one that does not unpack.
-        if (!ReadWholeFile(FileName, raw)) throw EF10DataError("unreadable");
+        // A file above the cap is damaged; one that could not be read (or no memory for it) stays.
+        switch (ReadSavedFile(FileName, raw)) {
+        case TReadOutcome::Missing: Data = TAFundEstimateData{}; return TEstimateLoad::Missing;
+        case TReadOutcome::Unreadable: return TEstimateLoad::Unreadable;
+        case TReadOutcome::TooLarge: throw EF10DataError("too large");
+        case TReadOutcome::Read: break;
+        }
         payload = UnpackContainer(raw.data(), raw.size());
     } catch (const EF10DataError&) {
         DeleteFileIfExists(FileName);
         return TEstimateLoad::Damaged;
+    } catch (const std::exception&) {
+        return TEstimateLoad::Unreadable;
     }
     try {
         if (ReadEstimatePayload(payload, Data) == TEstimateRead::WrongHeader) return TEstimateLoad::WrongHeader;
@@ -198,8 +205,9 @@ bool LoadForeCastFile(const std::string& FileName, TFundSSJJGSData& Data) {
 }
 
 bool SaveForeCastFile(const std::string& FileName, const TFundSSJJGSData& Data) {
-    const std::vector<uint8_t> payload = WriteForeCastPayload(Data);
     try {
+        // A name that cannot be encoded fails the write (the old file stays).
+        const std::vector<uint8_t> payload = WriteForeCastPayload(Data);
         const std::vector<uint8_t> packed = PackContainer(payload.data(), payload.size());
         return WriteFileAtomic(FileName, packed);
     } catch (const std::exception&) {

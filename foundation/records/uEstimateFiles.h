@@ -150,6 +150,7 @@ enum class TEstimateLoad {
     Loaded,
     Damaged,       // did not unpack: the file was deleted, Data untouched
     WrongHeader,   // group or kind not '+' '6' (or an impossible count): file kept, Data untouched
+    Unreadable,    // could not be read (I/O error, no memory): file kept, Data untouched
 };
 TEstimateLoad LoadEstimateFile(const std::string& FileName, TAFundEstimateData& Data);
 

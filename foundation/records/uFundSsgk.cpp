@@ -111,14 +111,22 @@ void ConvertFundBonusFile(const std::string& BonusFileName, const std::string& S
     TFundBonus bonus;
     try {
         std::vector<uint8_t> raw;
-        if (!ReadWholeFile(BonusFileName, raw)) throw EF10DataError("dividend table cannot be read");
+        switch (ReadSavedFile(BonusFileName, raw)) {
+        case TReadOutcome::Missing:
+        case TReadOutcome::Unreadable: return;   // not read is not damaged: the file stays
+        case TReadOutcome::TooLarge: throw EF10DataError("dividend table too large");
+        case TReadOutcome::Read: break;
+        }
         TMemoryStream payload(UnpackContainer(raw.data(), raw.size()));
         ReadFundBonus(payload, bonus, false);
         if (bonus.Header.Group != FundBonusGroup || bonus.Header.Kind != FundBonusKind)
             throw EF10DataError("not a dividend table");
-    } catch (const std::exception&) {
+    } catch (const EF10DataError&) {
         // A damaged or foreign dividend table is dropped; Quendal downloads a fresh one.
         DeleteFileIfExists(BonusFileName);
+        return;
+    } catch (const std::exception&) {
+        // No memory for it: the table may be good; it stays.
         return;
     }
     std::vector<TFundSsgk_Fund> funds;
@@ -126,7 +134,10 @@ void ConvertFundBonusFile(const std::string& BonusFileName, const std::string& S
     for (const auto& f : bonus.Funds) funds.push_back({f.Code, f.FundType, f.Status, f.Extra});
     // A failed write leaves the previous status file; the next load converts again. The table is
     // converted at every load, mostly to the same bytes: an unchanged file is not rewritten.
-    WriteFileIfChanged(SsgkFileName, WriteFundSsgkRecords(funds));
+    try {
+        WriteFileIfChanged(SsgkFileName, WriteFundSsgkRecords(funds));
+    } catch (const std::exception&) {
+    }
 }
 
 void ConvertFundBonus() { ConvertFundBonusFile(FundBonusFileName(), FundSsgkFileName()); }
@@ -134,11 +145,16 @@ void ConvertFundBonus() { ConvertFundBonusFile(FundBonusFileName(), FundSsgkFile
 void LoadFundSsgkFiles(const std::string& BonusFileName, const std::string& SsgkFileName, TFundSsgkData& Ssgk) {
     ConvertFundBonusFile(BonusFileName, SsgkFileName);
     std::vector<uint8_t> bytes;
-    if (!FileExists(SsgkFileName) || !ReadWholeFile(SsgkFileName, bytes)) {
+    try {
+        // Missing or unreadable (or no memory for it): no statuses now; the file stays.
+        if (!FileExists(SsgkFileName) || !ReadWholeFile(SsgkFileName, bytes)) {
+            Ssgk = TFundSsgkData{};
+            return;
+        }
+        ReadFundSsgkBytes(bytes, Ssgk);
+    } catch (const std::exception&) {
         Ssgk = TFundSsgkData{};
-        return;
     }
-    ReadFundSsgkBytes(bytes, Ssgk);
 }
 
 void LoadFundSsgk(TFundSsgkData& Ssgk) { LoadFundSsgkFiles(FundBonusFileName(), FundSsgkFileName(), Ssgk); }

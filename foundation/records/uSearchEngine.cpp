@@ -116,7 +116,7 @@ bool IsSafeSearchTemplate(const std::string& Template) {
 }
 
 std::string PercentEncodeGbk(const std::string& Utf8) {
-    const std::string gbk = Utf8ToGbk(Utf8);
+    const std::string gbk = Utf8ToGbkLossy(Utf8);
     std::string out;
     out.reserve(gbk.size() * 3);
     for (unsigned char c : gbk) {

@@ -95,7 +95,10 @@ TEST(Gbk, DecodesEncodesAndCutsOnCharacterBoundaries) {
     EXPECT_EQ(Utf8ToGbkCut("华夏", 3), gbk::kHuaXia.substr(0, 2));
     // A lone lead byte at the end and invalid bytes never throw.
     EXPECT_EQ(GbkToUtf8("A\xBB"), "A\xEF\xBF\xBD");
-    EXPECT_EQ(Utf8ToGbk("x\xF0\x9F\x98\x80y"), "x?y");  // emoji not in GBK
+    // A character GBK lacks is an error for whatever is written; only texts that are not stored
+    // (a search term) may carry a '?' for it.
+    EXPECT_THROW(Utf8ToGbk("x\xF0\x9F\x98\x80y"), EGbkEncodeError);
+    EXPECT_EQ(Utf8ToGbkLossy("x\xF0\x9F\x98\x80y"), "x?y");
 }
 
 // Two-byte characters are decoded through a table: each must come out as iconv alone decodes it,
