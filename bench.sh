@@ -3,7 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 source tools/deps.sh
-tirrowan_install_missing
+tirrowan_install_missing "${TIRROWAN_TEST_PACKAGES[@]}"
 export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/tirrowan-ccache}"
 if [ ! -f build-bench/build.ninja ]; then
   cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release \

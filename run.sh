@@ -1,22 +1,23 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, writes the sample data, starts the local data server on a free
+# Installs what is missing, builds the programs (a plain optimised build in build-run/, without the
+# tests and sanitizers of ./test.sh), writes the sample data, starts the local data server on a free
 # loopback port, points System/config.ini at it and starts the suite. The server is stopped when
 # Olvenar exits. Works on a desktop and under xvfb-run.
 set -euo pipefail
 cd "$(dirname "$0")"
 source tools/deps.sh
 tirrowan_install_missing
-tirrowan_configure_and_build build
+tirrowan_build_programs build-run
 
-BIN="$PWD/build/bin"
-SERVER_ROOT="$PWD/build/sample-server"
+BIN="$PWD/build-run/bin"
+SERVER_ROOT="$PWD/build-run/sample-server"
 # The program folder is the folder of the executables, as the installation keeps them side by side.
 unset TIRROWAN_HOME
-export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
 
-# The server side is written afresh; in the program folder only files that are missing are added
-# (the first start writes System/, the sample account and its cache), never a file the user has.
-"$BIN/SampleData" --server "$SERVER_ROOT" --program "$BIN"
+# The server side is written when it is missing or was written by another build of the generator;
+# in the program folder only files that are missing are added (the first start writes System/, the
+# sample account and its cache), never a file the user has.
+"$BIN/SampleData" --server "$SERVER_ROOT" --program "$BIN" >/dev/null
 
 SERVER_LOG="$(mktemp)"
 SERVER_PID=""

@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 source tools/deps.sh
-tirrowan_install_missing
+tirrowan_install_missing "${TIRROWAN_TEST_PACKAGES[@]}"
 tirrowan_configure_and_build build
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0:abort_on_error=1}"

@@ -12,6 +12,7 @@
 #include <QTreeView>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -133,7 +134,11 @@ struct TAccountFolder {
         SetProgramFolder(dir.string());
         MakeAccountPrefix("bench", prefix);
         trades = MakeTrades();
-        SaveTrades(prefix, AccountHeader{}, trades);
+        // Without the account's trades every figure below would time an empty book.
+        if (!SaveTrades(prefix, AccountHeader{}, trades)) {
+            std::fprintf(stderr, "bench_account_reports: the trades could not be saved\n");
+            std::exit(1);
+        }
         WriteHistory(Code(0));
         WriteLatestTable();
     }

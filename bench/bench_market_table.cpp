@@ -1,7 +1,8 @@
 // Reading a market table of 10,000 funds (unpack the container and parse every entry), set
 // against bare zlib inflate of the same file: the parse should cost little beside the inflate.
-// Each read benchmark times the read and a bare inflate of the same bytes one after the other in
-// every iteration, and reports "ratio_to_inflate": read time over inflate time, side by side.
+// Each read benchmark times the read and a bare inflate of the same bytes in every iteration, in
+// alternating order, and reports the minimum and median of each side and their ratios
+// ("ratio_min", "ratio_median": read time over inflate time), side by side.
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchTimes.h"
 #include "base/ByteReader.h"
 #include "base/MemoryReuse.h"
 #include "base/TMemoryStream.h"
@@ -83,10 +85,11 @@ void BM_BareInflate(benchmark::State& state) {
 template <class Data, bool (*Read)(TMemoryStream&, Data&)>
 void ReadTable(benchmark::State& state, bool Wide) {
     using Clock = std::chrono::steady_clock;
-    double readNs = 0, inflateNs = 0;
+    TIterationTimes read, bare;
     size_t funds = 0;
+    // The bare side inflates into one kept buffer: inflate at its best, the mark the read is set against.
     std::vector<uint8_t> out;
-    for (auto _ : state) {
+    const auto readOnce = [&] {
         const auto t0 = Clock::now();
         TMemoryStream stream(Table(Wide));
         DecompressMemStream(stream);
@@ -94,20 +97,32 @@ void ReadTable(benchmark::State& state, bool Wide) {
         Read(stream, rec);
         funds = rec.Funds.size();
         benchmark::DoNotOptimize(rec.Funds.data());
-        const auto t1 = Clock::now();
-        // The same bytes through bare inflate, into a fresh buffer as the read gets one.
-        std::vector<uint8_t> bare;
-        Inflate(Table(Wide), bare);
-        benchmark::DoNotOptimize(bare.data());
-        const auto t2 = Clock::now();
-        readNs += std::chrono::duration<double, std::nano>(t1 - t0).count();
-        inflateNs += std::chrono::duration<double, std::nano>(t2 - t1).count();
+        read.Add(std::chrono::duration<double>(Clock::now() - t0).count());
+    };
+    const auto inflateOnce = [&] {
+        const auto t0 = Clock::now();
+        Inflate(Table(Wide), out);
+        benchmark::DoNotOptimize(out.data());
+        bare.Add(std::chrono::duration<double>(Clock::now() - t0).count());
+    };
+    bool readFirst = true;
+    for (auto _ : state) {
+        // The sides take turns at going first, so neither always runs on caches the other warmed.
+        if (readFirst) {
+            readOnce();
+            inflateOnce();
+        } else {
+            inflateOnce();
+            readOnce();
+        }
+        readFirst = !readFirst;
     }
     if (funds != size_t(kFunds)) state.SkipWithError("table not read whole");
     state.counters["funds"] = double(funds);
-    state.counters["read_us"] = readNs / double(state.iterations()) / 1000;
-    state.counters["inflate_us"] = inflateNs / double(state.iterations()) / 1000;
-    state.counters["ratio_to_inflate"] = inflateNs > 0 ? readNs / inflateNs : 0;
+    read.Report(state, "read_us", 1e6);
+    bare.Report(state, "inflate_us", 1e6);
+    state.counters["ratio_min"] = bare.Min() > 0 ? read.Min() / bare.Min() : 0;
+    state.counters["ratio_median"] = bare.Median() > 0 ? read.Median() / bare.Median() : 0;
 }
 
 void BM_ReadSSJJJZ(benchmark::State& state) { ReadTable<TFundSSJJJZData, &TFundSSJJJZFile::ReadSSJJJZData>(state, false); }

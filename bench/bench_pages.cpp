@@ -4,7 +4,10 @@
 // every page reads only saved files. A show is timed from the page command until the window's
 // posted messages have all been handled and the window has been painted once.
 //   first: the page's frame is built (the navigation page was shown before);
-//   later: the same page shown again, its frame kept.
+//   later: the same page shown again, its frame kept;
+//   process: the first page a fresh process shows after its navigation page (fonts, glyph caches
+//            and chart classes met for the first time), one new process per iteration.
+// Each reports the minimum and the median of its iterations (ms_min, ms_median).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -21,6 +24,7 @@
 #include <string>
 
 #include "base/ByteReader.h"
+#include "BenchTimes.h"
 #include "window/FrmF10.h"
 #include "window/frmFund.h"
 #include "base/uCommonFuncs.h"
@@ -104,6 +108,7 @@ int32_t CodeOfPage(uint8_t Page) {
 void BM_PageShow(benchmark::State& State, uint8_t Page, bool First) {
     using Clock = std::chrono::steady_clock;
     const int32_t code = CodeOfPage(Page);
+    TIterationTimes times;
     for (auto _ : State) {
         if (First) {
             Show(1, 0);   // another page first: the page's frame is built anew
@@ -112,9 +117,37 @@ void BM_PageShow(benchmark::State& State, uint8_t Page, bool First) {
         }
         const auto t0 = Clock::now();
         Show(code, Page);
-        State.SetIterationTime(std::chrono::duration<double>(Clock::now() - t0).count());
+        const double seconds = std::chrono::duration<double>(Clock::now() - t0).count();
+        State.SetIterationTime(seconds);
+        times.Add(seconds);
     }
     State.counters["page"] = Page;
+    times.Report(State, "ms", 1e3);
+}
+
+// The path of this program and its prepared program folder, for the fresh processes.
+std::string gSelf, gRoot;
+
+// One fresh process per iteration: it shows the navigation page, then Page, and prints the time
+// of that show in milliseconds.
+void BM_ProcessFirstPage(benchmark::State& State, uint8_t Page) {
+    TIterationTimes times;
+    for (auto _ : State) {
+        const std::string cmd = gSelf + " --fresh-page=" + std::to_string(Page) + " --root=" + gRoot;
+        double ms = -1;
+        if (FILE* p = ::popen(cmd.c_str(), "r")) {
+            if (std::fscanf(p, "%lf", &ms) != 1) ms = -1;
+            ::pclose(p);
+        }
+        if (ms < 0) {
+            State.SkipWithError("the fresh process did not report its page");
+            break;
+        }
+        State.SetIterationTime(ms / 1e3);
+        times.Add(ms / 1e3);
+    }
+    State.counters["page"] = Page;
+    times.Report(State, "ms", 1e3);
 }
 
 // A latest net-value table of kWideFunds funds for one category, as the server sends it.
@@ -177,9 +210,20 @@ bool PrepareProgramFolder(const fs::path& Root) {
 int main(int argc, char** argv) {
     KeepFreedMemoryForReuse();   // as the main program starts
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // A fresh process of BM_ProcessFirstPage: --fresh-page=N --root=DIR (the prepared folder).
+    int freshPage = -1;
+    std::string freshRoot;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a.rfind("--fresh-page=", 0) == 0) freshPage = std::atoi(a.c_str() + 13);
+        if (a.rfind("--root=", 0) == 0) freshRoot = a.substr(7);
+    }
     QApplication app(argc, argv);
-    const fs::path root = fs::temp_directory_path() / ("tirrowan_bench_pages_" + std::to_string(::getpid()));
-    if (!PrepareProgramFolder(root)) {
+    const bool fresh = freshPage >= 0;
+    const fs::path root = fresh ? fs::path(freshRoot) : fs::temp_directory_path() / ("tirrowan_bench_pages_" + std::to_string(::getpid()));
+    if (fresh) {
+        SetProgramFolder((root / "program").string());
+    } else if (!PrepareProgramFolder(root)) {
         std::fprintf(stderr, "bench_pages: the sample data could not be prepared\n");
         return 1;
     }
@@ -194,6 +238,18 @@ int main(int argc, char** argv) {
     host.show();
     F10Initialization(&host, &host, table, nullptr);
     Show(1, 0);
+    if (fresh) {
+        const auto t0 = std::chrono::steady_clock::now();
+        Show(CodeOfPage(uint8_t(freshPage)), uint8_t(freshPage));
+        std::printf("%.3f\n", std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        std::fflush(stdout);
+        DestroyF10();
+        table->Release();
+        return 0;
+    }
+    std::error_code selfError;
+    gSelf = fs::read_symlink("/proc/self/exe", selfError).string();
+    gRoot = root.string();
 
     for (int page = 0; page <= 32; ++page) {
         if (!FindPage(uint8_t(page))) continue;
@@ -205,6 +261,14 @@ int main(int argc, char** argv) {
                 ->Iterations(12)
                 ->Unit(benchmark::kMillisecond);
         }
+    }
+    // The pages whose first show was slowest as a process's first page, the large table among them.
+    for (int page : {1, 4, 6, 12, 26, 27}) {
+        const std::string name = "BM_PageShow/process/" + std::to_string(page);
+        benchmark::RegisterBenchmark(name.c_str(), BM_ProcessFirstPage, uint8_t(page))
+            ->UseManualTime()
+            ->Iterations(5)
+            ->Unit(benchmark::kMillisecond);
     }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -37,7 +37,10 @@ TExcelCell ExcelCellOf(const QString& Text) {
     const int point = t.indexOf(QLatin1Char('.'));
     const int decimals = point < 0 ? 0 : int(t.size()) - point - 1;
     std::string format = t.contains(QLatin1Char(',')) ? "#,##0" : "0";
-    if (decimals > 0) format += "." + std::string(size_t(decimals), '0');
+    if (decimals > 0) {
+        format += '.';
+        format.append(size_t(decimals), '0');
+    }
     if (percent) {
         format += "%";
         v /= 100;

@@ -51,7 +51,7 @@ void TListCellDelegate::paint(QPainter* Painter, const QStyleOptionViewItem& Opt
     f.setUnderline(look.Underline);
     Painter->setFont(f);
     Painter->setPen(look.Foreground);
-    Painter->drawText(r.adjusted(kTextMargin, 0, -kTextMargin, 0), int(look.Align), look.Text);
+    FTexts.Draw(Painter, r.adjusted(kTextMargin, 0, -kTextMargin, 0), int(look.Align), look.Text);
     Painter->setPen(FRules.GridColor);
     Painter->drawLine(r.bottomLeft(), r.bottomRight());
     Painter->drawLine(r.topRight(), r.bottomRight());

@@ -9,6 +9,7 @@
 #include <QStyledItemDelegate>
 #include <set>
 
+#include "uCellTextCache.h"
 #include "uColumnFit.h"
 
 struct TListCellRules {
@@ -53,4 +54,5 @@ private:
     TListCellRules FRules;
     QFont FRowFont;
     bool FHasRowFont = false;
+    mutable TCellTextCache FTexts;   // shaped once, drawn at every paint
 };

@@ -38,6 +38,7 @@
 #include "uShellSettings.h"
 #include "uShellTables.h"
 #include "uWebPanel.h"
+#include "uToolIcons.h"
 #include "uWebPanelView.h"
 
 const char* const MainCaption = "Tirrowan基金投资分析系统";
@@ -153,17 +154,13 @@ void TMainFrm::BuildToolbar() {
     RzToolbar1->setIconSize(QSize(32, 32));
     RzToolbar1->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     RzToolbar1->setContextMenuPolicy(Qt::PreventContextMenu);
-    const QStyle::StandardPixmap icons[] = {
-        QStyle::SP_DialogYesButton,      QStyle::SP_DirHomeIcon,       QStyle::SP_FileDialogContentsView,
-        QStyle::SP_BrowserReload,        QStyle::SP_FileDialogDetailedView, QStyle::SP_FileDialogInfoView,
-        QStyle::SP_MessageBoxQuestion,
-    };
     int index = 0;
     for (const auto& button : ToolbarButtons()) {
         auto* tool = new QToolButton(RzToolbar1);
         tool->setObjectName(QString("RzToolButton%1").arg(index + 1));
         tool->setText(Q(button.Caption));
-        tool->setIcon(style()->standardIcon(icons[index % 7]));
+        // Our own pictures at the toolbar's size: no theme lookup, no scaling at the first paint.
+        tool->setIcon(ToolbarIcon(index, 32));
         tool->setIconSize(QSize(32, 32));
         tool->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         tool->setMinimumSize(92, 34);
@@ -211,7 +208,7 @@ void TMainFrm::AddTrayIcon() {
     // Without a notification area the window minimises normally.
     if (!QSystemTrayIcon::isSystemTrayAvailable()) return;
     QIcon icon = QApplication::windowIcon();
-    if (icon.isNull()) icon = style()->standardIcon(QStyle::SP_ComputerIcon);
+    if (icon.isNull()) icon = ToolbarIcon(4, 32);
     FTrayIcon = new QSystemTrayIcon(icon, this);
     FTrayIcon->setObjectName("TrayIcon");
     FTrayIcon->setToolTip(windowTitle().left(63));
@@ -246,6 +243,13 @@ void TMainFrm::paintEvent(QPaintEvent* Event) {
 }
 
 bool TMainFrm::eventFilter(QObject* Watched, QEvent* Event) {
+    if (FWarmF10 && Event->type() == QEvent::Paint && Watched->isWidgetType()) {
+        QWidget* w = static_cast<QWidget*>(Watched)->window();
+        if (w != this && w == QApplication::activeModalWidget()) {
+            StopWaitingForLogin();
+            QTimer::singleShot(0, this, &TMainFrm::InitializeF10);
+        }
+    }
     if (Event->type() == QEvent::Resize) {
         if (Watched == ClientPanel && FF10Initialized && FBindings.F10ChangeWindowPos) FBindings.F10ChangeWindowPos();
         if (Watched == RzPanelItemName) CenterPanel1();
@@ -281,13 +285,27 @@ void TMainFrm::StartUp() {
 
     const std::string codeTableFile = FSystemPath + "FundCodeTable.F10";
     if (FGlobals.CodeTable && FileExists(codeTableFile)) FGlobals.CodeTable->LoadFromFile(codeTableFile.c_str());
-    if (FBindings.F10Initialization) {
-        FBindings.F10Initialization(ClientPanel, ClientPanel, FGlobals.CodeTable.get(), FGlobals.ConfigCenter.get());
-        FF10Initialized = true;
-        if (FBindings.F10ChangeWindowPos) FBindings.F10ChangeWindowPos();
-    }
-
+    // The login window shows first; the data pages' window (its frames, and the fonts its first
+    // paint loads) is built behind it once it has painted, while the user types. A login that
+    // closes before that builds it on return.
+    FWarmF10 = true;
+    qApp->installEventFilter(this);
     DoLogin();
+    StopWaitingForLogin();
+    if (isVisible()) InitializeF10();   // not for a window the login closed
+}
+
+void TMainFrm::StopWaitingForLogin() {
+    if (!FWarmF10) return;
+    FWarmF10 = false;
+    qApp->removeEventFilter(this);
+}
+
+void TMainFrm::InitializeF10() {
+    if (FF10Initialized || !FBindings.F10Initialization) return;
+    FF10Initialized = true;
+    FBindings.F10Initialization(ClientPanel, ClientPanel, FGlobals.CodeTable.get(), FGlobals.ConfigCenter.get());
+    if (FBindings.F10ChangeWindowPos) FBindings.F10ChangeWindowPos();
 }
 
 void TMainFrm::DoLogin() {

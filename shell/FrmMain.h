@@ -3,7 +3,8 @@
 // strip, the client panel that hosts the data pages' window, and the status bar with the login
 // status, the scrolling bulletin and the clock. The first paint runs the start-up once:
 // configuration center and code table, proxy settings from System/config.ini, the code table file,
-// F10Initialization, then the login form. Outside calls go through TShellBindings so that tests
+// then the login form, with F10Initialization run behind it once it has painted (or when it closes,
+// whichever comes first). Outside calls go through TShellBindings so that tests
 // can record them; message boxes, web pages and programs go through the platform services.
 #include <QMainWindow>
 #include <QPointer>
@@ -129,6 +130,8 @@ private:
     void CenterPanel1();
     void SizePanel1();
     void DoLogin();
+    void InitializeF10();
+    void StopWaitingForLogin();
     void UpdateLoginMenus();
     void RunPageCommand(const std::string& Item);
     void OpenWebLink(const std::string& Item);
@@ -145,6 +148,7 @@ private:
     TShellBindings FBindings;
     unsigned char FFirstPaint = 1;
     bool FF10Initialized = false;
+    bool FWarmF10 = false;   // waiting for the login window's first paint to build the data pages
     std::string FSystemPath;
     QSystemTrayIcon* FTrayIcon = nullptr;
     QTimer* FClockTimer = nullptr;

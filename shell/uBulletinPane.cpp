@@ -7,6 +7,9 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cstdlib>
+
+#include <xcb/xcb.h>
 
 TBulletinPane::TBulletinPane(QWidget* Parent) : QWidget(Parent) {
     QFont f = font();
@@ -27,6 +30,41 @@ TBulletinPane::TBulletinPane(QWidget* Parent) : QWidget(Parent) {
             FAppActive = State == Qt::ApplicationActive;
             updateTimer();
         });
+    QCoreApplication::instance()->installNativeEventFilter(this);
+}
+
+TBulletinPane::~TBulletinPane() {
+    if (QCoreApplication::instance()) QCoreApplication::instance()->removeNativeEventFilter(this);
+}
+
+void TBulletinPane::watchVisibility() {
+    QWidget* w = FWatchedWindow;
+    if (!w || !w->testAttribute(Qt::WA_WState_Created) || QGuiApplication::platformName() != QLatin1String("xcb")) return;
+    const auto wid = static_cast<xcb_window_t>(w->winId());
+    if (wid == FVisibilityWindow) return;
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+    if (!c) return;
+    // Qt's own event mask of the window stays; the visibility notices are added to it.
+    xcb_get_window_attributes_reply_t* attrs = xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, wid), nullptr);
+    if (!attrs) return;
+    const uint32_t mask = attrs->your_event_mask | XCB_EVENT_MASK_VISIBILITY_CHANGE;
+    std::free(attrs);
+    xcb_change_window_attributes(c, wid, XCB_CW_EVENT_MASK, &mask);
+    xcb_flush(c);
+    FVisibilityWindow = wid;
+}
+
+bool TBulletinPane::nativeEventFilter(const QByteArray& EventType, void* Message, qintptr*) {
+    if (EventType != "xcb_generic_event_t" || !Message || !FWatchedWindow) return false;
+    const auto* e = static_cast<const xcb_generic_event_t*>(Message);
+    if ((e->response_type & 0x7f) != XCB_VISIBILITY_NOTIFY) return false;
+    const auto* v = static_cast<const xcb_visibility_notify_event_t*>(Message);
+    if (!FWatchedWindow->testAttribute(Qt::WA_WState_Created) || v->window != static_cast<xcb_window_t>(FWatchedWindow->winId()))
+        return false;
+    FCovered = v->state == XCB_VISIBILITY_FULLY_OBSCURED;
+    updateTimer();
+    return false;   // Qt sees the notice too
 }
 
 void TBulletinPane::setText(const QString& Text) {
@@ -93,8 +131,11 @@ void TBulletinPane::updateTimer() {
         if (FWatchedWindow) FWatchedWindow->removeEventFilter(this);
         FWatchedWindow = w;
         if (FWatchedWindow && FWatchedWindow != this) FWatchedWindow->installEventFilter(this);
+        FVisibilityWindow = 0;
+        FCovered = false;
     }
-    const bool seen = isVisible() && !(w && w->isMinimized()) && FAppActive;
+    if (isVisible()) watchVisibility();
+    const bool seen = isVisible() && !(w && w->isMinimized()) && FAppActive && !FCovered;
     if (seen && !FTimer.isActive()) FTimer.start();
     if (!seen && FTimer.isActive()) FTimer.stop();
 }

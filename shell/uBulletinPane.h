@@ -4,17 +4,21 @@
 // cursor; a click emits clicked(). The text is drawn as plain text, never interpreted.
 //
 // The text is laid out once into a picture (again only when the text, font or colours change);
-// a step only moves that picture. The step timer runs only while the pane can be seen: it stops
-// while the pane or its window is hidden or minimised.
+// a step only moves that picture. The step timer runs only while the pane can be seen and the
+// user works in the suite: it stops while the pane or its window is hidden or minimised, while
+// another program is the active one, and while the window is wholly covered by other windows (on
+// X11, from the server's visibility notices; a compositing desktop never reports a window covered).
+#include <QAbstractNativeEventFilter>
 #include <QPixmap>
 #include <QString>
 #include <QTimer>
 #include <QWidget>
 
-class TBulletinPane : public QWidget {
+class TBulletinPane : public QWidget, public QAbstractNativeEventFilter {
     Q_OBJECT
 public:
     explicit TBulletinPane(QWidget* Parent = nullptr);
+    ~TBulletinPane() override;
 
     QString text() const { return FText; }
     void setText(const QString& Text);
@@ -24,6 +28,9 @@ public:
     bool isScrolling() const { return FTimer.isActive(); }
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+    // The X11 visibility notices of the pane's window (XCB_VISIBILITY_NOTIFY): wholly covered or not.
+    bool nativeEventFilter(const QByteArray& EventType, void* Message, qintptr* Result) override;
+    bool isCovered() const { return FCovered; }
 
 signals:
     void clicked();
@@ -51,6 +58,10 @@ private:
     int FTextWidth = -1;   // advance of the text in the pane's font; -1 until measured
     QPixmap FPicture;
     QWidget* FWatchedWindow = nullptr;
+    // Asks the X server for the visibility notices of the watched window (once per native window).
+    void watchVisibility();
+    unsigned long FVisibilityWindow = 0;
+    bool FCovered = false;
     // False once the application has lost the focus to another program, until it gets it back.
     bool FAppActive = true;
 };

@@ -1,15 +1,22 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need, only those that are missing.
-# Sourced by ./run.sh and ./test.sh; runs apt-get only when something is absent.
+# Installs the Debian packages the build and the tests need, only those that are missing, and
+# builds: the user's plain build for ./run.sh, the sanitizer build with the tests for ./test.sh.
+# Sourced by ./run.sh, ./test.sh and bench.sh; runs apt-get only when something is absent.
 set -euo pipefail
 
+# What the programs need to build and run (./run.sh installs these).
 TIRROWAN_PACKAGES=(
   cmake ninja-build ccache g++ pkg-config
   qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl-dev libxkbcommon-dev qt6-translations-l10n
   zlib1g-dev libcurl4-openssl-dev libicu-dev libsodium-dev libxlsxwriter-dev libjpeg62-turbo-dev
-  libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
+  libcpp-httplib-dev libxcb1-dev
+  fonts-noto-cjk
+)
+# What the tests, the benchmarks and the fuzz targets need besides (./test.sh installs these too).
+TIRROWAN_TEST_PACKAGES=(
+  libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  fonts-noto-cjk locales
+  locales
 )
 
 tirrowan_install_missing() {
@@ -23,11 +30,19 @@ tirrowan_install_missing() {
   if [ ${#missing[@]} -eq 0 ]; then
     return 0
   fi
-  echo "Installing missing packages: ${missing[*]}"
+  # The package manager's own lines go to a log: a failure shows its end, a success one line.
+  local log
+  log="$(mktemp -t tirrowan-packages.XXXXXX.log)"
+  echo "Installing ${#missing[@]} missing packages (this takes a few minutes; log: $log)"
   local sudo=""
   if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  if ! { $sudo apt-get update -qq && DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"; } >"$log" 2>&1; then
+    tail -n 30 "$log" >&2
+    echo "The packages could not be installed (see $log)." >&2
+    return 1
+  fi
+  echo "Installed: ${missing[*]}"
+  rm -f "$log"
 }
 
 # Compiles the locales the tests run under (a Chinese desktop, a comma-decimal one) into the
@@ -47,14 +62,19 @@ tirrowan_make_locales() {
   export LOCPATH="$dir"
 }
 
-tirrowan_configure_and_build() {
-  local build_dir="$1"; shift
-  local jobs
-  jobs="${TIRROWAN_JOBS:-$(nproc 2>/dev/null || echo 2)}"
+tirrowan_ccache_env() {
   export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/tirrowan-ccache}"
   # Paths below the project root are hashed relative to it, so a fresh clone elsewhere reuses the cache.
   export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}"
   export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-1}"
+}
+
+# The test build: everything (tests and benchmarks included) with the sanitizers, as ./test.sh runs it.
+tirrowan_configure_and_build() {
+  local build_dir="$1"; shift
+  local jobs
+  jobs="${TIRROWAN_JOBS:-$(nproc 2>/dev/null || echo 2)}"
+  tirrowan_ccache_env
   if [ ! -f "$build_dir/build.ninja" ]; then
     cmake -S . -B "$build_dir" -G Ninja \
       -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -63,4 +83,33 @@ tirrowan_configure_and_build() {
   fi
   # The benchmarks are built with the tests (not run), so a change that breaks one shows at once.
   cmake --build "$build_dir" -j "$jobs"
+}
+
+# What ./run.sh starts: the three programs, the libraries they load and the sample-data tools.
+TIRROWAN_PROGRAMS=(Olvenar Quendal Tavrosk Morvith Gavrelle Corvane Istravel Druvaine Selkiran SampleData DataServer)
+
+# The user's build: only the programs, optimised, without sanitizers, tests or benchmarks. The
+# compiler's lines go to a log in the build folder; its end is shown when the build fails.
+tirrowan_build_programs() {
+  local build_dir="$1"; shift
+  local jobs log
+  jobs="${TIRROWAN_JOBS:-$(nproc 2>/dev/null || echo 2)}"
+  tirrowan_ccache_env
+  mkdir -p "$build_dir"
+  log="$build_dir/build.log"
+  if [ ! -f "$build_dir/build.ninja" ]; then
+    echo "Building the suite in $build_dir/ (the first build takes some minutes; log: $log)"
+    if ! cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+        -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache \
+        -DTIRROWAN_SANITIZE=OFF -DTIRROWAN_TESTS=OFF -DTIRROWAN_BENCH=OFF "$@" >"$build_dir/configure.log" 2>&1; then
+      tail -n 30 "$build_dir/configure.log" >&2
+      echo "The build could not be configured (see $build_dir/configure.log)." >&2
+      return 1
+    fi
+  fi
+  if ! cmake --build "$build_dir" -j "$jobs" --target "${TIRROWAN_PROGRAMS[@]}" >"$log" 2>&1; then
+    tail -n 40 "$log" >&2
+    echo "The build failed (see $log)." >&2
+    return 1
+  fi
 }

@@ -10,7 +10,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/deps.sh
-tirrowan_install_missing
+tirrowan_install_missing "${TIRROWAN_TEST_PACKAGES[@]}"
 secs="${1:-60}"
 jobs=$(nproc 2>/dev/null || echo 2)
 export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/tirrowan-ccache}"

@@ -3,8 +3,8 @@
 #
 # Makes (once per machine, then reuses) a minimal Debian 12 root with debootstrap, copies a clean clone
 # of the project into a fresh copy of that root and runs there, as root with nothing else installed:
-#   1. ./test.sh
-#   2. ./run.sh under a virtual display, until the main window titled "Tirrowan基金投资分析系统" shows;
+#   1. ./test.sh (the sanitizer build with the tests, in build/)
+#   2. ./run.sh (the plain build of the programs, in build-run/) under a virtual display, until the main window titled "Tirrowan基金投资分析系统" shows;
 #      then the suite is closed.
 # Mounts and copies are removed on every exit path. When the pristine root cannot be made the script
 # fails with a one-line reason; it never falls back to running on the host.
@@ -149,14 +149,14 @@ if [ "${TIRROWAN_PRISTINE_SKIP_RUN:-0}" != 1 ]; then
   echo "pristine: the main window \"$TITLE\" shows; closing the suite"
   for link in /proc/[0-9]*/root; do
     pid="${link#/proc/}"; pid="${pid%/root}"
-    if [ "$(readlink "$link" 2>/dev/null)" = "$ROOT" ] && [ "$(readlink "/proc/$pid/exe" 2>/dev/null)" = "$ROOT/work/project/build/bin/Olvenar" ]; then
+    if [ "$(readlink "$link" 2>/dev/null)" = "$ROOT" ] && [ "$(readlink "/proc/$pid/exe" 2>/dev/null)" = "$ROOT/work/project/build-run/bin/Olvenar" ]; then
       kill -TERM "$pid" 2>/dev/null || true
     fi
   done
   wait "$RUN_PID" 2>/dev/null || true
   for link in /proc/[0-9]*/root; do
     pid="${link#/proc/}"; pid="${pid%/root}"
-    if [ "$(readlink "$link" 2>/dev/null)" = "$ROOT" ] && [ "$(readlink "/proc/$pid/exe" 2>/dev/null)" = "$ROOT/work/project/build/bin/DataServer" ]; then
+    if [ "$(readlink "$link" 2>/dev/null)" = "$ROOT" ] && [ "$(readlink "/proc/$pid/exe" 2>/dev/null)" = "$ROOT/work/project/build-run/bin/DataServer" ]; then
       fail "./run.sh left its data server running after the suite closed"
     fi
   done

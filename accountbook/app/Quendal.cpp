@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "MessageService.h"
+#include "base/MemoryReuse.h"
 #include "frmCZZN.h"
 #include "frmDinTou.h"
 #include "frmInvestLogin.h"
@@ -12,6 +13,7 @@
 #include "uQuendalServices.h"
 
 int main(int argc, char** argv) {
+    KeepFreedMemoryForReuse();   // the heap policy of every program of the suite
     QApplication app(argc, argv);
     QApplication::setApplicationName("Tirrowan基金帐户管理");
     QApplication::setApplicationDisplayName("Tirrowan基金帐户管理");

@@ -49,7 +49,7 @@ void TF10CellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     painter->setFont(f);
     painter->setPen(look.Foreground);
     const QRect textRect = option.rect.adjusted(4, 1, -4, -1);
-    painter->drawText(textRect, int(look.Align) | Qt::TextWordWrap, look.Text);
+    FTexts.Draw(painter, textRect, int(look.Align) | Qt::TextWordWrap, look.Text);
     painter->setPen(WinColor(PageColor::GridLine));
     painter->drawLine(option.rect.topRight(), option.rect.bottomRight());
     painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
@@ -62,6 +62,6 @@ QSize TF10CellDelegate::sizeHint(const QStyleOptionViewItem& option, const QMode
     const int width = FGrid->header()->sectionSize(index.column());
     if (!FGrid->wordWrap() || width <= 8) return QSize(width, minHeight);
     const TCellLook look = LookOf(index, false);
-    const QRect r = fm.boundingRect(QRect(0, 0, width - 8, 1 << 20), Qt::TextWordWrap | int(look.Align), look.Text);
-    return QSize(width, std::max(minHeight, r.height() + 5));
+    const int textHeight = FTexts.TextHeight(option.font, width - 8, Qt::TextWordWrap | int(look.Align), look.Text);
+    return QSize(width, std::max(minHeight, textHeight + 5));
 }

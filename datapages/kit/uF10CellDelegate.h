@@ -10,6 +10,7 @@
 #include <functional>
 #include <set>
 
+#include "uCellTextCache.h"
 #include "uColumnFit.h"
 
 struct TCellLook {
@@ -50,4 +51,5 @@ public:
 
 private:
     TF10Grid* FGrid;
+    mutable TCellTextCache FTexts;   // texts shaped and row heights measured once per font and width
 };

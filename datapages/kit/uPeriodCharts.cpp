@@ -127,11 +127,25 @@ void TF10Chart::SetTitle(const QString& Title) {
 
 void TF10Chart::Redraw() {
     QChart* c = chart();
-    c->removeAllSeries();
-    for (QAbstractAxis* a : c->axes()) {
-        c->removeAxis(a);
-        delete a;
+    // Bars and lines keep their drawn series and axes while the same series are active (a new
+    // code or period of the page): only their points, ranges and labels change. Replacing them
+    // makes Qt Charts build every item and lay the axes out anew.
+    QStringList active;
+    for (const TChartSeries& s : FSeries)
+        if (s.Active) active << s.Name;
+    const bool reuse = FKind != TChartKind::Pie && !FDrawn.empty() && active == FDrawnNames &&
+                       FDrawnCategoryLeft == !LeftFormat.isEmpty() && c->axes(Qt::Horizontal).size() == 1 &&
+                       c->axes(Qt::Vertical).size() == 1 && c->series().size() == qsizetype(FDrawn.size());
+    if (!reuse) {
+        c->removeAllSeries();
+        for (QAbstractAxis* a : c->axes()) {
+            c->removeAxis(a);
+            delete a;
+        }
+        FDrawn.clear();
     }
+    FDrawnNames = active;
+    FDrawnCategoryLeft = !LeftFormat.isEmpty();
     for (QGraphicsSimpleTextItem* m : FMarks) delete m;
     FMarks.clear();
     FMarkPoints.clear();
@@ -176,13 +190,15 @@ void TF10Chart::Redraw() {
     auto at = [this, n](int i) { return InvertBottom ? n - 1 - i : i; };
     for (int p = 0; p < n; ++p) FBottomLabels << longest->Points[size_t(at(p))].Label;
 
-    auto* x = new QCategoryAxis;
-    x->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    auto* x = reuse ? qobject_cast<QCategoryAxis*>(c->axes(Qt::Horizontal).first()) : new QCategoryAxis;
+    if (!reuse) {
+        x->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+        x->setGridLineVisible(false);
+        c->addAxis(x, Qt::AlignBottom);
+    }
     x->setLabelsFont(lf);
-    x->setGridLineVisible(false);
     x->setRange(-0.5, std::max(0, n - 1) + 0.5);
     x->setStartValue(-0.5);
-    c->addAxis(x, Qt::AlignBottom);
 
     double lo = 0, hi = 0;
     for (const TChartSeries& s : FSeries)
@@ -195,7 +211,7 @@ void TF10Chart::Redraw() {
     hi += (hi - lo) * (MarksFormat.isEmpty() ? 0.05 : 0.15);   // room for the marks above the bars
     QAbstractAxis* y;
     if (LeftFormat.isEmpty()) {
-        auto* v = new QValueAxis;
+        auto* v = reuse ? qobject_cast<QValueAxis*>(c->axes(Qt::Vertical).first()) : new QValueAxis;
         v->setRange(lo, hi);
         y = v;
     } else {
@@ -203,7 +219,8 @@ void TF10Chart::Redraw() {
         double step = NiceStep(hi - lo, 5);
         step = std::max(step, std::pow(10.0, -PatternDecimals(LeftFormat)));
         const double first = std::floor(lo / step) * step, last = std::ceil(hi / step) * step;
-        auto* v = new QCategoryAxis;
+        auto* v = reuse ? qobject_cast<QCategoryAxis*>(c->axes(Qt::Vertical).first()) : new QCategoryAxis;
+        for (const QString& l : v->categoriesLabels()) v->remove(l);
         v->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
         v->setRange(first, last);
         v->setStartValue(first - step / 1000);
@@ -218,14 +235,16 @@ void TF10Chart::Redraw() {
         y = v;
     }
     y->setLabelsFont(lf);
-    c->addAxis(y, Qt::AlignLeft);
+    if (!reuse) c->addAxis(y, Qt::AlignLeft);
 
+    size_t drawnIndex = 0;
     for (const TChartSeries& s : FSeries) {
         if (!s.Active) continue;
-        QAbstractSeries* drawn = nullptr;
+        QAbstractSeries* drawn = reuse ? FDrawn[drawnIndex++] : nullptr;
         if (FKind == TChartKind::Bar) {
-            auto* bars = new QBarSeries;
-            auto* set = new QBarSet(s.Title);
+            auto* bars = drawn ? static_cast<QBarSeries*>(drawn) : new QBarSeries;
+            QBarSet* set = bars->count() > 0 ? bars->barSets().first() : new QBarSet(s.Title);
+            set->setLabel(s.Title);
             set->setColor(s.Color);
             set->setBorderColor(s.Color);
             QList<int> other;
@@ -241,25 +260,31 @@ void TF10Chart::Redraw() {
                 }
                 if (!MarksFormat.isEmpty()) FMarkPoints.push_back(QPointF(p, s.Points[size_t(i)].Value));
             }
+            set->deselectAllBars();
+            if (set->count() > 0) set->remove(0, set->count());
             if (s.Count() > 0) set->append(values);
             set->selectBars(other);
-            bars->append(set);
+            if (bars->count() == 0) bars->append(set);
             bars->setBarWidth(0.6);
             drawn = bars;
         } else {
-            auto* line = new QLineSeries;
+            auto* line = drawn ? static_cast<QLineSeries*>(drawn) : new QLineSeries;
             line->setName(s.Title);
             line->setColor(s.Color);
             QList<QPointF> pts;
             for (int i = 0; i < s.Count(); ++i) pts << QPointF(at(i), s.Points[size_t(i)].Value);
             std::sort(pts.begin(), pts.end(), [](const QPointF& a, const QPointF& b) { return a.x() < b.x(); });
-            line->append(pts);
+            if (reuse) line->replace(pts);
+            else line->append(pts);
             drawn = line;
         }
         drawn->setObjectName(s.Name);
-        c->addSeries(drawn);
-        drawn->attachAxis(x);
-        drawn->attachAxis(y);
+        if (!reuse) {
+            c->addSeries(drawn);
+            drawn->attachAxis(x);
+            drawn->attachAxis(y);
+            FDrawn.push_back(drawn);
+        }
     }
     QFont mf = lf;
     mf.setPixelSize(10);

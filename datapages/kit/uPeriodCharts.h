@@ -16,6 +16,7 @@
 
 #include <vector>
 
+class QAbstractSeries;
 class QGraphicsItem;
 class QGraphicsSimpleTextItem;
 
@@ -84,4 +85,9 @@ private:
     std::vector<QGraphicsSimpleTextItem*> FLegendTexts;
     std::vector<QPointF> FMarkPoints;    // (drawing position, value) of each mark
     bool FInLayout = false;
+    // The series drawn by the last redraw of bars or lines (one per active series, in order), the
+    // names of those series and the kind of value axis: kept and refilled while they stay alike.
+    std::vector<QAbstractSeries*> FDrawn;
+    QStringList FDrawnNames;
+    bool FDrawnCategoryLeft = false;
 };

@@ -35,7 +35,7 @@ void TMarketCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     const QRect textRect = option.rect.adjusted(2, 0, -2, 0);
     // A whole text may pass its whole-pixel width by a fraction of a pixel: it is drawn unclipped
     // into the cell's margin rather than losing its last digit.
-    painter->drawText(textRect, int(look.Align) | Qt::TextDontClip, ShownCellText(QFontMetrics(f), look.Text, textRect.width()));
+    FTexts.Draw(painter, textRect, int(look.Align) | Qt::TextDontClip, FTexts.Shown(f, textRect.width(), look.Text, &ShownCellText));
     painter->setPen(WinColor(PageColor::GridLine));
     painter->drawLine(option.rect.topRight(), option.rect.bottomRight());
     painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());

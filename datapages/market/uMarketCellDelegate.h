@@ -32,4 +32,7 @@ public:
 
     TMarketDrawCell OnCustomDrawCell;
     int RowHeight = 18;
+
+private:
+    mutable TCellTextCache FTexts;   // shown (elided) texts and their shapes, made once per font and width
 };

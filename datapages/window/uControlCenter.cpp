@@ -171,9 +171,10 @@ void TControlCenter::SaveRoute(int32_t ACode, uint8_t APage) {
     const uint32_t c = uint32_t(ACode);
     for (int i = 0; i < 4; ++i) bytes[RoutesLayout::Code + i] = uint8_t(c >> (8 * i));
     bytes[RoutesLayout::Page] = APage;
-    // Every page command saves the route, mostly unchanged: the file is rewritten (and synced)
-    // only when its bytes differ.
-    WriteFileIfChanged(name, bytes, sizeof bytes);
+    // Every page command saves the route, mostly unchanged: the file is rewritten only when its
+    // bytes differ. It is a convenience (where the next start opens), so the window thread never
+    // waits for the disk: written atomically, not synced.
+    WriteFileIfChanged(name, bytes, sizeof bytes, TDurability::Unsynced);
 }
 
 int32_t TControlCenter::LoadRoute() {

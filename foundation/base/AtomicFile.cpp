@@ -96,7 +96,8 @@ bool AtomicStepAllowed(TAtomicStep Step, const std::string& FileName) {
 
 void SetReadFileHook(TReadFileHook Hook) { GReadHook.store(Hook); }
 
-bool WriteFileAtomic(const std::string& FileName, const void* Data, size_t Size, unsigned NewFileMode) {
+bool WriteFileAtomic(const std::string& FileName, const void* Data, size_t Size, unsigned NewFileMode, TDurability Durability) {
+    const bool sync = Durability == TDurability::Synced;
     if (FileName.empty()) return false;
     std::error_code ec;
     fs::path target(FileName);
@@ -128,7 +129,7 @@ bool WriteFileAtomic(const std::string& FileName, const void* Data, size_t Size,
         left -= size_t(w);
     }
     if (ok && !AtomicStepAllowed(TAtomicStep::Write, FileName)) ok = false;
-    if (ok && ::fsync(fd) != 0) ok = false;
+    if (ok && sync && ::fsync(fd) != 0) ok = false;
     if (::close(fd) != 0) ok = false;
     if (ok && !AtomicStepAllowed(TAtomicStep::Rename, FileName)) ok = false;
     if (ok && ::rename(tmp.c_str(), FileName.c_str()) != 0) ok = false;
@@ -136,6 +137,7 @@ bool WriteFileAtomic(const std::string& FileName, const void* Data, size_t Size,
         ::unlink(tmp.c_str());
         return false;
     }
+    if (!sync) return true;
     // Make the rename itself durable.
     std::string dir = target.has_parent_path() ? target.parent_path().string() : std::string(".");
     int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -146,12 +148,12 @@ bool WriteFileAtomic(const std::string& FileName, const void* Data, size_t Size,
     return true;
 }
 
-bool WriteFileIfChanged(const std::string& FileName, const void* Data, size_t Size) {
+bool WriteFileIfChanged(const std::string& FileName, const void* Data, size_t Size, TDurability Durability) {
     std::vector<uint8_t> old;
     // A file larger than the new bytes differs anyway: the read stops there.
     if (ReadWholeFile(FileName, old, Size) && old.size() == Size && (Size == 0 || std::memcmp(old.data(), Data, Size) == 0))
         return true;
-    return WriteFileAtomic(FileName, Data, Size);
+    return WriteFileAtomic(FileName, Data, Size, Durability);
 }
 
 bool ReadWholeFile(const std::string& FileName, std::vector<uint8_t>& Bytes, size_t MaxSize) {

@@ -12,13 +12,23 @@
 #include <string>
 #include <vector>
 
-bool WriteFileAtomic(const std::string& FileName, const void* Data, size_t Size, unsigned NewFileMode = 0644);
+// Synced: the file and the rename are flushed to disk before the answer (what the user keeps).
+// Unsynced: the same temporary file and rename, so a reader or a crash still sees the old file or
+// the new one whole, but nothing waits for the disk; a power loss may keep the old file. For
+// convenience files written often on the window thread (the last route).
+enum class TDurability { Synced, Unsynced };
+
+bool WriteFileAtomic(const std::string& FileName, const void* Data, size_t Size, unsigned NewFileMode = 0644,
+                     TDurability Durability = TDurability::Synced);
+inline bool WriteFileAtomic(const std::string& FileName, const void* Data, size_t Size, TDurability Durability) {
+    return WriteFileAtomic(FileName, Data, Size, 0644, Durability);
+}
 inline bool WriteFileAtomic(const std::string& FileName, const std::vector<uint8_t>& Bytes, unsigned NewFileMode = 0644) {
     return WriteFileAtomic(FileName, Bytes.data(), Bytes.size(), NewFileMode);
 }
 // WriteFileAtomic, unless the file already holds exactly these bytes: then nothing is written or
 // synced and the answer is true. For files saved again and again with mostly the same content.
-bool WriteFileIfChanged(const std::string& FileName, const void* Data, size_t Size);
+bool WriteFileIfChanged(const std::string& FileName, const void* Data, size_t Size, TDurability Durability = TDurability::Synced);
 inline bool WriteFileIfChanged(const std::string& FileName, const std::vector<uint8_t>& Bytes) {
     return WriteFileIfChanged(FileName, Bytes.data(), Bytes.size());
 }

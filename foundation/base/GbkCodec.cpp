@@ -157,18 +157,14 @@ const TwoByteTable& Table() {
     return table;
 }
 
-// Decodes text of ASCII and two-byte characters through the table; false (Out unspecified) at
-// anything else: four-byte forms, stray bytes, a cut character.
+// Decodes text of ASCII and two-byte characters through the table straight into Out (sized once
+// for the longest result, then cut to what was written); false (Out unspecified) at anything
+// else: four-byte forms, stray bytes, a cut character.
 bool DecodeByTable(std::string_view Gbk, std::string& Out) {
     const TwoByteTable& t = Table();
     // At most three UTF-8 bytes per two GBK bytes, one per ASCII byte.
-    char buf[512];
-    std::string heap;
-    char* out = buf;
-    if (Gbk.size() * 3 / 2 + 2 > sizeof buf) {
-        heap.resize(Gbk.size() * 3 / 2 + 2);
-        out = heap.data();
-    }
+    Out.resize(Gbk.size() * 3 / 2 + 2);
+    char* const out = Out.data();
     char* o = out;
     const auto* p = reinterpret_cast<const unsigned char*>(Gbk.data());
     const auto* end = p + Gbk.size();
@@ -191,7 +187,7 @@ bool DecodeByTable(std::string_view Gbk, std::string& Out) {
         o += n;
         p += 2;
     }
-    Out.assign(out, size_t(o - out));
+    Out.resize(size_t(o - out));
     return true;
 }
 

@@ -266,7 +266,9 @@ TEST(FixedSeparators, NumbersReadAndWriteTheSameUnderACommaDecimalLocale) {
     for (const Case& c : cases) {
         double v = -99;
         EXPECT_EQ(ParseNumber(c.text, v), c.ok) << c.text;
-        if (c.ok) EXPECT_DOUBLE_EQ(v, c.value) << c.text;
+        if (c.ok) {
+            EXPECT_DOUBLE_EQ(v, c.value) << c.text;
+        }
     }
     // The workbook too: numbers keep their values.
     EXPECT_DOUBLE_EQ(ExcelCellOf("2.7504").Value, 2.7504);

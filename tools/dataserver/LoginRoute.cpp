@@ -52,8 +52,9 @@ const std::string& DecoyHash() {
 bool VerifyOrDecoy(const std::string* Hash, const std::string& Password) {
     const std::string& hash = Hash ? *Hash : DecoyHash();
     if (hash.empty() || hash.size() >= crypto_pwhash_STRBYTES) {
-        // A damaged line still costs a verification.
-        crypto_pwhash_str_verify(DecoyHash().c_str(), Password.data(), Password.size());
+        // A damaged line still costs a verification; its answer is never a success.
+        const int decoy = crypto_pwhash_str_verify(DecoyHash().c_str(), Password.data(), Password.size());
+        (void)decoy;
         return false;
     }
     const bool ok = crypto_pwhash_str_verify(hash.c_str(), Password.data(), Password.size()) == 0;

@@ -10,6 +10,8 @@
 #include "base/uCommonFuncs.h"
 #include "container/uZLibCompress.h"
 
+#include <zlib.h>
+
 const std::vector<SampleFund>& SampleFunds() {
     static const std::vector<SampleFund> funds = {
         {1, "000001", "示例成长混合", 1},
@@ -35,7 +37,20 @@ static void WriteBelow(const std::string& root, const std::string& rel, const st
 }
 
 void WriteServerFile(const SampleContext& ctx, const std::string& rel, const std::vector<uint8_t>& payload, bool packed) {
+    if (ctx.ServerCurrent) return;
     WriteBelow(ctx.ServerRoot, rel, payload, packed);
+}
+
+std::string GeneratorStamp() {
+    std::vector<uint8_t> self;
+    if (!ReadWholeFile("/proc/self/exe", self, 1u << 30) || self.empty()) return {};
+    uLong crc = crc32(0L, Z_NULL, 0);
+    // crc32 takes at most a uInt at a time.
+    for (size_t at = 0; at < self.size(); at += 1u << 30)
+        crc = crc32(crc, self.data() + at, uInt(std::min<size_t>(self.size() - at, 1u << 30)));
+    char text[48];
+    std::snprintf(text, sizeof text, "%zu-%08lx\n", self.size(), static_cast<unsigned long>(crc));
+    return text;
 }
 
 // The program folder may be the user's own (./run.sh runs on the build's program folder): a file
@@ -68,6 +83,14 @@ int main(int argc, char** argv) {
     ctx.ProgramRoot = IncludeTrailingSlash(ctx.ProgramRoot);
     EnsureDirectory(ctx.ServerRoot);
     EnsureDirectory(ctx.ProgramRoot);
+    // The server tree is written again only when it was not written whole by this build: a
+    // missing or other stamp. The stamp goes first, so a run that stops half-way leaves none.
+    const std::string stamp = GeneratorStamp();
+    const std::string stampFile = ctx.ServerRoot + kGeneratorStampFile;
+    std::vector<uint8_t> written;
+    ctx.ServerCurrent = !stamp.empty() && ReadWholeFile(stampFile, written, 4096) &&
+                        std::string(written.begin(), written.end()) == stamp;
+    if (!ctx.ServerCurrent) DeleteFileIfExists(stampFile);
     auto writers = SampleWriters();
     std::stable_sort(writers.begin(), writers.end(), [](const SampleEntry& a, const SampleEntry& b) {
         return a.Order != b.Order ? a.Order < b.Order : a.Name < b.Name;
@@ -78,6 +101,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "SampleData: %s\n", e.what());
         return 1;
     }
-    std::printf("sample data written: %zu families\n", writers.size());
+    if (!ctx.ServerCurrent && !stamp.empty() && !WriteFileAtomic(stampFile, stamp.data(), stamp.size())) {
+        std::fprintf(stderr, "SampleData: cannot write %s\n", stampFile.c_str());
+        return 1;
+    }
+    std::printf(ctx.ServerCurrent ? "sample data: server tree current, %zu families checked\n"
+                                  : "sample data written: %zu families\n",
+                writers.size());
     return 0;
 }

@@ -25,7 +25,16 @@ const std::vector<SampleFund>& SampleFunds();
 struct SampleContext {
     std::string ServerRoot;   // with trailing '/'; the server serves paths below it (F10DATA/...)
     std::string ProgramRoot;  // with trailing '/'; System/, Data/ below it
+    // True when the server tree was written whole by this very build of the generator: its files
+    // are then not written again (a second start of the suite only checks the program folder).
+    bool ServerCurrent = false;
 };
+
+// The stamp of this build of the generator (a checksum of its own executable), written beside the
+// server tree once every file of it is written; empty when the executable cannot be read.
+std::string GeneratorStamp();
+// The name of the stamp file below the server root.
+inline constexpr const char* kGeneratorStampFile = ".sample-generator";
 
 // Write a file below the server root or the program root (relative path with '/'), creating
 // folders. Packed: the payload is wrapped in the data-file container first. Throws on failure.

@@ -121,7 +121,9 @@ TEST(BonusDetection, RecordsOfEachKindAndGroup) {
         // Oldest first and renumbered.
         for (size_t i = 0; i < trades.size(); ++i) {
             EXPECT_EQ(trades[i].Seq, int32_t(i));
-            if (i) EXPECT_LE(trades[i - 1].TradeDate, trades[i].TradeDate);
+            if (i) {
+                EXPECT_LE(trades[i - 1].TradeDate, trades[i].TradeDate);
+            }
         }
     }
 }

@@ -122,7 +122,9 @@ TEST(SetServerHost, SetsHostAndKeepsTheRest) {
     const std::string file = (dir / "config.ini").string();
     for (const auto& c : cases) {
         std::filesystem::remove(file);
-        if (!c.in.empty()) ASSERT_TRUE(WriteFileAtomic(file, std::vector<uint8_t>(c.in.begin(), c.in.end())));
+        if (!c.in.empty()) {
+            ASSERT_TRUE(WriteFileAtomic(file, std::vector<uint8_t>(c.in.begin(), c.in.end())));
+        }
         auto r = RunTool(std::string(SOURCE_ROOT) + "/tools/set_server_host.sh '" + file + "' http://h:1");
         ASSERT_EQ(r.exitCode, 0) << r.out;
         const auto bytes = FileBytes(file);

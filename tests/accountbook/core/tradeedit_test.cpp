@@ -80,13 +80,19 @@ TEST(TradeFigures, ByTradeType) {
         EXPECT_EQ(f.HasAmount, c.amount);
         EXPECT_EQ(f.HasCost, c.cost);
         EXPECT_EQ(f.HasLatestValue, c.latestValue);
-        if (c.amount) EXPECT_NEAR(f.Amount, c.expAmount, 1e-9);
-        if (f.HasFee) EXPECT_NEAR(f.Fee, c.expFee, 1e-9);
+        if (c.amount) {
+            EXPECT_NEAR(f.Amount, c.expAmount, 1e-9);
+        }
+        if (f.HasFee) {
+            EXPECT_NEAR(f.Fee, c.expFee, 1e-9);
+        }
         if (c.cost) {
             EXPECT_NEAR(f.CostNav, c.expCost, 1e-12);
             EXPECT_NEAR(f.BreakEvenNav, c.expBreakEven, 1e-12);
         }
-        if (c.latestValue) EXPECT_NEAR(f.LatestValue, c.expLatestValue, 1e-9);
+        if (c.latestValue) {
+            EXPECT_NEAR(f.LatestValue, c.expLatestValue, 1e-9);
+        }
     }
 }
 

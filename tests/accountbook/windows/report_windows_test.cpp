@@ -307,7 +307,9 @@ TEST(Allocation, TenSlicesAndTheRest) {
         double sum = 0;
         for (size_t i = 0; i < h.size(); ++i) {
             sum += h[i].AccNav;
-            if (i > 0) EXPECT_GE(h[i - 1].AccNav, h[i].AccNav);
+            if (i > 0) {
+                EXPECT_GE(h[i - 1].AccNav, h[i].AccNav);
+            }
         }
         EXPECT_NEAR(sum, 100, 1e-9);
         const auto slices = TZCPZ::Slices(h);
@@ -319,7 +321,9 @@ TEST(Allocation, TenSlicesAndTheRest) {
             EXPECT_EQ(slices.back().Colour, QColor(221, 221, 221));
         } else {
             ASSERT_GE(slices.size(), c.slices);
-            if (slices.size() > c.slices) EXPECT_LT(slices.back().Percent, 1e-9);
+            if (slices.size() > c.slices) {
+                EXPECT_LT(slices.back().Percent, 1e-9);
+            }
         }
         EXPECT_EQ(slices.front().Label, QString::fromStdString(h[0].Name) + "  ");
         EXPECT_EQ(slices.front().Colour, QColor(244, 164, 96));

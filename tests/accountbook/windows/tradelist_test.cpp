@@ -123,8 +123,12 @@ TEST_F(TradeList, FiltersByFundTypeAndPeriod) {
         w->RzQuery->click();
         EXPECT_EQ(w->Model->rowCount(), c.rows) << c.fund << " " << c.type << " " << c.from.toString().toStdString();
         for (int r = 0; r < w->Model->rowCount(); ++r) {
-            if (QString(c.fund) != "所有基金") EXPECT_EQ(w->Model->Text(r, TTradeListModel::colName), c.fund);
-            if (QString(c.type) != "所有交易") EXPECT_EQ(w->Model->Text(r, TTradeListModel::colType), c.type);
+            if (QString(c.fund) != "所有基金") {
+                EXPECT_EQ(w->Model->Text(r, TTradeListModel::colName), c.fund);
+            }
+            if (QString(c.type) != "所有交易") {
+                EXPECT_EQ(w->Model->Text(r, TTradeListModel::colType), c.type);
+            }
         }
     }
     EXPECT_TRUE(messages_.entries.isEmpty());
@@ -243,7 +247,9 @@ TEST_F(TradeList, ModifyThroughTheDialogsKeepsWhatTheyDoNotShow) {
     EXPECT_EQ(it->FeeMode, 1);
     for (size_t i = 0; i < trades.size(); ++i) {
         EXPECT_EQ(trades[i].Seq, int32_t(i));
-        if (i > 0) EXPECT_LE(trades[i - 1].TradeDate, trades[i].TradeDate);
+        if (i > 0) {
+            EXPECT_LE(trades[i - 1].TradeDate, trades[i].TradeDate);
+        }
     }
 
     // A cash dividend edited into a split keeps its net value.

@@ -51,7 +51,7 @@ TEST(MarketCell, AFigureTheColumnWasFittedToIsShownWhole) {
     QFont font;
     font.setPixelSize(12);
     const QFontMetrics fm(font);
-    for (const QString text : {QStringLiteral("-999.99%"), QStringLiteral("99,999,999.99"), QStringLiteral("中证五百指数增强基金"),
+    for (const QString& text : {QStringLiteral("-999.99%"), QStringLiteral("99,999,999.99"), QStringLiteral("中证五百指数增强基金"),
                                QStringLiteral("12.3456"), QStringLiteral("9999")}) {
         const int fitted = fm.horizontalAdvance(text);
         EXPECT_EQ(ShownCellText(fm, text, fitted), text) << text.toStdString();

@@ -107,8 +107,12 @@ TEST_F(NetValueTest, NoDataRuleAndHeights) {
         if (!c.funds) d.Funds.clear();
         Fill(f, d, c.period);
         EXPECT_EQ(!f.pnlNoData->isHidden(), c.noData) << c.what;
-        if (c.height > 0) EXPECT_EQ(f.pnlInfo->height(), c.height) << c.what;
-        if (c.noData) EXPECT_EQ(f.pnlNoData->x(), (f.pnlInfo->width() - f.pnlNoData->width()) / 2) << c.what;
+        if (c.height > 0) {
+            EXPECT_EQ(f.pnlInfo->height(), c.height) << c.what;
+        }
+        if (c.noData) {
+            EXPECT_EQ(f.pnlNoData->x(), (f.pnlInfo->width() - f.pnlNoData->width()) / 2) << c.what;
+        }
         // Rows are drawn even when the panel says there is no data.
         EXPECT_EQ(f.RowCount(), c.funds ? 4 : 0) << c.what;
     }

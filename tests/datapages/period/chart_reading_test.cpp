@@ -88,6 +88,45 @@ TEST(PeriodChart, LinesInvertedAndNotInverted) {
     }
 }
 
+// A page that shows another code or period refills the same series: the drawn series and axes
+// stay and take the new points, and the chart reads as one drawn afresh. Another set of active
+// series draws anew.
+TEST(PeriodChart, ARefillKeepsTheDrawnSeriesAndReadsRight) {
+    for (TChartKind kind : {TChartKind::Bar, TChartKind::Line}) {
+        TF10Chart chart(nullptr, QStringLiteral("chrRefill"), kind, QStringLiteral("持股"));
+        chart.InvertBottom = true;
+        chart.LeftFormat = QStringLiteral("#,##0%");
+        chart.MarksFormat = kind == TChartKind::Bar ? QStringLiteral("#,##0.##") : QString();
+        TChartSeries& a = chart.AddSeries(QStringLiteral("SeriesA"), QStringLiteral("甲"), Qt::red);
+        TChartSeries& b = chart.AddSeries(QStringLiteral("SeriesB"), QStringLiteral("乙"), Qt::blue);
+        b.Active = kind == TChartKind::Line;
+        chart.resize(320, 240);
+        chart.show();
+        QAbstractSeries* first = nullptr;
+        for (int count : {30, 2, 8}) {
+            chart.ClearAll();
+            for (int k = 0; k < count; ++k) {
+                a.Add(100 * count - k, HalfYear(k));
+                b.Add(10 * count - k, HalfYear(k));
+            }
+            chart.Redraw();
+            ASSERT_FALSE(chart.chart()->series().isEmpty());
+            if (!first) first = chart.chart()->series().first();
+            EXPECT_EQ(chart.chart()->series().first(), first) << count;
+            TChartExpect expect{.NewestValue = {{QStringLiteral("SeriesA"), 100.0 * count}}};
+            if (b.Active) expect.NewestValue[QStringLiteral("SeriesB")] = 10.0 * count;
+            EXPECT_CHART_READS_RIGHT(&chart, expect) << count;
+            const TChartReading r = ReadChart(&chart);
+            ASSERT_FALSE(r.BottomLabels.isEmpty());
+            EXPECT_EQ(r.BottomLabels.last().Text, HalfYear(0)) << count;
+        }
+        b.Active = !b.Active;
+        chart.Redraw();
+        EXPECT_EQ(chart.chart()->series().size(), b.Active ? 2 : 1);
+        EXPECT_CHART_READS_RIGHT(&chart);
+    }
+}
+
 TEST(PeriodChart, ValueAxisAndMarksUseTheirPatterns) {
     TF10Chart chart(nullptr, QStringLiteral("chrProportion"), TChartKind::Bar, QString());
     chart.InvertBottom = true;
@@ -136,7 +175,9 @@ TEST(PeriodChart, PieLegendsAreWholeWithPercentages) {
         EXPECT_CHART_READS_RIGHT(&chart, TChartExpect{.LegendPercent = c.Percent});
         const TChartReading r = ReadChart(&chart);
         EXPECT_EQ(r.LegendTexts.size(), 4);
-        if (c.Percent) EXPECT_TRUE(r.LegendLabels.contains("股票  60.00%")) << r.LegendLabels.join('|').toStdString();
+        if (c.Percent) {
+            EXPECT_TRUE(r.LegendLabels.contains("股票  60.00%")) << r.LegendLabels.join('|').toStdString();
+        }
     }
 }
 

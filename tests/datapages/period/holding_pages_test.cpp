@@ -158,7 +158,9 @@ TEST_F(HoldingPagesTest, CrossHoldingsRowsPanelAndSearch) {
     ASSERT_TRUE(f->pnlFloat->isVisible());
     const QRect r = f->TLInfo->visualRect(f->TLInfo->model()->index(35, 0));
     const int below = f->TLInfo->y() + f->TLInfo->viewport()->y() + r.top() + f->pnlInfo->y() + 5;
-    if (below + f->pnlFloat->height() > f->height() - 30) EXPECT_EQ(f->pnlFloat->y(), below - f->pnlFloat->height());
+    if (below + f->pnlFloat->height() > f->height() - 30) {
+        EXPECT_EQ(f->pnlFloat->y(), below - f->pnlFloat->height());
+    }
 }
 
 TEST_F(HoldingPagesTest, CrossHoldingsWithoutDataShowEmptyCaptionAnd91Pixels) {

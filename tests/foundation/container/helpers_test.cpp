@@ -203,13 +203,17 @@ protected:
 };
 
 TEST_F(AtomicFileTest, ReplacesWholeAndLeavesNoTemporaryFiles) {
-    std::string f = (dir_ / "a.dat").string();
-    ASSERT_TRUE(WriteFileAtomic(f, std::vector<uint8_t>(1000, 'x')));
-    ASSERT_TRUE(WriteFileAtomic(f, std::vector<uint8_t>{'y'}));
-    std::vector<uint8_t> back;
-    ASSERT_TRUE(ReadWholeFile(f, back));
-    EXPECT_EQ(back, std::vector<uint8_t>{'y'});
-    EXPECT_EQ(FilesIn(dir_), 1u);
+    // Synced or not, the new bytes replace the old file whole through a temporary file.
+    for (TDurability durability : {TDurability::Synced, TDurability::Unsynced}) {
+        std::string f = (dir_ / "a.dat").string();
+        const std::vector<uint8_t> big(1000, 'x'), small{'y'};
+        ASSERT_TRUE(WriteFileAtomic(f, big.data(), big.size(), durability));
+        ASSERT_TRUE(WriteFileAtomic(f, small.data(), small.size(), durability));
+        std::vector<uint8_t> back;
+        ASSERT_TRUE(ReadWholeFile(f, back));
+        EXPECT_EQ(back, small);
+        EXPECT_EQ(FilesIn(dir_), 1u);
+    }
 }
 
 TEST_F(AtomicFileTest, FailedWriteKeepsTheOldFile) {
@@ -249,9 +253,10 @@ TEST_F(AtomicFileTest, WriteIfChangedLeavesEqualBytesAlone) {
     ASSERT_EQ(::stat(f.c_str(), &same), 0);
     EXPECT_EQ(same.st_ino, before.st_ino);
     // Other bytes, a longer and a shorter content each replace it.
+    // (The route file is written unsynced: the same rules.)
     for (const std::vector<uint8_t>& next : {std::vector<uint8_t>{1, 0, 0, 0, 6, 0, 0, 0}, std::vector<uint8_t>(9, 1),
                                              std::vector<uint8_t>{1}}) {
-        ASSERT_TRUE(WriteFileIfChanged(f, next));
+        ASSERT_TRUE(WriteFileIfChanged(f, next.data(), next.size(), TDurability::Unsynced));
         std::vector<uint8_t> back;
         ASSERT_TRUE(ReadWholeFile(f, back));
         EXPECT_EQ(back, next);

@@ -168,10 +168,12 @@ TEST(NewsFile, CountsPastTheCapFailTheRead) {
         auto s = Stream(b.take());
         TNewsFileListData l;
         TTitlesData t;
-        if (kind == 2)
+        if (kind == 2) {
             EXPECT_THROW(TIndexNewsFile::ReadFileList(s, l), EF10DataError);
-        else
+        }
+        else {
             EXPECT_THROW(TIndexNewsFile::ReadTitles(s, t), EF10DataError);
+        }
     }
 }
 

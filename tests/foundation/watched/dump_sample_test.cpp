@@ -74,6 +74,30 @@ TEST_F(WatchedToolsTest, SampleProgramFolderIsConsistent) {
     EXPECT_EQ(ResolveSearchAddress("x").Settings, TSearchSettings::FromFile);
     EXPECT_FALSE(ResolveSearchAddress("x").Url.empty());
 }
+
+// The server tree is written again only when this build of the generator did not write it whole:
+// a second run leaves it (a start of the suite stays short), another generator's stamp rewrites it.
+TEST_F(WatchedToolsTest, SampleServerTreeIsWrittenOnlyByANewGenerator) {
+    const std::string cmd = std::string(SAMPLEDATA_PATH) + " --server '" + Path("server") + "' --program '" + root.string() + "'";
+    ASSERT_EQ(RunTool(cmd).exitCode, 0);
+    const std::string bonus = Path("server/F10DATA/XFile/fund/Bonus/FundBonusH.F10");
+    const std::string stamp = Path("server/.sample-generator");
+    ASSERT_TRUE(FileExists(stamp));
+    const std::vector<uint8_t> marker{'m', 'a', 'r', 'k'};
+    ASSERT_TRUE(WriteFileAtomic(bonus, marker));
+    auto again = RunTool(cmd);
+    ASSERT_EQ(again.exitCode, 0) << again.out;
+    std::vector<uint8_t> back;
+    ASSERT_TRUE(ReadWholeFile(bonus, back));
+    EXPECT_EQ(back, marker);   // current: not written again
+    const std::vector<uint8_t> older{'o', 'l', 'd', '\n'};
+    ASSERT_TRUE(WriteFileAtomic(stamp, older));
+    ASSERT_EQ(RunTool(cmd).exitCode, 0);
+    ASSERT_TRUE(ReadWholeFile(bonus, back));
+    EXPECT_NE(back, marker);   // another generator's tree: written afresh
+    ASSERT_TRUE(ReadWholeFile(stamp, back));
+    EXPECT_NE(back, older);
+}
 #endif
 
 }  // namespace

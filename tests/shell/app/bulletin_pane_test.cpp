@@ -7,6 +7,8 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include <xcb/xcb.h>
+
 #include "uBulletinPane.h"
 
 namespace {
@@ -40,6 +42,42 @@ TEST(BulletinPane, StepsRunOnlyWhileTheWindowCanBeSeen) {
     pane->show();
     EXPECT_FALSE(pane->isScrolling());
     emit app->applicationStateChanged(Qt::ApplicationActive);
+    EXPECT_TRUE(pane->isScrolling());
+}
+
+// The X server reports the window wholly covered by other windows: the marquee rests until a
+// part of it can be seen again. Notices about other windows change nothing.
+TEST(BulletinPane, RestsWhileItsWindowIsWhollyCovered) {
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* pane = new TBulletinPane(&window);
+    layout->addWidget(pane);
+    pane->setText(QStringLiteral("今日公告：基金净值已更新"));
+    window.show();
+    ASSERT_TRUE(pane->isScrolling());
+    const auto notice = [&](xcb_window_t Window, uint8_t State) {
+        xcb_visibility_notify_event_t e {};
+        e.response_type = XCB_VISIBILITY_NOTIFY;
+        e.window = Window;
+        e.state = State;
+        EXPECT_FALSE(pane->nativeEventFilter("xcb_generic_event_t", &e, nullptr));   // Qt sees it too
+    };
+    const auto own = static_cast<xcb_window_t>(window.winId());
+    notice(own + 1, XCB_VISIBILITY_FULLY_OBSCURED);
+    EXPECT_TRUE(pane->isScrolling());
+    notice(own, XCB_VISIBILITY_FULLY_OBSCURED);
+    EXPECT_TRUE(pane->isCovered());
+    EXPECT_FALSE(pane->isScrolling());
+    notice(own, XCB_VISIBILITY_PARTIALLY_OBSCURED);
+    EXPECT_TRUE(pane->isScrolling());
+    notice(own, XCB_VISIBILITY_FULLY_OBSCURED);
+    EXPECT_FALSE(pane->isScrolling());
+    notice(own, XCB_VISIBILITY_UNOBSCURED);
+    EXPECT_TRUE(pane->isScrolling());
+    // Any other kind of event is passed on untouched.
+    xcb_generic_event_t other {};
+    other.response_type = XCB_EXPOSE;
+    EXPECT_FALSE(pane->nativeEventFilter("xcb_generic_event_t", &other, nullptr));
     EXPECT_TRUE(pane->isScrolling());
 }
 

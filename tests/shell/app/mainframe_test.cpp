@@ -1,10 +1,12 @@
 // The main window: start-up once, login outcomes, logout, menus and toolbar, page commands,
 // web links, programs and the end of the run, all observed through recorders.
+#include <QDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QRegularExpression>
 #include <QSystemTrayIcon>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -37,6 +39,42 @@ TEST_F(ShellTest, StartUpRunsOnceHoweverOftenTheWindowRepaints) {
     EXPECT_EQ(Log().CodeTable->Loaded[0], Path("System/FundCodeTable.F10"));
     EXPECT_EQ(Window->RzPanelItemName->height(), 0);
     EXPECT_TRUE(Messages.entries.isEmpty());
+}
+
+// Records the data pages' initializations when the watched window first paints.
+class FirstPaintProbe : public QObject {
+public:
+    int InitializationsAtPaint = -1;
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override {
+        if (Event->type() == QEvent::Paint && InitializationsAtPaint < 0) InitializationsAtPaint = Log().Initializations;
+        return QObject::eventFilter(Watched, Event);
+    }
+};
+
+TEST_F(ShellTest, TheLoginWindowShowsFirstAndTheDataPagesAreBuiltBehindIt) {
+    // A real modal login window: it closes once the data pages exist (or after five seconds).
+    FirstPaintProbe probe;
+    bool closedByPages = false;
+    Log().OnLogin = [&] {
+        QDialog login;
+        login.resize(240, 120);
+        login.installEventFilter(&probe);
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, &login, [&] {
+            if (Log().Initializations == 0) return;
+            closedByPages = true;
+            login.accept();
+        });
+        poll.start(5);
+        QTimer::singleShot(5000, &login, &QDialog::reject);
+        login.exec();
+    };
+    StartWindow();
+    EXPECT_EQ(probe.InitializationsAtPaint, 0);   // nothing of the data pages before the login shows
+    EXPECT_TRUE(closedByPages);                   // built while the login window is up
+    EXPECT_EQ(Log().Initializations, 1);          // and only once
 }
 
 TEST_F(ShellTest, StartUpWithoutConfigOrCodeTableWarnsOnceAndGoesOn) {

@@ -78,7 +78,9 @@ TEST_F(BackupDialogTest, FileDialogSetsThePathAndCancelKeepsIt) {
             asked = true;
             EXPECT_EQ(save, c.mode == 1);
             EXPECT_EQ(start, ProgramFolder());
-            if (c.mode == 1) EXPECT_EQ(name, "BackFile.zrw");
+            if (c.mode == 1) {
+                EXPECT_EQ(name, "BackFile.zrw");
+            }
             EXPECT_TRUE(filter.contains("*.zrw"));
             return c.answer;
         };
