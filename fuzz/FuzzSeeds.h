@@ -13,8 +13,13 @@
 #include <vector>
 
 #include "base/AtomicFile.h"
+#include "container/uZLibCompress.h"
 
 namespace fuzzseeds {
+
+// Every reader allocates against a cap of 32 KiB instead of 64 MiB: an input whose count asks for
+// more takes the same "cannot be allocated" path, and no run spends its time filling memory.
+inline void SmallAllocations() { SetPayloadAllocationCap(32u << 10); }
 
 // Calls Make for every regular file below the seed folder; Make returns the seed for that file
 // ("" bytes: none). Seeds are written to the corpus folder as seed-<n>.

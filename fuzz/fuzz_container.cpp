@@ -10,6 +10,7 @@
 #include "container/uZLibCompress.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzzseeds::SmallAllocations();
     fuzzseeds::MakeSeeds([](const std::string&, const std::vector<uint8_t>& Bytes) {
         try {
             UnpackContainer(Bytes.data(), Bytes.size());

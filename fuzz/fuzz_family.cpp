@@ -46,6 +46,7 @@ bool SamplePayload(const FileDumper& D, const std::string& Path, const std::vect
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzzseeds::SmallAllocations();
     // What the dump keeps of a long array does not change the paths an input takes.
     Json::SetCaps(64, 64u << 10);
     fuzzseeds::MakeSeeds([](const std::string& Path, const std::vector<uint8_t>& Bytes) {

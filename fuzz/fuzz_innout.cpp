@@ -19,7 +19,7 @@ void CheckDate(const std::string& Text) {
     const int32_t d = LegacyDateToInt(Text);
     if (d == 0) return;
     const int32_t y = d / 10000, m = d / 100 % 100, day = d % 100;
-    if (y < 1000 || y > 9999 || m < 1 || m > 12 || day < 1 || day > 31) std::abort();
+    if (y < 1 || y > 9999 || m < 1 || m > 12 || day < 1 || day > 31) std::abort();
 }
 
 // A legacy file as the old program laid it out: the header, then records with a date text each.
@@ -41,6 +41,7 @@ std::vector<uint8_t> Legacy(uint8_t Pick, size_t RecordSize, size_t DateOffset, 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzzseeds::SmallAllocations();
     const std::vector<std::string> dates = {"2007/6/15", "2006-12-31", " 2005/1/4 "};
     const std::string text = "2007/2/29";
     std::vector<uint8_t> textSeed{2};

@@ -9,6 +9,7 @@
 #include "container/uZLibCompress.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzzseeds::SmallAllocations();
     std::vector<std::vector<uint8_t>> seeds;
     const TLoginResultRec recs[] = {{"欢迎使用", "http://127.0.0.1:8610/bbs/", "示例用户"}, {"", "", ""}};
     for (const TLoginResultRec& r : recs) {

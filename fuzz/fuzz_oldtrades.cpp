@@ -34,6 +34,7 @@ std::vector<uint8_t> OldTrades(int32_t Count) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzzseeds::SmallAllocations();
     fuzzseeds::WriteSeeds({OldTrades(0), OldTrades(1), OldTrades(3)});
     return 0;
 }

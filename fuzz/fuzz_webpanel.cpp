@@ -10,6 +10,7 @@
 #include "container/uZLibCompress.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzzseeds::SmallAllocations();
     std::vector<std::vector<uint8_t>> seeds;
     const TWebPanelConfig configs[] = {{480, 320, "http://127.0.0.1:8610/fund/index.html"}, {0, 0, ""}};
     for (const TWebPanelConfig& c : configs) {

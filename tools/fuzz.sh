@@ -42,7 +42,7 @@ for t in build-fuzz/bin/fuzz_*; do
   if ! TIRROWAN_FUZZ_SEEDS="$run/samples" TIRROWAN_FUZZ_CORPUS="$corpus" \
       "$t" -max_total_time="$secs" -timeout="$timeout" -rss_limit_mb=2048 -print_final_stats=1 \
       -artifact_prefix="build-fuzz/findings/$name-" "$corpus" >"$run/$name.log" 2>&1; then
-    slow=$(grep -o "Test unit written to build-fuzz/findings/$name-timeout-[0-9a-f]*" "$run/$name.log" | tail -1 | awk '{print $NF}')
+    slow=$(grep -o "Test unit written to build-fuzz/findings/$name-timeout-[0-9a-f]*" "$run/$name.log" | tail -1 | awk '{print $NF}' || true)
     if grep -q "ERROR: libFuzzer: timeout" "$run/$name.log" && [ -n "$slow" ] && [ -f "$slow" ]; then
       if "$t" -timeout=$((timeout * 10)) -runs=1 "$slow" >"$run/$name.again.log" 2>&1; then
         status="  slow input, ends alone within $((timeout * 10)) s: $slow"
@@ -56,7 +56,7 @@ for t in build-fuzz/bin/fuzz_*; do
     fi
   fi
   end=$(date +%s.%N)
-  runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$run/$name.log" | grep -o '[0-9]*$' | tail -1)
+  runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$run/$name.log" | grep -o '[0-9]*$' | tail -1 || true)
   printf '%-24s %12s %10.1f%s\n' "$name" "${runs:-?}" "$(awk -v a="$start" -v b="$end" 'BEGIN { print b - a }')" "$status"
   case "$status" in *FAILED*) tail -n 30 "$run/$name.log" ;; esac
 done

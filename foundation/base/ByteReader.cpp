@@ -62,7 +62,7 @@ std::string TByteReader::BlockRaw() {
 std::string TByteReader::Block() { return GbkToUtf8(BlockRaw()); }
 
 void TByteReader::CheckAlloc(uint64_t Count, uint64_t ElemSize) {
-    if (ElemSize != 0 && Count > MaxContainerPayload / ElemSize)
+    if (ElemSize != 0 && Count > PayloadAllocationCap() / ElemSize)
         throw EF10DataError("array or text cannot be allocated");
 }
 

@@ -288,7 +288,7 @@ bool ProbeContainer(const uint8_t* Data, size_t Size, uint8_t (&Header)[11], siz
     HeaderBytes = 0;
     if (Size < 4) return false;
     const uint32_t declared = uint32_t(Data[0]) | uint32_t(Data[1]) << 8 | uint32_t(Data[2]) << 16 | uint32_t(Data[3]) << 24;
-    if (declared > MaxContainerPayload) return false;
+    if (declared > PayloadAllocationCap()) return false;
     z_stream z{};
     if (inflateInit(&z) != Z_OK) return false;
     z.next_in = const_cast<Bytef*>(Data + 4);
