@@ -32,6 +32,9 @@ public:
 
 // The width a cell of View needs to show Text on one line.
 int CellTextWidth(const QAbstractItemView* View, const QModelIndex& Index, const QString& Text);
+// A view (or a scroll area around views) whose design has a horizontal scroll bar carries this
+// property set to true; every other view shows all its columns inside its width.
+inline constexpr const char* kHorizontalScrollAllowed = "horizontalScrollAllowed";
 // A header that paints no column titles carries this property set to true.
 inline constexpr const char* kTitlesHiddenProperty = "columnTitlesHidden";
 // The width a header section needs to show its title (its longest line); 0 for none shown.
