@@ -36,6 +36,7 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QScrollBar>
+#include <QSet>
 #include <QStringList>
 #include <QTableView>
 #include <QTextItem>
@@ -119,6 +120,7 @@ public:
         QString Text;
         qreal Left = 0;
         qreal Width = 0;
+        qreal Baseline = 0;
         QFont Font;
     };
     TTextCatcher(int Width, int Height, int Dpi) : FEngine(this), FWidth(Width), FHeight(Height), FDpi(Dpi) {}
@@ -159,7 +161,7 @@ private:
         void drawPoints(const QPointF*, int) override {}
         void drawTextItem(const QPointF& At, const QTextItem& Item) override {
             const QPointF p = painter() ? painter()->combinedTransform().map(At) : At;
-            FOwner->Texts.append(TText{Item.text(), p.x(), Item.width(), Item.font()});
+            FOwner->Texts.append(TText{Item.text(), p.x(), Item.width(), p.y(), Item.font()});
         }
         Type type() const override { return QPaintEngine::User; }
 
@@ -216,29 +218,34 @@ inline void CellFaults(QAbstractItemView* View, const QString& Name, const QMode
         painter->paint(&p, opt, Index);
     }
     if (catcher.Texts.isEmpty()) return;
+    // A line may be drawn in several runs (Chinese and digits in their own fonts): the runs of
+    // one baseline make one line.
     qreal left = 1e9, right = -1e9;
     QString painted;
+    QSet<int> baselines;
     for (const TTextCatcher::TText& t : catcher.Texts) {
         left = std::min(left, t.Left);
         right = std::max(right, t.Left + t.Width);
         painted += t.Text;
+        baselines.insert(qRound(t.Baseline));
     }
+    const int lines = int(baselines.size());
     if (painted.contains(QChar(0x2026)) && !text.contains(QChar(0x2026)))
         Faults << QStringLiteral("%1: \"%2\" painted cut as \"%3\", column %4 (\"%5\") has %6 px (row %7)")
                       .arg(Name, text, painted).arg(c).arg(Title).arg(Width).arg(r);
-    if (!mayWrap && catcher.Texts.size() > 1 && kind != TFigureKind::Text)
+    if (!mayWrap && lines > 1 && kind != TFigureKind::Text)
         Faults << QStringLiteral("%1: figure \"%2\" painted on %3 lines, column %4 (\"%5\") has %6 px (row %7)")
-                      .arg(Name, text).arg(catcher.Texts.size()).arg(c).arg(Title).arg(Width).arg(r);
+                      .arg(Name, text).arg(lines).arg(c).arg(Title).arg(Width).arg(r);
     if (left < opt.rect.left() - 0.5 || right > opt.rect.right() + 1.5)
         Faults << QStringLiteral("%1: \"%2\" painted from %3 to %4 px, past its cell (column %5 \"%6\", %7 px, row %8)")
                       .arg(Name, painted).arg(left, 0, 'f', 1).arg(right, 0, 'f', 1).arg(c).arg(Title).arg(Width).arg(r);
     // The widest figure of the kind, painted the same way: the painted text's width, the widest
     // figure's extra width at the painted font, and the painter's margins.
-    if (kind == TFigureKind::Text || catcher.Texts.size() != 1) return;
+    if (kind == TFigureKind::Text || lines != 1) return;
     const QString widest = WidestFigure(kind, text);
     if (WidestSeen.contains(widest)) return;
     const QFontMetricsF fm(catcher.Texts.front().Font, &catcher);
-    const qreal extra = fm.horizontalAdvance(widest) - fm.horizontalAdvance(catcher.Texts.front().Text);
+    const qreal extra = fm.horizontalAdvance(widest) - fm.horizontalAdvance(painted);
     const auto* space = dynamic_cast<const ICellTextSpace*>(painter);
     const int margins = space ? space->TextMargins()
                               : 2 * (View->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, View) + 1);
@@ -255,7 +262,11 @@ inline void CellFaults(QAbstractItemView* View, const QString& Name, const QMode
 // The faults of every view of Window (empty: every figure whole). MaxRows rows of each view.
 inline QStringList FigureFaults(QWidget* Window, int MaxRows = 500) {
     using namespace itemviewfit;
-    QApplication::processEvents();   // pending refits and layouts
+    // Pending refits, the layouts they ask for and the windows that grow with them.
+    for (int i = 0; i < 4; ++i) {
+        QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    }
     QStringList faults;
     for (QAbstractItemView* view : ViewsOf(Window)) {
         QHeaderView* header = HeaderOf(view);
