@@ -145,7 +145,8 @@ std::vector<TZCPZ::TSlice> TZCPZ::Slices(const TArrCCMXRecord& Holdings) {
         slices.push_back({Q(Holdings[i].Name) + "  ", Holdings[i].AccNav, SliceColours[i]});
         sum += Holdings[i].AccNav;
     }
-    if (sum < 100) slices.push_back({"其它  ", 100 - sum, OtherColour});
+    // The rest of the pie, unless it shows as 0.00% (shares that add up to 100 but for rounding).
+    if (sum < 100 && !RoundsToZero(100 - sum, 2)) slices.push_back({"其它  ", 100 - sum, OtherColour});
     return slices;
 }
 

@@ -7,6 +7,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QGuiApplication>
+#include <QSet>
 #include <QTemporaryFile>
 #include <QUrl>
 
@@ -24,14 +25,22 @@ ExcelExport* gCurrent = nullptr;
 constexpr lxw_color_t FillColour = 0xFFFF99;
 }
 
+bool IsFundCode(const QString& Text) {
+    if (Text.size() != 6) return false;
+    for (QChar c : Text)
+        if (c.unicode() < '0' || c.unicode() > '9') return false;
+    return true;
+}
+
 TExcelCell ExcelCellOf(const QString& Text) {
     TExcelCell cell;
     QString t = Text.trimmed();
     const bool percent = t.endsWith(QLatin1Char('%'));
     if (percent) t.chop(1);
     const QString digits = t.startsWith(QLatin1Char('-')) || t.startsWith(QLatin1Char('+')) ? t.mid(1) : t;
-    // "000001" is a fund code, not the number 1.
+    // "000001" is a fund code, not the number 1; so is "500001": six digits and nothing else.
     if (digits.size() > 1 && digits[0] == QLatin1Char('0') && digits[1].isDigit()) return cell;
+    if (IsFundCode(t)) return cell;
     double v = 0;
     if (t.isEmpty() || !ParseNumber(t.toStdString(), v)) return cell;
     const int point = t.indexOf(QLatin1Char('.'));
@@ -94,6 +103,13 @@ bool XlsxExcelExport::WriteWorkbook(const TExcelSheet& Sheet, const std::string&
     };
     auto isCentred = [&](int row1) { return row1 >= Sheet.CentreFirstRow && row1 <= Sheet.CentreLastRow && Sheet.CentreFirstRow > 0; };
     auto isFilled = [&](int row1) { return Sheet.FilledRows.contains(row1); };
+    // Columns titled as codes ("基金代码", "代码") hold texts, whatever their digits look like.
+    QSet<int> codeColumns;
+    for (int r = 0; r < std::min<int>(2, int(Sheet.Lines.size())); ++r) {
+        const QStringList titles = Sheet.Lines[r].split(QLatin1Char('\t'));
+        for (int c = 0; c < titles.size(); ++c)
+            if (titles[c].contains(QStringLiteral("代码"))) codeColumns.insert(c);
+    }
     const int rows = std::max<int>(int(Sheet.Lines.size()), Sheet.CentreLastRow);
     for (int r = 0; r < rows; ++r) {
         const int row1 = r + 1;
@@ -110,7 +126,7 @@ bool XlsxExcelExport::WriteWorkbook(const TExcelSheet& Sheet, const std::string&
             if (fill) fmt = mid ? filled : filledLeft;
             else if (mid) fmt = centre;
             const QByteArray text = c < cells.size() ? cells[c].toUtf8() : QByteArray();
-            const TExcelCell cell = c < cells.size() ? ExcelCellOf(cells[c]) : TExcelCell{};
+            const TExcelCell cell = c < cells.size() && !codeColumns.contains(c) ? ExcelCellOf(cells[c]) : TExcelCell{};
             if (text.isEmpty()) {
                 if (fmt) worksheet_write_blank(ws, lxw_row_t(r), lxw_col_t(c), fmt);
             } else if (cell.IsNumber) {
@@ -147,11 +163,12 @@ bool XlsxExcelExport::exportSheet(const TExcelSheet& Sheet) {
     if (name.isEmpty()) return true;   // the user chose not to save
     if (!WriteWorkbook(Sheet, QFile::encodeName(name).toStdString())) return false;
     const bool opened = Open ? Open(name) : QDesktopServices::openUrl(QUrl::fromLocalFile(name));
-    if (!opened)
-        MessageService::current().message(QStringLiteral("提示"),
-                                          QStringLiteral("数据已保存到文件：\n%1\n系统中没有可以打开它的程序。")
-                                              .arg(QDir::toNativeSeparators(name)),
-                                          MessageService::Icon::Information);
+    // The user learns where the sheet is, whether or not a program could open it.
+    MessageService::current().message(QStringLiteral("提示"),
+                                      (opened ? QStringLiteral("数据已保存到文件：\n%1")
+                                              : QStringLiteral("数据已保存到文件：\n%1\n系统中没有可以打开它的程序。"))
+                                          .arg(QDir::toNativeSeparators(name)),
+                                      MessageService::Icon::Information);
     return true;
 }
 

@@ -7,6 +7,9 @@
 #include <QSet>
 #include <QStyle>
 #include <QTimer>
+#include <QEvent>
+#include <QScrollBar>
+#include <QStyleOptionViewItem>
 #include <QTreeView>
 
 #include <QFontMetricsF>
@@ -264,6 +267,82 @@ private:
 
 }  // namespace
 
+void AllowHorizontalScroll(QAbstractItemView* View) {
+    View->setProperty(kHorizontalScrollAllowed, true);
+    View->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+}
+
+namespace {
+
+// The widths the view's own code gave its columns (its design), told apart from the widths the
+// fit set last: a section whose size differs from the fit's last one was set by the code.
+constexpr const char* kDesignWidths = "columnFitDesignWidths";
+constexpr const char* kFittedWidths = "columnFitFittedWidths";
+
+QList<int> IntList(const QVariant& Value) {
+    QList<int> list;
+    for (const QVariant& v : Value.toList()) list << v.toInt();
+    return list;
+}
+
+QVariantList VariantList(const QList<int>& List) {
+    QVariantList list;
+    for (int v : List) list << v;
+    return list;
+}
+
+// Columns of at least Need share the view's width in proportion to their widths; the view asks
+// for the room they need.
+void ShareWidth(QTreeView* View, const QList<int>& Need) {
+    QHeaderView* h = View->header();
+    const int columns = int(Need.size());
+    const bool sideways = View->property(kHorizontalScrollAllowed).toBool();
+    QList<int> widths = Need;
+    long long sum = 0;
+    int last = -1;
+    for (int c = 0; c < columns; ++c)
+        if (!View->isColumnHidden(c)) {
+            sum += Need[c];
+            last = c;
+        }
+    const int room = View->viewport()->width();
+    bool stretched = false;
+    for (int c = 0; c < columns; ++c) stretched = stretched || h->sectionResizeMode(c) == QHeaderView::Stretch;
+    // Shares only where the view is shown (a hidden view's width means nothing yet) and no
+    // column is stretched by the header already.
+    if (!sideways && !stretched && View->isVisible() && last >= 0 && sum > 0 && room > sum) {
+        const long long extra = room - sum;
+        long long given = 0;
+        for (int c = 0; c < columns; ++c) {
+            if (View->isColumnHidden(c) || c == last) continue;
+            const int more = int(extra * Need[c] / sum);
+            widths[c] += more;
+            given += more;
+        }
+        widths[last] += int(extra - given);
+    }
+    for (int c = 0; c < columns; ++c)
+        if (!View->isColumnHidden(c) && h->sectionResizeMode(c) != QHeaderView::Stretch && h->sectionSize(c) != widths[c])
+            h->resizeSection(c, widths[c]);
+    View->setProperty(kFittedWidths, VariantList(widths));
+    if (sideways) {
+        if (View->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff) View->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        return;
+    }
+    View->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The room the columns need: the frame, and the vertical scroll bar where one may show.
+    int bar = 0;
+    if (View->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
+        bar = View->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, View->verticalScrollBar());
+    const int minimum = int(sum) + 2 * View->frameWidth() + bar;
+    if (View->minimumWidth() < minimum || View->property("columnFitMinimum").toInt() == View->minimumWidth()) {
+        View->setMinimumWidth(minimum);
+        View->setProperty("columnFitMinimum", minimum);
+    }
+}
+
+}  // namespace
+
 void FitColumnsToFigures(QTreeView* View, int MaxRows) {
     QAbstractItemModel* m = View->model();
     if (!m) return;
@@ -292,10 +371,28 @@ void FitColumnsToFigures(QTreeView* View, int MaxRows) {
     // sits at the old one (where Qt put it, no one chose it) takes its need.
     const int oldLeast = h->minimumSectionSize();
     if (oldLeast > kLeastSection) h->setMinimumSectionSize(kLeastSection);
+    // The design widths: what the view's code set, remembered across fits.
+    QList<int> design = IntList(View->property(kDesignWidths));
+    const QList<int> fitted = IntList(View->property(kFittedWidths));
+    while (design.size() < columns) design << h->sectionSize(int(design.size()));
+    design.resize(columns);
+    // The columns share the width themselves: a last column that the header stretched over the
+    // rest of the view goes back to the width its code gave it (Qt restores it).
+    if (!View->property(kHorizontalScrollAllowed).toBool() && h->stretchLastSection()) h->setStretchLastSection(false);
+    for (int c = 0; c < columns; ++c)
+        if (c >= fitted.size() || h->sectionSize(c) != fitted[c]) design[c] = h->sectionSize(c);
+    // A column at Qt's font-derived least width was put there by Qt, not designed: it has no
+    // design width, so the widths come out the same under every locale.
+    if (oldLeast > kLeastSection)
+        for (int& d : design)
+            if (d == oldLeast) d = 0;
+    View->setProperty(kDesignWidths, VariantList(design));
+    QList<int> need(columns, 0);
     for (int c = 0; c < columns; ++c) {
         if (View->isColumnHidden(c)) continue;
         const QString title = m->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
-        int need = h->isHidden() ? 0 : HeaderTitleWidth(h, c);
+        int want = h->isHidden() ? 0 : HeaderTitleWidth(h, c);
+        int widestRow = -1, widestWant = 0;
         for (int r = 0; r < rows; ++r) {
             const QModelIndex idx = m->index(r, c, root);
             const QString text = idx.data(Qt::DisplayRole).toString();
@@ -304,16 +401,39 @@ void FitColumnsToFigures(QTreeView* View, int MaxRows) {
             // Plain text may wrap in a view that wraps words; figures and names never do.
             if (kind == TFigureKind::Text && View->wordWrap()) continue;
             TCellWidths& w = widthsOf(idx);
-            w.Widen(text, need);
+            int own = 0;
+            w.Widen(text, own);
+            if (own > widestWant) {
+                widestWant = own;
+                widestRow = r;
+            }
+            want = std::max(want, own);
             // Each widest figure once per column and cell font.
             if (kind != TFigureKind::Text && w.FirstInColumn(c, WidestKey(kind, shape)))
-                w.Widen(WidestOf(kind, shape, text), need);
+                w.Widen(WidestOf(kind, shape, text), want);
         }
-        need = std::max(need, kLeastSection);
-        if (need > h->sectionSize(c) || (h->sectionSize(c) == oldLeast && oldLeast > kLeastSection))
-            h->resizeSection(c, need);
+        // A painter of its own size (not one that tells its margins) may need more around its
+        // text than the style's margins: its size hint of the widest row decides.
+        if (widestRow >= 0) {
+            const QModelIndex idx = m->index(widestRow, c, root);
+            const QAbstractItemDelegate* d = View->itemDelegateForIndex(idx);
+            if (d && !dynamic_cast<const ICellTextSpace*>(d)) {
+                QStyleOptionViewItem opt;
+                opt.initFrom(View);
+                opt.font = View->font();
+                opt.features |= QStyleOptionViewItem::HasDisplay;
+                const int hint = d->sizeHint(opt, idx).width();
+                if (hint > widestWant) want += hint - widestWant;
+            }
+        }
+        // The first column of a tree that draws its branches paints its text after the indentation.
+        if (c == 0 && View->rootIsDecorated() && want > 0) want += View->indentation();
+        need[c] = std::max(want, design[c]);
+        // A column that the header stretches over the room left (long plain texts such as
+        // titles) takes what is left: it asks only for its title.
+        if (h->sectionResizeMode(c) == QHeaderView::Stretch) need[c] = h->isHidden() ? 0 : HeaderTitleWidth(h, c);
     }
-    if (View->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff) View->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    ShareWidth(View, need);
 }
 
 namespace {
@@ -330,6 +450,15 @@ public:
         connect(Model, &QAbstractItemModel::columnsInserted, this, schedule);
         connect(Model, &QAbstractItemModel::dataChanged, this, schedule);
         connect(Model, &QAbstractItemModel::headerDataChanged, this, schedule);
+        // The columns share the view's width: a new width shares it again.
+        View->viewport()->installEventFilter(this);
+    }
+    bool eventFilter(QObject* Watched, QEvent* Event) override {
+        if (Event->type() == QEvent::Resize) {
+            auto* view = qobject_cast<QTreeView*>(FView.data());
+            if (view && Watched == view->viewport()) Schedule();
+        }
+        return QObject::eventFilter(Watched, Event);
     }
     QAbstractItemModel* Model() const { return FModel; }
 

@@ -3,8 +3,11 @@
 // amount, decimal, stars, fund name, plain text), each kind has its widest realistic figure (row
 // 9999, growth -123.45%, amount 99,999,999.99, five stars, a fund name of ten Chinese characters),
 // and a column is widened (never narrowed) until its title, its cells and the widest figure of its
-// cells' kinds fit at the cell painter's font and margins. A view whose columns then pass its width
-// scrolls horizontally to every column. Plain text may wrap in a view that wraps words; figures never.
+// cells' kinds fit at the cell painter's font and margins. The columns then share the view's width
+// (automatic widths: what is left over goes to every column in proportion to its width), and a view
+// whose columns need more than its width asks for that much room (its minimum width), so the page
+// or window around it widens; only a view that allows it (kHorizontalScrollAllowed) scrolls
+// sideways instead. Plain text may wrap in a view that wraps words; figures never.
 #include <QFont>
 #include <QString>
 
@@ -32,14 +35,20 @@ public:
 
 // The width a cell of View needs to show Text on one line.
 int CellTextWidth(const QAbstractItemView* View, const QModelIndex& Index, const QString& Text);
+// A view (or a scroll area around views) whose design has a horizontal scroll bar carries this
+// property set to true; every other view shows all its columns inside its width.
+inline constexpr const char* kHorizontalScrollAllowed = "horizontalScrollAllowed";
+void AllowHorizontalScroll(QAbstractItemView* View);
 // A header that paints no column titles carries this property set to true.
 inline constexpr const char* kTitlesHiddenProperty = "columnTitlesHidden";
 // The width a header section needs to show its title (its longest line); 0 for none shown.
 int HeaderTitleWidth(const QHeaderView* Header, int Section);
 
 // Widens every shown column of View to its title, its first MaxRows rows and the widest figure of
-// their kinds, and lets the view scroll horizontally where the columns pass its width.
+// their kinds (never below the width the view's own code gave it), then shares the view's width
+// among the columns; where they need more, the view's minimum width grows to hold them (or, where
+// allowed, the view scrolls sideways).
 void FitColumnsToFigures(QTreeView* View, int MaxRows = 1000);
-// Fits now and again whenever the view's current model resets or changes rows or cells (after the
-// change, once per turn of the event loop).
+// Fits now and again whenever the view's current model resets or changes rows or cells, or the
+// view's width changes (after the change, once per turn of the event loop).
 void KeepColumnsFitted(QTreeView* View);

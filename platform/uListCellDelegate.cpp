@@ -61,5 +61,6 @@ void TListCellDelegate::paint(QPainter* Painter, const QStyleOptionViewItem& Opt
 QSize TListCellDelegate::sizeHint(const QStyleOptionViewItem& Option, const QModelIndex& Index) const {
     const QFontMetrics fm(FHasRowFont ? FRowFont : Option.font);
     const QString text = Index.data(Qt::DisplayRole).toString();
-    return QSize(fm.horizontalAdvance(text) + 2 * kTextMargin + 4, fm.height() + 4);
+    // The text and the margins it is painted with: the width the column fit gives it.
+    return QSize(fm.horizontalAdvance(text) + TextMargins(), fm.height() + 4);
 }

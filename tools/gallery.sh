@@ -14,7 +14,7 @@ export TIRROWAN_SCREENSHOT_DIR="$out"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
 run=()
 if command -v xvfb-run >/dev/null 2>&1; then
-  run=(xvfb-run -a -s "-screen 0 1400x1000x24")
+  run=(xvfb-run -a -s "-screen 0 1280x800x24")
   export QT_QPA_PLATFORM=xcb
 else
   export QT_QPA_PLATFORM=offscreen

@@ -146,6 +146,10 @@ void TFundFenShi::FillMinuteList() {
     }
     TLInfo->setUpdatesEnabled(true);
     DrawChart(-1);
+    // The comparison names its funds at once: the legend shows each fund's latest minute until
+    // the cross-hair picks another.
+    if (FMode == 1 && !FSelection.Lists.empty() && !FShown)
+        ShowLegend(ClampedLastMinute(FSelection.Lists.front().Est.LastMinute));
 }
 
 void TFundFenShi::Layout() {
@@ -186,12 +190,17 @@ void TFundFenShi::DrawChart(int Highlight) {
     f.setPointSize(10);
     p.setFont(f);
     p.setPen(Qt::black);
-    const int base = FLabelLine + QFontMetrics(f).ascent();
-    p.drawText(44 - 12, base, QStringLiteral("09:30"));
-    p.drawText(44 - 12 + Round(FGridWidth / 4.0), base, QStringLiteral("10:30"));
-    p.drawText(44 - 32 + Round(2.0 * FGridWidth / 4.0), base, QStringLiteral("11:30/13:00"));
-    p.drawText(44 - 12 + Round(3.0 * FGridWidth / 4.0), base, QStringLiteral("14:00"));
-    p.drawText(44 - 12 + FGridWidth, base, QStringLiteral("15:00"));
+    const QFontMetrics fm(f);
+    const int base = FLabelLine + fm.ascent();
+    // Each time below its line; a label that would pass the chart's right edge ends at it.
+    const auto timeLabel = [&](int X, const QString& Text) {
+        p.drawText(std::min(X, img.width() - fm.horizontalAdvance(Text) - 1), base, Text);
+    };
+    timeLabel(44 - 12, QStringLiteral("09:30"));
+    timeLabel(44 - 12 + Round(FGridWidth / 4.0), QStringLiteral("10:30"));
+    timeLabel(44 - 32 + Round(2.0 * FGridWidth / 4.0), QStringLiteral("11:30/13:00"));
+    timeLabel(44 - 12 + Round(3.0 * FGridWidth / 4.0), QStringLiteral("14:00"));
+    timeLabel(44 - 12 + FGridWidth, QStringLiteral("15:00"));
     p.setFont(font());
     DrawAllSeries(p, Highlight);
     p.end();
@@ -298,6 +307,16 @@ void TFundFenShi::DrawCrossHair() {
         pnlChart->update();
         return;
     }
+    ShowLegend(FSelected);
+    pnlChart->CrossX = FNewX;
+    pnlChart->CrossTop = FTop + 2;
+    pnlChart->CrossBottom = FLabelLine - 1;
+    FPrevX = FNewX;
+    pnlChart->update();
+}
+
+void TFundFenShi::ShowLegend(int Minute) {
+    if (Minute < 0 || Minute > 240) return;
     const int th = std::max(FTextHeight, 1);
     for (size_t i = 0; i < FSelection.Lists.size() && i < 10; ++i) {
         const TBEstimate_Lists& s = FSelection.Lists[i];
@@ -310,7 +329,7 @@ void TFundFenShi::DrawCrossHair() {
             l->setPalette(pal);
         }
         a->setText(QString::fromStdString(s.Est.Name));
-        b->setText(QString::asprintf("%.4f;%.2f", double(s.Est.MinuteNav[size_t(FSelected)]), double(s.MinutePct[size_t(FSelected)])) +
+        b->setText(QString::asprintf("%.4f;%.2f", double(s.Est.MinuteNav[size_t(Minute)]), double(s.MinutePct[size_t(Minute)])) +
                    QLatin1Char('%'));
         a->move(LegendLeft, FTop + 7 + int(2 * i + 1) * th);
         b->move(LegendLeft, FTop + 7 + int(2 * i + 2) * th);
@@ -319,11 +338,6 @@ void TFundFenShi::DrawCrossHair() {
         a->show();
         b->show();
     }
-    pnlChart->CrossX = FNewX;
-    pnlChart->CrossTop = FTop + 2;
-    pnlChart->CrossBottom = FLabelLine - 1;
-    FPrevX = FNewX;
-    pnlChart->update();
 }
 
 void TFundFenShi::CrossHairKey(TCrossHairAction Action) {

@@ -95,6 +95,8 @@ private:
     void DrawPercentAxis(QPainter& P);
     void DrawSeriesLine(QPainter& P, const TBEstimate_Lists& Series, const QColor& Colour);
     void DrawCrossHair();
+    // The two legend labels of every chosen fund, with its value and change at Minute.
+    void ShowLegend(int Minute);
     void Layout();
 
     QWidget* pnlLeft;

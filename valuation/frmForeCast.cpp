@@ -65,9 +65,13 @@ void THttpThread::run() {
 TForeCast::TForeCast(QWidget* Parent) : QWidget(Parent) {
     setObjectName(QStringLiteral("ForeCast"));
     setWindowTitle(BaseCaption);
-    setFixedSize(733, 521);
+    // 733 x 521 as designed; the width grows where the list's figures need more (the list's
+    // minimum width, set by its column fit, widens the window through the layout, which sets
+    // the window's minimum size).
+    setMaximumHeight(521);
+    resize(733, 521);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+                   Qt::WindowCloseButtonHint);
 
     auto* top = new QVBoxLayout(this);
     top->setContentsMargins(6, 4, 6, 4);
@@ -120,7 +124,7 @@ TForeCast::TForeCast(QWidget* Parent) : QWidget(Parent) {
     // (a stretched name column could shrink below its names).
     TLInfo->header()->setStretchLastSection(true);
     TLInfo->setColumnWidth(TEstimateListModel::colName, 96);
-    FitColumnsToFigures(TLInfo);
+    KeepColumnsFitted(TLInfo);
     left->addWidget(TLInfo);
     top->addWidget(pnlLeft, 1);
 

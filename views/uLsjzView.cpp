@@ -3,8 +3,6 @@
 #include "uCellAlignment.h"
 #include "uColumnFit.h"
 
-#include <QBarCategoryAxis>
-#include <QBarSet>
 #include <QButtonGroup>
 #include <QCategoryAxis>
 #include <QChart>
@@ -13,7 +11,6 @@
 #include <QGraphicsLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QHorizontalBarSeries>
 #include <QLabel>
 #include <QLineSeries>
 #include <QPlainTextEdit>
@@ -210,12 +207,10 @@ void TLsjzView::BuildTable() {
     connect(JJJZbtn, &QToolButton::clicked, this, [this] { ShowNavBars(true); });
     connect(LJJZbtn, &QToolButton::clicked, this, [this] { ShowNavBars(false); });
 
-    const TRowBarChart bars = MakeRowBarChart(pnlSize);
-    SeriesHistoryJZ = AddRowBarSeries(bars, "SeriesHistoryJZ", QStringLiteral("基金净值"), SetHistoryJZ);
-    SeriesHistoryLJJZ = AddRowBarSeries(bars, "SeriesHistoryLJJZ", QStringLiteral("基金累计净值"), SetHistoryLJJZ);
-    chrHistory = bars.View;
-    HistoryValueAxis = bars.ValueAxis;
-    HistoryCategoryAxis = bars.CategoryAxis;
+    chrHistory = new TRowBarChart(pnlSize);
+    SeriesHistoryJZ = SetHistoryJZ = chrHistory->AddSet("SeriesHistoryJZ", QStringLiteral("基金净值"));
+    SeriesHistoryLJJZ = SetHistoryLJJZ = chrHistory->AddSet("SeriesHistoryLJJZ", QStringLiteral("基金累计净值"));
+    HistoryValueAxis = chrHistory->ValueAxis();
 
     sbSize->setWidget(pnlSize);
     for (QObject* o : {static_cast<QObject*>(sbSize), static_cast<QObject*>(sbSize->viewport()),
@@ -286,11 +281,8 @@ void TLsjzView::ClearValues() {
     TLNetValue->clear();
     FMaxJZ = 0;
     FMaxLJJZ = 0;
-    // Only the bars go: the row categories (unlabelled, without grid lines, so never seen) stay
-    // for the next fill, which keeps them where their number stays the same. Each category is a
-    // text item of the chart, costly to build again on every show.
-    FillRowBars(SetHistoryJZ, nullptr, {});
-    FillRowBars(SetHistoryLJJZ, nullptr, {});
+    chrHistory->SetValues(SetHistoryJZ, {});
+    chrHistory->SetValues(SetHistoryLJJZ, {});
 }
 
 void TLsjzView::FillYearList() {
@@ -350,14 +342,14 @@ bool TLsjzView::FillValueTable() {
         FMaxLJJZ = std::max(FMaxLJJZ, e.TotalValue);
     }
     TLNetValue->addTopLevelItems(rows);
-    FillRowBars(SetHistoryJZ, HistoryCategoryAxis, unitValues);
-    FillRowBars(SetHistoryLJJZ, HistoryCategoryAxis, totalValues);
+    chrHistory->SetValues(SetHistoryJZ, unitValues);
+    chrHistory->SetValues(SetHistoryLJJZ, totalValues);
     LayoutSizePanel();
     ShowNavBars(true);
     return !list.empty() && FYear != 0;
 }
 
-int TLsjzView::BarIndexOfRow(int Row) const { return RowBarIndex(TLNetValue->topLevelItemCount(), Row); }
+int TLsjzView::BarIndexOfRow(int Row) const { return Row; }
 
 void TLsjzView::LayoutSizePanel() {
     if (!pnlSize) return;
@@ -376,23 +368,22 @@ void TLsjzView::LayoutSizePanel() {
     LJJZbtn->setGeometry(TableWidth + 72, SpaceTop + 1, 64, headerHeight - 2);
     const int chartTop = SpaceTop + frame + headerHeight;
     const int chartWidth = width - TableWidth;
-    PlaceRowBarChart({chrHistory, HistoryValueAxis, HistoryCategoryAxis}, TableWidth, chartTop, chartWidth, rowsHeight);
+    chrHistory->Place(TableWidth, chartTop, chartWidth, rowsHeight);
     chrHistory->setVisible(n > 0);
 }
 
 void TLsjzView::ShowNavBars(bool Unit) {
-    SeriesHistoryJZ->setVisible(Unit);
-    SeriesHistoryLJJZ->setVisible(!Unit);
+    chrHistory->ShowSet(Unit ? SetHistoryJZ : SetHistoryLJJZ);
     const float largest = Unit ? FMaxJZ : FMaxLJJZ;
     // The axis starts at 0.5, or lower when a value lies below that: a bar (and its value label,
     // beyond the bar's end) is then drawn whole instead of left of the chart. A negative value gets
     // one more step for its label.
     double low = 0.5;
-    const QBarSet* bars = Unit ? SetHistoryJZ : SetHistoryLJJZ;
+    const TRowBarSet* bars = Unit ? SetHistoryJZ : SetHistoryLJJZ;
     double lowest = low;
     for (int i = 0; i < bars->count(); ++i) lowest = std::min(lowest, bars->at(i));
     if (lowest < low) low = std::floor(std::min(lowest, 0.0) / 0.5) * 0.5 - (lowest < 0 ? 0.5 : 0.0);
-    if (largest > 0) SetStepLabels(HistoryValueAxis, low, 1.2 * double(largest), 0.5, QStringLiteral("元"));
+    if (largest > 0) chrHistory->SetStepLabels(low, 1.2 * double(largest), 0.5, QStringLiteral("元"));
     (Unit ? JJJZbtn : LJJZbtn)->setChecked(true);
 }
 

@@ -15,14 +15,11 @@
 #include <cstdint>
 #include <functional>
 
-class QBarCategoryAxis;
-class QBarSet;
 class QButtonGroup;
 class QCategoryAxis;
 class QChartView;
 class QComboBox;
 class QFrame;
-class QHorizontalBarSeries;
 class QLabel;
 class QLineSeries;
 class QPlainTextEdit;
@@ -32,6 +29,9 @@ class QToolButton;
 class QTreeWidget;
 class QValueAxis;
 class TFundLSJJJZDataItem;
+class TRowBarAxis;
+class TRowBarChart;
+class TRowBarSet;
 
 // The view's controls, named as in the form; the dialog shows them under the same names.
 struct TLsjzControls {
@@ -56,13 +56,14 @@ struct TLsjzControls {
     QTreeWidget* TLNetValue = nullptr;
     QToolButton* JJJZbtn = nullptr;
     QToolButton* LJJZbtn = nullptr;
-    QChartView* chrHistory = nullptr;
-    QHorizontalBarSeries* SeriesHistoryJZ = nullptr;
-    QHorizontalBarSeries* SeriesHistoryLJJZ = nullptr;
-    QBarSet* SetHistoryJZ = nullptr;
-    QBarSet* SetHistoryLJJZ = nullptr;
-    QCategoryAxis* HistoryValueAxis = nullptr;
-    QBarCategoryAxis* HistoryCategoryAxis = nullptr;
+    // The bars beside the table; each series is one set of bars (the series and its set are the
+    // same object under the form's two names).
+    TRowBarChart* chrHistory = nullptr;
+    TRowBarSet* SeriesHistoryJZ = nullptr;
+    TRowBarSet* SeriesHistoryLJJZ = nullptr;
+    TRowBarSet* SetHistoryJZ = nullptr;
+    TRowBarSet* SetHistoryLJJZ = nullptr;
+    TRowBarAxis* HistoryValueAxis = nullptr;
     QFrame* pnlHint = nullptr;
     QPlainTextEdit* HintMemo = nullptr;
 };
@@ -93,7 +94,7 @@ public:
     void Label2Click();
     void HintHideBtnClick();
 
-    // The bar of a table row in the bar sets (the last row's bar comes first).
+    // The bar of a table row in the bar sets (the row's own index: the bars keep the rows' order).
     int BarIndexOfRow(int Row) const;
     // The lines the clipboard and the spreadsheet receive, Title first.
     QStringList ExportLines(const QString& Title) const;

@@ -1,7 +1,5 @@
 #include "uSeriesCharts.h"
 
-#include <QBarCategoryAxis>
-#include <QBarSet>
 #include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
@@ -11,7 +9,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QFontMetrics>
-#include <QHorizontalBarSeries>
+#include <QPainter>
+#include <QFontMetricsF>
 #include <QLineSeries>
 #include <QValueAxis>
 
@@ -91,80 +90,6 @@ void FillDatedLines(const TDatedLines& Lines, const QStringList& Labels, const Q
     Lines.Y->applyNiceNumbers();
 }
 
-TRowBarChart MakeRowBarChart(QWidget* Parent) {
-    TRowBarChart b;
-    auto* chart = new QChart();
-    chart->setAnimationOptions(QChart::NoAnimation);
-    chart->legend()->hide();
-    chart->setMargins(QMargins(0, 0, 0, 0));
-    chart->layout()->setContentsMargins(0, 0, 0, 0);
-    chart->setBackgroundRoundness(0);
-    // Labels "#,##0.####元" at fixed steps: a category axis carries texts that a printf-style
-    // label format cannot.
-    b.ValueAxis = new QCategoryAxis();
-    b.ValueAxis->setObjectName("HistoryValueAxis");
-    b.ValueAxis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-    QFont small = b.ValueAxis->labelsFont();
-    small.setPixelSize(10);
-    b.ValueAxis->setLabelsFont(small);
-    // The first row's bar at the top, beside the first row (RowBarIndex); no labels.
-    b.CategoryAxis = new QBarCategoryAxis();
-    b.CategoryAxis->setObjectName("HistoryCategoryAxis");
-    b.CategoryAxis->setLabelsVisible(false);
-    b.CategoryAxis->setGridLineVisible(false);
-    chart->addAxis(b.ValueAxis, Qt::AlignBottom);
-    chart->addAxis(b.CategoryAxis, Qt::AlignLeft);
-    b.View = new QChartView(chart, Parent);
-    b.View->setObjectName("chrHistory");
-    b.View->setRenderHint(QPainter::Antialiasing);
-    b.View->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    b.View->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    b.View->setFrameShape(QFrame::NoFrame);
-    return b;
-}
-
-QHorizontalBarSeries* AddRowBarSeries(const TRowBarChart& Bars, const char* Name, const QString& Caption, QBarSet*& Set) {
-    auto* s = new QHorizontalBarSeries();
-    s->setObjectName(Name);
-    s->setName(Caption);
-    s->setBarWidth(0.5);
-    s->setLabelsVisible(true);
-    s->setLabelsFormat(QStringLiteral("@value"));
-    s->setLabelsPrecision(5);
-    s->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
-    Set = new QBarSet(Caption);
-    Set->setColor(SeriesColor(SeriesColour::BarSeries));
-    Set->setBorderColor(Qt::black);
-    Set->setSelectedColor(SeriesColor(SeriesColour::BarGreen));
-    Set->setLabelColor(Qt::black);
-    s->append(Set);
-    Bars.View->chart()->addSeries(s);
-    s->attachAxis(Bars.ValueAxis);
-    s->attachAxis(Bars.CategoryAxis);
-    return s;
-}
-
-namespace {
-void LabelSteps(QCategoryAxis* Axis);
-}
-
-void PlaceRowBarChart(const TRowBarChart& Bars, int Left, int Top, int Width, int RowsHeight) {
-    constexpr int plotLeft = 8, plotRight = 60;
-    const int rows = std::max(RowsHeight, 1);
-    // A bar's value label is a text box somewhat taller than its row: the view begins a little
-    // above the first row, so that row's label is drawn whole. It lies below its siblings there
-    // (the buttons above the bars).
-    Bars.View->setGeometry(Left, Top - RowBarLabelTop, Width, RowBarLabelTop + rows + RowBarLabelSpace);
-    Bars.View->lower();
-    // The plot area runs beside the rows, one bar per row; the value labels go below it.
-    const int plotWidth = std::max(Width - plotLeft - plotRight, 10);
-    Bars.View->chart()->setPlotArea(QRectF(plotLeft, RowBarLabelTop, plotWidth, rows));
-    if (Bars.ValueAxis && Bars.ValueAxis->property("plotWidth").toInt() != plotWidth) {
-        Bars.ValueAxis->setProperty("plotWidth", plotWidth);
-        LabelSteps(Bars.ValueAxis);
-    }
-}
-
 QScrollArea* MakeRowsScrollBox(QFrame* Panel) {
     auto* box = new QScrollArea(Panel);
     box->setObjectName("sbSize");
@@ -192,30 +117,6 @@ QToolButton* MakeChoiceButton(QWidget* Parent, const char* Name, const QString& 
     return b;
 }
 
-void FillRowBars(QBarSet* Set, QBarCategoryAxis* Axis, const QList<qreal>& Values) {
-    if (Set->count() > 0) Set->remove(0, Set->count());
-    Set->deselectAllBars();
-    const int n = int(Values.size());
-    QList<qreal> bars;
-    QList<int> negative;
-    QStringList categories;
-    for (int r = n - 1; r >= 0; --r) {
-        if (Values[r] < 0) negative.append(int(bars.size()));
-        bars.append(Values[r]);
-    }
-    // Red bars; the negative ones are selected and take the set's selected colour, green.
-    Set->setColor(SeriesColor(SeriesColour::BarRed));
-    Set->append(bars);
-    Set->selectBars(negative);
-    if (Axis) {
-        for (int i = 0; i < n; ++i) categories.append(QString::number(i));
-        if (Axis->count() != n) {
-            Axis->clear();
-            Axis->append(categories);
-        }
-    }
-}
-
 QString TrimmedNumber(double Value) {
     QString t = QString::fromStdString(FormatN(Value, 4));
     while (t.contains('.') && (t.endsWith('0') || t.endsWith('.'))) {
@@ -226,41 +127,188 @@ QString TrimmedNumber(double Value) {
     return t == QStringLiteral("-0") ? QStringLiteral("0") : t;
 }
 
-namespace {
+QString MarkNumber(double Value) {
+    QString t = QString::number(Value, 'f', 4);
+    while (t.contains('.') && (t.endsWith('0') || t.endsWith('.'))) {
+        const bool dot = t.endsWith('.');
+        t.chop(1);
+        if (dot) break;
+    }
+    return t == QStringLiteral("-0") ? QStringLiteral("0") : t;
+}
 
-// The labels of a step axis: every Step, or every multiple of Step (2, 5, 10, 20, 50, ...) when
-// the labels would not fit side by side in the plot's width ("plotWidth", once the chart is
-// placed), since Qt would cut every label of a crowded axis to "...".
-void LabelSteps(QCategoryAxis* Axis) {
-    for (const QString& label : Axis->categoriesLabels()) Axis->remove(label);
-    const double low = Axis->property("stepLow").toDouble();
-    const double high = Axis->property("stepHigh").toDouble();
-    const double base = Axis->property("step").toDouble();
-    const QString unit = Axis->property("stepUnit").toString();
+namespace {
+constexpr int PlotSide = 8;     // margin left and right of the plot
+constexpr int MarkGap = 3;      // between a bar's end and its value
+constexpr qreal BarShare = 0.5; // a bar is half its row high
+}
+
+TRowBarChart::TRowBarChart(QWidget* Parent) : QWidget(Parent) {
+    setObjectName("chrHistory");
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAutoFillBackground(false);
+}
+
+TRowBarChart::~TRowBarChart() { qDeleteAll(FSets); }
+
+TRowBarSet* TRowBarChart::AddSet(const char* Name, const QString& Caption) {
+    auto* set = new TRowBarSet(QString::fromLatin1(Name), Caption);
+    set->FVisible = FSets.isEmpty();
+    FSets.append(set);
+    return set;
+}
+
+void TRowBarChart::SetValues(TRowBarSet* Set, const QList<qreal>& Values) {
+    Set->FValues = Values;
+    update();
+}
+
+void TRowBarChart::ShowSet(TRowBarSet* Set) {
+    for (TRowBarSet* s : FSets) s->FVisible = s == Set;
+    update();
+}
+
+const TRowBarSet* TRowBarChart::ShownSet() const {
+    for (const TRowBarSet* s : FSets)
+        if (s->FVisible) return s;
+    return nullptr;
+}
+
+QFont TRowBarChart::MarkFont() const {
+    QFont f = font();
+    f.setPixelSize(11);
+    return f;
+}
+
+QFont TRowBarChart::AxisFont() const {
+    QFont f = font();
+    f.setPixelSize(10);
+    return f;
+}
+
+void TRowBarChart::Place(int Left, int Top, int Width, int RowsHeight) {
+    FRowsHeight = std::max(RowsHeight, 0);
+    // The widget begins a little above the first row and takes the axis below the rows; it lies
+    // below its siblings there (the buttons above the bars).
+    setGeometry(Left, Top - RowBarLabelTop, Width, RowBarLabelTop + FRowsHeight + RowBarLabelSpace);
+    lower();
+    LabelSteps();
+    update();
+}
+
+QRectF TRowBarChart::PlotRect() const {
+    // Room beside the plot for the values of the bars at either end: right of the positive bars,
+    // left of the negative ones.
+    qreal left = PlotSide, right = width() - PlotSide;
+    if (const TRowBarSet* set = ShownSet()) {
+        const QFontMetricsF fm(MarkFont());
+        qreal positive = 0, negative = 0;
+        for (qreal v : set->FValues) {
+            const qreal w = fm.horizontalAdvance(MarkNumber(v)) + MarkGap + 1;
+            (v < 0 ? negative : positive) = std::max(v < 0 ? negative : positive, w);
+        }
+        left += negative;
+        right -= positive;
+    }
+    return QRectF(left, RowBarLabelTop, std::max<qreal>(right - left, 10), FRowsHeight);
+}
+
+qreal TRowBarChart::XOf(double Value, const QRectF& Plot) const {
+    const double span = FAxis.FHigh - FAxis.FLow;
+    if (!(span > 0)) return Plot.left();
+    const double v = std::clamp(Value, FAxis.FLow, FAxis.FHigh);
+    return Plot.left() + (v - FAxis.FLow) / span * Plot.width();
+}
+
+QRectF TRowBarChart::BarRect(int Row) const {
+    const TRowBarSet* set = ShownSet();
+    if (!set || Row < 0 || Row >= set->count()) return {};
+    const QRectF plot = PlotRect();
+    const qreal rowHeight = plot.height() / set->count();
+    const qreal centre = plot.top() + (Row + 0.5) * rowHeight;
+    const qreal height = rowHeight * BarShare;
+    const qreal zero = XOf(0, plot);
+    const qreal end = XOf(set->at(Row), plot);
+    return QRectF(QPointF(std::min(zero, end), centre - height / 2), QPointF(std::max(zero, end), centre + height / 2));
+}
+
+QString TRowBarChart::LabelText(int Row) const {
+    const TRowBarSet* set = ShownSet();
+    return set && Row >= 0 && Row < set->count() ? MarkNumber(set->at(Row)) : QString();
+}
+
+QRectF TRowBarChart::LabelRect(int Row) const {
+    const QRectF bar = BarRect(Row);
+    if (bar.isNull()) return {};
+    const QFontMetricsF fm(MarkFont());
+    const qreal w = fm.horizontalAdvance(LabelText(Row));
+    const qreal h = fm.height();
+    const qreal y = bar.center().y() - h / 2;
+    return ShownSet()->at(Row) < 0 ? QRectF(bar.left() - MarkGap - w, y, w, h) : QRectF(bar.right() + MarkGap, y, w, h);
+}
+
+void TRowBarChart::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), Qt::white);
+    const TRowBarSet* set = ShownSet();
+    const QRectF plot = PlotRect();
+    // The value axis: a line below the rows, a tick and a label at each step.
+    p.setPen(QColor(160, 160, 160));
+    const qreal axisY = plot.bottom();
+    p.drawLine(QPointF(plot.left(), axisY), QPointF(plot.right(), axisY));
+    p.setFont(AxisFont());
+    const QFontMetricsF afm(AxisFont());
+    p.setPen(Qt::black);
+    for (int i = 0; i < FAxis.FValues.size(); ++i) {
+        const qreal x = XOf(FAxis.FValues[i], plot);
+        p.drawLine(QPointF(x, axisY), QPointF(x, axisY + 3));
+        const qreal w = afm.horizontalAdvance(FAxis.FLabels[i]);
+        const qreal left = std::clamp(x - w / 2, 0.0, std::max(0.0, width() - w));
+        p.drawText(QPointF(left, axisY + 4 + afm.ascent()), FAxis.FLabels[i]);
+    }
+    if (!set) return;
+    p.setFont(MarkFont());
+    const QFontMetricsF mfm(MarkFont());
+    for (int r = 0; r < set->count(); ++r) {
+        const QRectF bar = BarRect(r);
+        p.setPen(Qt::black);
+        p.setBrush(set->at(r) < 0 ? set->selectedColor() : set->color());
+        p.drawRect(bar);
+        const QRectF label = LabelRect(r);
+        p.drawText(QPointF(label.left(), label.top() + mfm.ascent()), LabelText(r));
+    }
+}
+
+// The labels of the step axis: every Step, or every multiple of Step (2, 5, 10, 20, 50, ...) when
+// the labels would not fit side by side in the plot's width.
+void TRowBarChart::LabelSteps() {
+    FAxis.FLabels.clear();
+    FAxis.FValues.clear();
+    const double low = FAxis.FLow, high = FAxis.FHigh, base = FAxis.FStep;
     if (!(base > 0) || !(high > low)) return;
-    const int width = Axis->property("plotWidth").toInt();
-    const QFontMetrics fm(Axis->labelsFont());
-    const int room = std::max(fm.horizontalAdvance(TrimmedNumber(low) + unit), fm.horizontalAdvance(TrimmedNumber(high) + unit)) +
+    const qreal plotWidth = PlotRect().width();
+    const QFontMetrics fm(AxisFont());
+    const int room = std::max(fm.horizontalAdvance(TrimmedNumber(low) + FAxis.FUnit), fm.horizontalAdvance(TrimmedNumber(high) + FAxis.FUnit)) +
                      fm.horizontalAdvance(QStringLiteral("00"));
     double step = base;
-    for (int i = 0; width > 0 && (high - low) / step * room > width && i < 30; ++i)
+    for (int i = 0; plotWidth > 0 && (high - low) / step * room > plotWidth && i < 30; ++i)
         step = base * std::pow(10.0, i / 3) * (i % 3 == 0 ? 2 : i % 3 == 1 ? 5 : 10);
     // Labels sit on multiples of the step, from the first one at or above Low.
     double v = std::ceil(low / step - 1e-9) * step;
-    for (int guard = 0; v <= high + 1e-9 && guard < 1000; v += step, ++guard)
-        Axis->append(TrimmedNumber(std::abs(v) < 1e-12 ? 0.0 : v) + unit, v);
+    for (int guard = 0; v <= high + 1e-9 && guard < 1000; v += step, ++guard) {
+        const double at = std::abs(v) < 1e-12 ? 0.0 : v;
+        FAxis.FLabels << TrimmedNumber(at) + FAxis.FUnit;
+        FAxis.FValues << at;
+    }
 }
 
-}  // namespace
-
-void SetStepLabels(QCategoryAxis* Axis, double Low, double High, double Step, const QString& Unit) {
-    Axis->setProperty("stepLow", Low);
-    Axis->setProperty("stepHigh", High);
-    Axis->setProperty("step", Step);
-    Axis->setProperty("stepUnit", Unit);
+void TRowBarChart::SetStepLabels(double Low, double High, double Step, const QString& Unit) {
+    FAxis.FStep = Step;
+    FAxis.FUnit = Unit;
     if (Step > 0 && High > Low) {
-        Axis->setRange(Low, High);
-        Axis->setStartValue(Low);
+        FAxis.FLow = Low;
+        FAxis.FHigh = High;
     }
-    LabelSteps(Axis);
+    LabelSteps();
+    update();
 }

@@ -6,19 +6,17 @@
 #include <QColor>
 #include <QList>
 #include <QStringList>
+#include <QWidget>
 
 #include <cstdint>
 
-class QBarCategoryAxis;
 class QChartView;
 class QFrame;
 class QScrollArea;
 class QToolButton;
 class QWidget;
-class QBarSet;
 class QCategoryAxis;
 class QChart;
-class QHorizontalBarSeries;
 class QLineSeries;
 class QValueAxis;
 
@@ -51,21 +49,91 @@ void FillDatedLines(const TDatedLines& Lines, const QStringList& Labels, const Q
 // The x of the point that the file lists at Index among Count points.
 inline qreal DatedX(int Count, int Index) { return qreal(Count - 1 - Index); }
 
-// The chart of the bars beside a table: no legend, no margins, a value axis at the bottom (labels
-// set with SetStepLabels) and a hidden category axis, one category per row.
-struct TRowBarChart {
-    QChartView* View = nullptr;
-    QCategoryAxis* ValueAxis = nullptr;
-    QBarCategoryAxis* CategoryAxis = nullptr;
+// The bars beside a table, painted from their values (no chart item per bar, so a year of days
+// draws as fast as a week): one horizontal bar per table row, centred on its row and half a row
+// high, red for values not below zero and green below it, with a black border; each bar's value
+// ("#0.####") beside its end, outside the bar, never over it; a value axis below the rows with
+// labels at fixed steps ("#,##0.####" and a unit). Several sets of bars may be kept (unit and
+// accumulated net values); one is shown at a time.
+class TRowBarSet {
+public:
+    TRowBarSet(const QString& Name, const QString& Caption) : FName(Name), FCaption(Caption) {}
+    QString objectName() const { return FName; }
+    QString name() const { return FCaption; }
+    int count() const { return int(FValues.size()); }
+    // The value of table row Index.
+    qreal at(int Index) const { return FValues.value(Index); }
+    // Negative bars are drawn in the selected colour, green.
+    bool isBarSelected(int Index) const { return at(Index) < 0; }
+    QColor color() const { return SeriesColor(SeriesColour::BarRed); }
+    QColor selectedColor() const { return SeriesColor(SeriesColour::BarGreen); }
+    bool isVisible() const { return FVisible; }
+
+private:
+    friend class TRowBarChart;
+    QString FName, FCaption;
+    QList<qreal> FValues;
+    bool FVisible = true;
 };
-TRowBarChart MakeRowBarChart(QWidget* Parent);
-// A horizontal bar series with one bar set, added to Bars and attached to its axes: half-width
-// bars with their values printed beside them, the set's selected colour green for the negative bars.
-QHorizontalBarSeries* AddRowBarSeries(const TRowBarChart& Bars, const char* Name, const QString& Caption, QBarSet*& Set);
-// Puts the bar chart beside the table's rows: Top is the top of the first row, RowsHeight the
-// rows' height; the value labels take the space below the rows, and the chart reaches
-// RowBarLabelTop above the first row for that row's bar label.
-void PlaceRowBarChart(const TRowBarChart& Bars, int Left, int Top, int Width, int RowsHeight);
+
+// The value axis below the bars: its range and the labels at its steps.
+class TRowBarAxis {
+public:
+    double min() const { return FLow; }
+    double max() const { return FHigh; }
+    QStringList categoriesLabels() const { return FLabels; }
+    QList<double> labelValues() const { return FValues; }
+
+private:
+    friend class TRowBarChart;
+    double FLow = 0, FHigh = 1, FStep = 0;
+    QString FUnit;
+    QStringList FLabels;
+    QList<double> FValues;
+};
+
+class TRowBarChart : public QWidget {
+public:
+    explicit TRowBarChart(QWidget* Parent);
+    ~TRowBarChart() override;
+    // A new set of bars (shown when it is the first).
+    TRowBarSet* AddSet(const char* Name, const QString& Caption);
+    // Replaces the bars of Set with Values, one per table row in row order.
+    void SetValues(TRowBarSet* Set, const QList<qreal>& Values);
+    // Shows Set and hides the others.
+    void ShowSet(TRowBarSet* Set);
+    TRowBarAxis* ValueAxis() { return &FAxis; }
+    // Axis labels every Step from Low up to High ("#,##0.####" followed by Unit); the axis range
+    // becomes Low..High. Where the labels would crowd the plot, they go every 2, 5, 10, ... steps,
+    // so each stays whole.
+    void SetStepLabels(double Low, double High, double Step, const QString& Unit);
+    // Puts the bars beside the table's rows: Top is the top of the first row, RowsHeight the
+    // rows' height; the axis labels take the space below the rows.
+    void Place(int Left, int Top, int Width, int RowsHeight);
+    // The widget itself takes the wheel: the owners filter its events as they would a view's.
+    QWidget* viewport() { return this; }
+
+    // Where the shown bar of a table row, and its value, are painted (widget coordinates).
+    QRectF BarRect(int Row) const;
+    QRectF LabelRect(int Row) const;
+    QString LabelText(int Row) const;
+    QRectF PlotRect() const;
+    // The shown set (nullptr with none).
+    const TRowBarSet* ShownSet() const;
+
+protected:
+    void paintEvent(QPaintEvent* Event) override;
+
+private:
+    void LabelSteps();
+    qreal XOf(double Value, const QRectF& Plot) const;
+    QFont MarkFont() const;
+    QFont AxisFont() const;
+    QList<TRowBarSet*> FSets;
+    TRowBarAxis FAxis;
+    int FRowsHeight = 0;
+};
+
 constexpr int RowBarLabelSpace = 22;
 constexpr int RowBarLabelTop = 6;
 
@@ -75,15 +143,8 @@ QScrollArea* MakeRowsScrollBox(QFrame* Panel);
 void ScrollOneLine(QScrollArea* Box, int WheelDelta);
 // A checkable tool button of a group (day, week, month; unit or accumulated values).
 QToolButton* MakeChoiceButton(QWidget* Parent, const char* Name, const QString& Caption);
-// Replaces the bars of Set with Values (one per table row, in row order) and Axis's categories.
-void FillRowBars(QBarSet* Set, QBarCategoryAxis* Axis, const QList<qreal>& Values);
-// The bar of table row Row among Rows bars: the bars are appended last row first, because Qt
-// lays out horizontal bar categories from the bottom and does not reverse a bar category axis.
-inline int RowBarIndex(int Rows, int Row) { return Rows - 1 - Row; }
 
-// Value-axis labels every Step from Low up to High, "#,##0.####" followed by Unit; the axis range
-// becomes Low..High. Where the labels would crowd the plot placed by PlaceRowBarChart, they go
-// every 2, 5, 10, ... steps instead, so each stays whole.
-void SetStepLabels(QCategoryAxis* Axis, double Low, double High, double Step, const QString& Unit);
 // "#,##0.####": thousands separators, at most four decimals, no trailing zeros.
 QString TrimmedNumber(double Value);
+// "#0.####": at most four decimals, no trailing zeros, no separators; never "-0".
+QString MarkNumber(double Value);

@@ -12,6 +12,7 @@
 
 #include "documents/uDocumentPanel.h"
 #include "kit/uF10Grid.h"
+#include "uColumnFit.h"
 #include "items/uFundNewsDataItems.h"
 #include "kit/uPageFormat.h"
 #include "window/uPageRegistry.h"
@@ -65,7 +66,8 @@ TFundJJKMFrame::TFundJJKMFrame(QWidget* Owner) : TChildBaseFrame(Owner) {
     TLDetail->SetBands({TBand{QStringLiteral("首次发行情况"), 0, 1}}, true);
     TLDetail->Rules.LabelColumns = {0};
     TLDetail->Rules.ValueAlign = Qt::AlignCenter;
-    TLDetail->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // One column per expansion: the table scrolls sideways to the later ones.
+    AllowHorizontalScroll(TLDetail);
     TLDetail->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     QList<QStringList> rows;
     for (const char* t : RowTitles) rows << QStringList{QString::fromUtf8(t)};

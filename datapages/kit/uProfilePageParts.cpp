@@ -1,46 +1,12 @@
 #include "kit/uProfilePageParts.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 
 #include "window/FrmChildBase.h"
 #include "kit/uF10Grid.h"
-
-namespace {
-
-// Watches a grid's viewport and spreads its width over the columns by their design widths.
-class TProportionalColumns : public QObject {
-public:
-    TProportionalColumns(TF10Grid* Grid, QList<int> Widths) : QObject(Grid), FGrid(Grid), FWidths(std::move(Widths)) {
-        FGrid->viewport()->installEventFilter(this);
-        FGrid->header()->setStretchLastSection(false);
-        Apply();
-    }
-    bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::Resize) Apply();
-        return false;
-    }
-
-private:
-    void Apply() {
-        int total = 0;
-        for (int w : FWidths) total += w;
-        const int avail = FGrid->viewport()->width();
-        if (total <= 0 || avail <= 0) return;
-        int used = 0;
-        for (int c = 0; c < FWidths.size(); ++c) {
-            const int w = c + 1 == FWidths.size() ? avail - used : FWidths[c] * avail / total;
-            FGrid->header()->resizeSection(c, std::max(1, w));
-            used += w;
-        }
-    }
-    TF10Grid* FGrid;
-    QList<int> FWidths;
-};
-
-}  // namespace
+#include "uColumnFit.h"
 
 namespace ProfileParts {
 
@@ -67,7 +33,11 @@ QFrame* Panel(QWidget* Parent, const char* Name, int Height) {
 }
 
 void FitColumnsProportionally(TF10Grid* Grid, const QList<int>& Widths) {
-    new TProportionalColumns(Grid, Widths);
+    // The design widths; the grid's column fit shares the table's width among them in proportion
+    // (and widens any that a figure needs).
+    Grid->header()->setStretchLastSection(false);
+    for (int c = 0; c < Widths.size(); ++c) Grid->header()->resizeSection(c, Widths[c]);
+    FitColumnsToFigures(Grid);
 }
 
 }  // namespace ProfileParts

@@ -16,7 +16,7 @@ QFrame* TitleStrip(QWidget* Parent, const char* Name, int Height, QLabel*& Label
                    const QString& Caption);
 // A plain panel of fixed height (Height 0: free).
 QFrame* Panel(QWidget* Parent, const char* Name, int Height);
-// Keeps the columns of Grid at Widths scaled to the grid's viewport width (the last column takes
-// the rounding rest), now and whenever the grid is resized.
+// Gives the columns of Grid their design Widths; the grid's column fit keeps them sharing its
+// width in proportion, now and whenever the grid is resized, never narrower than their figures.
 void FitColumnsProportionally(TF10Grid* Grid, const QList<int>& Widths);
 }

@@ -43,7 +43,7 @@ void TMarketCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
 }
 
 QSize TMarketCellDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
-    QSize s = QStyledItemDelegate::sizeHint(option, index);
-    s.setHeight(RowHeight);
-    return s;
+    // The text's whole-pixel width and the margins it is painted with.
+    const QString text = index.data(Qt::DisplayRole).toString();
+    return QSize(QFontMetrics(option.font).horizontalAdvance(text) + TextMargins(), RowHeight);
 }

@@ -144,12 +144,13 @@ void TMarketFrame::BuildForm() {
         edtSeek = new QLineEdit(pnlTitle);
         edtSeek->setObjectName(QStringLiteral("pnlRzCode"));
         edtSeek->setMaxLength(6);
-        edtSeek->setFixedWidth(110);
         QFont ef = edtSeek->font();
         ef.setPixelSize(15);
         edtSeek->setFont(ef);
-        // The hint may be longer than the six characters the field takes, so it is the placeholder.
+        // The hint may be longer than the six characters the field takes, so it is the placeholder;
+        // the field is as wide as the hint, with the edit's own margins and frame.
         edtSeek->setPlaceholderText(QStringLiteral("输入代码或拼音"));
+        edtSeek->setFixedWidth(std::max(110, QFontMetrics(ef).horizontalAdvance(edtSeek->placeholderText()) + 16));
         edtSeek->installEventFilter(this);
         th->addWidget(edtSeek);
         if (FDesign.AddButton) {

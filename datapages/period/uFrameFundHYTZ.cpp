@@ -11,6 +11,7 @@
 #include "kit/uF10Grid.h"
 #include "kit/uFloatPanel.h"
 #include "items/uFundHYTZDateItem.h"
+#include "base/uFormat.h"
 #include "kit/uPageFormat.h"
 #include "kit/uPagePictures.h"
 #include "window/uPageRegistry.h"
@@ -157,7 +158,7 @@ void TFundHYTZFrame::FillData() {
             total += d.Top10[i].Share;
             StockPie->Add(d.Top10[i].Share, PageText::Text(d.Top10[i].Name) + QStringLiteral("  "), PieColor(int(i)));
         }
-        if (total < 100) StockPie->Add(100 - total, QStringLiteral("其它  "), PieRestColor());
+        if (total < 100 && !RoundsToZero(100 - total, 2)) StockPie->Add(100 - total, QStringLiteral("其它  "), PieRestColor());
         TLIndustry->setUpdatesEnabled(false);
         for (const TFundHYTZ_ListRec& r : d.List)
             TLIndustry->AddRow({PageText::Text(r.Name), PageText::Percent(r.Share), PageText::N(r.MarketValue), PageText::Text(r.Change),

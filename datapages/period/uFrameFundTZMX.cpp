@@ -14,6 +14,7 @@
 #include "uColumnFit.h"
 #include "kit/uF10Grid.h"
 #include "items/uFundPeriodDataItems.h"
+#include "base/uFormat.h"
 #include "kit/uPageFormat.h"
 #include "window/uPageRegistry.h"
 #include "kit/uPeriodCharts.h"
@@ -203,7 +204,7 @@ void TFundTZMXFrame::FillData() {
             auto* node = new QTreeWidgetItem(StockTV, {name + QLatin1Char(' ') + PageText::Percent(share)});
             node->setIcon(0, Marker(PieColor(int(i))));
         }
-        if (total < 100 && !d.Top10.empty()) {
+        if (total < 100 && !RoundsToZero(100 - total, 2) && !d.Top10.empty()) {
             InvestPie->Add(100 - total, QStringLiteral("其它"), PieRestColor());
             auto* node = new QTreeWidgetItem(StockTV, {QStringLiteral("其它 ") + PageText::Percent(100 - total)});
             node->setIcon(0, Marker(PieRestColor()));

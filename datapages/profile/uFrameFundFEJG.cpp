@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "kit/uF10Grid.h"
+#include "uColumnFit.h"
 #include "items/uFundProfileDataItems.h"
 #include "kit/uPageFormat.h"
 #include "window/uPageRegistry.h"
@@ -39,7 +40,8 @@ TFundFEJGFrame::TFundFEJGFrame(QWidget* Owner) : TChildBaseFrame(Owner) {
     TLDetail->header()->setStretchLastSection(false);
     TLDetail->SetBands({TBand{QStringLiteral("项目序号"), 0, 1}}, false);
     TLDetail->Rules.LabelColumns = {0};
-    TLDetail->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // One column per change: the table scrolls sideways to the later ones.
+    AllowHorizontalScroll(TLDetail);
     TLDetail->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     TLDetail->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     TLDetail->SetFixedRows({{QStringLiteral("变动日期")},

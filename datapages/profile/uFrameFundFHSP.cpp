@@ -85,8 +85,11 @@ void TFundFHSPFrame::WMF10DateList() {
         for (const TFundFHSP& f : d.Dividends)
             TLInfo->AddRow({Text(f.Year), N(f.Announced), N(f.Payout), N(f.TotalPayout), SepDate(f.RecordDate),
                             SepDate(f.ExDate), SepDate(f.AnnounceDate)});
-        pnlInfo->setFixedHeight(d.Dividends.empty() ? EmptyInfoHeight
-                                                     : std::max(EmptyInfoHeight, ScrollBoxHeight() - pnlTop1->height()));
+        // With rows the table panel fills the visible page, its margins included, so the note
+        // below the table stays on the page (the window's scroll box has no vertical bar).
+        pnlInfo->setFixedHeight(d.Dividends.empty()
+                                    ? EmptyInfoHeight
+                                    : std::max(EmptyInfoHeight, ScrollBoxHeight() - pnlTop1->height() - 2 * Margin));
         hasData = !d.Dividends.empty() && d.Lead != 0;
     }
     TLInfo->setUpdatesEnabled(true);

@@ -27,6 +27,9 @@ namespace {
 
 constexpr int FrameWidth = 771;
 constexpr int EmptyListHeight = 36;
+
+// The height of a list without rows: 36 pixels, or its banded header whole where that is taller.
+int EmptyHeight(const TF10Grid* List) { return std::max(EmptyListHeight, List->RowsBottom() + List->frameWidth() + 3); }
 const QList<int> ListWidths{120, 80, 80, 115, 80, 80, 80};
 // Both totals rows use the closed-end layout, so that every total stands under its own column
 // of the list above (the open-end totals row of the form had its columns shifted by one).
@@ -102,7 +105,7 @@ TF10Grid* MakeList(QWidget* Parent, const char* Name, const QString& Band) {
     for (int c : {0, 1, 3}) g->SetColumnAlignment(c, Qt::AlignCenter);
     for (int c : {2, 4, 5, 6}) g->SetColumnAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
     ProfileParts::FitColumnsProportionally(g, ListWidths);
-    g->setFixedHeight(EmptyListHeight);
+    g->setFixedHeight(EmptyHeight(g));
     return g;
 }
 
@@ -174,6 +177,17 @@ TFundGSYJFrame::TFundGSYJFrame(QWidget* Owner) : TChildBaseFrame(Owner) {
     TLKFDetail = MakeList(pnlDetail, "TLKFDetail", QStringLiteral("开放式基金"));
     TLKFTotal = MakeTotal(pnlDetail, "TLKFTotal");
     pnlBottom = ProfileParts::Panel(pnlDetail, "pnlBottom", 0);
+    // The totals stand under the list's columns whatever widths the list's figures gave them:
+    // the first total under name and code, each further total under the list's next column.
+    const auto followList = [this] {
+        QHeaderView* list = TLFBDetail->header();
+        for (TF10Grid* total : {TLFBTotal, TLKFTotal}) {
+            total->header()->resizeSection(0, list->sectionSize(0) + list->sectionSize(1));
+            for (int c = 1; c < total->columnCount() && c + 1 < TLFBDetail->columnCount(); ++c)
+                total->header()->resizeSection(c, list->sectionSize(c + 1));
+        }
+    };
+    connect(TLFBDetail->header(), &QHeaderView::sectionResized, this, followList);
     for (QWidget* w : std::initializer_list<QWidget*>{pnlTop, TLFBDetail, TLFBTotal, pnlSep, TLKFDetail, TLKFTotal})
         dv->addWidget(w);
     dv->addWidget(pnlBottom, 1);
@@ -206,8 +220,8 @@ TFundGSYJFrame::TFundGSYJFrame(QWidget* Owner) : TChildBaseFrame(Owner) {
     AdoptDataItem(std::move(item));
 
     RzPanel2->setFixedHeight(240);
-    pnlDetail->setFixedHeight(pnlTop->height() + 2 * EmptyListHeight + pnlSep->height() + TLFBTotal->height() +
-                              TLKFTotal->height() + 5);
+    pnlDetail->setFixedHeight(pnlTop->height() + EmptyHeight(TLFBDetail) + EmptyHeight(TLKFDetail) + pnlSep->height() +
+                              TLFBTotal->height() + TLKFTotal->height() + 5);
     ChartFB->setFixedHeight((RzPanel2->height() - pnlLineTitle->height()) / 2);
     LayoutFrame();
 }
@@ -224,7 +238,7 @@ void TFundGSYJFrame::SetPanelHeights() {
     RzPanel2->setFixedHeight(std::max(120, Rounded((sbh - pnlTitle->height() - RzPanel4->height()) * 0.4)));
     const int fixedParts = pnlTop->height() + pnlSep->height() + TLFBTotal->height() + TLKFTotal->height();
     pnlDetail->setFixedHeight(
-        std::max(fixedParts + 2 * EmptyListHeight + 5, sbh - pnlTitle->height() - RzPanel4->height() - RzPanel2->height()));
+        std::max(fixedParts + EmptyHeight(TLFBDetail) + EmptyHeight(TLKFDetail) + 5, sbh - pnlTitle->height() - RzPanel4->height() - RzPanel2->height()));
 }
 
 void TFundGSYJFrame::WMF10DateList() {
@@ -301,13 +315,13 @@ void TFundGSYJFrame::WMF10DateList() {
     if (rows > 0) {
         TLFBDetail->FitHeightToRows(3);
         SetPanelHeights();
-        TLFBDetail->setFixedHeight(std::max(EmptyListHeight, Rounded((pnlDetail->height() - fixedParts) * 0.4)));
+        TLFBDetail->setFixedHeight(std::max(EmptyHeight(TLFBDetail), Rounded((pnlDetail->height() - fixedParts) * 0.4)));
         TLFBTotal->SetCell(0, 1, N(size));
         TLFBTotal->SetCell(0, 3, N(nav / rows));
         TLFBTotal->SetCell(0, 4, N(r3 / rows) + pct);
         TLFBTotal->SetCell(0, 5, N(r1 / rows) + pct);
     } else {
-        TLFBDetail->setFixedHeight(EmptyListHeight);
+        TLFBDetail->setFixedHeight(EmptyHeight(TLFBDetail));
     }
 
     // 9., 10. Open-end funds (their size is not shown) and their averages.
@@ -325,13 +339,13 @@ void TFundGSYJFrame::WMF10DateList() {
     if (rows > 0) {
         SetPanelHeights();
         TLKFDetail->setFixedHeight(
-            std::max(EmptyListHeight, pnlDetail->height() - TLFBDetail->height() - fixedParts - 5));
+            std::max(EmptyHeight(TLKFDetail), pnlDetail->height() - TLFBDetail->height() - fixedParts - 5));
         TLKFTotal->SetCell(0, 1, QStringLiteral("-"));
         TLKFTotal->SetCell(0, 3, N(nav / rows));
         TLKFTotal->SetCell(0, 4, N(r3 / rows) + pct);
         TLKFTotal->SetCell(0, 5, N(r1 / rows) + pct);
     } else {
-        TLKFDetail->setFixedHeight(EmptyListHeight);
+        TLKFDetail->setFixedHeight(EmptyHeight(TLKFDetail));
     }
     // The detail panel always holds its lists whole.
     pnlDetail->setFixedHeight(std::max(pnlDetail->height(), fixedParts + TLFBDetail->height() + TLKFDetail->height()));

@@ -104,11 +104,9 @@ TFundSTSLFrame::TFundSTSLFrame(QWidget* Owner) : TReportPeriodFrame(Owner) {
     TLNetValue->SetNoScrollBars();
     WatchTable(TLNetValue);
 
-    const TRowBarChart bars = MakeRowBarChart(pnlSize);
-    SeriesHistorySTS = AddRowBarSeries(bars, "SeriesHistorySTS", QStringLiteral("基金升贴水"), SetHistorySTS);
-    chrHistory = bars.View;
-    HistoryValueAxis = bars.ValueAxis;
-    HistoryCategoryAxis = bars.CategoryAxis;
+    chrHistory = new TRowBarChart(pnlSize);
+    SeriesHistorySTS = SetHistorySTS = chrHistory->AddSet("SeriesHistorySTS", QStringLiteral("基金升贴水"));
+    HistoryValueAxis = chrHistory->ValueAxis();
     sbSize->setWidget(pnlSize);
     for (QObject* o : {static_cast<QObject*>(sbSize->viewport()), static_cast<QObject*>(TLNetValue->viewport()),
                        static_cast<QObject*>(chrHistory->viewport())})
@@ -133,7 +131,7 @@ bool TFundSTSLFrame::eventFilter(QObject* Watched, QEvent* e) {
 
 void TFundSTSLFrame::FillDateList() {
     TLNetValue->clear();
-    FillRowBars(SetHistorySTS, HistoryCategoryAxis, {});
+    chrHistory->SetValues(SetHistorySTS, {});
     LayoutSizePanel();
     std::vector<uint32_t> years;
     {
@@ -165,7 +163,7 @@ void TFundSTSLFrame::FillData() {
         values.append(e.Premium);
     }
     TLNetValue->setUpdatesEnabled(true);
-    FillRowBars(SetHistorySTS, HistoryCategoryAxis, values);
+    chrHistory->SetValues(SetHistorySTS, values);
     // The value axis spans zero and every value, labelled every yuan; a year without values or
     // with only zeros keeps a unit span, so nothing is divided by a zero range.
     double low = 0, high = 0;
@@ -175,15 +173,14 @@ void TFundSTSLFrame::FillData() {
     }
     const double pad = (high - low) * 0.15;
     if (high - low < 1e-9) high = low + 1;
-    // Qt draws the value of a bar after its right edge, which for a bar left of zero is the zero
-    // line: a year of discounts only gets room right of zero for those values.
+    // The bars start at zero: a year of discounts only still shows the zero line at the right.
     if (high <= 0) high = (high - low) * 0.4;
-    SetStepLabels(HistoryValueAxis, low - (low < 0 ? pad : 0), high + (high > 0 ? pad : 0), 1, QStringLiteral("元"));
+    chrHistory->SetStepLabels(low - (low < 0 ? pad : 0), high + (high > 0 ? pad : 0), 1, QStringLiteral("元"));
     LayoutSizePanel();
     ApplyNoDataRule(!list.empty(), lead, pnlTL);
 }
 
-int TFundSTSLFrame::BarIndexOfRow(int Row) const { return RowBarIndex(TLNetValue->topLevelItemCount(), Row); }
+int TFundSTSLFrame::BarIndexOfRow(int Row) const { return Row; }
 
 void TFundSTSLFrame::LayoutSizePanel() {
     const int n = TLNetValue->topLevelItemCount();
@@ -199,7 +196,7 @@ void TFundSTSLFrame::LayoutSizePanel() {
     const int rowsTop = SpaceTop + TLNetValue->frameWidth() + header;
     const int rowsHeight = std::max(rowsBottom - header - TLNetValue->frameWidth(), 1);
     const int chartWidth = width - TableWidth;
-    PlaceRowBarChart({chrHistory, HistoryValueAxis, HistoryCategoryAxis}, TableWidth, rowsTop, chartWidth, rowsHeight);
+    chrHistory->Place(TableWidth, rowsTop, chartWidth, rowsHeight);
     chrHistory->setVisible(n > 0);
 }
 

@@ -6,16 +6,16 @@
 // discount).
 #include "kit/uReportPeriodFrame.h"
 
-class QBarCategoryAxis;
-class QBarSet;
 class QCategoryAxis;
 class QChartView;
-class QHorizontalBarSeries;
 class QLabel;
 class QLineSeries;
 class QScrollArea;
 class QToolButton;
 class QValueAxis;
+class TRowBarAxis;
+class TRowBarChart;
+class TRowBarSet;
 class TFundSTSLDataItem;
 
 class TFundSTSLFrame : public TReportPeriodFrame {
@@ -47,11 +47,10 @@ public:
     QScrollArea* sbSize;
     QWidget* pnlSize;
     TF10Grid* TLNetValue;
-    QChartView* chrHistory;
-    QHorizontalBarSeries* SeriesHistorySTS;
-    QBarSet* SetHistorySTS;
-    QCategoryAxis* HistoryValueAxis;
-    QBarCategoryAxis* HistoryCategoryAxis;
+    TRowBarChart* chrHistory;
+    TRowBarSet* SeriesHistorySTS;   // the one set of bars, under the form's two names
+    TRowBarSet* SetHistorySTS;
+    TRowBarAxis* HistoryValueAxis;
     QFrame* pnlFrameBottom;
 
 protected:

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
+#include <QScreen>
 #include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -245,14 +246,27 @@ void TF10Frm::PlaceFrame() {
     if (!Frame) return;
     const int vw = ScrollBox->viewport()->width();
     const int vh = ScrollBox->viewport()->height();
-    if (Frame->AlignClient) {
-        Frame->setGeometry(0, 0, vw, vh);
-        ScrollContents->resize(vw, vh);
-        return;
+    int left = 0, top = 0;
+    if (qobject_cast<TFundNavigateFrame*>(Frame)) {
+        left = vw >= Frame->width() ? (vw - Frame->width()) / 2 : 0;
+        top = vh >= Frame->height() ? (vh - Frame->height()) / 2 : 0;
+    } else {
+        // A page takes the width of the window, never less than its design width or the room
+        // its tables need to show every column whole (their minimum widths).
+        if (Frame->maximumWidth() < QWIDGETSIZE_MAX) Frame->setMaximumWidth(QWIDGETSIZE_MAX);
+        const int need = std::max(Frame->minimumWidth(), Frame->layout() ? Frame->layout()->minimumSize().width() : 0);
+        const int width = std::max(vw, need);
+        if (Frame->AlignClient) Frame->setGeometry(0, 0, width, vh);
+        else if (Frame->width() != width) Frame->resize(width, Frame->height());
+        // The figures win over the window's designed size: a window of its own widens to show
+        // the page whole, up to the width of its screen.
+        if (need > vw && isWindow()) {
+            int target = this->width() + need - vw;
+            if (const QScreen* s = screen(); s && s->availableGeometry().width() >= this->width())
+                target = std::min(target, s->availableGeometry().width());
+            if (target > this->width()) resize(target, height());
+        }
     }
-    const int left = vw >= Frame->width() ? (vw - Frame->width()) / 2 : 0;
-    int top = 0;
-    if (qobject_cast<TFundNavigateFrame*>(Frame)) top = vh >= Frame->height() ? (vh - Frame->height()) / 2 : 0;
     Frame->move(left, top);
     ScrollContents->resize(std::max(vw, left + Frame->width()), std::max(vh, top + Frame->height()));
 }
@@ -390,7 +404,8 @@ bool TF10Frm::eventFilter(QObject* Watched, QEvent* e) {
             setFocus(Qt::MouseFocusReason);
             ScrollBoxClick();
         }
-    } else if (Watched == Frame && e->type() == QEvent::Resize) {
+    } else if (Watched == Frame && (e->type() == QEvent::Resize || e->type() == QEvent::LayoutRequest)) {
+        // A new size of the page, or new room asked by its tables.
         PlaceFrame();
     }
     return QWidget::eventFilter(Watched, e);

@@ -20,7 +20,14 @@ std::string FormatF(double Value, int Decimals) {
     char buf[512];
     const auto r = std::to_chars(buf, buf + sizeof buf, Value, std::chars_format::fixed, Decimals);
     if (r.ec != std::errc()) return "0";
-    return std::string(buf, r.ptr);
+    std::string text(buf, r.ptr);
+    // A value that rounds to zero from below is zero: "0.00", never "-0.00".
+    if (text[0] == '-' && text.find_first_not_of("-0.") == std::string::npos) text.erase(0, 1);
+    return text;
+}
+
+bool RoundsToZero(double Value, int Decimals) {
+    return std::isfinite(Value) && FormatF(Value, Decimals).find_first_not_of("-0.") == std::string::npos;
 }
 
 std::string FormatN(double Value, int Decimals) {

@@ -5,12 +5,19 @@
 //     ExpectFiguresWhole(&window);          // inside a TEST, after the window is filled and shown
 //
 // walks every item view below the window (tree views, tree widgets, table views) and fails, naming
-// the view, column and text, where a header title or a cell's text is wider than its column at the
-// cell painter's font and margins, where a number was cut short with "…", or where the columns
-// pass the view's width with no horizontal scroll bar to reach them. Each cell is measured with
-// its own text and with the widest realistic figure of its kind (row 9999, -999.99%,
-// -99,999,999.99, five stars, a fund name of ten characters: WidestFigure in uColumnFit.h), so
-// ordinary sample data is enough. Plain text may wrap in a view that wraps words; figures never.
+// the view, column and text, where
+//   - a header title is wider than its column;
+//   - a cell, measured by the view's own painter, does not fit its column: the painter's size hint
+//     is wider than the column, or the text it paints (caught as it is drawn) runs past the cell,
+//     is cut with "…", or a figure is broken over two lines;
+//   - the widest realistic figure of a cell's kind (row 9999, -999.99%, -99,999,999.99, five stars,
+//     a fund name of ten characters: WidestFigure in uColumnFit.h) would not fit where the cell's
+//     text is painted, so ordinary sample data is enough;
+//   - a column lies past the view's viewport, or the view itself is cut by the window around it,
+//     unless the view (or a scroll area around it) allows a horizontal scroll bar
+//     (kHorizontalScrollAllowed in uColumnFit.h);
+//   - the last row of a table shown whole (no vertical scroll bar) lies outside its viewport.
+// Plain text may wrap in a view that wraps words; figures never.
 //
 // With TIRROWAN_WIDTHS_FILE set it also notes the set and shown width of every column (ColumnWidthLog.h).
 //
@@ -20,12 +27,19 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
+#include <QAbstractScrollArea>
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QIdentityProxyModel>
+#include <QPaintDevice>
+#include <QPaintEngine>
+#include <QPainter>
 #include <QScrollBar>
+#include <QSet>
 #include <QStringList>
 #include <QTableView>
+#include <QTextItem>
 #include <QTreeView>
 #include <QTreeWidget>
 
@@ -69,6 +83,95 @@ inline QList<QAbstractItemView*> ViewsOf(QWidget* Window) {
     return tables;
 }
 
+// True where the view, or a scroll area around it inside Window, may scroll sideways.
+inline bool ScrollsSideways(QAbstractItemView* View, QWidget* Window) {
+    for (QWidget* w = View; w; w = w->parentWidget()) {
+        if (w->property(kHorizontalScrollAllowed).toBool()) return true;
+        if (w == Window) break;
+    }
+    return false;
+}
+
+// The width of View that the widgets around it (up to its window) leave visible.
+inline int ShownWidth(QWidget* View) {
+    QRect r = View->rect();
+    QPoint offset(0, 0);
+    for (QWidget* w = View; w->parentWidget() && !w->isWindow(); w = w->parentWidget()) {
+        offset += w->pos();
+        r = r.intersected(w->parentWidget()->rect().translated(-offset));
+    }
+    return std::max(0, r.width());
+}
+
+// The view's item option, as the view itself prepares it for its painter.
+struct TViewAccess : QAbstractItemView {
+    using QAbstractItemView::initViewItemOption;
+};
+inline QStyleOptionViewItem ItemOption(const QAbstractItemView* View) {
+    QStyleOptionViewItem opt;
+    (View->*(&TViewAccess::initViewItemOption))(&opt);
+    return opt;
+}
+
+// A paint device that keeps the texts painted on it, where they were painted and at which width.
+class TTextCatcher : public QPaintDevice {
+public:
+    struct TText {
+        QString Text;
+        qreal Left = 0;
+        qreal Width = 0;
+        qreal Baseline = 0;
+        QFont Font;
+    };
+    TTextCatcher(int Width, int Height, int Dpi) : FEngine(this), FWidth(Width), FHeight(Height), FDpi(Dpi) {}
+    QPaintEngine* paintEngine() const override { return const_cast<TEngine*>(&FEngine); }
+    QList<TText> Texts;
+
+protected:
+    int metric(PaintDeviceMetric M) const override {
+        switch (M) {
+        case PdmWidth: return FWidth;
+        case PdmHeight: return FHeight;
+        case PdmWidthMM: return FWidth * 254 / (10 * FDpi);
+        case PdmHeightMM: return FHeight * 254 / (10 * FDpi);
+        case PdmNumColors: return 0x7fffffff;
+        case PdmDepth: return 32;
+        case PdmDpiX: case PdmDpiY: case PdmPhysicalDpiX: case PdmPhysicalDpiY: return FDpi;
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return int(devicePixelRatioFScale());
+        default: return 0;
+        }
+    }
+
+private:
+    class TEngine : public QPaintEngine {
+    public:
+        explicit TEngine(TTextCatcher* Owner) : QPaintEngine(QPaintEngine::AllFeatures), FOwner(Owner) {}
+        bool begin(QPaintDevice*) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState&) override {}
+        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+        void drawImage(const QRectF&, const QImage&, const QRectF&, Qt::ImageConversionFlags) override {}
+        void drawTiledPixmap(const QRectF&, const QPixmap&, const QPointF&) override {}
+        void drawPath(const QPainterPath&) override {}
+        void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+        void drawRects(const QRectF*, int) override {}
+        void drawLines(const QLineF*, int) override {}
+        void drawEllipse(const QRectF&) override {}
+        void drawPoints(const QPointF*, int) override {}
+        void drawTextItem(const QPointF& At, const QTextItem& Item) override {
+            const QPointF p = painter() ? painter()->combinedTransform().map(At) : At;
+            FOwner->Texts.append(TText{Item.text(), p.x(), Item.width(), p.y(), Item.font()});
+        }
+        Type type() const override { return QPaintEngine::User; }
+
+    private:
+        TTextCatcher* FOwner;
+    };
+    TEngine FEngine;
+    int FWidth, FHeight, FDpi;
+};
+
 // Shows the widest figure of each cell's kind in place of the cell's text.
 class TExtremeProxy : public QIdentityProxyModel {
 public:
@@ -82,51 +185,131 @@ public:
     }
 };
 
+// The faults of one cell: measured by the view's painter, and with the widest figure of its kind.
+inline void CellFaults(QAbstractItemView* View, const QString& Name, const QModelIndex& Index, int Width, int Height,
+                       const QString& Title, QSet<QString>& WidestSeen, QStringList& Faults) {
+    const int r = Index.row(), c = Index.column();
+    const QString text = Index.data(Qt::DisplayRole).toString();
+    const TFigureKind kind = FigureKind(text, c, Title);
+    const bool mayWrap = kind == TFigureKind::Text && WrapsWords(View);
+    if (kind == TFigureKind::Text && text.contains(QChar(0x2026))) {
+        const QString rest = QString(text).remove(QChar(0x2026));
+        if (FigureKind(rest, c, Title) != TFigureKind::Text || (!rest.isEmpty() && rest.at(0).isDigit()))
+            Faults << QStringLiteral("%1: number \"%2\" elided in row %3 column %4").arg(Name, text).arg(r).arg(c);
+    }
+    QAbstractItemDelegate* painter = View->itemDelegateForIndex(Index);
+    if (!painter) return;
+    QStyleOptionViewItem opt = ItemOption(View);
+    if (!mayWrap) {
+        const int hint = painter->sizeHint(opt, Index).width();
+        if (hint > Width)
+            Faults << QStringLiteral("%1: \"%2\" needs %3 px by its painter's size, column %4 (\"%5\") has %6 (row %7)")
+                          .arg(Name, text).arg(hint).arg(c).arg(Title).arg(Width).arg(r);
+    }
+    // Paint the cell where the view would and catch the texts it draws.
+    opt.rect = QRect(0, 0, Width, std::max(Height, 1));
+    opt.index = Index;
+    if (auto* tree = qobject_cast<QTreeView*>(View); tree && c == 0 && tree->rootIsDecorated())
+        opt.rect.setLeft(tree->indentation());
+    TTextCatcher catcher(opt.rect.right() + 1, opt.rect.height(), View->logicalDpiX());
+    {
+        QPainter p(&catcher);
+        p.setFont(opt.font);
+        painter->paint(&p, opt, Index);
+    }
+    if (catcher.Texts.isEmpty()) return;
+    // A line may be drawn in several runs (Chinese and digits in their own fonts): the runs of
+    // one baseline make one line.
+    qreal left = 1e9, right = -1e9;
+    QString painted;
+    QSet<int> baselines;
+    for (const TTextCatcher::TText& t : catcher.Texts) {
+        left = std::min(left, t.Left);
+        right = std::max(right, t.Left + t.Width);
+        painted += t.Text;
+        baselines.insert(qRound(t.Baseline));
+    }
+    const int lines = int(baselines.size());
+    if (painted.contains(QChar(0x2026)) && !text.contains(QChar(0x2026)))
+        Faults << QStringLiteral("%1: \"%2\" painted cut as \"%3\", column %4 (\"%5\") has %6 px (row %7)")
+                      .arg(Name, text, painted).arg(c).arg(Title).arg(Width).arg(r);
+    if (!mayWrap && lines > 1 && kind != TFigureKind::Text)
+        Faults << QStringLiteral("%1: figure \"%2\" painted on %3 lines, column %4 (\"%5\") has %6 px (row %7)")
+                      .arg(Name, text).arg(lines).arg(c).arg(Title).arg(Width).arg(r);
+    if (left < opt.rect.left() - 0.5 || right > opt.rect.right() + 1.5)
+        Faults << QStringLiteral("%1: \"%2\" painted from %3 to %4 px, past its cell (column %5 \"%6\", %7 px, row %8)")
+                      .arg(Name, painted).arg(left, 0, 'f', 1).arg(right, 0, 'f', 1).arg(c).arg(Title).arg(Width).arg(r);
+    // The widest figure of the kind, painted the same way: the painted text's width, the widest
+    // figure's extra width at the painted font, and the painter's margins.
+    if (kind == TFigureKind::Text || lines != 1) return;
+    const QString widest = WidestFigure(kind, text);
+    if (WidestSeen.contains(widest)) return;
+    const QFontMetricsF fm(catcher.Texts.front().Font, &catcher);
+    const qreal extra = fm.horizontalAdvance(widest) - fm.horizontalAdvance(painted);
+    const auto* space = dynamic_cast<const ICellTextSpace*>(painter);
+    const int margins = space ? space->TextMargins()
+                              : 2 * (View->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, View) + 1);
+    const qreal need = (right - left) + extra + margins;
+    if (need > opt.rect.width() + 0.5)
+        Faults << QStringLiteral("%1: \"%2\" needs %3 px as its painter draws it, column %4 (\"%5\") has %6 (row %7)")
+                      .arg(Name, widest).arg(std::ceil(need)).arg(c).arg(Title).arg(opt.rect.width()).arg(r);
+    else
+        WidestSeen.insert(widest);
+}
+
 }  // namespace itemviewfit
 
 // The faults of every view of Window (empty: every figure whole). MaxRows rows of each view.
 inline QStringList FigureFaults(QWidget* Window, int MaxRows = 500) {
     using namespace itemviewfit;
-    QApplication::processEvents();   // pending refits and layouts
+    // Pending refits, the layouts they ask for and the windows that grow with them.
+    for (int i = 0; i < 4; ++i) {
+        QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    }
     QStringList faults;
     for (QAbstractItemView* view : ViewsOf(Window)) {
         QHeaderView* header = HeaderOf(view);
         QAbstractItemModel* m = view->model();
         const QModelIndex root = view->rootIndex();
         const int columns = m->columnCount(root);
-        const int rows = std::min(m->rowCount(root), MaxRows);
+        const int allRows = m->rowCount(root);
+        const int rows = std::min(allRows, MaxRows);
         const QString name = Describe(view);
         int total = 0;
+        int firstShown = -1;
         for (int c = 0; c < columns; ++c) {
             if (ColumnHidden(view, c) || header->isSectionHidden(c)) continue;
+            if (firstShown < 0) firstShown = c;
             const int width = header->sectionSize(c);
             total += width;
             const QString title = m->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
             if (!header->isHidden() && HeaderTitleWidth(header, c) > width)
                 faults << QStringLiteral("%1: title \"%2\" of column %3 wider than %4 px").arg(name, title).arg(c).arg(width);
+            QSet<QString> widestSeen;
             for (int r = 0; r < rows; ++r) {
                 const QModelIndex idx = m->index(r, c, root);
-                const QString text = idx.data(Qt::DisplayRole).toString();
-                const TFigureKind kind = FigureKind(text, c, title);
-                if (kind == TFigureKind::Text && text.contains(QChar(0x2026))) {
-                    const QString rest = QString(text).remove(QChar(0x2026));
-                    if (FigureKind(rest, c, title) != TFigureKind::Text || (!rest.isEmpty() && rest.at(0).isDigit()))
-                        faults << QStringLiteral("%1: number \"%2\" elided in row %3 column %4").arg(name, text).arg(r).arg(c);
-                }
-                if (kind == TFigureKind::Text && WrapsWords(view)) continue;
-                for (const QString& t : {text, WidestFigure(kind, text)}) {
-                    const int need = CellTextWidth(view, idx, t);
-                    if (need > width) {
-                        faults << QStringLiteral("%1: \"%2\" needs %3 px, column %4 (\"%5\") has %6 (row %7)")
-                                      .arg(name, t).arg(need).arg(c).arg(title).arg(width).arg(r);
-                        break;
-                    }
-                }
+                int height = view->visualRect(idx).height();
+                if (height <= 0) height = view->sizeHintForRow(r);
+                CellFaults(view, name, idx, width, height, title, widestSeen, faults);
             }
         }
-        if (view->isVisible() && total > view->viewport()->width() && view->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff)
-            faults << QStringLiteral("%1: columns %2 px wide in %3 px without a horizontal scroll bar")
-                          .arg(name).arg(total).arg(view->viewport()->width());
+        if (!view->isVisible()) continue;
+        const bool sideways = ScrollsSideways(view, Window);
+        const int viewport = view->viewport()->width();
+        if (total > viewport && !sideways)
+            faults << QStringLiteral("%1: columns %2 px wide in a viewport of %3 px, past it without a horizontal scroll bar in the window's design")
+                          .arg(name).arg(total).arg(viewport);
+        const int shown = ShownWidth(view);
+        if (shown < view->width() && !sideways)
+            faults << QStringLiteral("%1: %2 of its %3 px shown in its window").arg(name).arg(shown).arg(view->width());
+        // A table shown whole (no vertical scroll bar): its last row inside the viewport.
+        if (view->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff && allRows > 0 && firstShown >= 0) {
+            const QRect last = view->visualRect(m->index(allRows - 1, firstShown, root));
+            if (last.isValid() && last.bottom() >= view->viewport()->height())
+                faults << QStringLiteral("%1: last row (%2) ends at %3 px, below its viewport of %4 px")
+                              .arg(name).arg(allRows - 1).arg(last.bottom() + 1).arg(view->viewport()->height());
+        }
     }
     faults.removeDuplicates();
     return faults;

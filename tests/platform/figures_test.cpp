@@ -11,6 +11,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTreeView>
+#include <QVBoxLayout>
 
 #include "CommaLocale.h"
 #include "ExcelExport.h"
@@ -75,19 +76,90 @@ TEST(ColumnFit, HelperFindsCutFiguresAndTheFitMendsThem) {
     const QStringList faults = FigureFaults(&t.view);
     // Every column and its title is too narrow, and the columns cannot be reached.
     EXPECT_GE(faults.size(), 8) << faults.join('\n').toStdString();
-    EXPECT_TRUE(faults.join('\n').contains("\"15.04%\" needs"));
-    EXPECT_TRUE(faults.join('\n').contains("without a horizontal scroll bar"));
+    EXPECT_TRUE(faults.join('\n').contains("\"15.04%\" painted cut")) << faults.join('\n').toStdString();
+    EXPECT_TRUE(faults.join('\n').contains("past it without a horizontal scroll bar"));
 
+    // The fit widens the columns and the view with them: every column inside, no scroll bar.
     KeepColumnsFitted(&t.view);
     EXPECT_TRUE(FigureFaults(&t.view).isEmpty()) << FigureFaults(&t.view).join('\n').toStdString();
-    EXPECT_NE(t.view.horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    EXPECT_EQ(t.view.horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    EXPECT_GE(t.view.viewport()->width(), t.view.header()->length());
     // Wider columns keep their width.
     t.view.setColumnWidth(1, 400);
     KeepColumnsFitted(&t.view);
-    EXPECT_EQ(t.view.columnWidth(1), 400);
+    EXPECT_GE(t.view.columnWidth(1), 400);
+    EXPECT_TRUE(FigureFaults(&t.view).isEmpty()) << FigureFaults(&t.view).join('\n').toStdString();
     // A new, longer row widens its column after the change.
     t.model.appendRow({new QStandardItem("3"), new QStandardItem("x"), new QStandardItem("-12,345.67%"), new QStandardItem("")});
     EXPECT_TRUE(FigureFaults(&t.view).isEmpty()) << FigureFaults(&t.view).join('\n').toStdString();
+}
+
+// What the helper measures: the columns against the view's width, the texts as the view's own
+// painter draws them (cut with "…" by Qt's item painter), and the rows of a table shown whole.
+TEST(ColumnFit, HelperMeasuresAsTheViewPaints) {
+    QStandardItemModel model(0, 3);
+    model.setHorizontalHeaderLabels({"代码", "市值", "比例"});
+    for (int r = 0; r < 12; ++r)
+        model.appendRow({new QStandardItem("500001"), new QStandardItem("1,000,100,509.00"), new QStandardItem("1.25%")});
+    QWidget window;
+    window.resize(300, 200);
+    QTreeView view(&window);
+    view.setModel(&model);
+    view.header()->setStretchLastSection(false);
+    view.setColumnWidth(0, 80);
+    view.setColumnWidth(1, 60);    // the painter cuts the amount with "…"
+    view.setColumnWidth(2, 200);   // past the view: reached only by a scroll bar
+    view.setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);   // shown whole: 12 rows in 200 px do not fit
+    view.setGeometry(0, 0, 300, 200);
+    window.show();
+    const QString faults = FigureFaults(&window).join('\n');
+    EXPECT_TRUE(faults.contains("\"1,000,100,509.00\" painted cut as")) << faults.toStdString();
+    EXPECT_TRUE(faults.contains("by its painter's size")) << faults.toStdString();
+    EXPECT_TRUE(faults.contains("columns 340 px wide")) << faults.toStdString();
+    EXPECT_TRUE(faults.contains("last row (11)")) << faults.toStdString();
+    // A view whose design scrolls sideways may pass its width; one cut by its window may not.
+    AllowHorizontalScroll(&view);
+    view.setGeometry(150, 0, 300, 200);
+    const QString allowed = FigureFaults(&window).join('\n');
+    EXPECT_FALSE(allowed.contains("columns 340 px wide")) << allowed.toStdString();
+    view.setProperty(kHorizontalScrollAllowed, false);
+    EXPECT_TRUE(FigureFaults(&window).join('\n').contains("150 of its 300 px shown")) << FigureFaults(&window).join('\n').toStdString();
+}
+
+// The fit: columns share the view's width in proportion, none below its figures or its design
+// width, and a view whose columns need more than its window gives asks for the room.
+TEST(ColumnFit, ColumnsShareTheWidthAndTheWindowMakesRoom) {
+    QStandardItemModel model(0, 3);
+    model.setHorizontalHeaderLabels({"序号", "基金名称", "增长率"});
+    model.appendRow({new QStandardItem("1"), new QStandardItem("示例成长"), new QStandardItem("1.25%")});
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* view = new QTreeView(&window);
+    layout->addWidget(view);
+    view->setModel(&model);
+    view->header()->setStretchLastSection(false);
+    for (int c = 0; c < 3; ++c) view->setColumnWidth(c, 100);
+    window.resize(700, 300);
+    window.show();
+    KeepColumnsFitted(view);
+    QApplication::processEvents();
+    const int room = view->viewport()->width();
+    EXPECT_EQ(view->header()->length(), room);
+    EXPECT_LE(std::abs(view->columnWidth(0) - view->columnWidth(2)), 1);
+    EXPECT_EQ(view->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    // A narrower window: back to the design widths, never below.
+    window.resize(400, 300);
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_EQ(view->header()->length(), view->viewport()->width());
+    EXPECT_GE(view->columnWidth(0), 100);
+    // A figure wider than the window gives: the window widens to show it whole.
+    model.appendRow({new QStandardItem("2"), new QStandardItem(QString(30, QChar(0x57FA))), new QStandardItem("-12.5%")});
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_GT(window.width(), 400);
+    EXPECT_TRUE(FigureFaults(&window).isEmpty()) << FigureFaults(&window).join('\n').toStdString();
 }
 
 TEST(ColumnFit, ExtremeFiguresShowAndFit) {
@@ -155,16 +227,33 @@ TEST(ColumnFit, LongTableFitsExactlyAsMeasuringEveryCell) {
             view.setItemDelegate(delegate);
         }
         view.header()->setStretchLastSection(false);
+        // Narrow and without a vertical bar: the view takes exactly the room its columns ask for,
+        // with nothing left over to share.
+        view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        view.setRootIsDecorated(false);
+        view.resize(50, 400);
         for (int c = 0; c < 4; ++c) view.setColumnWidth(c, 5);
         FitColumnsToFigures(&view);
         for (int c = 0; c < 4; ++c) {
             const QString title = model.headerData(c, Qt::Horizontal).toString();
             int need = HeaderTitleWidth(view.header(), c);
+            int widest = 0, widestRow = -1;
             for (int r = 0; r < 1000; ++r) {
                 const QModelIndex idx = model.index(r, c);
                 const QString text = idx.data().toString();
-                need = std::max({need, CellTextWidth(&view, idx, text),
-                                 CellTextWidth(&view, idx, WidestFigure(FigureKind(text, c, title), text))});
+                const int own = CellTextWidth(&view, idx, text);
+                if (own > widest) { widest = own; widestRow = r; }
+                need = std::max({need, own, CellTextWidth(&view, idx, WidestFigure(FigureKind(text, c, title), text))});
+            }
+            // Qt's own painter may ask for more room around a text than the style's margins: its
+            // size hint of the widest row decides.
+            if (pass == 0 && widestRow >= 0) {
+                QStyleOptionViewItem opt;
+                opt.initFrom(&view);
+                opt.font = view.font();
+                opt.features |= QStyleOptionViewItem::HasDisplay;
+                const int hint = view.itemDelegate()->sizeHint(opt, model.index(widestRow, c)).width();
+                if (hint > widest) need += hint - widest;
             }
             EXPECT_EQ(view.columnWidth(c), need) << "pass " << pass << " column " << c;
         }
@@ -180,6 +269,7 @@ TEST(ExcelWorkbook, NumbersAsNumbersInTheirFormatTextsAsText) {
     } cases[] = {
         {"3.1248", true, 3.1248, "0.0000"}, {"4.00%", true, 0.04, "0.00%"}, {"-12.5%", true, -0.125, "0.0%"},
         {"1,234,567.89", true, 1234567.89, "#,##0.00"}, {"12", true, 12, "0"}, {"000001", false, 0, ""},
+        {"500001", false, 0, ""}, {"5000010", true, 5000010, "0"},
         {"示例基金", false, 0, ""}, {"-", false, 0, ""}, {"2007-3-1", false, 0, ""}, {"1,2", false, 0, ""},
     };
     for (const Case& c : cases) {
@@ -192,7 +282,7 @@ TEST(ExcelWorkbook, NumbersAsNumbersInTheirFormatTextsAsText) {
 
     QTemporaryDir dir;
     TExcelSheet sheet;
-    sheet.Lines = {"代码\t名称\t净值\t增长率\t", "000001\t示例基金\t3.1248\t4.00%\t"};
+    sheet.Lines = {"代码\t名称\t净值\t增长率\t", "000001\t示例基金\t3.1248\t4.00%\t", "16001\t示例基金\t3.1248\t4.00%\t"};
     sheet.CentreFirstRow = 1;
     sheet.CentreLastRow = 2;
     const std::string name = (dir.path() + "/out.xlsx").toStdString();
@@ -200,6 +290,7 @@ TEST(ExcelWorkbook, NumbersAsNumbersInTheirFormatTextsAsText) {
     const auto cells = XlsxCells(ReadXlsxPart(name, "xl/worksheets/sheet1.xml"));
     ASSERT_EQ(cells.count("C2"), 1u);
     EXPECT_EQ(cells.at("A2").Type, "s");   // the code stays text
+    EXPECT_EQ(cells.at("A3").Type, "s");   // in a column titled as codes, every cell does
     EXPECT_EQ(cells.at("B2").Type, "s");
     EXPECT_EQ(cells.at("C2").Type, "n");
     EXPECT_DOUBLE_EQ(std::stod(cells.at("C2").Value), 3.1248);
@@ -228,10 +319,15 @@ TEST(ExcelWorkbook, SavedWhereChosenAndNamedWhenNothingOpensIt) {
     EXPECT_FALSE(offered.startsWith(QDir::tempPath() + "/"));
     ASSERT_EQ(messages.entries.size(), 1);
     EXPECT_TRUE(messages.entries[0].text.contains(chosen)) << messages.entries[0].text.toStdString();
+    // Opened by a program: the message still says where the sheet is.
+    xlsx.Open = [](const QString&) { return true; };
+    EXPECT_TRUE(xlsx.exportSheet(sheet));
+    ASSERT_EQ(messages.entries.size(), 2);
+    EXPECT_TRUE(messages.entries[1].text.contains(chosen)) << messages.entries[1].text.toStdString();
     // The user declines to save: nothing written, nothing reported.
     xlsx.ChooseFile = [](const QString&) { return QString(); };
     EXPECT_TRUE(xlsx.exportSheet(sheet));
-    EXPECT_EQ(messages.entries.size(), 1);
+    EXPECT_EQ(messages.entries.size(), 2);
 }
 
 TEST(QtChinese, StandardButtonsReadChinese) {

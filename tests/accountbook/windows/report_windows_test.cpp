@@ -313,21 +313,24 @@ TEST(Allocation, TenSlicesAndTheRest) {
         }
         EXPECT_NEAR(sum, 100, 1e-9);
         const auto slices = TZCPZ::Slices(h);
-        // The floating-point shares of ten funds may still add up to a hair under 100.
+        // The floating-point shares of ten funds may add up to a hair under 100: that rest is no
+        // slice (it would read "其它 0.00%").
+        ASSERT_EQ(slices.size(), c.slices);
         if (c.other) {
-            ASSERT_EQ(slices.size(), c.slices);
             EXPECT_EQ(slices.back().Label, "其它  ");
             EXPECT_NEAR(slices.back().Percent, h[10].AccNav + h[11].AccNav, 1e-9);
             EXPECT_EQ(slices.back().Colour, QColor(221, 221, 221));
-        } else {
-            ASSERT_GE(slices.size(), c.slices);
-            if (slices.size() > c.slices) {
-                EXPECT_LT(slices.back().Percent, 1e-9);
-            }
         }
         EXPECT_EQ(slices.front().Label, QString::fromStdString(h[0].Name) + "  ");
         EXPECT_EQ(slices.front().Colour, QColor(244, 164, 96));
     }
+    // Shares that add up to 100 but for rounding: no rest slice; a rest of 0.01% is one.
+    TArrCCMXRecord thirds = Holdings(2);
+    thirds[0].AccNav = 200.0 / 3;
+    thirds[1].AccNav = 100.0 / 3 - 1e-9;
+    EXPECT_EQ(TZCPZ::Slices(thirds).size(), 2u);
+    thirds[1].AccNav -= 0.01;
+    EXPECT_EQ(TZCPZ::Slices(thirds).size(), 3u);
     // By shares the smallest code holds most; by value the order follows value.
     TArrCCMXRecord h = Holdings(3);
     ASSERT_TRUE(TZCPZ::Allocate(h, true));

@@ -47,7 +47,7 @@ protected:
         Server = std::make_unique<LoopbackServer>(ServerRoot.Path());
         Config = new FakeConfigCenter(Server->BaseUrl() + "/F10DATA/XFile/", true);
         Table = new FakeCodeTable({{1, "示例成长混合"}, {500001, "示例封闭基金"}, {3003, "示例货币A"}});
-        Host.resize(1040, 760);
+        Host.resize(1280, 800);   // a window filling a 1280 x 800 screen
         Host.show();
         F10Initialization(&Host, &Host, Table, Config);
     }

@@ -141,7 +141,11 @@ TEST_F(ProfilePageTest, CompanyResultsWithAZeroBaseStopsBeforeTheLists) {
     EXPECT_EQ(page->TLFBDetail->topLevelItemCount(), 0);
     EXPECT_EQ(page->TLKFDetail->topLevelItemCount(), 0);
     EXPECT_EQ(page->pnlTop->text(), "");
-    EXPECT_EQ(page->TLFBDetail->height(), 36);
+    // An empty list is 36 high, or as high as its banded header where that is taller: the
+    // titles stay whole.
+    EXPECT_GE(page->TLFBDetail->height(), 36);
+    EXPECT_GE(page->TLFBDetail->height(), page->TLFBDetail->RowsBottom() + page->TLFBDetail->frameWidth());
+    EXPECT_GE(page->TLKFDetail->height(), page->TLKFDetail->RowsBottom() + page->TLKFDetail->frameWidth());
     EXPECT_TRUE(page->pnlNoData->isHidden());   // the panel keeps its state
 }
 
@@ -214,20 +218,19 @@ TEST_F(ProfilePageTest, FundManagersWithTheirResume) {
 }
 
 TEST_F(ProfilePageTest, UnitStructureColumnsPerChange) {
-    struct Case {
-        int Changes;
-        int Width;
-    };
-    // (618 - 201) div 3 - 1 with three or more changes; (618 - 201) div n - 2 below.
-    for (const Case& c : {Case{5, 138}, Case{2, 206}, Case{1, 415}}) {
+    // (table width - 201) div 3 - 1 with three or more changes, div n - 2 below: in a table
+    // 618 wide 138, 206 and 415. The page takes the window's width, so the table is at least that.
+    for (int n : {5, 2, 1}) {
         std::vector<UnitChange> changes;
-        for (int k = 0; k < c.Changes; ++k)
+        for (int k = 0; k < n; ++k)
             changes.push_back({20050101 + k, {10000.5, 8000, 1000, 7000, 0, 2000.25, 2000.25}, G("扩募")});
         SavePacked(Folder.Root, Fund("FEJG", "_Struct.F10"), FEJGFile(1, changes));
         auto* page = Show<TFundFEJGFrame>(500001);
-        ASSERT_EQ(page->TLDetail->width(), 618);
-        ASSERT_EQ(page->TLDetail->columnCount(), 1 + c.Changes) << c.Changes;
-        for (int k = 1; k <= c.Changes; ++k) EXPECT_EQ(page->TLDetail->columnWidth(k), c.Width) << c.Changes;
+        const int width = page->TLDetail->width();
+        ASSERT_GE(width, 618);
+        const int expected = n >= 3 ? (width - 201) / 3 - 1 : (width - 201) / n - 2;
+        ASSERT_EQ(page->TLDetail->columnCount(), 1 + n) << n;
+        for (int k = 1; k <= n; ++k) EXPECT_EQ(page->TLDetail->columnWidth(k), expected) << n;
         EXPECT_EQ(page->TLDetail->Bands()->Bands().size(), 2);
         EXPECT_EQ(page->TLDetail->CellText(0, 1), "2005年01月01日");
         EXPECT_EQ(page->TLDetail->CellText(1, 1), "扩募");
@@ -253,8 +256,11 @@ TEST_F(ProfilePageTest, DividendsWithSeparatedDates) {
     ASSERT_EQ(page->TLInfo->topLevelItemCount(), 2);
     EXPECT_EQ(Row(page->TLInfo, 0), (QStringList{"2005年度", "0.50", "0.45", "1.25", "2005-06-15", "2005-06-16", "-"}));
     EXPECT_EQ(page->TLInfo->ShownText(1, 1), "-");
-    EXPECT_EQ(page->pnlInfo->height(), Window.ScrollBoxHeight() - page->pnlTop1->height());
+    // The table panel and its 12-pixel margins fill the visible page: the note below the table
+    // is on the page.
+    EXPECT_EQ(page->pnlInfo->height(), Window.ScrollBoxHeight() - page->pnlTop1->height() - 2 * 12);
     EXPECT_EQ(page->pnlBottom->text(), "*数量为每10基金单位派送单位数量");
+    EXPECT_LE(page->pnlBottom->mapTo(page, QPoint(0, page->pnlBottom->height())).y(), Window.ScrollBoxHeight());
     EXPECT_TRUE(page->pnlNoData->isHidden());
 }
 

@@ -11,6 +11,7 @@
 #include <QTreeWidget>
 
 #include "ChartProbe.h"
+#include "RowBarsProbe.h"
 #include "CommaLocale.h"
 #include "ItemViewFit.h"
 #include "SeriesFiles.h"
@@ -78,7 +79,7 @@ TEST_F(SeriesFigures, NetValuePage) {
     Open(Window, f, [&] { return f->View->TLNetValue->topLevelItemCount() == 3 && f->View->SeriesLJJZ->count() == 2; });
     EXPECT_EQ(f->ShownText(0, 3), "-123.45%");
     // The bars' value labels: every 0.5 yuan would crowd the axis up to 14.8 yuan; each stays whole.
-    EXPECT_CHART_READS_RIGHT(f->View->chrHistory, TChartExpect{.TimeAxis = false});
+    EXPECT_BARS_READ_RIGHT(f->View->chrHistory, f->View->TLNetValue);
     ExpectWhole(f, "series_edge_netvalue");
 }
 
@@ -89,7 +90,7 @@ TEST_F(SeriesFigures, PremiumPage) {
     emit f->ComboDateList->activated(1);
     ASSERT_TRUE(QTest::qWaitFor([&] { return f->TLNetValue->topLevelItemCount() == 2; }, 20000));
     EXPECT_EQ(f->TLNetValue->ShownText(0, 3), "-123.45%");
-    EXPECT_CHART_READS_RIGHT(f->chrHistory, TChartExpect{.TimeAxis = false});
+    EXPECT_BARS_READ_RIGHT(f->chrHistory, f->TLNetValue);
     ExpectWhole(f, "series_edge_premium");
 }
 

@@ -21,6 +21,7 @@
 
 #include <cmath>
 
+#include "RowBarsProbe.h"
 #include "window/KeyWizard.h"
 #include "SeriesFiles.h"
 #include "window/uControlCenter.h"
@@ -56,6 +57,13 @@ void SaveNetValueFiles(const std::string& Root) {
                  NetValueTrendFile(0, {{}, {{20071231, 3.0f, 6000.0}, {20071221, 2.4f, 4000.0}, {20071214, 2.0f, 5000.0}}, {}}));
 }
 
+// Value marks of the bars: "#0.####", four decimals at most, never "-0".
+TEST(RowBars, ValueMarks) {
+    const std::pair<double, const char*> cases[] = {{12.3456, "12.3456"}, {-87.65432, "-87.6543"}, {1.5, "1.5"},
+                                                    {2.0, "2"}, {-0.00001, "0"}, {1234.5, "1234.5"}};
+    for (const auto& [value, text] : cases) EXPECT_EQ(MarkNumber(value), QString::fromUtf8(text)) << value;
+}
+
 TEST_F(PeriodPageTest, NetValuePageFillsTableBarsTrendAndTheWindow) {
     SaveNetValueFiles(Folder.Root);
     auto* f = new TFundLSJJJZFrame;
@@ -75,6 +83,7 @@ TEST_F(PeriodPageTest, NetValuePageFillsTableBarsTrendAndTheWindow) {
     EXPECT_TRUE(v->SetHistoryJZ->isBarSelected(v->BarIndexOfRow(2)));
     EXPECT_FALSE(v->SetHistoryJZ->isBarSelected(v->BarIndexOfRow(0)));
     EXPECT_TRUE(f->pnlNoData->isHidden());
+    EXPECT_BARS_READ_RIGHT(v->chrHistory, v->TLNetValue);
 
     // With rows the page fills the window: the chart takes 0.4 of what the two bars leave.
     const int h = Window.ScrollBoxHeight() - v->RzPanel1->height() - f->pnlTop1->height();
@@ -172,6 +181,8 @@ TEST_F(PeriodPageTest, PremiumPageRowsBarsTrendAndNoDataRule) {
     EXPECT_TRUE(f->HistoryValueAxis->categoriesLabels().contains("0元"));
     EXPECT_LE(f->HistoryValueAxis->min(), -0.1345);
     EXPECT_GE(f->HistoryValueAxis->max(), 0.3);
+    // Each bar centred on its row, its value beside its end, never over it.
+    EXPECT_BARS_READ_RIGHT(f->chrHistory, f->TLNetValue);
 
     // The first trend message draws the weekly series, in yuan, the file's first point on the right.
     EXPECT_EQ(f->TrendKind(), 1);

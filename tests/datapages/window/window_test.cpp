@@ -194,7 +194,9 @@ TEST_F(WindowTest, FramesArePlacedAndKeptAlive) {
     auto* glr = new FrameA;
     Window.SetFrame(glr);
     EXPECT_EQ(Window.PrevFrame, nav.data());
-    EXPECT_EQ(glr->pos(), QPoint((vw - 581) / 2, 0));
+    // A page takes the window's width (at least its own design width), from the left edge.
+    EXPECT_EQ(glr->pos(), QPoint(0, 0));
+    EXPECT_EQ(glr->width(), std::max(vw, 581));
     // Same class: the new frame is freed at once and the shown one stays.
     QPointer<FrameA> second = new FrameA;
     Window.SetFrame(second);

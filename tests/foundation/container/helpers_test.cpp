@@ -79,6 +79,12 @@ TEST(Format, NumbersWithFixedSeparators) {
     EXPECT_EQ(FormatN(1000, 0), "1,000");
     EXPECT_EQ(FormatF(1.005, 2), "1.00");  // binary value just below 1.005
     EXPECT_EQ(FormatF(0.0, 0), "0");
+    // A value that rounds to zero from below is zero, like its neighbours.
+    EXPECT_EQ(FormatN(-0.001, 2), "0.00");
+    EXPECT_EQ(FormatF(-0.4, 0), "0");
+    EXPECT_EQ(FormatN(-0.005001, 2), "-0.01");
+    EXPECT_TRUE(RoundsToZero(100 - 99.999999999, 2));
+    EXPECT_FALSE(RoundsToZero(0.005001, 2));
     EXPECT_EQ(RoundHalfEven(2.5), 2);
     EXPECT_EQ(RoundHalfEven(3.5), 4);
     EXPECT_EQ(RoundHalfEven(-2.5), -2);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ChartProbe.h"
+#include "RowBarsProbe.h"
 
 #include <QBarSet>
 #include <QChartView>
@@ -95,7 +96,7 @@ TEST_F(DialogsTest, NetValueDialogFillsFromSavedFiles) {
 
     // Bars of the net values: red unless negative (the selected bars are the green ones).
     ASSERT_EQ(form.SetHistoryJZ->count(), 3);
-    EXPECT_EQ(form.BarIndexOfRow(0), 2);
+    EXPECT_EQ(form.BarIndexOfRow(0), 0);
     EXPECT_FLOAT_EQ(float(form.SetHistoryJZ->at(form.BarIndexOfRow(0))), 1.025f);
     EXPECT_FLOAT_EQ(float(form.SetHistoryJZ->at(form.BarIndexOfRow(2))), -0.5f);
     EXPECT_FLOAT_EQ(float(form.SetHistoryLJJZ->at(form.BarIndexOfRow(1))), 2.25f);
@@ -137,10 +138,11 @@ TEST_F(DialogsTest, NetValueDialogFillsFromSavedFiles) {
     // As drawn: the newest point at the right under the newest date, no label cut.
     form.show();
     EXPECT_CHART_READS_RIGHT(form.LineChart, TChartExpect{.NewestValue = {{"SeriesLJJZ", 10.0}, {"SeriesSZZZ", 10.0}}, .Tolerance = 1e-4});
-    // The bars beside the table: value labels whole and inside, for both kinds of value.
-    EXPECT_CHART_READS_RIGHT(form.chrHistory, TChartExpect{.TimeAxis = false});
+    // The bars beside the table: each centred on its row, its value beside it, whole and
+    // inside, for both kinds of value.
+    EXPECT_BARS_READ_RIGHT(form.chrHistory, form.TLNetValue);
     form.JJJZbtn->click();
-    EXPECT_CHART_READS_RIGHT(form.chrHistory, TChartExpect{.TimeAxis = false});
+    EXPECT_BARS_READ_RIGHT(form.chrHistory, form.TLNetValue);
     form.WeekBtn->click();
     EXPECT_EQ(form.TrendKind(), 1);
     ASSERT_EQ(form.SeriesLJJZ->count(), 3);
