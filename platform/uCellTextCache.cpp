@@ -10,6 +10,12 @@ size_t qHash(const TCellTextCache::TKey& Key, size_t Seed) noexcept {
 
 void TCellTextCache::Draw(QPainter* Painter, const QRect& Rect, int Flags, const QString& Text) {
     if (Text.isEmpty() || Rect.width() <= 0) return;
+    // An underlined text (the link cells) is drawn by drawText itself: a static text places its
+    // underline from the glyphs, and with a tall font (the Chinese desktop's) it lands elsewhere.
+    if (Painter->font().underline() || Painter->font().strikeOut()) {
+        Painter->drawText(Rect, Flags, Text);
+        return;
+    }
     const bool wrap = Flags & Qt::TextWordWrap;
     const int hAlign = Flags & Qt::AlignHorizontal_Mask;
     // Only what changes the shaped lines is in the key; the placement is worked out at each draw.
