@@ -36,7 +36,7 @@ TCCMX::TCCMX(QWidget* Owner) : QDialog(Owner) {
     TLInfo = new QTreeView(this);
     TLInfo->setObjectName("TLInfo");
     // As in the main window: the selected row keeps the model's colours.
-    SetUpHoldingsView(TLInfo, Model, 80);
+    SetUpHoldingsView(TLInfo, Model);
     layout->addWidget(TLInfo, 1);
 
     Actions.TradeList = [this](const QString& FundName) {

@@ -73,7 +73,7 @@ TSuperviseInvest::TSuperviseInvest(QWidget* Owner) : QDialog(Owner) {
     Model = new THoldingsModel(this);
     TLInfo = new QTreeView(this);
     TLInfo->setObjectName("TLInfo");
-    SetUpHoldingsView(TLInfo, Model, 70);
+    SetUpHoldingsView(TLInfo, Model);
     layout->addWidget(TLInfo, 1);
 
     HelpLink = MakeAccountHelpLink(this);

@@ -264,7 +264,7 @@ public:
 };
 }  // namespace
 
-void SetUpHoldingsView(QTreeView* View, THoldingsModel* Model, int OtherWidth) {
+void SetUpHoldingsView(QTreeView* View, THoldingsModel* Model) {
     View->setModel(Model);
     View->setRootIsDecorated(false);
     View->setItemsExpandable(false);
@@ -275,9 +275,10 @@ void SetUpHoldingsView(QTreeView* View, THoldingsModel* Model, int OtherWidth) {
     View->setItemDelegate(new TModelColoursDelegate(View));
     View->header()->setStretchLastSection(true);
     View->setColumnHidden(THoldingsModel::colDividendMode, true);
-    View->setColumnWidth(THoldingsModel::colExpand, 40);
-    View->setColumnWidth(THoldingsModel::colName, 130);
-    for (int c = THoldingsModel::colCode; c < THoldingsModel::ColumnCount; ++c) View->setColumnWidth(c, OtherWidth);
+    // Auto width: each column as wide as its title and figures, the rest of the view shared among
+    // them; fixed widths would hold the short ones (代码, 雷达, 购买, 赎回) too wide for a large
+    // account's figures to fit a 1280 px screen.
+    StartColumnsAtTheirFigures(View);
     KeepColumnsFitted(View);
 }
 

@@ -92,9 +92,8 @@ void RunHoldingsCellAction(const THoldingsModel& Model, int Row, int Column, con
 
 // Sets up a holdings list as the main window and the holdings detail show it: read-only rows
 // selected whole, the model's row colours kept on the selected row, the hidden dividend-mode
-// column, the given widths (OtherWidth for the code column and those after it) and columns that
-// widen to their widest figure.
-void SetUpHoldingsView(QTreeView* View, THoldingsModel* Model, int OtherWidth);
+// column, and columns as wide as their titles and widest figures that share the view's width.
+void SetUpHoldingsView(QTreeView* View, THoldingsModel* Model);
 
 // The link under the account book's title bar that opens the data server's help on the account book.
 QLabel* MakeAccountHelpLink(QWidget* Parent);

@@ -436,6 +436,12 @@ void FitColumnsToFigures(QTreeView* View, int MaxRows) {
     ShareWidth(View, need);
 }
 
+void StartColumnsAtTheirFigures(QTreeView* View) {
+    QHeaderView* h = View->header();
+    h->setMinimumSectionSize(kLeastSection);
+    for (int c = 0; c < h->count(); ++c) h->resizeSection(c, kLeastSection);
+}
+
 namespace {
 
 // Refits its view once per turn of the event loop after its model changed.

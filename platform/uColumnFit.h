@@ -49,6 +49,10 @@ int HeaderTitleWidth(const QHeaderView* Header, int Section);
 // among the columns; where they need more, the view's minimum width grows to hold them (or, where
 // allowed, the view scrolls sideways).
 void FitColumnsToFigures(QTreeView* View, int MaxRows = 1000);
+// Gives every column of View the least width, so that the fit makes each as wide as its title and
+// figures need and no design width holds it wider: the table's width is all its figures' (auto
+// width), what the view has beyond that is shared in proportion.
+void StartColumnsAtTheirFigures(QTreeView* View);
 // Fits now and again whenever the view's current model resets or changes rows or cells, or the
 // view's width changes (after the change, once per turn of the event loop).
 void KeepColumnsFitted(QTreeView* View);

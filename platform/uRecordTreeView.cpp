@@ -85,6 +85,10 @@ TRecordTreeView::TRecordTreeView(QWidget* Parent) : QTreeView(Parent), FHeader(n
 
 void TRecordTreeView::setModel(QAbstractItemModel* Model) {
     QTreeView::setModel(Model);
+    // Qt's default section size is nobody's design: a column the code does not size is as wide as
+    // its title and figures. Fitting at Qt's 100 px a column would widen the window before its
+    // code sets the widths, and a window does not narrow again.
+    StartColumnsAtTheirFigures(this);
     KeepColumnsFitted(this);
 }
 

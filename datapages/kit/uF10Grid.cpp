@@ -114,9 +114,9 @@ int TF10Grid::RowsBottom() const {
     return y;
 }
 
-void TF10Grid::FitHeightToRows(int Extra) {
-    setFixedHeight(RowsBottom() + frameWidth() + Extra);
-}
+int TF10Grid::HeightOfRows(int Extra) const { return RowsBottom() + frameWidth() + Extra; }
+
+void TF10Grid::FitHeightToRows(int Extra) { setFixedHeight(HeightOfRows(Extra)); }
 
 void TF10Grid::SetNoScrollBars() {
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

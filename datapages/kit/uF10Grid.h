@@ -35,7 +35,9 @@ public:
     void ClearColumn(int Column);
     // The bottom of the last row in the table's own coordinates (0 without rows: the header's bottom).
     int RowsBottom() const;
-    // Height := bottom of the last row + Extra.
+    // The height that shows every row: bottom of the last row, the frame and Extra.
+    int HeightOfRows(int Extra = 3) const;
+    // Height := HeightOfRows(Extra).
     void FitHeightToRows(int Extra = 3);
     void SetNoScrollBars();
     void SetColumnAlignment(int Column, Qt::Alignment Align);

@@ -97,10 +97,6 @@ TFundJJGKFrame::TFundJJGKFrame(QWidget* Owner) : TChildBaseFrame(Owner) {
                          {"发行协调人", "", "经办律师", ""},
                          {"上市推荐人", "", "经办会计师", ""}});
     TLBase3 = MakeTable(pnlBase, "TLBase3", {115, 530}, company, {0}, {{"公司简介", ""}});
-    // The two tables that take what is left of their panels hold long texts: they scroll when
-    // the text is taller than the space, so that nothing is cut off.
-    TLFund2->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    TLBase3->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     bv->addWidget(TLBase1);
     bv->addWidget(TLBase2);
     bv->addWidget(TLBase3, 1);
@@ -125,12 +121,11 @@ void TFundJJGKFrame::LayoutPanels() {
     const int sbh = ScrollBoxHeight();
     const int available = sbh - RzPanel2->height() - pnlTop1->height();
     const int fund = int(RoundHalfEven(available * 0.35));
-    // The panels share the visible page 35 to 65; a panel never becomes shorter than its fixed
-    // tables plus a little of the table below them, so no row of a fixed table is cut off on a
-    // small window (the page then scrolls in the window instead).
-    const int rowRoom = TLFund2->Bands()->height() + 2 * (fontMetrics().height() + 8);
-    pnlFund->setFixedHeight(std::max(fund, TLFund1->height() + rowRoom));
-    pnlBase->setFixedHeight(std::max(available - pnlFund->height(), TLBase1->height() + TLBase2->height() + rowRoom));
+    // The panels share the visible page 35 to 65; a panel never becomes shorter than all the rows
+    // of its tables (the two that fill the rest hold long texts), so no table needs a scroll bar
+    // and no row is cut off: on a small window or with long texts the page scrolls in the window.
+    pnlFund->setFixedHeight(std::max(fund, TLFund1->height() + TLFund2->HeightOfRows()));
+    pnlBase->setFixedHeight(std::max(available - pnlFund->height(), TLBase1->height() + TLBase2->height() + TLBase3->HeightOfRows()));
     setFixedHeight(RzPanel2->height() + pnlFund->height() + pnlTop1->height() + pnlBase->height() + pnlBottom->height());
 }
 

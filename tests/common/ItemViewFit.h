@@ -16,7 +16,9 @@
 //   - a column lies past the view's viewport, or the view itself is cut by the window around it,
 //     unless the view (or a scroll area around it) allows a horizontal scroll bar
 //     (kHorizontalScrollAllowed in uColumnFit.h);
-//   - the last row of a table shown whole (no vertical scroll bar) lies outside its viewport.
+//   - the last row of a table shown whole (no vertical scroll bar) lies outside its viewport;
+//   - the window is wider or taller than its screen (the design screen of 1280 x 800 at least:
+//     run the fit tests on a screen of that size, see tests/common/Screen1280x800.json).
 // Plain text may wrap in a view that wraps words; figures never.
 //
 // With TIRROWAN_WIDTHS_FILE set it also notes the set and shown width of every column (ColumnWidthLog.h).
@@ -35,6 +37,7 @@
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSet>
 #include <QStringList>
@@ -47,6 +50,10 @@
 #include "uColumnFit.h"
 
 namespace itemviewfit {
+
+// The smallest screen the windows are designed for: each holds its tables whole at its default size.
+inline constexpr int kDesignScreenWidth = 1280;
+inline constexpr int kDesignScreenHeight = 800;
 
 inline QHeaderView* HeaderOf(QAbstractItemView* View) {
     if (auto* t = qobject_cast<QTreeView*>(View)) return t->header();
@@ -66,7 +73,7 @@ inline bool WrapsWords(QAbstractItemView* View) {
     return false;
 }
 
-inline QString Describe(QAbstractItemView* View) {
+inline QString Describe(QWidget* View) {
     QStringList path;
     for (QObject* o = View; o; o = o->parent())
         if (!o->objectName().isEmpty()) path.prepend(o->objectName());
@@ -310,6 +317,16 @@ inline QStringList FigureFaults(QWidget* Window, int MaxRows = 500) {
                 faults << QStringLiteral("%1: last row (%2) ends at %3 px, below its viewport of %4 px")
                               .arg(name).arg(allRows - 1).arg(last.bottom() + 1).arg(view->viewport()->height());
         }
+    }
+    // The window with its frame on its screen: the design screen of 1280 x 800, or a larger one.
+    if (QWidget* top = Window->window(); top->isVisible()) {
+        QSize room(kDesignScreenWidth, kDesignScreenHeight);
+        if (const QScreen* s = top->screen()) room = room.expandedTo(s->availableGeometry().size());
+        const QRect frame = top->frameGeometry();
+        if (frame.width() > room.width() || frame.height() > room.height())
+            faults << QStringLiteral("%1: window %2 x %3 px with its frame, its screen has %4 x %5")
+                          .arg(Describe(top))
+                          .arg(frame.width()).arg(frame.height()).arg(room.width()).arg(room.height());
     }
     faults.removeDuplicates();
     return faults;

@@ -30,6 +30,7 @@
 #include "frmFenChai.h"
 #include "frmHONGLI.h"
 #include "frmLSYK.h"
+#include "frmManageInvest.h"
 #include "frmShuHui.h"
 #include "frmZCPZ.h"
 #include "frmZhuanTou.h"
@@ -164,9 +165,8 @@ bool ExpectTextsWhole(QWidget* Window) {
     return faults.isEmpty();
 }
 
-// Shows Window at its own size (or Size), waits until it is on the screen.
-void ShowWindow(QWidget& Window, QSize Size = {}) {
-    if (Size.isValid()) Window.resize(Size);
+// Shows Window at its default size, waits until it is on the screen.
+void ShowWindow(QWidget& Window) {
     Window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&Window));
     QCoreApplication::processEvents();
@@ -302,12 +302,20 @@ TEST_F(ExtremeAccount, TradeListPlanAndDividendWindows) {
 
 TEST_F(ExtremeAccount, ReportWindows) {
     {
+        TSuperviseInvest w;
+        w.AccountPrefix = prefix_;
+        w.RefreshAccount();
+        ShowWindow(w);
+        ASSERT_EQ(w.Model->rowCount(), 3);
+        ExpectTablesWhole(w, "quendal_edge_main");
+    }
+    {
         TLSYK w;
         w.Entry(prefix_);
         w.RzFundName->setCurrentText(NameA);
         w.RzQueryClick();
         ASSERT_TRUE(WaitFor([&] { return w.Model->rowCount() >= 3; }));
-        ShowWindow(w, {1000, 700});
+        ShowWindow(w);
         ExpectTextsWhole(&w);
         // The yield axis: round percentages, no "-0%".
         EXPECT_CHART_READS_RIGHT(w.LineChart, TChartExpect{.TimeAxis = false});
@@ -319,21 +327,21 @@ TEST_F(ExtremeAccount, ReportWindows) {
     {
         TCCMX w;
         w.Entry(prefix_);
-        ShowWindow(w, {1000, 600});
+        ShowWindow(w);
         ASSERT_EQ(w.Model->rowCount(), 3);
         ExpectTablesWhole(w, "quendal_edge_ccmx");
     }
     {
         TZCPZ w;
         w.Entry(prefix_);
-        ShowWindow(w, {960, 768});
+        ShowWindow(w);
         ASSERT_EQ(w.TLInfo->topLevelItemCount(), 2);
         ExpectTablesWhole(w, "quendal_edge_zcpz");
     }
     {
         TEditOurFund w;
         w.Entry(prefix_);
-        ShowWindow(w, {960, 717});
+        ShowWindow(w);
         ASSERT_EQ(w.Model->rowCount(), 3);
         ExpectTablesWhole(w, "quendal_edge_gzjj");
     }

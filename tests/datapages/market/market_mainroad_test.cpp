@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QScreen>
 #include <QtTest/QTest>
 
 #include "IdleThreads.h"
@@ -47,8 +48,10 @@ protected:
         Server = std::make_unique<LoopbackServer>(ServerRoot.Path());
         Config = new FakeConfigCenter(Server->BaseUrl() + "/F10DATA/XFile/", true);
         Table = new FakeCodeTable({{1, "示例成长混合"}, {500001, "示例封闭基金"}, {3003, "示例货币A"}});
-        Host.resize(1280, 800);   // a window filling a 1280 x 800 screen
-        Host.show();
+        // A main window maximised on its screen (the fit tests' screen is 1280 x 800); without a
+        // window manager nothing maximises it, so it also takes the screen's size itself.
+        Host.resize(Host.screen()->availableGeometry().size());
+        Host.showMaximized();
         F10Initialization(&Host, &Host, Table, Config);
     }
     void TearDown() override {
