@@ -139,7 +139,12 @@ TChooseFund::TChooseFund(QWidget* parent) : QDialog(parent), FData(std::make_sha
     TLInfo_Choose->header()->setStretchLastSection(false);
     TLInfo_Choose->setColumnWidth(0, 60);
     TLInfo_Choose->setColumnWidth(1, 110);
-    for (int c = 2; c < TChooseResultModel::ColumnCount; ++c) TLInfo_Choose->setColumnWidth(c, 110);
+    // The condition columns stay hidden until their condition is first used: fitted while shown,
+    // 23 of them would widen the dialog past any screen before the choices arrive.
+    for (int c = 2; c < TChooseResultModel::ColumnCount; ++c) {
+        TLInfo_Choose->setColumnWidth(c, 110);
+        TLInfo_Choose->setColumnHidden(c, true);
+    }
     KeepColumnsFitted(TLInfo_Choose);
     connect(TLInfo_Choose, &QTreeView::doubleClicked, this, [this](const QModelIndex&) { TLInfo_ChooseDblClick(); });
     auto* resultsLayout = new QVBoxLayout(results);

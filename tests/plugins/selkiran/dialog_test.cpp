@@ -128,6 +128,21 @@ TEST_F(ChooseDialog, NoDataMessageUntilBothTablesAreIn) {
     EXPECT_EQ(dlg.ProgressBar1->value(), 2000);
 }
 
+// The program shows the dialog at once and the choices arrive later: shown before them, the
+// dialog holds only the code and name columns and fits its screen (it was 2740 px wide).
+TEST_F(ChooseDialog, ShownBeforeTheChoicesArriveItFitsTheScreen) {
+    market.srv.Server().SetFault("101040_1000.F10", {.Hold = true});
+    TChooseFund dlg;
+    dlg.InitChooseFund();
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    for (int c = 2; c < TChooseResultModel::ColumnCount; ++c) EXPECT_TRUE(dlg.TLInfo_Choose->isColumnHidden(c)) << c;
+    ExpectFiguresWhole(&dlg);
+    market.srv.Server().ReleaseAll();
+    ASSERT_TRUE(WaitLoaded(dlg));
+    ExpectFiguresWhole(&dlg);
+}
+
 TEST_F(ChooseDialog, CombosConditionsInForceAndReset) {
     TChooseFund dlg;
     // The form's texts before the lists are filled, then the lists around them.
