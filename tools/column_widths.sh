@@ -13,14 +13,15 @@ raw="$(realpath -m "${2:-$(mktemp -t column_widths.XXXXXX.tsv)}")"
 pictures="$(mktemp -d -t column_widths_pictures.XXXXXX)"
 : > "$raw"
 export TIRROWAN_WIDTHS_FILE="$raw" TIRROWAN_SCREENSHOT_DIR="$pictures"
-export QT_QPA_PLATFORM=offscreen ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
+# On the design screen of 1280 x 800, as `ctest -L fit` runs these tests.
+export QT_QPA_PLATFORM="offscreen:configfile=$root/tests/common/Screen1280x800.json" ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
 checks=(
   "bin/pages_market_tests:MarketMainRoad.*"
   "bin/pages_period_tests:PeriodPagesMainRoad.*"
   "bin/pages_profile_tests:ProfileFigures.*"
   "bin/pages_series_tests:SeriesFigures.*"
   "bin/valuation_tests:Screenshots.*:FenShiTest.OneFund*"
-  "bin/selkiran_tests:ChooseDialog.CombosConditionsInForceAndReset:*Screenshot*"
+  "bin/selkiran_tests:ChooseDialog.ShownBeforeTheChoicesArriveItFitsTheScreen:ChooseDialog.CombosConditionsInForceAndReset:*Screenshot*"
   "bin/druvaine_tests:DialogsTest.NetValueDialogFillsFromSavedFiles:DialogsTest.SalesDialogShowsTheSavedFileThenTheDownload"
   "bin/quendal_tests:MainWindow.EveryFigureWhole*:Login.AddAccountsAndLogIn:ExtremeAccount.*"
 )
