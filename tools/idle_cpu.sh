@@ -124,18 +124,23 @@ stop_other() {
   fi
 }
 
+# The login window is cancelled (Escape) once. The window manager raises a modal window with its
+# main window when either gets the focus, so the main window is covered only once it is gone.
+cancel_login() {
+  if [ -n "$LOGIN" ]; then
+    xdotool key --window "$LOGIN" Escape
+    for _ in $(seq 1 100); do [ "$(app_windows | wc -l)" -le 1 ] && break; sleep 0.1; done
+    LOGIN=""
+  fi
+}
+
 enter_state() {
   case "$1" in
   bare) ;;
   login) [ -n "$LOGIN" ] || return 1 ;;   # the login window is gone after the first round
   active)
     stop_other
-    # The login window is cancelled (Escape) once; after that the main window is brought back.
-    if [ -n "$LOGIN" ]; then
-      xdotool key --window "$LOGIN" Escape
-      for _ in $(seq 1 100); do [ "$(app_windows | wc -l)" -le 1 ] && break; sleep 0.1; done
-      LOGIN=""
-    fi
+    cancel_login
     xdotool windowactivate --sync "$MAIN" 2>/dev/null || true ;;
   other)
     stop_other
@@ -143,6 +148,7 @@ enter_state() {
     xdotool windowactivate --sync "$OTHER_WINDOW" 2>/dev/null || true ;;
   covered)
     stop_other
+    cancel_login
     xdotool windowactivate --sync "$MAIN" 2>/dev/null || true
     start_other 1400x1000+0+0 "covers the screen"
     # The focus goes back to the main window without raising it: it stays covered.
