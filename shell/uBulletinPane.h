@@ -4,15 +4,23 @@
 // cursor; a click emits clicked(). The text is drawn as plain text, never interpreted.
 //
 // The text is laid out once into a picture (again only when the text, font or colours change);
-// a step only moves that picture. The step timer runs only while the pane can be seen and the
-// user works in the suite: it stops while the pane or its window is hidden or minimised, while
-// another program is the active one, and while the window is wholly covered by other windows (on
-// X11, from the server's visibility notices; a compositing desktop never reports a window covered).
+// a step only moves that picture. On X11 the pane's whole strip (ground, text, ground) is also
+// kept in a pixmap on the X server, and a step is one copy from it into the window: no repaint
+// through the window's backing store, whose shared-memory image costs a round trip to the server
+// on every repaint of the same place. Qt still paints the pane (at the same offset) whenever the
+// window asks for it, and once more when the steps rest.
+//
+// The step timer runs only while the pane can be seen and the user works in the suite: it stops
+// while the pane or its window is hidden or minimised, while another program is the active one,
+// and while the window is wholly covered by other windows (on X11, from the server's visibility
+// notices; a compositing desktop never reports a window covered).
 #include <QAbstractNativeEventFilter>
 #include <QPixmap>
 #include <QString>
 #include <QTimer>
 #include <QWidget>
+
+#include <cstdint>
 
 class TBulletinPane : public QWidget, public QAbstractNativeEventFilter {
     Q_OBJECT
@@ -57,6 +65,18 @@ private:
     int FOffset = 0;       // x of the text's left edge
     int FTextWidth = -1;   // advance of the text in the pane's font; -1 until measured
     QPixmap FPicture;
+    // Draws the current step straight into the X window from the server's strip (made when missing);
+    // false where that cannot be done (another platform or visual, a scaled display, the pane partly
+    // hidden by a widget of its window): Qt repaints the pane instead.
+    bool drawStepOnServer();
+    bool makeServerStrip(QWidget* Native);
+    void dropServerStrip();
+    uint32_t FStripPixmap = 0;   // xcb pixmap of the strip, 0 when there is none
+    uint32_t FStripGc = 0;
+    void* FStripConnection = nullptr;   // the application's xcb connection the strip lives on
+    unsigned long FStripWindow = 0;   // the native window the strip was made for
+    QSize FStripSize;                 // the pane's size it was made for
+    bool FStripFailed = false;        // the window's visual cannot take it: Qt paints every step
     QWidget* FWatchedWindow = nullptr;
     // Asks the X server for the visibility notices of the watched window (once per native window).
     void watchVisibility();

@@ -17,6 +17,9 @@ TIRROWAN_TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   locales
+  # A virtual display with a small window manager, for the tests and measurements that need real
+  # window activation, minimising and covering (tools/idle_cpu.sh, the marquee's window test).
+  xvfb x11-utils openbox xdotool
 )
 
 tirrowan_install_missing() {
