@@ -17,8 +17,9 @@
 namespace {
 
 // One page of each kind of frame: the large market table, the net-value history (bars and
-// trend chart), a report period page (charts and grid), a profile page (grid of texts).
-constexpr unsigned char kPages[] = {26, 27, 1, 12};
+// trend chart), a report period page (bar charts and grid), the asset page (pie charts), a
+// profile page (grid of texts).
+constexpr unsigned char kPages[] = {26, 27, 1, 4, 12};
 
 // Figures and Latin text as the cells show them.
 QString Figures() {
