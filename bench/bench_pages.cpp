@@ -176,8 +176,8 @@ int main(int argc, char** argv) {
                 ->Unit(benchmark::kMillisecond);
         }
     }
-    // The pages whose first show was slowest as a process's first page, the large table among them.
-    for (int page : {1, 4, 6, 12, 26, 27}) {
+    // The pages whose first show was slowest as a process's first page, the market tables among them.
+    for (int page : {1, 4, 6, 12, 26, 27, 28, 29}) {
         const std::string name = "BM_PageShow/process/" + std::to_string(page);
         benchmark::RegisterBenchmark(name.c_str(), BM_ProcessFirstPage, uint8_t(page))
             ->UseManualTime()
