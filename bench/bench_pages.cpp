@@ -24,6 +24,7 @@
 #include <string>
 
 #include "base/ByteReader.h"
+#include "BenchProgramFolder.h"
 #include "BenchTimes.h"
 #include "window/FrmF10.h"
 #include "window/frmFund.h"
@@ -38,58 +39,16 @@
 #include "base/AtomicFile.h"
 #include "base/MemoryReuse.h"
 
-#ifndef SAMPLEDATA_PATH
-#define SAMPLEDATA_PATH "SampleData"
-#endif
 
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kWideFunds = 10000;
-
-// Counts the deliveries that mean more page work may follow: the frames' messages and queued calls.
-class WorkCounter : public QObject {
-public:
-    int Work = 0;
-    bool SentinelArrived = false;
-    static constexpr QEvent::Type Sentinel = QEvent::Type(QEvent::User + 777);
-
-protected:
-    bool eventFilter(QObject* Watched, QEvent* e) override {
-        const int t = int(e->type());
-        if (t >= 1124 && t <= 1126) ++Work;
-        if (t == QEvent::MetaCall || t == QEvent::DeferredDelete) ++Work;
-        return QObject::eventFilter(Watched, e);
-    }
-    bool event(QEvent* e) override {
-        if (e->type() == Sentinel) {
-            SentinelArrived = true;
-            return true;
-        }
-        return QObject::event(e);
-    }
-};
-
-WorkCounter* gCounter = nullptr;
-
-// Handles posted events round after round until a round handles no page work.
-void Drain() {
-    for (int round = 0; round < 100; ++round) {
-        gCounter->Work = 0;
-        gCounter->SentinelArrived = false;
-        QCoreApplication::postEvent(gCounter, new QEvent(WorkCounter::Sentinel), Qt::LowEventPriority);
-        while (!gCounter->SentinelArrived) QCoreApplication::processEvents(QEventLoop::AllEvents);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        if (gCounter->Work == 0) return;
-    }
-}
-
 TF10Frm* Window() { return TControlCenterFactory::GetControlCenter()->FundForm; }
 
 void Show(int32_t Code, uint8_t Page) {
     F10ShowCodeNum(Code, Page);
-    Drain();
+    bench::Drain();
     QPixmap shot = Window()->grab();   // lays out and paints the page as shown
     benchmark::DoNotOptimize(shot.width());
 }
@@ -125,6 +84,14 @@ void BM_PageShow(benchmark::State& State, uint8_t Page, bool First) {
     times.Report(State, "ms", 1e3);
 }
 
+// The fresh process's page show in milliseconds; a function of its own, so a profiler can collect
+// only this show (valgrind --tool=callgrind --toggle-collect='*TimeFreshPage*').
+[[gnu::noinline]] double TimeFreshPage(uint8_t Page) {
+    const auto t0 = std::chrono::steady_clock::now();
+    Show(CodeOfPage(Page), Page);
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
 // The path of this program and its prepared program folder, for the fresh processes.
 std::string gSelf, gRoot;
 
@@ -150,85 +117,34 @@ void BM_ProcessFirstPage(benchmark::State& State, uint8_t Page) {
     times.Report(State, "ms", 1e3);
 }
 
-// A latest net-value table of kWideFunds funds for one category, as the server sends it.
-std::vector<uint8_t> WideNetTable(uint32_t Category) {
-    std::mt19937 rng(Category);
-    std::vector<uint8_t> out;
-    WriteF10Header(out, 1, 8, SSJJJZGroup, SSJJJZKind);
-    TByteWriter w(out);
-    w.U32(1);
-    w.U32(Category);
-    w.U32(20070615);
-    w.U32(20070614);
-    w.Text("2007-06-15 20:30:00", 20);
-    w.U16(kWideFunds);
-    static const char* houses[] = {"华夏", "嘉实", "南方", "博时", "易方达", "广发", "富国", "大成"};
-    static const char* styles[] = {"成长", "价值", "精选", "优势", "稳健", "红利"};
-    static const char* kinds[] = {"混合", "股票", "债券", "指数增强"};
-    for (int i = 0; i < kWideFunds; ++i) {
-        char code[8];
-        std::snprintf(code, sizeof code, "%06d", 100 + i);
-        w.Text(code, 10);
-        w.Text(std::string(houses[rng() % 8]) + styles[rng() % 6] + kinds[rng() % 4], 30);
-        const float unit = 0.5f + float(rng() % 25000) / 10000.0f;
-        const float growth = (float(rng() % 2000) - 1000.0f) / 10000.0f;
-        w.F32(unit);
-        w.F32(unit + 1);
-        w.F32(unit - growth);
-        w.F32(unit + 1 - growth);
-        w.F32(growth);
-        w.F32(growth * 10);
-    }
-    return out;
-}
-
-// The sample data: the server tree's files become saved downloads below Data/F10/.
-bool PrepareProgramFolder(const fs::path& Root) {
-    const fs::path server = Root / "server", program = Root / "program";
-    const std::string cmd = std::string(SAMPLEDATA_PATH) + " --server " + server.string() + " --program " +
-                            program.string() + " >/dev/null";
-    if (std::system(cmd.c_str()) != 0) return false;
-    std::error_code ec;
-    fs::create_directories(program / "Data" / "F10", ec);
-    fs::copy(server / "F10DATA" / "XFile", program / "Data" / "F10",
-             fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
-    if (ec) return false;
-    const fs::path net = program / "Data" / "F10" / "Fund" / "SSJJJZ" / "101010";
-    for (const auto& e : fs::directory_iterator(net, ec)) {
-        const std::string name = e.path().filename().string();
-        if (name.rfind("101010_", 0) != 0 || name.find("DateList") != std::string::npos) continue;
-        const uint32_t category = uint32_t(std::stoul(name.substr(7)));
-        const std::vector<uint8_t> payload = WideNetTable(category);
-        if (!WriteFileAtomic(e.path().string(), PackContainer(payload.data(), payload.size()))) return false;
-    }
-    SetProgramFolder(program.string());
-    return true;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     KeepFreedMemoryForReuse();   // as the main program starts
     qputenv("QT_QPA_PLATFORM", "offscreen");
     // A fresh process of BM_ProcessFirstPage: --fresh-page=N --root=DIR (the prepared folder).
+    // --prepare-root=DIR only lays out the program folder in DIR and keeps it, so a profiler can
+    // run a fresh process over it.
     int freshPage = -1;
-    std::string freshRoot;
+    std::string freshRoot, prepareRoot;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a.rfind("--fresh-page=", 0) == 0) freshPage = std::atoi(a.c_str() + 13);
         if (a.rfind("--root=", 0) == 0) freshRoot = a.substr(7);
+        if (a.rfind("--prepare-root=", 0) == 0) prepareRoot = a.substr(15);
     }
+    if (!prepareRoot.empty()) return bench::PrepareProgramFolder(prepareRoot) ? 0 : 1;
     QApplication app(argc, argv);
     const bool fresh = freshPage >= 0;
     const fs::path root = fresh ? fs::path(freshRoot) : fs::temp_directory_path() / ("tirrowan_bench_pages_" + std::to_string(::getpid()));
     if (fresh) {
         SetProgramFolder((root / "program").string());
-    } else if (!PrepareProgramFolder(root)) {
+    } else if (!bench::PrepareProgramFolder(root)) {
         std::fprintf(stderr, "bench_pages: the sample data could not be prepared\n");
         return 1;
     }
-    WorkCounter counter;
-    gCounter = &counter;
+    bench::WorkCounter counter;
+    bench::gCounter = &counter;
     app.installEventFilter(&counter);
 
     IIstravel* table = CreateIstravelObject();
@@ -239,9 +155,7 @@ int main(int argc, char** argv) {
     F10Initialization(&host, &host, table, nullptr);
     Show(1, 0);
     if (fresh) {
-        const auto t0 = std::chrono::steady_clock::now();
-        Show(CodeOfPage(uint8_t(freshPage)), uint8_t(freshPage));
-        std::printf("%.3f\n", std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        std::printf("%.3f\n", TimeFreshPage(uint8_t(freshPage)));
         std::fflush(stdout);
         DestroyF10();
         table->Release();
@@ -262,8 +176,8 @@ int main(int argc, char** argv) {
                 ->Unit(benchmark::kMillisecond);
         }
     }
-    // The pages whose first show was slowest as a process's first page, the large table among them.
-    for (int page : {1, 4, 6, 12, 26, 27}) {
+    // The pages whose first show was slowest as a process's first page, the market tables among them.
+    for (int page : {1, 4, 6, 12, 26, 27, 28, 29}) {
         const std::string name = "BM_PageShow/process/" + std::to_string(page);
         benchmark::RegisterBenchmark(name.c_str(), BM_ProcessFirstPage, uint8_t(page))
             ->UseManualTime()

@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <QTextLayout>
 #include <QTextOption>
 
 size_t qHash(const TCellTextCache::TKey& Key, size_t Seed) noexcept {
@@ -10,10 +11,41 @@ size_t qHash(const TCellTextCache::TKey& Key, size_t Seed) noexcept {
 
 void TCellTextCache::Draw(QPainter* Painter, const QRect& Rect, int Flags, const QString& Text) {
     if (Text.isEmpty() || Rect.width() <= 0) return;
-    // An underlined text (the link cells) is drawn by drawText itself: a static text places its
+    // An underlined text (the link cells) is drawn as drawText draws it: a static text places its
     // underline from the glyphs, and with a tall font (the Chinese desktop's) it lands elsewhere.
+    // One line of plain text is laid out once and placed as drawText places it; anything else
+    // (wrapped, several lines, tabs, leading spaces) goes to drawText itself.
     if (Painter->font().underline() || Painter->font().strikeOut()) {
-        Painter->drawText(Rect, Flags, Text);
+        const bool plainLine = !(Flags & (Qt::TextWordWrap | Qt::TextShowMnemonic | Qt::TextExpandTabs | Qt::AlignJustify)) &&
+                               !Text.contains(QLatin1Char('\n')) && !Text.contains(QLatin1Char('\t')) &&
+                               !Text.contains(QChar::LineSeparator) && !Text.front().isSpace() &&
+                               Painter->layoutDirection() != Qt::RightToLeft;
+        if (!plainLine) {
+            Painter->drawText(Rect, Flags, Text);
+            return;
+        }
+        const TDecorated& d = Decorated(Painter, Text);
+        if (!d.Layout) {
+            Painter->drawText(Rect, Flags, Text);
+            return;
+        }
+        qreal yoff = 0, xoff = 0;
+        if (Flags & Qt::AlignBottom) yoff = Rect.height() - d.Height;
+        else if (Flags & Qt::AlignVCenter) yoff = (Rect.height() - d.Height) / 2;
+        if (Flags & Qt::AlignRight) xoff = Rect.width() - d.Width;
+        else if (Flags & Qt::AlignHCenter) xoff = (Rect.width() - d.Width) / 2;
+        const QRectF bounds(Rect.x() + xoff, Rect.y() + yoff, d.Width, d.Height);
+        const bool clip = !(Flags & Qt::TextDontClip) && !QRectF(Rect).contains(bounds);
+        if (clip) {
+            Painter->save();
+            Painter->setClipRect(Rect, Qt::IntersectClip);
+        }
+        // The line's own placement: its advance decides the horizontal offset.
+        xoff = 0;
+        if (Flags & Qt::AlignRight) xoff = Rect.width() - d.Advance;
+        else if (Flags & Qt::AlignHCenter) xoff = (Rect.width() - d.Advance) / 2;
+        d.Layout->lineAt(0).draw(Painter, QPointF(Rect.x() + xoff, Rect.y() + yoff));
+        if (clip) Painter->restore();
         return;
     }
     const bool wrap = Flags & Qt::TextWordWrap;
@@ -57,6 +89,35 @@ void TCellTextCache::Draw(QPainter* Painter, const QRect& Rect, int Flags, const
     if (clip) Painter->restore();
 }
 
+const TCellTextCache::TDecorated& TCellTextCache::Decorated(QPainter* Painter, const QString& Text) {
+    TKey key{Text, Painter->font(), -1, 0};
+    auto it = FDecorated.constFind(key);
+    if (it != FDecorated.constEnd()) return *it;
+    if (FDecorated.size() >= kLimit) FDecorated.clear();
+    TDecorated d;
+    // As drawText lays out one unwrapped line: at the painter's device, width unbounded, at the
+    // top; its height is the line's.
+    auto layout = std::make_shared<QTextLayout>(Text, Painter->font(), Painter->device());
+    layout->setCacheEnabled(true);
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setTextDirection(Painter->layoutDirection());
+    layout->setTextOption(option);
+    layout->beginLayout();
+    QTextLine line = layout->createLine();
+    if (line.isValid()) {
+        line.setLineWidth(0x01000000);
+        line.setPosition(QPointF(0, 0));
+        d.Height = line.ascent() + line.descent();
+        d.Width = line.naturalTextWidth();
+        d.Advance = line.horizontalAdvance();
+    }
+    const bool more = layout->createLine().isValid();
+    layout->endLayout();
+    if (line.isValid() && !more) d.Layout = std::move(layout);
+    return *FDecorated.insert(key, d);
+}
+
 int TCellTextCache::TextHeight(const QFont& Font, int Width, int Flags, const QString& Text) {
     TKey key{Text, Font, Width, Flags};
     auto it = FHeights.constFind(key);
@@ -79,6 +140,7 @@ QString TCellTextCache::Shown(const QFont& Font, int Width, const QString& Text,
 
 void TCellTextCache::Clear() {
     FTexts.clear();
+    FDecorated.clear();
     FHeights.clear();
     FShown.clear();
 }

@@ -10,9 +10,12 @@
 #include <QStaticText>
 #include <QString>
 
+#include <memory>
+
 class QFontMetrics;
 class QPainter;
 class QRect;
+class QTextLayout;
 
 class TCellTextCache {
 public:
@@ -27,7 +30,7 @@ public:
     using TShownText = QString (*)(const QFontMetrics& Metrics, const QString& Text, int Width);
     QString Shown(const QFont& Font, int Width, const QString& Text, TShownText Make);
     void Clear();
-    int Count() const { return int(FTexts.size() + FHeights.size() + FShown.size()); }
+    int Count() const { return int(FTexts.size() + FDecorated.size() + FHeights.size() + FShown.size()); }
     static constexpr int kLimit = 20000;
 
     struct TKey {
@@ -41,6 +44,15 @@ public:
     };
 
 private:
+    // An underlined (or struck out) text laid out once as drawText lays it out: a static text would
+    // place the underline from each glyph's own font (lower under a tall Chinese font), drawText
+    // from the font of each run of the line, as this layout's line draws it.
+    struct TDecorated {
+        std::shared_ptr<QTextLayout> Layout;
+        qreal Height = 0, Width = 0, Advance = 0;
+    };
+    const TDecorated& Decorated(QPainter* Painter, const QString& Text);
+    QHash<TKey, TDecorated> FDecorated;
     QHash<TKey, QStaticText> FTexts;
     QHash<TKey, int> FHeights;
     QHash<TKey, QString> FShown;

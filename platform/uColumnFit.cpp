@@ -177,9 +177,12 @@ namespace {
 class TCellWidths {
 public:
     TCellWidths(const QAbstractItemDelegate* Delegate, const QVariant& RoleFont, const QFont& Font, int Margins)
-        : FDelegate(Delegate), FRoleFont(RoleFont), FFm(Font), FFmF(Font), FMargins(Margins) {
+        : FDelegate(Delegate), FRoleFont(RoleFont), FFm(Font), FFmF(Font), FMargins(Margins),
+          FTellsSpace(dynamic_cast<const ICellTextSpace*>(Delegate) != nullptr) {
         std::fill(std::begin(FLatin1), std::end(FLatin1), qreal(-1));
     }
+    // The painter tells its margins: the text's width decides, its size hint is not asked.
+    bool TellsSpace() const { return FTellsSpace; }
 
     bool Matches(const QAbstractItemDelegate* Delegate, const QVariant& RoleFont) const {
         return Delegate == FDelegate && RoleFont == FRoleFont;
@@ -257,6 +260,7 @@ private:
     QFontMetrics FFm;
     QFontMetricsF FFmF;
     int FMargins;
+    bool FTellsSpace;
     qreal FLatin1[0x100];
     QHash<char16_t, qreal> FAdvance;
     QHash<QString, int> FMeasured;
@@ -343,9 +347,14 @@ void ShareWidth(QTreeView* View, const QList<int>& Need) {
 
 }  // namespace
 
-void FitColumnsToFigures(QTreeView* View, int MaxRows) {
+namespace {
+
+// What each column's content asks for: its title, its cells (the first MaxRows rows), the widest
+// figure of their kinds, a painter's own margins and a tree's indentation; 0 for hidden columns.
+// The costly part of a fit: every cell's text is read and sorted, and the texts that may need
+// more than the column has so far are measured.
+QList<int> ContentWants(QTreeView* View, int MaxRows) {
     QAbstractItemModel* m = View->model();
-    if (!m) return;
     QHeaderView* h = View->header();
     const QModelIndex root = View->rootIndex();
     const int rows = std::min(m->rowCount(root), MaxRows);
@@ -365,6 +374,65 @@ void FitColumnsToFigures(QTreeView* View, int MaxRows) {
         widths.push_back(std::make_unique<TCellWidths>(d, role, font, margins));
         return *widths.back();
     };
+    QList<int> wants(columns, 0);
+    for (int c = 0; c < columns; ++c) {
+        if (View->isColumnHidden(c)) continue;
+        const QString title = m->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+        int want = h->isHidden() ? 0 : HeaderTitleWidth(h, c);
+        int widestRow = -1, widestWant = 0;
+        for (int r = 0; r < rows; ++r) {
+            const QModelIndex idx = m->index(r, c, root);
+            const QString text = idx.data(Qt::DisplayRole).toString();
+            const TNumberShape shape = ShapeOf(text);
+            const TFigureKind kind = KindOf(text, shape, c, title);
+            // Plain text may wrap in a view that wraps words; figures and names never do.
+            if (kind == TFigureKind::Text && View->wordWrap()) continue;
+            TCellWidths& w = widthsOf(idx);
+            if (w.TellsSpace()) {
+                // Only a text that may need more than the column has so far is measured.
+                w.Widen(text, want);
+            } else {
+                // The widest row is remembered for its painter's size hint below.
+                int own = widestWant;
+                w.Widen(text, own);
+                if (own > widestWant) {
+                    widestWant = own;
+                    widestRow = r;
+                }
+                want = std::max(want, own);
+            }
+            // Each widest figure once per column and cell font.
+            if (kind != TFigureKind::Text && w.FirstInColumn(c, WidestKey(kind, shape)))
+                w.Widen(WidestOf(kind, shape, text), want);
+        }
+        // A painter of its own size (not one that tells its margins) may need more around its
+        // text than the style's margins: its size hint of the widest row decides.
+        if (widestRow >= 0) {
+            const QModelIndex idx = m->index(widestRow, c, root);
+            const QAbstractItemDelegate* d = View->itemDelegateForIndex(idx);
+            if (d && !dynamic_cast<const ICellTextSpace*>(d)) {
+                QStyleOptionViewItem opt;
+                opt.initFrom(View);
+                opt.font = View->font();
+                opt.features |= QStyleOptionViewItem::HasDisplay;
+                const int hint = d->sizeHint(opt, idx).width();
+                if (hint > widestWant) want += hint - widestWant;
+            }
+        }
+        // The first column of a tree that draws its branches paints its text after the indentation.
+        if (c == 0 && View->rootIsDecorated() && want > 0) want += View->indentation();
+        wants[c] = want;
+    }
+    return wants;
+}
+
+// The fit with the content's wants given (Wants, when they are still those of the view's
+// content) or measured now; the wants used come back in Used.
+void Fit(QTreeView* View, int MaxRows, const QList<int>* Wants, QList<int>* Used) {
+    QAbstractItemModel* m = View->model();
+    if (!m) return;
+    QHeaderView* h = View->header();
+    const int columns = m->columnCount(View->rootIndex());
     // Qt derives a header's least section width from its font's height, and a Chinese desktop's
     // font is taller: a narrow column would end at that least width (40 px there, 26 px elsewhere)
     // instead of its need. The least width is made one that depends on no font, and a column that
@@ -387,54 +455,22 @@ void FitColumnsToFigures(QTreeView* View, int MaxRows) {
         for (int& d : design)
             if (d == oldLeast) d = 0;
     View->setProperty(kDesignWidths, VariantList(design));
+    const QList<int> wants = Wants && Wants->size() == columns ? *Wants : ContentWants(View, MaxRows);
+    if (Used) *Used = wants;
     QList<int> need(columns, 0);
     for (int c = 0; c < columns; ++c) {
         if (View->isColumnHidden(c)) continue;
-        const QString title = m->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
-        int want = h->isHidden() ? 0 : HeaderTitleWidth(h, c);
-        int widestRow = -1, widestWant = 0;
-        for (int r = 0; r < rows; ++r) {
-            const QModelIndex idx = m->index(r, c, root);
-            const QString text = idx.data(Qt::DisplayRole).toString();
-            const TNumberShape shape = ShapeOf(text);
-            const TFigureKind kind = KindOf(text, shape, c, title);
-            // Plain text may wrap in a view that wraps words; figures and names never do.
-            if (kind == TFigureKind::Text && View->wordWrap()) continue;
-            TCellWidths& w = widthsOf(idx);
-            int own = 0;
-            w.Widen(text, own);
-            if (own > widestWant) {
-                widestWant = own;
-                widestRow = r;
-            }
-            want = std::max(want, own);
-            // Each widest figure once per column and cell font.
-            if (kind != TFigureKind::Text && w.FirstInColumn(c, WidestKey(kind, shape)))
-                w.Widen(WidestOf(kind, shape, text), want);
-        }
-        // A painter of its own size (not one that tells its margins) may need more around its
-        // text than the style's margins: its size hint of the widest row decides.
-        if (widestRow >= 0) {
-            const QModelIndex idx = m->index(widestRow, c, root);
-            const QAbstractItemDelegate* d = View->itemDelegateForIndex(idx);
-            if (d && !dynamic_cast<const ICellTextSpace*>(d)) {
-                QStyleOptionViewItem opt;
-                opt.initFrom(View);
-                opt.font = View->font();
-                opt.features |= QStyleOptionViewItem::HasDisplay;
-                const int hint = d->sizeHint(opt, idx).width();
-                if (hint > widestWant) want += hint - widestWant;
-            }
-        }
-        // The first column of a tree that draws its branches paints its text after the indentation.
-        if (c == 0 && View->rootIsDecorated() && want > 0) want += View->indentation();
-        need[c] = std::max(want, design[c]);
+        need[c] = std::max(wants[c], design[c]);
         // A column that the header stretches over the room left (long plain texts such as
         // titles) takes what is left: it asks only for its title.
         if (h->sectionResizeMode(c) == QHeaderView::Stretch) need[c] = h->isHidden() ? 0 : HeaderTitleWidth(h, c);
     }
     ShareWidth(View, need);
 }
+
+}  // namespace
+
+void FitColumnsToFigures(QTreeView* View, int MaxRows) { Fit(View, MaxRows, nullptr, nullptr); }
 
 void StartColumnsAtTheirFigures(QTreeView* View) {
     QHeaderView* h = View->header();
@@ -444,18 +480,27 @@ void StartColumnsAtTheirFigures(QTreeView* View) {
 
 namespace {
 
-// Refits its view once per turn of the event loop after its model changed.
+// Refits its view once per turn of the event loop after its model changed. A new width alone
+// shares the width again from the content's wants of the last fit, without reading the cells.
 class TColumnFitter : public QObject {
 public:
     TColumnFitter(QTreeView* View, QAbstractItemModel* Model) : QObject(View), FView(View), FModel(Model) {
         setObjectName(QStringLiteral("ColumnFitter"));
-        const auto schedule = [this] { Schedule(); };
+        const auto schedule = [this] {
+            FContentChanged = true;
+            Schedule();
+        };
         connect(Model, &QAbstractItemModel::modelReset, this, schedule);
         connect(Model, &QAbstractItemModel::layoutChanged, this, schedule);
         connect(Model, &QAbstractItemModel::rowsInserted, this, schedule);
         connect(Model, &QAbstractItemModel::columnsInserted, this, schedule);
         connect(Model, &QAbstractItemModel::dataChanged, this, schedule);
         connect(Model, &QAbstractItemModel::headerDataChanged, this, schedule);
+        // Removed rows refit at the next fit, as before; they only make the wants stale.
+        const auto stale = [this] { FContentChanged = true; };
+        connect(Model, &QAbstractItemModel::rowsRemoved, this, stale);
+        connect(Model, &QAbstractItemModel::columnsRemoved, this, stale);
+        connect(Model, &QAbstractItemModel::rowsMoved, this, stale);
         // The columns share the view's width: a new width shares it again.
         View->viewport()->installEventFilter(this);
     }
@@ -480,12 +525,39 @@ private:
         QTimer::singleShot(0, this, [this, painter] {
             FPending = false;
             auto* v = qobject_cast<QTreeView*>(FView.data());
-            if (v && painter && v->itemDelegate() == painter && v->model() == FModel) FitColumnsToFigures(v);
+            if (!v || !painter || v->itemDelegate() != painter || v->model() != FModel) return;
+            const TContentKey key = KeyOf(v);
+            const bool same = !FContentChanged && key == FKey;
+            FContentChanged = false;
+            FKey = key;
+            Fit(v, 1000, same ? &FWants : nullptr, &FWants);
         });
+    }
+    // What the content's wants depend on besides the model's cells.
+    struct TContentKey {
+        QFont Font, HeaderFont;
+        const QAbstractItemDelegate* Painter = nullptr;
+        QList<bool> Hidden;
+        bool HeaderHidden = false, WordWrap = false;
+        bool operator==(const TContentKey&) const = default;
+    };
+    static TContentKey KeyOf(QTreeView* View) {
+        TContentKey k;
+        k.Font = View->font();
+        k.HeaderFont = View->header()->font();
+        k.Painter = View->itemDelegate();
+        const int columns = View->model() ? View->model()->columnCount(View->rootIndex()) : 0;
+        for (int c = 0; c < columns; ++c) k.Hidden << View->isColumnHidden(c);
+        k.HeaderHidden = View->header()->isHidden();
+        k.WordWrap = View->wordWrap();
+        return k;
     }
     QPointer<QObject> FView;
     QPointer<QAbstractItemModel> FModel;
     bool FPending = false;
+    bool FContentChanged = true;
+    TContentKey FKey;
+    QList<int> FWants;
 };
 
 }  // namespace

@@ -4,13 +4,11 @@
 #include <QScreen>
 
 #include "FrmMain.h"
+#include "uOlvenarBindings.h"
 #include "uQtChinese.h"
 #include "frmBackAcc.h"
 #include "frmHelpTopic.h"
-#include "Gavrelle.h"
 #include "base/MemoryReuse.h"
-#include "window/uF10Exports.h"
-#include "interfaces/uPublicInterface.h"
 
 int main(int argc, char* argv[]) {
     KeepFreedMemoryForReuse();
@@ -18,14 +16,7 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QString::fromUtf8("Tirrowan基金投资分析软件"));
     InstallQtChinese();
 
-    TShellBindings bindings;
-    bindings.F10Initialization = &F10Initialization;
-    bindings.F10ShowCodeNum = &F10ShowCodeNum;
-    bindings.F10ChangeWindowPos = &F10ChangeWindowPos;
-    bindings.DestroyF10 = &DestroyF10;
-    bindings.OpenLoginForm = &OpenLoginForm;
-    bindings.CreateCorvaneCenterObject = &CreateCorvaneCenterObject;
-    bindings.CreateIstravelObject = &CreateIstravelObject;
+    const TShellBindings bindings = OlvenarBindings();
 
     // Released after the main window, in reverse order of declaration.
     TShellGlobals globals;

@@ -86,8 +86,14 @@ void FillDatedLines(const TDatedLines& Lines, const QStringList& Labels, const Q
         low -= 1;
         high += 1;
     }
-    Lines.Y->setRange(low, high);
-    Lines.Y->applyNiceNumbers();
+    // Qt's nice numbers, worked out on an axis of no chart: the shown axis lays out its labels
+    // once for its new range instead of once for the raw range and again for the nice one.
+    QValueAxis nice;
+    nice.setTickCount(Lines.Y->tickCount());
+    nice.setRange(low, high);
+    nice.applyNiceNumbers();
+    Lines.Y->setTickCount(nice.tickCount());
+    Lines.Y->setRange(nice.min(), nice.max());
 }
 
 QScrollArea* MakeRowsScrollBox(QFrame* Panel) {
@@ -160,11 +166,13 @@ TRowBarSet* TRowBarChart::AddSet(const char* Name, const QString& Caption) {
 
 void TRowBarChart::SetValues(TRowBarSet* Set, const QList<qreal>& Values) {
     Set->FValues = Values;
+    FMarks.Set = nullptr;
     update();
 }
 
 void TRowBarChart::ShowSet(TRowBarSet* Set) {
     for (TRowBarSet* s : FSets) s->FVisible = s == Set;
+    FMarks.Set = nullptr;
     update();
 }
 
@@ -186,6 +194,27 @@ QFont TRowBarChart::AxisFont() const {
     return f;
 }
 
+const TRowBarChart::TMarks& TRowBarChart::Marks() const {
+    const TRowBarSet* set = ShownSet();
+    const QFont font = MarkFont();
+    if (FMarks.Set == set && set && FMarks.Font == font) return FMarks;
+    FMarks = TMarks{};
+    FMarks.Set = set;
+    FMarks.Font = font;
+    if (!set) return FMarks;
+    const QFontMetricsF fm(font);
+    FMarks.Texts.reserve(set->count());
+    FMarks.Widths.reserve(set->count());
+    for (qreal v : set->FValues) {
+        FMarks.Texts << MarkNumber(v);
+        FMarks.Widths << fm.horizontalAdvance(FMarks.Texts.back());
+        const qreal room = FMarks.Widths.back() + MarkGap + 1;
+        qreal& side = v < 0 ? FMarks.Negative : FMarks.Positive;
+        side = std::max(side, room);
+    }
+    return FMarks;
+}
+
 void TRowBarChart::Place(int Left, int Top, int Width, int RowsHeight) {
     FRowsHeight = std::max(RowsHeight, 0);
     // The widget begins a little above the first row and takes the axis below the rows; it lies
@@ -200,15 +229,10 @@ QRectF TRowBarChart::PlotRect() const {
     // Room beside the plot for the values of the bars at either end: right of the positive bars,
     // left of the negative ones.
     qreal left = PlotSide, right = width() - PlotSide;
-    if (const TRowBarSet* set = ShownSet()) {
-        const QFontMetricsF fm(MarkFont());
-        qreal positive = 0, negative = 0;
-        for (qreal v : set->FValues) {
-            const qreal w = fm.horizontalAdvance(MarkNumber(v)) + MarkGap + 1;
-            (v < 0 ? negative : positive) = std::max(v < 0 ? negative : positive, w);
-        }
-        left += negative;
-        right -= positive;
+    if (ShownSet()) {
+        const TMarks& marks = Marks();
+        left += marks.Negative;
+        right -= marks.Positive;
     }
     return QRectF(left, RowBarLabelTop, std::max<qreal>(right - left, 10), FRowsHeight);
 }
@@ -220,34 +244,35 @@ qreal TRowBarChart::XOf(double Value, const QRectF& Plot) const {
     return Plot.left() + (v - FAxis.FLow) / span * Plot.width();
 }
 
-QRectF TRowBarChart::BarRect(int Row) const {
+QRectF TRowBarChart::BarRect(int Row) const { return BarRectIn(Row, PlotRect()); }
+
+QRectF TRowBarChart::BarRectIn(int Row, const QRectF& Plot) const {
     const TRowBarSet* set = ShownSet();
     if (!set || Row < 0 || Row >= set->count()) return {};
-    const QRectF plot = PlotRect();
-    const qreal rowHeight = plot.height() / set->count();
-    const qreal centre = plot.top() + (Row + 0.5) * rowHeight;
+    const qreal rowHeight = Plot.height() / set->count();
+    const qreal centre = Plot.top() + (Row + 0.5) * rowHeight;
     const qreal height = rowHeight * BarShare;
-    const qreal zero = XOf(0, plot);
-    const qreal end = XOf(set->at(Row), plot);
+    const qreal zero = XOf(0, Plot);
+    const qreal end = XOf(set->at(Row), Plot);
     return QRectF(QPointF(std::min(zero, end), centre - height / 2), QPointF(std::max(zero, end), centre + height / 2));
 }
 
 QString TRowBarChart::LabelText(int Row) const {
     const TRowBarSet* set = ShownSet();
-    return set && Row >= 0 && Row < set->count() ? MarkNumber(set->at(Row)) : QString();
+    return set && Row >= 0 && Row < set->count() ? Marks().Texts[Row] : QString();
 }
 
-QRectF TRowBarChart::LabelRect(int Row) const {
-    const QRectF bar = BarRect(Row);
-    if (bar.isNull()) return {};
-    const QFontMetricsF fm(MarkFont());
-    const qreal w = fm.horizontalAdvance(LabelText(Row));
-    const qreal h = fm.height();
-    const qreal y = bar.center().y() - h / 2;
-    return ShownSet()->at(Row) < 0 ? QRectF(bar.left() - MarkGap - w, y, w, h) : QRectF(bar.right() + MarkGap, y, w, h);
+QRectF TRowBarChart::LabelRect(int Row) const { return LabelRectOf(Row, BarRect(Row)); }
+
+QRectF TRowBarChart::LabelRectOf(int Row, const QRectF& Bar) const {
+    if (Bar.isNull()) return {};
+    const qreal w = Marks().Widths[Row];
+    const qreal h = QFontMetricsF(FMarks.Font).height();
+    const qreal y = Bar.center().y() - h / 2;
+    return ShownSet()->at(Row) < 0 ? QRectF(Bar.left() - MarkGap - w, y, w, h) : QRectF(Bar.right() + MarkGap, y, w, h);
 }
 
-void TRowBarChart::paintEvent(QPaintEvent*) {
+void TRowBarChart::paintEvent(QPaintEvent* Event) {
     QPainter p(this);
     p.fillRect(rect(), Qt::white);
     const TRowBarSet* set = ShownSet();
@@ -267,15 +292,19 @@ void TRowBarChart::paintEvent(QPaintEvent*) {
         p.drawText(QPointF(left, axisY + 4 + afm.ascent()), FAxis.FLabels[i]);
     }
     if (!set) return;
-    p.setFont(MarkFont());
-    const QFontMetricsF mfm(MarkFont());
+    const TMarks& marks = Marks();
+    p.setFont(marks.Font);
+    const QFontMetricsF mfm(marks.Font);
+    // Only the rows the paint asks for (the scroll box shows a part of a long history).
+    const QRectF asked = QRectF(Event->rect()).adjusted(0, -mfm.height(), 0, mfm.height());
     for (int r = 0; r < set->count(); ++r) {
-        const QRectF bar = BarRect(r);
+        const QRectF bar = BarRectIn(r, plot);
+        if (bar.bottom() < asked.top() || bar.top() > asked.bottom()) continue;
         p.setPen(Qt::black);
         p.setBrush(set->at(r) < 0 ? set->selectedColor() : set->color());
         p.drawRect(bar);
-        const QRectF label = LabelRect(r);
-        p.drawText(QPointF(label.left(), label.top() + mfm.ascent()), LabelText(r));
+        const QRectF label = LabelRectOf(r, bar);
+        p.drawText(QPointF(label.left(), label.top() + mfm.ascent()), marks.Texts[r]);
     }
 }
 

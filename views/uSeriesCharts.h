@@ -125,6 +125,18 @@ protected:
     void paintEvent(QPaintEvent* Event) override;
 
 private:
+    // The value marks of the shown set: their texts and widths, and the widest on either side of
+    // zero; made once per set of values and font, not per bar and paint.
+    struct TMarks {
+        const TRowBarSet* Set = nullptr;
+        QFont Font;
+        QStringList Texts;
+        QList<qreal> Widths;
+        qreal Positive = 0, Negative = 0;
+    };
+    const TMarks& Marks() const;
+    QRectF BarRectIn(int Row, const QRectF& Plot) const;
+    QRectF LabelRectOf(int Row, const QRectF& Bar) const;
     void LabelSteps();
     qreal XOf(double Value, const QRectF& Plot) const;
     QFont MarkFont() const;
@@ -132,6 +144,7 @@ private:
     QList<TRowBarSet*> FSets;
     TRowBarAxis FAxis;
     int FRowsHeight = 0;
+    mutable TMarks FMarks;
 };
 
 constexpr int RowBarLabelSpace = 22;

@@ -1,4 +1,5 @@
 #include "window/uControlCenter.h"
+#include "window/uPageWarmUp.h"
 
 #include <QLabel>
 #include <QToolButton>
@@ -74,6 +75,7 @@ void TControlCenter::InitForms(QWidget* ParentWnd) {
             });
         }
         ResizeForms();
+        WarmUpPages(FundForm);
     } catch (...) {
         for (TF10Frm* f : Forms) delete f;
         Forms.clear();

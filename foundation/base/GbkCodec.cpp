@@ -261,6 +261,8 @@ std::atomic<bool> GEncoderBroken{false};
 
 }  // namespace
 
+void PrepareGbkDecoding() { Table(); }
+
 std::string GbkToUtf8(std::string_view Gbk) {
     // Pure ASCII needs no conversion (most fields: codes, numbers).
     bool ascii = true;

@@ -18,6 +18,9 @@ public:
 };
 
 std::string GbkToUtf8(std::string_view Gbk);
+// Builds the decode table now (it is otherwise built by the first text that needs it), so a
+// window can have it ready before its first page.
+void PrepareGbkDecoding();
 // Throws EGbkEncodeError when the text cannot be encoded.
 std::string Utf8ToGbk(std::string_view Utf8);
 // False (Gbk unspecified) when the text cannot be encoded.

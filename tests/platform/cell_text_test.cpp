@@ -42,6 +42,12 @@ TEST(CellTextCache, DrawsWhatDrawTextDraws) {
         // Wider than its cell: clipped to the cell, or drawn on with Qt::TextDontClip.
         {"123,456,789.0123", Qt::AlignLeft | Qt::AlignVCenter, {4, 4, 40, 18}, false},
         {"123,456,789.0123", Qt::AlignRight | Qt::AlignVCenter | Qt::TextDontClip, {60, 4, 40, 18}, false},
+        // Underlined links: codes and names (a Chinese run under its own font), placed every way,
+        // clipped and unclipped.
+        {"示例成长混合A", Qt::AlignLeft | Qt::AlignVCenter, {4, 1, 150, 20}, true},
+        {"华夏成长混合", Qt::AlignRight | Qt::AlignBottom, {2, 2, 60, 22}, true},
+        {"000001", Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextDontClip, {3, 3, 30, 18}, true},
+        {"ABC示例123", Qt::AlignRight | Qt::AlignVCenter, {2, 2, 40, 18}, true},
     };
     TCellTextCache cache;
     for (const Case& c : cases) {
@@ -62,9 +68,8 @@ TEST(CellTextCache, DrawsWhatDrawTextDraws) {
             p.setPen(Qt::blue);
             cache.Draw(&p, c.Rect, c.Flags, text);
         }
-        // Glyphs land on the same pixels; an underline may end one pixel apart (it is drawn from
-        // the glyphs' advances there and from the text's width in drawText).
-        EXPECT_LE(Differences(byQt, byCache), c.Underline ? 2 : 0) << c.Text << " flags " << c.Flags;
+        // Glyphs and underlines land on the same pixels.
+        EXPECT_EQ(Differences(byQt, byCache), 0) << c.Text << " flags " << c.Flags;
     }
 }
 
@@ -81,6 +86,16 @@ TEST(CellTextCache, ShapesOncePerTextFontAndWidthAndForgetsPastItsLimit) {
     p.setFont(bold);
     cache.Draw(&p, QRect(0, 0, 100, 18), Qt::AlignLeft, QStringLiteral("abc"));
     EXPECT_EQ(cache.Count(), 2);
+    // An underlined text is laid out once too, wherever it is placed.
+    {
+        TCellTextCache links;
+        QFont link = p.font();
+        link.setUnderline(true);
+        p.setFont(link);
+        for (int i = 0; i < 3; ++i) links.Draw(&p, QRect(0, 20 * i, 100, 18), i ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft, QStringLiteral("abc"));
+        EXPECT_EQ(links.Count(), 1);
+        p.setFont(bold);
+    }
     // Heights of wrapped texts: measured as QFontMetrics measures them.
     const QString longText = QStringLiteral("基金管理人示例基金管理有限公司");
     EXPECT_EQ(cache.TextHeight(bold, 60, Qt::TextWordWrap, longText),

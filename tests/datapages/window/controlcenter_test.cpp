@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QSet>
 #include <QToolButton>
 
 #include "window/FrmChildBase.h"
@@ -11,6 +12,7 @@
 #include "window/frmFund.h"
 #include "window/uControlCenter.h"
 #include "window/uF10Exports.h"
+#include "window/uPageWarmUp.h"
 #include "profile/uFrameFundGLR.h"
 #include "profile/uFrameFundJJGK.h"
 #include "window/uFundNavigateFrame.h"
@@ -74,6 +76,42 @@ TEST_F(ControlCenterTest, InitialisationShowsTheNavigationPageSizedToTheHost) {
     nav->Refresh();   // no data item: nothing happens
     EXPECT_EQ(CC().CurrentForm, nullptr);
     EXPECT_TRUE(History().empty());
+}
+
+// The frames warmed behind the login are built in the window and gone again before the next
+// paint: the window keeps its children and its page, and nothing is written.
+TEST_F(ControlCenterTest, WarmUpLeavesTheWindowAsItWasAndWritesNothing) {
+    const auto files = [this] {
+        QSet<QString> names;
+        for (const auto& e : std::filesystem::recursive_directory_iterator(Folder.Root))
+            names.insert(QString::fromStdString(e.path().string()));
+        return names;
+    };
+    const QSet<QString> filesBefore = files();
+    Init();
+    QWidget* frame = Window().Frame;
+    const QObjectList childrenBefore = Window().children();
+    // Counts the page frames the warm-up puts into the window.
+    struct Counter : QObject {
+        int Frames = 0;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::ChildAdded && dynamic_cast<TChildBaseFrame*>(static_cast<QChildEvent*>(e)->child())) ++Frames;
+            return false;
+        }
+    } counter;
+    Window().installEventFilter(&counter);
+    bool done = false;
+    WarmUpPages(&Window(), [&done] { done = true; });
+    while (!done) QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    Window().removeEventFilter(&counter);
+    EXPECT_GE(counter.Frames, 4);
+    EXPECT_EQ(QSet<QObject*>(Window().children().begin(), Window().children().end()),
+              QSet<QObject*>(childrenBefore.begin(), childrenBefore.end()));
+    EXPECT_EQ(Window().Frame, frame);
+    EXPECT_FALSE(frame->isHidden());
+    EXPECT_EQ(files(), filesBefore);
+    EXPECT_TRUE(Messages.entries.isEmpty());
 }
 
 TEST_F(ControlCenterTest, PageCommandWritesRoutesAndHistory) {

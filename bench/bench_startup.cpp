@@ -1,0 +1,320 @@
+// Start-up to the first paint of the login window, against a bare Qt window, both as fresh
+// processes: one new process per iteration, the two sides taking turns at going first. A side's
+// time runs from the spawn of the process until it reports the first paint of its window.
+//   bare:  a program of QApplication and one plain QWidget (bare_window), nothing else linked;
+//   login: the main program's start (main window, first paint, start-up, the modal login form)
+//          over a program folder laid out by the sample generator.
+// The platform is offscreen unless QT_QPA_PLATFORM names another (xcb under Xvfb, say).
+// Both report the minimum and the median (ms_min, ms_median); ratio_min and ratio_median are the
+// login side's over the bare side's.
+//
+// BM_ProgramPages compares the data pages' library of this build with that of the user's build
+// (./run.sh's build-run/bin, named by TIRROWAN_RUN_BIN; skipped without it): a fresh process per
+// iteration loads the library, shows the 10,000-fund table and five pages from saved files and
+// reports the time of each show and its peak resident memory; the two builds take turns.
+#include <benchmark/benchmark.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QEvent>
+#include <QPixmap>
+#include <QScreen>
+#include <QTimer>
+#include <QWidget>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "BenchProgramFolder.h"
+#include "BenchTimes.h"
+#include "FrmMain.h"
+#include "uOlvenarBindings.h"
+#include "frmBackAcc.h"
+#include "frmHelpTopic.h"
+#include "base/MemoryReuse.h"
+#include "interfaces/uPublicInterface.h"
+#include "base/uCommonFuncs.h"
+#include "uQtChinese.h"
+#include "window/uF10Exports.h"
+
+#ifndef BARE_WINDOW_PATH
+#define BARE_WINDOW_PATH "bare_window"
+#endif
+
+extern char** environ;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Writes one line when a widget of the watched window (Watched() names it at each paint) has
+// painted, then ends the process at once: what comes after the first paint is not timed.
+class FirstPaint : public QObject {
+public:
+    explicit FirstPaint(std::function<QWidget*()> Watched) : FWatched(std::move(Watched)) {}
+
+protected:
+    bool eventFilter(QObject* Object, QEvent* Event) override {
+        if (Event->type() == QEvent::Paint && Object->isWidgetType()) {
+            QWidget* target = FWatched();
+            if (target && static_cast<QWidget*>(Object)->window() == target) {
+                // After the paint and the flush of this turn of the event loop.
+                QTimer::singleShot(0, [] {
+                    std::puts("painted");
+                    std::fflush(stdout);
+                    std::_Exit(0);
+                });
+            }
+        }
+        return QObject::eventFilter(Object, Event);
+    }
+
+private:
+    std::function<QWidget*()> FWatched;
+};
+
+// The main program's start as main() makes it; the login form is the application's modal window.
+int RunLogin(int argc, char** argv) {
+    KeepFreedMemoryForReuse();
+    QApplication app(argc, argv);
+    InstallQtChinese();
+    const TShellBindings bindings = OlvenarBindings();
+    TShellGlobals globals;
+    TMainFrm mainFrm(globals, bindings);
+    THelpTopic helpTopic;
+    TBackAccount backAccount;
+    FirstPaint probe([] { return QApplication::activeModalWidget(); });
+    app.installEventFilter(&probe);
+    if (QScreen* screen = QGuiApplication::primaryScreen()) mainFrm.setGeometry(screen->availableGeometry());
+    mainFrm.showMaximized();
+    return app.exec();
+}
+
+std::string gSelf;
+std::string gPagesRoot;   // the program folder of BM_ProgramPages
+
+// The pages BM_ProgramPages shows after the navigation page: the 10,000-fund table first.
+constexpr int kProgramPages[] = {26, 1, 4, 6, 12, 27};
+
+int32_t CodeOf(int Page) { return Page == 26 ? 101010 : 1; }
+
+long PeakResidentKiB() {
+    FILE* f = std::fopen("/proc/self/status", "r");
+    if (!f) return -1;
+    char line[256];
+    long kib = -1;
+    while (std::fgets(line, sizeof line, f))
+        if (std::sscanf(line, "VmHWM: %ld", &kib) == 1) break;
+    std::fclose(f);
+    return kib;
+}
+
+// Handles what the pages posted, then paints the window once.
+void Settle(QWidget& Host) {
+    bench::Drain();
+    QPixmap shot = Host.grab();
+    benchmark::DoNotOptimize(shot.width());
+}
+
+// A fresh process of BM_ProgramPages: prints the milliseconds of each page's show, then the peak
+// resident memory in KiB, on one line.
+int RunPages(int argc, char** argv, const std::string& Root) {
+    KeepFreedMemoryForReuse();   // as the main program starts
+    // The library keeps a program folder of its own: it takes it from TIRROWAN_HOME.
+    const std::string program = (std::filesystem::path(Root) / "program").string();
+    ::setenv("TIRROWAN_HOME", program.c_str(), 1);
+    QApplication app(argc, argv);
+    SetProgramFolder(program);
+    bench::WorkCounter counter;
+    bench::gCounter = &counter;
+    app.installEventFilter(&counter);
+    IIstravel* table = CreateIstravelObject();
+    table->LoadFromFile((std::filesystem::path(Root) / "program" / "System" / "FundCodeTable.F10").string().c_str());
+    QWidget host;
+    host.resize(966, 744);
+    host.show();
+    F10Initialization(&host, &host, table, nullptr);
+    F10ShowCodeNum(1, 0);
+    Settle(host);
+    for (int page : kProgramPages) {
+        const auto t0 = std::chrono::steady_clock::now();
+        F10ShowCodeNum(CodeOf(page), uint8_t(page));
+        Settle(host);
+        std::printf("%.3f ", std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    }
+    std::printf("%ld\n", PeakResidentKiB());
+    std::fflush(stdout);
+    std::_Exit(0);
+}
+
+// Spawns Program (with Mode) and returns the milliseconds until it reported its first paint
+// (negative when it did not).
+double TimeProcess(const std::string& Program, const char* Mode, std::string* Output = nullptr,
+                   char** Environment = environ) {
+    int out[2];
+    if (::pipe(out) != 0) return -1;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    std::vector<char*> args{const_cast<char*>(Program.c_str()), const_cast<char*>(Mode), nullptr};
+    const auto t0 = std::chrono::steady_clock::now();
+    pid_t pid = -1;
+    const int rc = posix_spawn(&pid, Program.c_str(), &actions, nullptr, args.data(), Environment);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(out[1]);
+    double ms = -1;
+    if (rc == 0) {
+        char buf[512];
+        const ssize_t n = ::read(out[0], buf, sizeof buf);
+        if (n > 0) {
+            ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+            if (Output) {
+                Output->assign(buf, size_t(n));
+                // The rest of the line, where it came in pieces.
+                while (Output->back() != '\n') {
+                    const ssize_t m = ::read(out[0], buf, sizeof buf);
+                    if (m <= 0) break;
+                    Output->append(buf, size_t(m));
+                }
+            }
+        }
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+    }
+    ::close(out[0]);
+    return ms;
+}
+
+void BM_FirstPaint(benchmark::State& State) {
+    TIterationTimes bare, login;
+    int turn = 0;
+    for (auto _ : State) {
+        double b = -1, l = -1;
+        if (turn++ % 2 == 0) {
+            b = TimeProcess(BARE_WINDOW_PATH, "--bare");
+            l = TimeProcess(gSelf, "--login");
+        } else {
+            l = TimeProcess(gSelf, "--login");
+            b = TimeProcess(BARE_WINDOW_PATH, "--bare");
+        }
+        if (b < 0 || l < 0) {
+            State.SkipWithError("a fresh process did not report its first paint");
+            break;
+        }
+        State.SetIterationTime(l / 1e3);
+        bare.Add(b / 1e3);
+        login.Add(l / 1e3);
+    }
+    if (bare.Empty()) return;
+    bare.Report(State, "bare_ms", 1e3);
+    login.Report(State, "login_ms", 1e3);
+    State.counters["ratio_min"] = login.Min() / bare.Min();
+    State.counters["ratio_median"] = login.Median() / bare.Median();
+}
+BENCHMARK(BM_FirstPaint)->UseManualTime()->Iterations(9)->Unit(benchmark::kMillisecond);
+
+// One fresh process of the pages run, with the libraries of Bin (empty: this build's own).
+bool RunProgramPages(const std::string& Bin, std::vector<double>& Pages, long& PeakKiB) {
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) env.emplace_back(*e);
+    if (!Bin.empty()) env.push_back("LD_LIBRARY_PATH=" + Bin);
+    std::vector<char*> envp;
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::string out;
+    const std::string mode = "--pages=" + gPagesRoot;
+    if (TimeProcess(gSelf, mode.c_str(), &out, envp.data()) < 0) return false;
+    Pages.clear();
+    char* p = out.data();
+    for (size_t i = 0; i < std::size(kProgramPages); ++i) Pages.push_back(std::strtod(p, &p));
+    PeakKiB = std::strtol(p, &p, 10);
+    return PeakKiB > 0;
+}
+
+void BM_ProgramPages(benchmark::State& State) {
+    const char* runBin = std::getenv("TIRROWAN_RUN_BIN");
+    if (!runBin || !*runBin) {
+        State.SkipWithError("TIRROWAN_RUN_BIN (the user's build's bin folder) is not set");
+        return;
+    }
+    // Per page and build: the times; per build: the peak memory.
+    std::vector<TIterationTimes> bench(std::size(kProgramPages)), run(std::size(kProgramPages));
+    TIterationTimes benchTotal, runTotal, benchPeak, runPeak;
+    int turn = 0;
+    for (auto _ : State) {
+        std::vector<double> a, b;
+        long peakA = 0, peakB = 0;
+        const bool first = turn++ % 2 == 0;
+        bool ok = first ? RunProgramPages("", a, peakA) && RunProgramPages(runBin, b, peakB)
+                        : RunProgramPages(runBin, b, peakB) && RunProgramPages("", a, peakA);
+        if (!ok) {
+            State.SkipWithError("a fresh process did not report its pages");
+            break;
+        }
+        double sumA = 0, sumB = 0;
+        for (size_t i = 0; i < a.size(); ++i) {
+            bench[i].Add(a[i] / 1e3);
+            run[i].Add(b[i] / 1e3);
+            sumA += a[i];
+            sumB += b[i];
+        }
+        benchTotal.Add(sumA / 1e3);
+        runTotal.Add(sumB / 1e3);
+        benchPeak.Add(double(peakA));
+        runPeak.Add(double(peakB));
+        State.SetIterationTime(sumB / 1e3);
+    }
+    if (benchTotal.Empty()) return;
+    for (size_t i = 0; i < std::size(kProgramPages); ++i) {
+        const std::string page = std::to_string(kProgramPages[i]);
+        bench[i].Report(State, "bench_p" + page + "_ms", 1e3);
+        run[i].Report(State, "run_p" + page + "_ms", 1e3);
+    }
+    benchTotal.Report(State, "bench_pages_ms", 1e3);
+    runTotal.Report(State, "run_pages_ms", 1e3);
+    State.counters["bench_peak_MiB"] = benchPeak.Median() / 1024;
+    State.counters["run_peak_MiB"] = runPeak.Median() / 1024;
+    State.counters["pages_ratio_median"] = runTotal.Median() / benchTotal.Median();
+    State.counters["peak_ratio"] = runPeak.Median() / benchPeak.Median();
+}
+BENCHMARK(BM_ProgramPages)->UseManualTime()->Iterations(7)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Offscreen unless a platform is asked for (QT_QPA_PLATFORM=xcb under a display, say).
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--login") return RunLogin(argc, argv);
+        if (a.rfind("--pages=", 0) == 0) return RunPages(argc, argv, a.substr(8));
+    }
+    // The program folder of the login side: the sample generator's, with no server reachable.
+    const fs::path root = fs::temp_directory_path() / ("tirrowan_bench_startup_" + std::to_string(::getpid()));
+    const std::string cmd = std::string(SAMPLEDATA_PATH) + " --server " + (root / "server").string() + " --program " +
+                            (root / "program").string() + " >/dev/null";
+    if (std::system(cmd.c_str()) != 0) {
+        std::fprintf(stderr, "bench_startup: the sample data could not be prepared\n");
+        return 1;
+    }
+    ::setenv("TIRROWAN_HOME", (root / "program").c_str(), 1);
+    gPagesRoot = (root / "pages").string();
+    if (!bench::PrepareProgramFolder(gPagesRoot)) {
+        std::fprintf(stderr, "bench_startup: the pages' program folder could not be prepared\n");
+        return 1;
+    }
+    SetProgramFolder("");
+    std::error_code ec;
+    gSelf = fs::read_symlink("/proc/self/exe", ec).string();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    fs::remove_all(root, ec);
+    return 0;
+}

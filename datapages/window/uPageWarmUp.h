@@ -1,0 +1,14 @@
+#pragma once
+// What a process meets only once, readied before its first page: the decode table of the saved
+// files' texts, and a frame of each kind of page (market table, value history with its chart,
+// report period with charts, profile grid) built, laid out and painted off screen once, so the
+// classes, style polish, chart machinery, font engines and the glyphs of figures are loaded
+// when the user asks for a page. The host builds the data pages' window behind its login window;
+// the steps run one per turn of the event loop from there, so the login window keeps taking keys.
+#include <functional>
+
+class QWidget;
+
+// Starts the steps for the data pages' window Window (nothing once it is gone); Done, when given,
+// is called after the last step.
+void WarmUpPages(QWidget* Window, std::function<void()> Done = {});
