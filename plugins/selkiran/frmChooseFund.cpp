@@ -42,6 +42,27 @@ namespace {
 
 constexpr int ProgressSteps = 2000;
 
+// A condition's column title on short lines, so that its column need be no wider than its
+// figures (a growth rate, a star count or a level): "理柏(整体)稳定回报" becomes "理柏", "整体",
+// "稳定", "回报" (the period on a line of its own needs no brackets to stand apart);
+// "理柏(整体)总  回  报" becomes "理柏", "整体", "总回报"; "最近一周增长率" becomes "最近一周",
+// "增长率". With all 23 conditions in use the table then fits a 1280 px screen; on one line each
+// title took 110 px.
+QString TitleOnLines(const char* ColumnTitle) {
+    QString t = QString::fromUtf8(ColumnTitle);
+    t.remove(QLatin1Char(' '));   // the spaces only spread a short title over a one-line column
+    const qsizetype open = t.indexOf(QLatin1Char('('));
+    const qsizetype close = t.indexOf(QLatin1Char(')'));
+    if (open > 0 && close > open + 1 && close + 1 < t.size()) {
+        QString rest = t.mid(close + 1);
+        if (rest.size() >= 4) rest.insert(rest.size() / 2, QLatin1Char('\n'));
+        return t.left(open) + QLatin1Char('\n') + t.mid(open + 1, close - open - 1) + QLatin1Char('\n') + rest;
+    }
+    const QString growth = QStringLiteral("增长率");
+    if (t.endsWith(growth) && t.size() > growth.size()) return t.chopped(growth.size()) + QLatin1Char('\n') + growth;
+    return t;
+}
+
 // The result grid's cells: a selected row is yellow, no focus rectangle, thin grid lines.
 class TChooseCellDelegate : public QStyledItemDelegate {
 public:
@@ -137,14 +158,12 @@ TChooseFund::TChooseFund(QWidget* parent) : QDialog(parent), FData(std::make_sha
     TLInfo_Choose->setItemDelegate(new TChooseCellDelegate(TLInfo_Choose));
     TLInfo_Choose->header()->setDefaultAlignment(Qt::AlignCenter);
     TLInfo_Choose->header()->setStretchLastSection(false);
+    // The condition columns stay hidden until their condition is first used, and start at the
+    // least width: the fit makes each as wide as its title's lines and its figures need.
+    StartColumnsAtTheirFigures(TLInfo_Choose);
     TLInfo_Choose->setColumnWidth(0, 60);
     TLInfo_Choose->setColumnWidth(1, 110);
-    // The condition columns stay hidden until their condition is first used: fitted while shown,
-    // 23 of them would widen the dialog past any screen before the choices arrive.
-    for (int c = 2; c < TChooseResultModel::ColumnCount; ++c) {
-        TLInfo_Choose->setColumnWidth(c, 110);
-        TLInfo_Choose->setColumnHidden(c, true);
-    }
+    for (int c = 2; c < TChooseResultModel::ColumnCount; ++c) TLInfo_Choose->setColumnHidden(c, true);
     KeepColumnsFitted(TLInfo_Choose);
     connect(TLInfo_Choose, &QTreeView::doubleClicked, this, [this](const QModelIndex&) { TLInfo_ChooseDblClick(); });
     auto* resultsLayout = new QVBoxLayout(results);
@@ -306,7 +325,7 @@ void TChooseFund::ReadCondition(int N) {
     QComboBox* rank = FRanks[static_cast<size_t>(N)];
     if (!IsRankText(rank->currentText().toStdString())) rank->setEditText(QString::fromUtf8(DefaultRank(N)));
     FScreening.Activate(N, grade, RankOf(rank->currentText().toStdString()));
-    FModel->setColumnTitle(N + 1, QString::fromUtf8(ChooseCondition(N).ColumnTitle));
+    FModel->setColumnTitle(N + 1, TitleOnLines(ChooseCondition(N).ColumnTitle));
     TLInfo_Choose->setColumnHidden(N + 1, false);
 }
 

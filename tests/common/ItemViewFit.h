@@ -99,15 +99,18 @@ inline bool ScrollsSideways(QAbstractItemView* View, QWidget* Window) {
     return false;
 }
 
-// The width of View that the widgets around it (up to its window) leave visible.
+// The width of View that the widgets around it (up to its window) leave visible. Only the sideways
+// extent counts: a page may scroll a view out of sight vertically, and that cuts no column.
 inline int ShownWidth(QWidget* View) {
-    QRect r = View->rect();
-    QPoint offset(0, 0);
+    int left = 0;
+    int right = View->width();
+    int offset = 0;
     for (QWidget* w = View; w->parentWidget() && !w->isWindow(); w = w->parentWidget()) {
-        offset += w->pos();
-        r = r.intersected(w->parentWidget()->rect().translated(-offset));
+        offset += w->x();
+        left = std::max(left, -offset);
+        right = std::min(right, w->parentWidget()->width() - offset);
     }
-    return std::max(0, r.width());
+    return std::max(0, right - left);
 }
 
 // The view's item option, as the view itself prepares it for its painter.

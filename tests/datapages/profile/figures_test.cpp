@@ -12,6 +12,8 @@
 #include "window/uControlCenter.h"
 #include "window/uF10Exports.h"
 #include "kit/uF10Grid.h"
+#include "documents/uFrameFundJJKM.h"
+#include "documents/uFrameFundSCFX.h"
 
 namespace {
 
@@ -49,6 +51,27 @@ TEST(ProfileFigures, EveryTableOfThePagesShowsItsFiguresWhole) {
         EXPECT_TRUE(QTest::qWaitFor([&] { return Filled(w.Frame); }, 60000)) << int(page);
         EXPECT_TRUE(ExpectFiguresWhole(w.Frame)) << int(page);
     }
+    // The initial issue's document panel open below its table.
+    F10ShowCodeNum(500001, 13);
+    auto* issue = qobject_cast<TFundSCFXFrame*>(w.Frame);
+    ASSERT_NE(issue, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Filled(issue); }, 60000));
+    issue->TLDetail->setCurrentItem(issue->TLDetail->topLevelItem(11), 1);
+    issue->TLDetailClick();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !issue->pnlContent->isHidden(); }, 60000));
+    EXPECT_TRUE(ExpectFiguresWhole(w.Frame)) << "issue with its document";
+    // The expansions (shown by the window's action, they have no page number), then with a
+    // prospectus open in the document panel.
+    static_cast<TFundFrm&>(w).actJJKMExecute();
+    auto* expansions = qobject_cast<TFundJJKMFrame*>(w.Frame);
+    ASSERT_NE(expansions, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Filled(expansions); }, 60000));
+    EXPECT_TRUE(ExpectFiguresWhole(w.Frame)) << "expansions";
+    ASSERT_GT(expansions->TLList->topLevelItemCount(), 0);
+    expansions->TLList->setCurrentItem(expansions->TLList->topLevelItem(0), 0);
+    expansions->TLListClick();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !expansions->pnlContent->isHidden(); }, 60000));
+    EXPECT_TRUE(ExpectFiguresWhole(w.Frame)) << "expansions with a prospectus";
     DestroyF10();
     table->Release();
     config->Release();

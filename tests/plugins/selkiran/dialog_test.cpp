@@ -143,6 +143,34 @@ TEST_F(ChooseDialog, ShownBeforeTheChoicesArriveItFitsTheScreen) {
     ExpectFiguresWhole(&dlg);
 }
 
+TEST_F(ChooseDialog, AllConditionsInUseFitTheScreen) {
+    // Funds that pass every condition, with the widest growth figures among them.
+    std::vector<TestFund> funds = Market();
+    const float widest[6] = {-123.45f, 1234.56f, -99.99f, 567.89f, -0.01f, 100};
+    for (size_t i = 0; i < funds.size(); ++i) {
+        funds[i].Name = "示例成长混合证券投资" + std::to_string(i);
+        for (int k = 0; k < 6; ++k) funds[i].Growth[k] = widest[(i + size_t(k)) % 6];
+        funds[i].Stars = 5;
+        for (int& level : funds[i].Levels) level = 1;   // Lipper: 1 is the best level
+    }
+    market.srv.PutPacked("F10DATA/XFile/Fund/SSJJCP/101030/101030_1000.F10", ReturnsPayload(GbkNames(funds)));
+    market.srv.PutPacked("F10DATA/XFile/Fund/SSJJPJ/101040/101040_1000.F10", RatingsPayload(GbkNames(funds)));
+    TChooseFund dlg;
+    dlg.InitChooseFund();
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    ASSERT_TRUE(WaitLoaded(dlg));
+    for (int n = 1; n <= ChooseConditionCount; ++n) dlg.CheckBox(n)->setChecked(true);
+    dlg.ExecuteChoose->click();
+    ASSERT_EQ(dlg.ResultModel()->rowCount(), int(funds.size()));
+    for (int c = 0; c < TChooseResultModel::ColumnCount; ++c) EXPECT_FALSE(dlg.TLInfo_Choose->isColumnHidden(c)) << c;
+    QTest::qWait(0);   // the columns are fitted once per turn of the event loop
+    ExpectFiguresWhole(&dlg);
+    EXPECT_LE(dlg.frameGeometry().width(), itemviewfit::kDesignScreenWidth);
+    if (const QString dir = QString::fromLocal8Bit(qgetenv("TIRROWAN_SCREENSHOT_DIR")); !dir.isEmpty())
+        dlg.grab().save(dir + "/selkiran_all_conditions.png");
+}
+
 TEST_F(ChooseDialog, CombosConditionsInForceAndReset) {
     TChooseFund dlg;
     // The form's texts before the lists are filled, then the lists around them.
@@ -182,7 +210,7 @@ TEST_F(ChooseDialog, CombosConditionsInForceAndReset) {
     EXPECT_FALSE(dlg.TLInfo_Choose->isColumnHidden(2));
     EXPECT_FALSE(dlg.TLInfo_Choose->isColumnHidden(8));
     EXPECT_TRUE(dlg.TLInfo_Choose->isColumnHidden(3));
-    EXPECT_EQ(dlg.ResultModel()->headerData(8, Qt::Horizontal).toString(), QStringLiteral("晨星(国际)标准评级"));
+    EXPECT_EQ(dlg.ResultModel()->headerData(8, Qt::Horizontal).toString(), QStringLiteral("晨星\n国际\n标准\n评级"));
     EXPECT_FALSE(dlg.CheckBox(7)->font().bold());
     ExpectFiguresWhole(&dlg);
 

@@ -62,6 +62,25 @@ TEST(Screenshot, ScreeningDialog) {
     ShowExtremeFigures(&dlg);
     ExpectFiguresWhole(&dlg);
     dlg.grab().save(dir + "/selkiran_choose_extreme.png");
+
+    // Every condition in use, each over its 200 leading funds at its weakest grade, in a dialog of
+    // its own (the extreme figures above sit in a model of their own).
+    TChooseFund all;
+    all.InitChooseFund();
+    all.show();
+    for (int i = 0; i < 2000 && !all.DownThread()->Finished(); ++i) QTest::qWait(10);
+    for (int n = 1; n <= ChooseConditionCount; ++n) {
+        all.CheckBox(n)->setChecked(true);
+        all.RankBox(n)->setCurrentIndex(4);
+        if (QComboBox* grade = all.GradeBox(n)) grade->setCurrentIndex(4);
+    }
+    all.ExecuteChoose->click();
+    QTest::qWait(300);
+    ExpectFiguresWhole(&all);
+    all.grab().save(dir + "/selkiran_choose_all.png");
+    if (all.ResultModel()->rowCount() > 0) ShowExtremeFigures(&all);
+    ExpectFiguresWhole(&all);
+    all.grab().save(dir + "/selkiran_choose_all_extreme.png");
     SetProgramFolder("");
 #endif
 }
