@@ -1,14 +1,18 @@
 #include "window/KeyWizard.h"
 
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
+#include <QStyle>
+#include <QStyledItemDelegate>
 
 #include "base/uCommonFuncs.h"
 #include "window/uVirtualKey.h"
 
+#include <algorithm>
 #include <filesystem>
 
 uint16_t TKeyMap::Map(uint16_t Default) const {
@@ -45,8 +49,22 @@ protected:
     }
 };
 
-QPixmap WizardBackground() {
-    QPixmap pm(159, 230);
+// Shows a list line up to its name's closing bracket: the ",code" that ends each line is what the
+// wizard reads back, not what the user reads.
+class TWizardLineDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* Option, const QModelIndex& Index) const override {
+        QStyledItemDelegate::initStyleOption(Option, Index);
+        const qsizetype end = Option->text.lastIndexOf(QLatin1Char(']'));
+        if (end >= 0) Option->text.truncate(end + 1);
+    }
+};
+
+QPixmap WizardBackground(int Width) {
+    QPixmap pm(Width, 230);
     QPainter p(&pm);
     QLinearGradient g(0, 0, 0, 230);
     g.setColorAt(0, QColor(222, 232, 248));
@@ -62,19 +80,28 @@ TKeyBoardFrm::TKeyBoardFrm(QWidget* Owner) : QDialog(Owner, Qt::Dialog | Qt::Win
     QFont f(QStringLiteral("MS Sans Serif"));
     f.setPixelSize(11);
     setFont(f);
-    setFixedSize(159, 230);
+    // The design's 142 px list cuts a fund's name after a few Chinese characters: the list is made
+    // as wide as a line's code and a name of 16 characters ("[500001]  [name]").
+    const QFontMetrics fm(f);
+    const int listWidth = std::max(142, fm.horizontalAdvance(QStringLiteral("[000000]  [") + QString(16, QChar(0x4E2D)) +
+                                                             QStringLiteral("]")) + 10 +
+                                                             style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+    const int width = listWidth + 17;
+    setFixedSize(width, 230);
     Image1 = new QLabel(this);
     Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setGeometry(0, 0, 159, 230);
-    Image1->setPixmap(WizardBackground());
+    Image1->setGeometry(0, 0, width, 230);
+    Image1->setPixmap(WizardBackground(width));
     Edit1 = new TWizardEdit(this);
     Edit1->setObjectName(QStringLiteral("Edit1"));
-    Edit1->setGeometry(8, 8, 142, 21);
+    Edit1->setGeometry(8, 8, listWidth, 21);
     Edit1->setMaxLength(6);
     ListBox1 = new QListWidget(this);
     ListBox1->setObjectName(QStringLiteral("ListBox1"));
-    ListBox1->setGeometry(8, 40, 142, 177);
-    ListBox1->setUniformItemSizes(true);
+    ListBox1->setGeometry(8, 40, listWidth, 177);
+    // Lines differ in width: each line's own width decides whether the list scrolls sideways.
+    ListBox1->setUniformItemSizes(false);
+    ListBox1->setItemDelegate(new TWizardLineDelegate(ListBox1));
     ListBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     Edit1->installEventFilter(this);
     ListBox1->installEventFilter(this);

@@ -42,6 +42,15 @@ TEST(Screenshot, F10WindowPages) {
     TF10Frm& w = *TControlCenterFactory::GetControlCenter()->FundForm;
     F10ShowCodeNum(500001, 12);
     Save(host, "page12_overview.png");
+    // The code-lookup wizard over the page, a long name among its matches.
+    table->Entries.push_back({500003, "示例沪深三百指数增强证券投资基金"});
+    OnNextModal([](QWidget* Wizard) {
+        QTest::qWait(300);
+        Wizard->grab().save(QString::fromLocal8Bit(qgetenv("TIRROWAN_SCREENSHOT_DIR")) + "/wizard.png");
+        QTest::keyClick(Wizard, Qt::Key_Escape);
+    });
+    uint16_t key = '5';
+    w.TVModulesKeyDown(nullptr, key, Qt::NoModifier);
     F10ShowCodeNum(500001, 5);
     Save(host, "page05_company.png");
     F10ShowCodeNum(500001, 16);

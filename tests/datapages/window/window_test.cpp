@@ -104,6 +104,26 @@ TEST_F(WindowTest, EscapeAndEmptyingTheEditChooseNothing) {
     EXPECT_TRUE(Nav.Calls.empty());
 }
 
+// A fund's code and a name of sixteen Chinese characters stand whole in the wizard's list, in the
+// wizard's own font, and the wizard stays at the window's lower right inside the window.
+TEST_F(WindowTest, WizardListShowsALongNameWhole) {
+    Table->Entries.push_back({500003, "示例沪深三百指数增强证券投资基金"});
+    Table->ForcedResult = "500003";
+    int shown = 0, needed = 0;
+    QRect wizardRect;
+    TypeKey('5', [&](TKeyBoardFrm* w) {
+        ASSERT_EQ(w->ListBox1->count(), 1);
+        const QString line = w->ListBox1->item(0)->text();
+        needed = w->ListBox1->fontMetrics().horizontalAdvance(line.left(line.lastIndexOf(']') + 1));
+        shown = w->ListBox1->viewport()->width();
+        wizardRect = w->geometry();
+        QTest::keyClick(w->Edit1, Qt::Key_Escape);
+    });
+    EXPECT_GT(needed, 0);
+    EXPECT_LE(needed, shown);
+    EXPECT_LE(wizardRect.width(), Window.width());
+}
+
 TEST_F(WindowTest, ListKeysAppendToTheEdit) {
     QString edit;
     bool editFocused = false;
