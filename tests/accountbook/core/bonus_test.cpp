@@ -6,6 +6,7 @@
 #include <functional>
 #include <tuple>
 
+#include "TradeRecords.h"
 #include "AccountFixture.h"
 #include "base/TMemoryStream.h"
 #include "uAccountFiles.h"
@@ -16,18 +17,7 @@
 namespace {
 
 TAllRecord Buy(const char* code, int32_t date, double shares, int32_t mode, double feeRate = 0) {
-    TAllRecord t;
-    t.Code = code;
-    t.Name = "Fund";
-    t.TradeType = ttPurchaseFront;
-    t.DeductMode = 1;
-    t.TradeDate = date;
-    t.Nav = 1.0;
-    t.Shares = shares;
-    t.FeeRate = feeRate;
-    t.DividendMode = mode;
-    t.Mark = 1;
-    return t;
+    return MakeTrade(ttPurchaseFront, code, "Fund", date, 1.0, shares, feeRate, mode);
 }
 
 struct Event {

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 
+#include "TradeRecords.h"
 #include "AccountFixture.h"
 #include "uAccountFiles.h"
 #include "container/uZLibCompress.h"
@@ -28,15 +29,7 @@ namespace fs = std::filesystem;
 using AccountFiles = AccountFolderTest;
 
 TAllRecord Buy(const char* code, int32_t date, double shares) {
-    TAllRecord t;
-    t.Code = code;
-    t.Name = "基金";
-    t.TradeType = ttPurchaseFront;
-    t.TradeDate = date;
-    t.Nav = 1.0;
-    t.Shares = shares;
-    t.Mark = 1;
-    return t;
+    return MakeTrade(ttPurchaseFront, code, "基金", date, 1.0, shares, 0, 0, 0);
 }
 
 TEST_F(AccountFiles, AccountNamesInPaths) {

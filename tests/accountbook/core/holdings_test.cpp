@@ -4,6 +4,7 @@
 
 #include <random>
 
+#include "TradeRecords.h"
 #include "AccountFixture.h"
 #include "uAccountFiles.h"
 #include "uDefTypes.h"
@@ -15,17 +16,7 @@ namespace {
 
 TAllRecord T(const char* code, int32_t type, int32_t date, double nav = 1.0, double shares = 0, double fee = 0,
              int32_t mode = 1) {
-    TAllRecord t;
-    t.Code = code;
-    t.Name = std::string("N") + code;
-    t.TradeType = type;
-    t.TradeDate = date;
-    t.Nav = nav;
-    t.Shares = shares;
-    t.FeeRate = fee;
-    t.DividendMode = mode;
-    t.Mark = 1;
-    return t;
+    return MakeTrade(type, code, std::string("N") + code, date, nav, shares, fee, mode, 0);
 }
 
 TEST(TradeInsertion, PrepareInsertDropsLaterDividendsOfTheFund) {

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <new>
 
+#include "TradeRecords.h"
 #include "AccountFixture.h"
 #include "base/GbkCodec.h"
 #include "RunTool.h"
@@ -24,17 +25,7 @@
 namespace {
 
 TAllRecord Trade(const char* code, int32_t type, int32_t date, double shares, int32_t mode = 1, double nav = 1.0) {
-    TAllRecord t;
-    t.Code = code;
-    t.Name = "示例基金";
-    t.TradeType = type;
-    t.DeductMode = 1;
-    t.TradeDate = date;
-    t.Nav = nav;
-    t.Shares = shares;
-    t.DividendMode = mode;
-    t.Mark = 1;
-    return t;
+    return MakeTrade(type, code, "示例基金", date, nav, shares, 0, mode);
 }
 
 // FundBonus.F10 by hand: header, lead, fund count, then per fund lead, code, name, type, status,

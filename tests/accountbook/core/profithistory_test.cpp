@@ -3,6 +3,7 @@
 // the saved history read in the order of the date list.
 #include <gtest/gtest.h>
 
+#include "TradeRecords.h"
 #include "AccountFixture.h"
 #include "uAccountFiles.h"
 #include "base/uFormat.h"
@@ -12,17 +13,7 @@
 namespace {
 
 TAllRecord T(int32_t type, const std::string& code, int32_t date, double nav, double shares, double fee, int32_t mode = 1) {
-    TAllRecord t;
-    t.Code = code;
-    t.Name = "基金" + code;
-    t.TradeType = type;
-    t.TradeDate = date;
-    t.Nav = nav;
-    t.Shares = shares;
-    t.FeeRate = fee;
-    t.DividendMode = mode;
-    t.Mark = 1;
-    return t;
+    return MakeTrade(type, code, "基金" + code, date, nav, shares, fee, mode, 0);
 }
 
 TFundLSJJJZ_List E(int32_t date, float nav, float change = 0, float growth = 0) { return {date, nav, nav + 1, change, growth}; }

@@ -2,6 +2,7 @@
 // dividend group, the per-trade figures, the filters, and the modify and delete of one trade.
 #include <gtest/gtest.h>
 
+#include "TradeRecords.h"
 #include "AccountFixture.h"
 #include "uAccountFiles.h"
 #include "uAccountRecords.h"
@@ -11,17 +12,7 @@ namespace {
 
 TAllRecord T(const char* code, int32_t type, int32_t date, double shares, int32_t mode = 1, double nav = 1.0,
              double fee = 0) {
-    TAllRecord t;
-    t.Code = code;
-    t.Name = std::string("N") + code;
-    t.TradeType = type;
-    t.TradeDate = date;
-    t.Nav = nav;
-    t.Shares = shares;
-    t.FeeRate = fee;
-    t.DividendMode = mode;
-    t.Mark = 1;
-    return t;
+    return MakeTrade(type, code, std::string("N") + code, date, nav, shares, fee, mode, 0);
 }
 
 TEST(HoldingLines, OneLinePerFundAndGroupReinvestedFirst) {

@@ -18,6 +18,7 @@
 #include <QTreeView>
 #include <QTreeWidget>
 
+#include "TradeRecords.h"
 #include "ChartProbe.h"
 #include "CommaLocale.h"
 #include "base/GbkCodec.h"
@@ -45,18 +46,8 @@ const char* NameB = "沪深三百价值精选基金";
 
 TAllRecord Trade(int32_t type, const char* code, const char* name, int32_t date, double nav, double shares, double fee,
                  int32_t mode = 1) {
-    TAllRecord t;
-    t.Code = code;
-    t.Name = name;
-    t.TradeType = type;
-    t.DeductMode = 1;
+    TAllRecord t = MakeTrade(type, code, name, date, nav, shares, fee, mode);
     t.FeeMode = type >= ttDividendReinvest && type <= ttSplit ? 1 : 0;
-    t.TradeDate = date;
-    t.Nav = nav;
-    t.Shares = shares;
-    t.FeeRate = fee;
-    t.DividendMode = mode;
-    t.Mark = 1;
     return t;
 }
 

@@ -10,6 +10,7 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include "TradeRecords.h"
 #include "QuendalFixture.h"
 #include "frmCZZN.h"
 #include "frmDinTou.h"
@@ -30,17 +31,7 @@
 namespace {
 
 TAllRecord Buy(const char* code, const char* name, double shares, int32_t date = 20070105, int32_t mode = 1) {
-    TAllRecord t;
-    t.Code = code;
-    t.Name = name;
-    t.TradeType = ttPurchaseFront;
-    t.DeductMode = 1;
-    t.TradeDate = date;
-    t.Nav = 1.0;
-    t.Shares = shares;
-    t.DividendMode = mode;
-    t.Mark = 1;
-    return t;
+    return MakeTrade(ttPurchaseFront, code, name, date, 1.0, shares, 0, mode);
 }
 
 class AccountWindows_ : public QuendalTest {

@@ -12,6 +12,7 @@
 
 #include <QTest>
 
+#include "TradeRecords.h"
 #include "CommaLocale.h"
 #include "ItemViewFit.h"
 #include "QuendalFixture.h"
@@ -25,17 +26,7 @@
 namespace {
 
 TAllRecord Buy(const std::string& code, const std::string& name, double shares, int32_t date = 20070101) {
-    TAllRecord t;
-    t.Code = code;
-    t.Name = name;
-    t.TradeType = ttPurchaseFront;
-    t.DeductMode = 1;
-    t.TradeDate = date;
-    t.Nav = 1.0;
-    t.Shares = shares;
-    t.DividendMode = 1;
-    t.Mark = 1;
-    return t;
+    return MakeTrade(ttPurchaseFront, code, name, date, 1.0, shares);
 }
 
 class MainWindow : public QuendalTest {

@@ -21,6 +21,7 @@
 #include <thread>
 #include <tuple>
 
+#include "TradeRecords.h"
 #include "QuendalFixture.h"
 #include "frmCCMX.h"
 #include "frmEditOurFund.h"
@@ -36,18 +37,7 @@ namespace {
 
 TAllRecord T(int32_t type, const std::string& code, const std::string& name, int32_t date, double nav, double shares,
              double fee, int32_t mode = 1) {
-    TAllRecord t;
-    t.Code = code;
-    t.Name = name;
-    t.TradeType = type;
-    t.DeductMode = 1;
-    t.TradeDate = date;
-    t.Nav = nav;
-    t.Shares = shares;
-    t.FeeRate = fee;
-    t.DividendMode = mode;
-    t.Mark = 1;
-    return t;
+    return MakeTrade(type, code, name, date, nav, shares, fee, mode);
 }
 
 // Year file entries with their change and growth (newest first, as the server lists them).

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "TradeRecords.h"
 #include "QuendalFixture.h"
 #include "frmFenChai.h"
 #include "frmManageInvest.h"
@@ -19,18 +20,7 @@ namespace {
 
 TAllRecord Trade(const char* code, const char* name, int32_t type, double shares, int32_t mode = 1,
                  int32_t date = 20070101, double nav = 1.0) {
-    TAllRecord t;
-    t.Code = code;
-    t.Name = name;
-    t.TradeType = type;
-    t.DeductMode = 1;
-    t.TradeDate = date;
-    t.Nav = nav;
-    t.Shares = shares;
-    t.FeeRate = 1.5;
-    t.DividendMode = mode;
-    t.Mark = 1;
-    return t;
+    return MakeTrade(type, code, name, date, nav, shares, 1.5, mode);
 }
 
 class TradeDialogs : public QuendalTest {

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "TradeRecords.h"
 #include "QuendalFixture.h"
 #include "frmCZZN.h"
 #include "frmFenChai.h"
@@ -19,18 +20,8 @@ namespace {
 
 TAllRecord Trade(int32_t type, const char* code, const char* name, int32_t date, double nav, double shares,
                  double fee = 0, int32_t mode = 1) {
-    TAllRecord t;
-    t.Code = code;
-    t.Name = name;
-    t.TradeType = type;
-    t.DeductMode = 1;
+    TAllRecord t = MakeTrade(type, code, name, date, nav, shares, fee, mode);
     t.FeeMode = type >= 8 && type <= 10 ? 1 : 0;
-    t.TradeDate = date;
-    t.Nav = nav;
-    t.Shares = shares;
-    t.FeeRate = fee;
-    t.DividendMode = mode;
-    t.Mark = 1;
     return t;
 }
 
