@@ -1,7 +1,6 @@
 #include "uFundEntry.h"
 
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QStyle>
@@ -9,7 +8,6 @@
 #include <QTreeWidget>
 
 #include <algorithm>
-#include <memory>
 
 #include "base/AtomicFile.h"
 #include "window/KeyWizard.h"
@@ -47,51 +45,21 @@ QString FundEntryKeyText(int Key) {
     return {};
 }
 
-namespace {
-
-// The keys typed after the one that opens the lookup, while the lookup is still being prepared (the
-// first opening loads the code table, which takes a moment): they wait in the window system's queue
-// for the dialog, and a modal lookup shown over it would have them dropped. Caught here, on their
-// way to any widget of the dialog's window, they become the next characters of the lookup's text.
-class TKeyCollector : public QObject {
-public:
-    explicit TKeyCollector(QWidget* Window) : FWindow(Window) { QCoreApplication::instance()->installEventFilter(this); }
-    ~TKeyCollector() override { QCoreApplication::instance()->removeEventFilter(this); }
-    QString Text;
-
-protected:
-    bool eventFilter(QObject* Watched, QEvent* Event) override {
-        if (Event->type() != QEvent::KeyPress) return false;
-        const auto* widget = qobject_cast<QWidget*>(Watched);
-        if (!widget || widget->window() != FWindow) return false;
-        Text += FundEntryKeyText(FundEntryVirtualKey(Event));
-        // Any other key belongs to the lookup being opened too, not to the dialog behind it.
-        return true;
-    }
-
-private:
-    QWidget* FWindow;
-};
-
-}  // namespace
-
 std::function<int(TKeyBoardFrm& Wizard)>& FundWizardExec() {
     static std::function<int(TKeyBoardFrm&)> exec = [](TKeyBoardFrm& Wizard) { return Wizard.exec(); };
     return exec;
 }
 
 QString ChooseFundByWizard(QWidget* Parent, const QLineEdit* Edit, QPoint Offset, const QString& KeyText) {
-    auto keys = std::make_unique<TKeyCollector>(Parent->window());
     TKeyBoardFrm wizard(Parent);
     wizard.UseGlobalCodeTable = true;
     wizard.CreateCodeTable = [] { return CreateIstravelObject(); };
     const QPoint at = Edit->mapToGlobal(QPoint(0, 0));
     wizard.move(at + Offset);
     wizard.LoadCodeTable();
-    // Whatever was typed while the table loaded is delivered now, to the collector, in order.
-    QCoreApplication::processEvents();
-    wizard.StartWith(KeyText + keys->Text);
-    keys.reset();
+    // The keys typed while the table loaded wait in the queue: the running wizard takes them after
+    // the first, in order, whichever window they were sent to.
+    wizard.StartWith(KeyText);
     FundWizardExec()(wizard);
     return wizard.GetSelectedCode();
 }

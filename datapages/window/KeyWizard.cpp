@@ -1,7 +1,10 @@
 #include "window/KeyWizard.h"
 
+#include <QApplication>
+#include <QEventLoop>
 #include <QFontMetrics>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -63,6 +66,64 @@ protected:
     }
 };
 
+// While a wizard runs: every key event the application receives for a widget outside the wizard
+// is handed to the wizard's focus widget (its edit until the user moves to the list), in the order
+// the events come; the window it was sent to never sees it. Mouse presses and the window manager's
+// close requests for other windows are refused and bring the wizard to the front, as a modal window
+// would. Installed on the application, so it sees each event before the widget it is meant for.
+class TKeyFollower : public QObject {
+public:
+    explicit TKeyFollower(TKeyBoardFrm* Wizard) : FWizard(Wizard) { QCoreApplication::instance()->installEventFilter(this); }
+    ~TKeyFollower() override { QCoreApplication::instance()->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override {
+        if (!FWizard || !Watched->isWidgetType()) return false;
+        auto* widget = static_cast<QWidget*>(Watched);
+        if (widget->window() == FWizard) return false;
+        switch (Event->type()) {
+        case QEvent::ShortcutOverride:
+            // Taken as typing: no shortcut of the window behind fires; the key press follows.
+            Event->accept();
+            return true;
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease: {
+            const auto* key = static_cast<const QKeyEvent*>(Event);
+            QWidget* target = FWizard->focusWidget() ? FWizard->focusWidget() : FWizard->Edit1;
+            QKeyEvent copy(key->type(), key->key(), key->modifiers(), key->nativeScanCode(), key->nativeVirtualKey(),
+                           key->nativeModifiers(), key->text(), key->isAutoRepeat(), key->count());
+            QCoreApplication::sendEvent(target, &copy);
+            return true;
+        }
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+            if (!Event->spontaneous()) return false;
+            ToFront();
+            return true;
+        case QEvent::MouseButtonRelease:
+            return Event->spontaneous();
+        case QEvent::Close:
+            if (!Event->spontaneous() || !widget->isWindow()) return false;
+            Event->ignore();
+            ToFront();
+            return true;
+        default:
+            return false;
+        }
+    }
+
+private:
+    void ToFront() {
+        FWizard->raise();
+        FWizard->activateWindow();
+    }
+
+    QPointer<TKeyBoardFrm> FWizard;
+};
+
+TKeyBoardFrm* RunningWizard = nullptr;
+
 QPixmap WizardBackground(int Width) {
     QPixmap pm(Width, 230);
     QPainter p(&pm);
@@ -110,7 +171,33 @@ TKeyBoardFrm::TKeyBoardFrm(QWidget* Owner) : QDialog(Owner, Qt::Dialog | Qt::Win
     Edit1->setText(QStringLiteral("Edit1"));   // the design text; the caller sets its own
 }
 
-TKeyBoardFrm::~TKeyBoardFrm() = default;
+TKeyBoardFrm::~TKeyBoardFrm() {
+    if (RunningWizard == this) RunningWizard = nullptr;
+}
+
+int TKeyBoardFrm::exec() {
+    QPointer<TKeyBoardFrm> self(this);
+    TKeyBoardFrm* const outer = RunningWizard;
+    RunningWizard = this;
+    int result = QDialog::Rejected;
+    {
+        TKeyFollower follower(this);
+        QEventLoop loop;
+        connect(this, &QDialog::finished, &loop, &QEventLoop::quit);
+        // A wizard freed with its owner while it runs ends the run as well.
+        connect(this, &QObject::destroyed, &loop, &QEventLoop::quit);
+        setResult(0);
+        show();
+        raise();
+        activateWindow();
+        if (isVisible()) loop.exec(QEventLoop::DialogExec);
+        if (self) result = this->result();
+    }
+    RunningWizard = outer;
+    return result;
+}
+
+TKeyBoardFrm* TKeyBoardFrm::Running() { return RunningWizard; }
 
 TIntfPtr<IIstravel>& TKeyBoardFrm::GlobalCodeTable() {
     static TIntfPtr<IIstravel> table;

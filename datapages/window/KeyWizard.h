@@ -5,6 +5,14 @@
 // The code table does the matching; the wizard turns keys into text, lists the matches and hands
 // back the chosen code. The account book uses the same class with its own code table: set
 // UseGlobalCodeTable and CreateCodeTable, and the wizard keeps one table for the program's life.
+//
+// Every key typed reaches the wizard, however fast: exec() shows it and, until it closes, takes
+// every key the application receives, whichever of its windows the key was sent to. A window
+// manager gives a new window the focus a moment after it maps; the keys typed meanwhile go to the
+// window the wizard was opened from, and a modal dialog would have Qt drop them there. So the
+// wizard is shown without Qt's modality and keeps the rest of the application out by itself:
+// keys sent elsewhere are handed to the wizard in the order they come, clicks and closes elsewhere
+// are refused and bring the wizard to the front.
 #include <QDialog>
 
 #include <functional>
@@ -33,6 +41,12 @@ class TKeyBoardFrm : public QDialog {
 public:
     explicit TKeyBoardFrm(QWidget* Owner = nullptr);
     ~TKeyBoardFrm() override;
+
+    // Shows the wizard and returns when it closes (QDialog::Accepted or Rejected), taking every key
+    // the application receives meanwhile, in order, whichever window it was sent to.
+    int exec() override;
+    // The wizard whose exec() is running, or null.
+    static TKeyBoardFrm* Running();
 
     void SetCodeTableValue(IIstravel* Table);
     // Builds SystemFolder and CodeTableFile; loads the table file into the code table when the

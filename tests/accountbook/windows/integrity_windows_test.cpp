@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTimer>
 
 #include "TradeRecords.h"
 #include "QuendalFixture.h"
@@ -301,34 +302,41 @@ TEST_F(AccountWindows_, PurchaseAfterTheNewestNetValueSaysWhichValue) {
     EXPECT_TRUE(d.Accepted);
 }
 
-// A code typed at machine speed into a freshly opened lookup: every key after the first arrives
-// while the lookup is being prepared, and each one lands in its text.
-TEST_F(AccountWindows_, LookupKeepsEveryKeyTypedAtMachineSpeed) {
-    WritePacked("System/FundCodeTable.F10", WriteFundCodeTable({{1, "华夏成长", 1}, {100, "其他基金", 1}, {10, "十号基金", 1}}));
-    int opened = 0;
-    QString textAtOpen;
-    auto savedExec = FundWizardExec();
-    FundWizardExec() = [&](TKeyBoardFrm& wizard) {
-        ++opened;
-        textAtOpen = wizard.Edit1->text();
-        wizard.AcceptSelection();
-        return int(QDialog::Accepted);
+// A code typed faster than the lookup opens: the keys after the first are queued for the dialog's
+// fund edit before the first one is handled, as a fast typist's keys go to the dialog while the
+// window manager has not yet given the new lookup the focus. The running lookup takes each of them
+// in order, Enter included; nothing is chosen that the keys do not name.
+TEST_F(AccountWindows_, LookupTakesTheKeysSentToTheDialogWhileItOpens) {
+    WritePacked("System/FundCodeTable.F10", WriteFundCodeTable({{1, "华夏成长", 1}, {100, "百号基金", 1}, {1000, "千号基金", 1},
+                                                                {10, "十号基金", 1}}));
+    struct Case {
+        const char* Typed;
+        const char* Code;
+        const char* Shown;
     };
-    TAddShenGou d;
-    d.InitDialog();
-    d.show();
-    // All six keys are queued before the first one is handled, as a fast typist's keys wait in the
-    // window system's queue while the first one opens the lookup.
-    for (char c : std::string("000001"))
-        QCoreApplication::postEvent(d.CodeNameEdit, new QKeyEvent(QEvent::KeyPress, Qt::Key_0 + (c - '0'), Qt::NoModifier,
-                                                                  QString(QChar(c))));
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
-    FundWizardExec() = savedExec;
-    EXPECT_EQ(opened, 1);
-    EXPECT_EQ(textAtOpen, "000001");
-    EXPECT_EQ(d.FundCode, "000001");
-    EXPECT_EQ(d.CodeNameEdit->text(), "华夏成长（000001）");
+    for (const Case& c : {Case{"000100", "000100", "百号基金（000100）"}, Case{"001000", "001000", "千号基金（001000）"},
+                          Case{"003003", "", ""}}) {
+        SCOPED_TRACE(c.Typed);
+        TAddShenGou d;
+        d.InitDialog();
+        d.show();
+        for (char ch : std::string(c.Typed))
+            QCoreApplication::postEvent(d.CodeNameEdit, new QKeyEvent(QEvent::KeyPress, Qt::Key_0 + (ch - '0'), Qt::NoModifier,
+                                                                      QString(QChar(ch))));
+        QCoreApplication::postEvent(d.CodeNameEdit, new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r"));
+        // A lookup left open by a lost Enter is closed, so that the case ends and fails.
+        bool forced = false;
+        QTimer::singleShot(20000, &d, [&] {
+            if (TKeyBoardFrm* w = TKeyBoardFrm::Running()) {
+                forced = true;
+                w->reject();
+            }
+        });
+        ASSERT_TRUE(WaitFor([&] { return !TKeyBoardFrm::Running() && d.CodeNameEdit->text() != TBuyTradeDialog::CodeHint; }));
+        EXPECT_FALSE(forced);
+        EXPECT_EQ(d.FundCode, c.Code);
+        EXPECT_EQ(d.CodeNameEdit->text(), c.Shown);
+    }
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 
 #include "base/uCommonFuncs.h"
 #include "interfaces/uPublicInterface.h"
+#include "window/KeyWizard.h"
 
 // A code table over a list of (code, name) entries. Search matches digits at the start of the
 // code text and letters at the start of the name's Latin letters, returning codes comma-separated.
@@ -96,12 +97,14 @@ private:
     QTemporaryDir Dir;
 };
 
-// Runs Action on the next modal window that opens (polled from the event loop).
+// Runs Action on the next modal window or code-lookup wizard that opens (polled from the event loop).
 inline void OnNextModal(std::function<void(QWidget*)> Action) {
     auto* timer = new QTimer;
     timer->setInterval(5);
     QObject::connect(timer, &QTimer::timeout, [timer, Action] {
-        if (QWidget* w = QApplication::activeModalWidget()) {
+        QWidget* w = QApplication::activeModalWidget();
+        if (!w) w = TKeyBoardFrm::Running();
+        if (w) {
             timer->stop();
             timer->deleteLater();
             Action(w);

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 
 #include "window/FrmChildBase.h"
 #include "window/KeyWizard.h"
@@ -276,6 +277,35 @@ TEST(KeyWizardTest, WithoutTheTableFileNothingIsListedNorCreated) {
     EXPECT_EQ(wizard.ListBox1->count(), 0);
     wizard.AcceptSelection();
     EXPECT_EQ(wizard.GetSelectedCode(), "");
+}
+
+// While the wizard runs, the rest of the application is closed to input as under a modal window:
+// keys sent to another window are the wizard's, in order; clicks there do nothing. Once it has
+// closed, that window takes its keys and clicks again.
+TEST_F(WindowTest, WhileTheWizardRunsOtherWindowsKeysAreItsAndTheirClicksAreRefused) {
+    QWidget other;
+    auto* edit = new QLineEdit(&other);
+    auto* button = new QPushButton(QStringLiteral("按钮"), &other);
+    button->move(0, 40);
+    int clicks = 0;
+    QObject::connect(button, &QPushButton::clicked, [&] { ++clicks; });
+    other.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
+    QString typed;
+    TypeKey('5', [&](TKeyBoardFrm* w) {
+        for (Qt::Key k : {Qt::Key_0, Qt::Key_0, Qt::Key_0}) QTest::keyClick(edit, k);
+        QTest::mouseClick(button, Qt::LeftButton);
+        typed = w->Edit1->text();
+        QTest::keyClick(edit, Qt::Key_Escape);
+    });
+    EXPECT_EQ(typed, "5000");
+    EXPECT_EQ(clicks, 0);
+    EXPECT_TRUE(edit->text().isEmpty());
+    EXPECT_EQ(TKeyBoardFrm::Running(), nullptr);
+    QTest::keyClick(edit, Qt::Key_7);
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(edit->text(), "7");
+    EXPECT_EQ(clicks, 1);
 }
 
 class CountingFrame : public TChildBaseFrame {
