@@ -162,6 +162,8 @@ TKeyBoardFrm::TKeyBoardFrm(QWidget* Owner) : QDialog(Owner, Qt::Dialog | Qt::Win
     ListBox1->setGeometry(8, 40, listWidth, 177);
     // Lines differ in width: each line's own width decides whether the list scrolls sideways.
     ListBox1->setUniformItemSizes(false);
+    // The lines are measured a batch at a time as the list is shown, not all before the first paint.
+    ListBox1->setLayoutMode(QListView::Batched);
     ListBox1->setItemDelegate(new TWizardLineDelegate(ListBox1));
     ListBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     Edit1->installEventFilter(this);
@@ -262,14 +264,16 @@ void TKeyBoardFrm::Edit1Change() {
     if (CodeTableFile.isEmpty() || !std::filesystem::is_regular_file(CodeTableFile.toStdString(), ec)) return;
     if (Edit1->text().simplified().remove(QLatin1Char(' ')).isEmpty()) Finish(false);
     IIstravel* t = Table();
-    QString result = t ? QString::fromUtf8(t->Search(Edit1->text().trimmed().toUtf8().constData(), -1)) : QString();
+    const QString result = t ? QString::fromUtf8(t->Search(Edit1->text().trimmed().toUtf8().constData(), -1)) : QString();
+    // Every piece before a comma is a line, and what follows the last comma when it is not empty.
+    // Cut in one pass and added at once: a first digit matches thousands of funds.
+    QStringList lines;
+    const QList<QStringView> pieces = QStringView(result).split(QLatin1Char(','));
+    lines.reserve(pieces.size());
+    for (qsizetype i = 0; i < pieces.size(); ++i)
+        if (i + 1 < pieces.size() || !pieces[i].isEmpty()) lines << ListLine(pieces[i].toString());
     ListBox1->clear();
-    int comma;
-    while ((comma = int(result.indexOf(QLatin1Char(',')))) >= 0) {
-        ListBox1->addItem(ListLine(result.left(comma)));
-        result = result.mid(comma + 1);
-    }
-    if (!result.isEmpty()) ListBox1->addItem(ListLine(result));
+    ListBox1->addItems(lines);
     if (ListBox1->count() > 0) ListBox1->setCurrentRow(0);
 }
 
