@@ -21,57 +21,64 @@ namespace {
 struct TFoldFund {
     size_t Last = 0;   // position of the fund's last trade in the array (its name is the one kept)
     TGroupShares Shares;
-    double Invested = 0, Redeemed = 0, SwitchedOut = 0, CashDividends = 0;
+    TCCMXRecord Totals;   // Invested, Redeemed, SwitchedOut, CashDividends
 };
 
 }  // namespace
+
+void AddTradeAmounts(TCCMXRecord& Totals, const TAllRecord& t) {
+    const double r = t.FeeRate * 0.01;
+    switch (t.TradeType) {
+    case ttPurchaseFront:
+    case ttPurchaseBack:
+    case ttSubscribeFront:
+    case ttSubscribeBack:
+    case ttPlanPurchase:
+        Totals.Invested += t.Shares * t.Nav * (1 + r);
+        break;
+    case ttSwitchIn:
+        Totals.Invested += t.Shares * t.Nav;
+        break;
+    case ttRedeem:
+        Totals.Redeemed += t.Shares * t.Nav * (1 - r);
+        break;
+    case ttSwitchOut:
+        // What leaves this fund is what enters the other: the value of the shares less the
+        // switch fee, Shares x Nav x (1 - fee rate), the amount the switch-in records as put in.
+        // (Counting the fee on top, x (1 + fee rate), would book the fee as profit.) The
+        // sample account switches 1000.00 shares of 500001 at 1.2102 with 0.5 %: 1204.15
+        // leaves 500001 and 426.19 shares of 000001 at 2.8254 = 1204.15 enter; x (1 + fee
+        // rate) would book 1216.25, a profit of 12.10 that never existed.
+        Totals.SwitchedOut += t.Shares * t.Nav * (1 - r);
+        break;
+    case ttCashDividend:
+        Totals.CashDividends += t.Shares;
+        break;
+    default:
+        break;
+    }
+}
 
 TArrCCMXRecord FoldHoldings(const TArrAllRecord& Trades) {
     // One walk over the trades in date order (trades of one date as stored, the order every window
     // counts in): each trade goes to its fund's totals, the funds kept in order of first appearance
     // in the array. Linear in the trades whatever the number of funds.
     std::vector<TFoldFund> funds;
-    std::unordered_map<std::string_view, size_t> index;
+    std::unordered_map<std::string_view, uint32_t> index;
     index.reserve(64);
-    for (const TAllRecord& t : Trades) {
-        const auto [it, added] = index.try_emplace(std::string_view(t.Code), funds.size());
+    // Each trade's fund, looked up once: the walk below then never hashes a code again.
+    std::vector<uint32_t> fundOf(Trades.size());
+    for (size_t k = 0; k < Trades.size(); ++k) {
+        const auto [it, added] = index.try_emplace(std::string_view(Trades[k].Code), uint32_t(funds.size()));
         if (added) funds.emplace_back();
+        fundOf[k] = it->second;
     }
     for (size_t k : FoldOrder(Trades)) {
         const TAllRecord& t = Trades[k];
-        TFoldFund& f = funds[index.find(std::string_view(t.Code))->second];
+        TFoldFund& f = funds[fundOf[k]];
         f.Last = std::max(f.Last, k);
         ApplyShares(f.Shares, t);
-        const double r = t.FeeRate * 0.01;
-        switch (t.TradeType) {
-        case ttPurchaseFront:
-        case ttPurchaseBack:
-        case ttSubscribeFront:
-        case ttSubscribeBack:
-        case ttPlanPurchase:
-            f.Invested += t.Shares * t.Nav * (1 + r);
-            break;
-        case ttSwitchIn:
-            f.Invested += t.Shares * t.Nav;
-            break;
-        case ttRedeem:
-            f.Redeemed += t.Shares * t.Nav * (1 - r);
-            break;
-        case ttSwitchOut:
-            // What leaves this fund is what enters the other: the value of the shares less the
-            // switch fee, Shares x Nav x (1 - fee rate), the amount the switch-in records as put in.
-            // (Counting the fee on top, x (1 + fee rate), would book the fee as profit.) The
-            // sample account switches 1000.00 shares of 500001 at 1.2102 with 0.5 %: 1204.15
-            // leaves 500001 and 426.19 shares of 000001 at 2.8254 = 1204.15 enter; x (1 + fee
-            // rate) would book 1216.25, a profit of 12.10 that never existed.
-            f.SwitchedOut += t.Shares * t.Nav * (1 - r);
-            break;
-        case ttCashDividend:
-            f.CashDividends += t.Shares;
-            break;
-        default:
-            break;
-        }
+        AddTradeAmounts(f.Totals, t);
     }
 
     TArrCCMXRecord holdings;
@@ -84,10 +91,10 @@ TArrCCMXRecord FoldHoldings(const TArrAllRecord& Trades) {
         h.Name = Trades[f.Last].Name;
         h.Shares = shares;
         h.Valid = 1;
-        h.Invested = f.Invested;
-        h.Redeemed = f.Redeemed;
-        h.SwitchedOut = f.SwitchedOut;
-        h.CashDividends = f.CashDividends;
+        h.Invested = f.Totals.Invested;
+        h.Redeemed = f.Totals.Redeemed;
+        h.SwitchedOut = f.Totals.SwitchedOut;
+        h.CashDividends = f.Totals.CashDividends;
         holdings.push_back(std::move(h));
     }
     SortHoldings(holdings, static_cast<int>(holdings.size()) - 1, 1);
