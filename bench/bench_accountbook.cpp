@@ -115,6 +115,19 @@ void BM_ProfitHistoryOneFund(benchmark::State& state) {
 }
 BENCHMARK(BM_ProfitHistoryOneFund)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
+// The floor under the fold: one pass over the same trades that only reads each record's figures.
+// The fold's time divided by this one shows what the fold adds per trade, apart from the memory
+// the records take (which outgrows the caches between 100,000 and 1,000,000 trades).
+void BM_ReadTrades(benchmark::State& state) {
+    const TArrAllRecord trades = MakeTrades(int(state.range(0)));
+    for (auto _ : state) {
+        double sum = 0;
+        for (const TAllRecord& t : trades) sum += t.Shares * t.Nav + t.TradeDate + double(t.Code.size());
+        benchmark::DoNotOptimize(sum);
+    }
+}
+BENCHMARK(BM_ReadTrades)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
 void BM_InsertTrade(benchmark::State& state) {
     const TArrAllRecord trades = MakeTrades(int(state.range(0)));
     TAllRecord add = trades.front();

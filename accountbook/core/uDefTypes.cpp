@@ -131,20 +131,22 @@ std::vector<size_t> FoldOrder(const TArrAllRecord& Trades) {
     bool sorted = true;
     for (size_t i = 1; i < n && sorted; ++i) sorted = Trades[i - 1].TradeDate <= Trades[i].TradeDate;
     if (sorted) return order;
-    // Otherwise a stable radix sort on the date (two passes of 16 bits over the dates copied
-    // beside their positions): linear in the trades, and it never walks the 320-byte records in
-    // random order.
+    // Otherwise a stable radix sort on the date (three passes of 11 bits over the dates copied
+    // beside their positions): linear in the trades with a small table per pass, and it never walks
+    // the records in random order.
     struct TKey {
         uint32_t Date;
         uint32_t Pos;
     };
     std::vector<TKey> keys(n), scratch(n);
     for (size_t i = 0; i < n; ++i) keys[i] = {uint32_t(Trades[i].TradeDate) ^ 0x80000000u, uint32_t(i)};
-    for (int shift = 0; shift < 32; shift += 16) {
-        std::vector<size_t> count(65537, 0);
-        for (const TKey& k : keys) ++count[((k.Date >> shift) & 0xFFFFu) + 1];
+    constexpr int kBits = 11;
+    constexpr uint32_t kMask = (1u << kBits) - 1;
+    for (int shift = 0; shift < 32; shift += kBits) {
+        std::vector<uint32_t> count(kMask + 2, 0);
+        for (const TKey& k : keys) ++count[((k.Date >> shift) & kMask) + 1];
         for (size_t b = 1; b < count.size(); ++b) count[b] += count[b - 1];
-        for (const TKey& k : keys) scratch[count[(k.Date >> shift) & 0xFFFFu]++] = k;
+        for (const TKey& k : keys) scratch[count[(k.Date >> shift) & kMask]++] = k;
         keys.swap(scratch);
     }
     for (size_t i = 0; i < n; ++i) order[i] = keys[i].Pos;

@@ -66,17 +66,54 @@ TArrCCMXRecord FoldHoldings(const TArrAllRecord& Trades) {
     std::vector<TFoldFund> funds;
     std::unordered_map<std::string_view, uint32_t> index;
     index.reserve(64);
-    // Each trade's fund, looked up once: the walk below then never hashes a code again.
-    std::vector<uint32_t> fundOf(Trades.size());
+    // What the fold needs of each trade, copied once in array order into a compact item (each
+    // trade's fund looked up once): the walk in date order below then reads these items one after
+    // the other instead of jumping through the records, so its cost grows with the trades alone.
+    struct TItem {
+        uint32_t Key;      // the date, ordered as an unsigned number
+        uint32_t Fund;
+        int32_t Type;
+        int32_t Mode;
+        double Shares, Nav, Rate;
+    };
+    std::vector<TItem> items(Trades.size());
+    bool sorted = true;
     for (size_t k = 0; k < Trades.size(); ++k) {
-        const auto [it, added] = index.try_emplace(std::string_view(Trades[k].Code), uint32_t(funds.size()));
-        if (added) funds.emplace_back();
-        fundOf[k] = it->second;
-    }
-    for (size_t k : FoldOrder(Trades)) {
         const TAllRecord& t = Trades[k];
-        TFoldFund& f = funds[fundOf[k]];
-        f.Last = std::max(f.Last, k);
+        const auto [it, added] = index.try_emplace(std::string_view(t.Code), uint32_t(funds.size()));
+        if (added) funds.emplace_back();
+        funds[it->second].Last = k;
+        items[k] = {uint32_t(t.TradeDate) ^ 0x80000000u, it->second, t.TradeType, t.DividendMode, t.Shares, t.Nav, t.FeeRate};
+        sorted = sorted && (k == 0 || Trades[k - 1].TradeDate <= t.TradeDate);
+    }
+    // Trades out of date order are walked through their positions, sorted by a stable radix sort
+    // on the date (three passes of 11 bits over 8-byte keys): trades of one date keep the order
+    // stored, as FoldOrder gives them.
+    std::vector<uint64_t> order;
+    if (!sorted) {
+        constexpr int kBits = 11;
+        constexpr uint32_t kMask = (1u << kBits) - 1;
+        order.resize(items.size());
+        for (size_t k = 0; k < items.size(); ++k) order[k] = (uint64_t(items[k].Key) << 32) | k;
+        std::vector<uint64_t> scratch(order.size());
+        for (int shift = 32; shift < 64; shift += kBits) {
+            std::vector<uint32_t> count(kMask + 2, 0);
+            for (uint64_t o : order) ++count[((o >> shift) & kMask) + 1];
+            for (size_t b = 1; b < count.size(); ++b) count[b] += count[b - 1];
+            for (uint64_t o : order) scratch[count[(o >> shift) & kMask]++] = o;
+            order.swap(scratch);
+        }
+    }
+    // The share and money rules take a trade record: one scratch record carries each item's figures.
+    TAllRecord t;
+    for (size_t n = 0; n < items.size(); ++n) {
+        const TItem& i = sorted ? items[n] : items[uint32_t(order[n])];
+        t.TradeType = i.Type;
+        t.DividendMode = i.Mode;
+        t.Shares = i.Shares;
+        t.Nav = i.Nav;
+        t.FeeRate = i.Rate;
+        TFoldFund& f = funds[i.Fund];
         ApplyShares(f.Shares, t);
         AddTradeAmounts(f.Totals, t);
     }
