@@ -69,11 +69,12 @@ void TCCMX::Entry(const std::string& Prefix) {
 
 void TCCMX::Reload() {
     if (AccountPrefix.empty()) return;
+    AccountNotice().Watch(AccountPrefix);
     try {
         Holdings = FoldHoldings(AccountPrefix);
     } catch (const std::exception& e) {
         Holdings.clear();
-        MessageService::current().error(QString::fromUtf8(e.what()));
+        MessageService::current().error(AccountFileErrorText(e));
     }
     LoadLatestNav();
 }
@@ -91,7 +92,7 @@ void TCCMX::LoadLatestNav() {
     } catch (...) {
         status = TFundSsgkData{};
     }
-    Model->Fill(Holdings, status, CheckShowHide->isChecked());
+    RefillKeepingPlace(TLInfo, Model, [&] { Model->Fill(Holdings, status, CheckShowHide->isChecked()); });
 }
 
 void TCCMX::CheckShowHideClick() { LoadLatestNav(); }

@@ -185,7 +185,7 @@ bool TCZZN::LoadFile() {
     } catch (const std::exception& e) {
         Header = AccountHeader{};
         Trades.clear();
-        MessageService::current().error(QString::fromUtf8(e.what()));
+        MessageService::current().error(AccountFileErrorText(e));
         return false;
     }
     return true;

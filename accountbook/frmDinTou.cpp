@@ -198,7 +198,7 @@ void TAddDinTou::OpenAccount(const std::string& Prefix) {
     try {
         LoadTrades(AccountPrefix, Header, Trades);
     } catch (const std::exception& e) {
-        MessageService::current().error(QString::fromUtf8(e.what()));
+        MessageService::current().error(AccountFileErrorText(e));
         return;
     }
     RefreshPlanList();
@@ -214,7 +214,7 @@ void TAddDinTou::RefreshPlanList() {
         Header = header;
         Trades = std::move(trades);
     } catch (const std::exception& e) {
-        MessageService::current().error(QString::fromUtf8(e.what()));
+        MessageService::current().error(AccountFileErrorText(e));
         return;
     }
     SortTrades(Trades, static_cast<int>(Trades.size()) - 1, tkDateOldest);
@@ -409,7 +409,7 @@ void TAddDinTou::NotifyUpdateData() {
     try {
         run = AddDuePlanPurchasesToFile(AccountPrefix, {*AcceptedPlan}, TodayDate(), true, Header, Trades);
     } catch (const std::exception& e) {
-        MessageService::current().error(QString::fromUtf8(e.what()));
+        MessageService::current().error(AccountFileErrorText(e));
         return;
     }
     if (!run.Written) MessageService::current().error("交易记录无法写入文件。");

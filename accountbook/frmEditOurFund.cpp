@@ -28,6 +28,7 @@
 #include "uRecordTreeView.h"
 #include "base/uTimeUtils.h"
 #include "uWebSearch.h"
+#include "uQuendalServices.h"
 
 namespace {
 QString Q(const std::string& Text) { return QString::fromStdString(Text); }
@@ -219,7 +220,7 @@ void TEditOurFund::LoadOurFunds() {
         ::LoadOurFunds(AccountPrefix, OurFile);
     } catch (const std::exception& e) {
         OurFile = TAttentionFile{};
-        MessageService::current().error(QString::fromUtf8(e.what()));
+        MessageService::current().error(AccountFileErrorText(e));
     }
 }
 

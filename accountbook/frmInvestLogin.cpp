@@ -188,16 +188,19 @@ void TInvestLogin::RzBitBtn1Click() {
     // Passwords are taken exactly as typed, in this window as in the account dialog that sets them:
     // blanks are part of a password.
     const std::string password = PASSWORD->text().toStdString();
+    // The book reads the list afresh while it logs in: the account is named, not numbered, after it.
+    const std::string name = Book.Accounts()[static_cast<size_t>(index)].AccountName;
     const TAccountResult result = Book.Login(static_cast<size_t>(index), password, CHECK->isChecked());
     if (result != TAccountResult::Ok) {
         ShowResult(result);
         return;
     }
     std::string prefix;
-    if (!MakeAccountPrefix(Book.Accounts()[index].AccountName, prefix)) {
+    if (!MakeAccountPrefix(name, prefix)) {
         ShowResult(TAccountResult::InvalidName);
         return;
     }
+    RefreshWindow();
     if (OpenAccount) OpenAccount(*this, prefix, password);
 }
 
@@ -210,7 +213,15 @@ void TInvestLogin::ShowResult(TAccountResult Result) {
         case TAccountResult::InvalidName: Info("帐户名称不能用作文件名,请换一个名称."); break;
         case TAccountResult::NoSuchAccount: break;
         case TAccountResult::WriteFailed: MessageService::current().error("帐户文件无法写入."); break;
+        // Another window or program changed the list since this window read it: the list shown is
+        // now the current one, and nothing was written.
+        case TAccountResult::NotListed: Info("该帐户已被删除,请重新选择帐户."); break;
+        case TAccountResult::KeyChanged: Info("该帐户的密码已被修改,请用新密码重新输入."); break;
+        case TAccountResult::Busy: Info("帐户文件正被其他程序写入,请稍后再试."); break;
+        case TAccountResult::Unreadable: MessageService::current().error("帐户文件无法读取,未作任何改动."); break;
     }
+    // Whatever the answer, the book now holds the list as the files hold it.
+    if (Result != TAccountResult::Ok && Result != TAccountResult::WrongPassword) RefreshWindow();
 }
 
 void TInvestLogin::RzBitBtn4Click() {

@@ -230,7 +230,7 @@ void TLSYK::Entry(const std::string& Prefix) {
     try {
         LoadTrades(Prefix, header, Trades);
     } catch (const std::exception& e) {
-        MessageService::current().error(QString::fromUtf8(e.what()));
+        MessageService::current().error(AccountFileErrorText(e));
         return;
     }
     SortTrades(Trades, int(Trades.size()) - 1, tkDateNewest);

@@ -187,7 +187,7 @@ void TSuperviseInvest::RefreshAccount() {
         MigrateInnOut(AccountPrefix);
         MigrateOldRecords(AccountPrefix);
     } catch (const std::exception& e) {
-        MessageService::current().error(QString::fromUtf8(e.what()));
+        MessageService::current().error(AccountFileErrorText(e));
         return;
     }
     if (!ReloadAccount()) return;
@@ -201,6 +201,8 @@ void TSuperviseInvest::RefreshAccount() {
 
 bool TSuperviseInvest::ReloadAccount() {
     if (AccountPrefix.empty()) return false;
+    // Another process's writes to this account reload the window too.
+    AccountNotice().Watch(AccountPrefix);
     try {
         AccountHeader planHeader;
         TArrAllRecord trades;
@@ -214,7 +216,7 @@ bool TSuperviseInvest::ReloadAccount() {
         Holdings.clear();
         Holdings = FoldHoldings(Trades);
     } catch (const std::exception& e) {
-        MessageService::current().error(QString::fromUtf8(e.what()));
+        MessageService::current().error(AccountFileErrorText(e));
         return false;
     }
     ApplyLatestNav();
@@ -238,7 +240,7 @@ void TSuperviseInvest::FillHoldingsTable() {
     } catch (...) {
         status = TFundSsgkData{};
     }
-    Model->Fill(Holdings, status, CheckShowHide->isChecked());
+    RefillKeepingPlace(TLInfo, Model, [&] { Model->Fill(Holdings, status, CheckShowHide->isChecked()); });
     if (RowHighlight && TLInfo->currentIndex().isValid()) Model->SetHighlightRow(TLInfo->currentIndex().row());
 }
 

@@ -53,6 +53,13 @@ TBuyTradeDialog::TBuyTradeDialog(bool Subscription, QWidget* Owner) : QDialog(Ow
     CodeNameEdit = new QLineEdit(CodeHint, this);
     CodeNameEdit->setObjectName("CodeNameEdit");
     CodeNameEdit->installEventFilter(this);
+    // The hint is read whole: the edit is as wide as its text, and shows it from its start.
+    {
+        const QMargins margins = CodeNameEdit->textMargins() + CodeNameEdit->contentsMargins();
+        const int textWidth = CodeNameEdit->fontMetrics().horizontalAdvance(CodeHint);
+        CodeNameEdit->setMinimumWidth(textWidth + margins.left() + margins.right() + 4 * CodeNameEdit->fontMetrics().averageCharWidth());
+        CodeNameEdit->setCursorPosition(0);
+    }
     grid->addWidget(CodeNameEdit, row, 1, 1, 2);
     grid->addWidget(helpMark("HelpFund", "请选择发生申购交易的基金名称和代码"), row++, 3);
 
@@ -176,6 +183,7 @@ void TBuyTradeDialog::InitDialog() {
         FundCode.clear();
         FundName.clear();
         CodeNameEdit->setText(CodeHint);
+        CodeNameEdit->setCursorPosition(0);
         CodeNameEdit->setEnabled(true);
         RadioWaiKou->setChecked(true);
         RadioQianDuan->setChecked(true);

@@ -23,6 +23,7 @@
 #include "uPluginLauncher.h"
 #include "base/uTimeUtils.h"
 #include "uWebSearch.h"
+#include "uQuendalServices.h"
 
 namespace {
 QString Q(const std::string& Text) { return QString::fromStdString(Text); }
@@ -156,7 +157,7 @@ void TZCPZ::Show(bool ByShares) {
         Holdings = FoldHoldings(AccountPrefix);
     } catch (const std::exception& e) {
         Holdings.clear();
-        MessageService::current().error(QString::fromUtf8(e.what()));
+        MessageService::current().error(AccountFileErrorText(e));
     }
     const int32_t date = ::ApplyLatestNav(Holdings);
     if (date > 0) {

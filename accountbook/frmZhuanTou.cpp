@@ -306,6 +306,9 @@ void TAddZhuanTou::ZhuanTouOKClick() {
              "份。");
     }
     if (!(out > 0) || !(in > 0)) return Info(bad);
+    // As a purchase or a redemption does: a date past the newest net value the program has of a
+    // fund takes the value typed, and the user is asked about it, for each side of the switch.
+    if (!ConfirmNavAfterNewest(OutCode, date, outNav) || !ConfirmNavAfterNewest(InCode, date, inNav)) return;
     TradeDate = date;
     OutNav = outNav;
     InNav = inNav;

@@ -15,6 +15,7 @@
 #include "uColumnFit.h"
 #include "base/uCommonFuncs.h"
 #include "records/uFundCodeTable.h"
+#include "uAccountFiles.h"
 #include "interfaces/uPublicInterface.h"
 
 int FundEntryVirtualKey(const QEvent* Event) {
@@ -78,10 +79,12 @@ bool TakeChosenFund(const QString& Chosen, QLineEdit* Edit, std::string& Code, s
     const std::string tableFile = SystemFolder() + "FundCodeTable.F10";
     if (!FileExists(tableFile)) return true;
     std::vector<TCodeTableRec> records;
-    if (!LoadFundCodeTable(tableFile, records)) {
-        DeleteFileIfExists(tableFile);
+    // Only damaged bytes drop the table, to be fetched again; a table that merely could not be read
+    // now (EMFILE, EACCES, EIO, no memory) stays, and the code goes on without its name.
+    ReadCacheFile(tableFile, [&records](std::vector<uint8_t>& Payload) {
+        records = ReadFundCodeTable(Payload);
         return true;
-    }
+    });
     for (const TCodeTableRec& r : records) {
         if (FormatFundCode(r.Code) != Code) continue;
         Name = r.Name;

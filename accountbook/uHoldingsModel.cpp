@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTreeView>
 
@@ -263,6 +264,36 @@ public:
     }
 };
 }  // namespace
+
+void RefillKeepingPlace(QTreeView* View, THoldingsModel* Model, const std::function<void()>& Fill) {
+    const QModelIndex current = View->currentIndex();
+    const bool hadCurrent = current.isValid();
+    const bool onSummary = hadCurrent && Model->IsSummaryRow(current.row());
+    const QString code = hadCurrent && !onSummary ? Model->CellText(current.row(), THoldingsModel::colCode) : QString();
+    const bool highlighted = hadCurrent && Model->HighlightRow() == current.row();
+    const int column = hadCurrent ? current.column() : 0;
+    const int vertical = View->verticalScrollBar()->value();
+    const int horizontal = View->horizontalScrollBar()->value();
+
+    Fill();
+
+    int row = -1;
+    if (onSummary) {
+        row = Model->rowCount() - 1;
+    } else if (!code.isEmpty()) {
+        for (int r = 0; r < Model->rowCount() && row < 0; ++r)
+            if (!Model->IsSummaryRow(r) && Model->CellText(r, THoldingsModel::colCode) == code) row = r;
+    }
+    if (row >= 0) {
+        View->selectionModel()->setCurrentIndex(Model->index(row, column),
+                                                QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        if (highlighted) Model->SetHighlightRow(row);
+    }
+    // The scroll ranges follow the new rows only once the view has laid them out.
+    View->doItemsLayout();
+    View->verticalScrollBar()->setValue(vertical);
+    View->horizontalScrollBar()->setValue(horizontal);
+}
 
 void SetUpHoldingsView(QTreeView* View, THoldingsModel* Model) {
     View->setModel(Model);

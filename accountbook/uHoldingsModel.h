@@ -94,6 +94,10 @@ void RunHoldingsCellAction(const THoldingsModel& Model, int Row, int Column, con
 // selected whole, the model's row colours kept on the selected row, the hidden dividend-mode
 // column, and columns as wide as their titles and widest figures that share the view's width.
 void SetUpHoldingsView(QTreeView* View, THoldingsModel* Model);
+// Refills a holdings list through Fill (a reload after a change of the account's files) and keeps
+// the user's place: the fund that was selected is selected again, found by its code (the summary
+// row stays selected), the yellow highlight follows it, and both scroll positions stay.
+void RefillKeepingPlace(QTreeView* View, THoldingsModel* Model, const std::function<void()>& Fill);
 
 // The link under the account book's title bar that opens the data server's help on the account book.
 QLabel* MakeAccountHelpLink(QWidget* Parent);

@@ -1,16 +1,23 @@
 #include "uQuendalServices.h"
 
 #include <QCoreApplication>
+#include <QFileSystemWatcher>
 #include <QPointer>
 #include <QTimer>
 #include <QUrl>
 
 #include <memory>
+#include <new>
+#include <vector>
+
+#include <sys/stat.h>
 
 #include "base/IniFile.h"
 #include "UrlOpener.h"
 #include "base/uCommonFuncs.h"
 #include "uAccountFiles.h"
+#include "base/AtomicFile.h"
+#include "container/uZLibCompress.h"
 
 std::string QuendalServerHost() {
     std::string host = TrimText(TIniFile(SystemFolder() + "config.ini").ReadString("Server", "Host"));
@@ -38,8 +45,66 @@ TAccountNotice::TAccountNotice() {
     // write that caused it.
     SetAccountWriteListener([this](const std::string& Prefix) {
         const QString prefix = QString::fromStdString(Prefix);
-        QMetaObject::invokeMethod(this, [this, prefix] { emit Written(prefix); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this,
+            [this, prefix] {
+                // This process's own write: the folder watch must not tell it a second time.
+                Changed(prefix.toStdString());
+                emit Written(prefix);
+            },
+            Qt::QueuedConnection);
     });
+    FWatcher = new QFileSystemWatcher(this);
+    connect(FWatcher, &QFileSystemWatcher::directoryChanged, this, &TAccountNotice::FolderChanged);
+}
+
+namespace {
+
+// What identifies the account's files as they are now: inode, size and modification time of each
+// (an atomic write replaces the file, so the inode changes with every write).
+std::string FilesIdentity(const std::string& Prefix) {
+    std::string id;
+    for (const std::string& name : {TradeFileName(Prefix), PlanFileName(Prefix), OurFileName(Prefix)}) {
+        struct stat st {};
+        if (::stat(name.c_str(), &st) != 0) {
+            id += "-;";
+            continue;
+        }
+        id += std::to_string(st.st_ino) + ':' + std::to_string(st.st_size) + ':' + std::to_string(st.st_mtim.tv_sec) +
+              '.' + std::to_string(st.st_mtim.tv_nsec) + ';';
+    }
+    return id;
+}
+
+std::string FolderOf(const std::string& Prefix) {
+    const size_t slash = Prefix.find_last_of('/');
+    return slash == std::string::npos ? std::string(".") : Prefix.substr(0, slash);
+}
+
+}  // namespace
+
+void TAccountNotice::Watch(const std::string& Prefix) {
+    if (Prefix.empty() || FSeen.count(Prefix)) return;
+    FSeen[Prefix] = FilesIdentity(Prefix);
+    const QString folder = QString::fromStdString(FolderOf(Prefix));
+    if (!FWatcher->directories().contains(folder)) FWatcher->addPath(folder);
+}
+
+bool TAccountNotice::Changed(const std::string& Prefix) {
+    const auto it = FSeen.find(Prefix);
+    if (it == FSeen.end()) return false;
+    std::string now = FilesIdentity(Prefix);
+    if (now == it->second) return false;
+    it->second = std::move(now);
+    return true;
+}
+
+void TAccountNotice::FolderChanged(const QString& Folder) {
+    const std::string folder = Folder.toStdString();
+    std::vector<std::string> changed;
+    for (const auto& [prefix, seen] : FSeen)
+        if (FolderOf(prefix) == folder && Changed(prefix)) changed.push_back(prefix);
+    for (const std::string& prefix : changed) emit Written(QString::fromStdString(prefix));
 }
 
 TAccountNotice& AccountNotice() {
@@ -64,6 +129,18 @@ void ReloadOnAccountWrites(QObject* Receiver, const std::function<std::string()>
                              Reload();
                          });
                      });
+    // The window learns its account after it is made: the watch starts once the event loop runs.
+    QTimer::singleShot(0, Receiver, [Prefix] { AccountNotice().Watch(Prefix()); });
+}
+
+QString AccountFileErrorText(const std::exception& Error) {
+    if (dynamic_cast<const EF10DataError*>(&Error))
+        return "帐户文件已损坏（无法解压，或所记的记录数多于文件所含），未打开其中任何内容，文件未作改动。";
+    if (dynamic_cast<const EFileReadError*>(&Error)) return "帐户文件现在无法读取，文件未作改动，请稍后再试。";
+    // The account book's own failures carry their Chinese text.
+    if (dynamic_cast<const EAccountFileError*>(&Error)) return QString::fromUtf8(Error.what());
+    if (dynamic_cast<const std::bad_alloc*>(&Error)) return "内存不足，帐户文件未能打开，文件未作改动。";
+    return "帐户文件无法处理，文件未作改动。";
 }
 
 QString TradeWriteFailureText(TUpdateResult Result) {

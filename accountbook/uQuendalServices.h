@@ -5,7 +5,9 @@
 #include <QObject>
 #include <QString>
 
+#include <exception>
 #include <functional>
+#include <map>
 #include <string>
 
 class QWidget;
@@ -34,6 +36,11 @@ struct TAccountWindows {
 };
 TAccountWindows& AccountWindows();
 
+// The message for an account-book file that could not be opened, in Chinese whatever the error:
+// damaged bytes (a file that does not unpack, or whose stored count is more than it holds) are
+// named as damage, a file that could not be read as such; nothing was opened or changed.
+QString AccountFileErrorText(const std::exception& Error);
+
 enum class TUpdateResult;
 // The message for a read-modify-write of the trade file that wrote nothing ("" when it was written
 // or asked for nothing).
@@ -42,13 +49,28 @@ QString TradeWriteFailureText(TUpdateResult Result);
 // The change notice of the account files: every write of an account's trade, plan or followed-funds
 // file (UpdateTrades and kin) is told here on the window thread, with the account's prefix, so that
 // every window that shows the account reloads what it shows. The first use installs the listener.
+// Writes of other processes (a second Quendal on the same account, a restore) are seen through a
+// watch on the folder of every account watched (QFileSystemWatcher): when the .rec, .din or .our of
+// a watched account is another file than before (inode, size, modification time), Written is told
+// for it as for a write of this process.
+class QFileSystemWatcher;
 class TAccountNotice : public QObject {
     Q_OBJECT
 public:
     TAccountNotice();
+    // Watches the files of the account Prefix from now on (again: nothing changes).
+    void Watch(const std::string& Prefix);
 signals:
     void Written(const QString& Prefix);
+
+private:
+    void FolderChanged(const QString& Folder);
+    // Remembers what the account's files are now; true when that differs from what was remembered.
+    bool Changed(const std::string& Prefix);
+    QFileSystemWatcher* FWatcher = nullptr;
+    std::map<std::string, std::string> FSeen;   // prefix -> its files' identities
 };
 TAccountNotice& AccountNotice();
-// Runs Reload (on Receiver's thread, once for a burst of writes) after each write of Prefix's files.
+// Runs Reload (on Receiver's thread, once for a burst of writes) after each write of Prefix's files,
+// by this process or by another; Prefix is watched from the first turn of the event loop on.
 void ReloadOnAccountWrites(QObject* Receiver, const std::function<std::string()>& Prefix, std::function<void()> Reload);

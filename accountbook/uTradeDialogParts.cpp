@@ -92,7 +92,7 @@ std::vector<THoldingLine> FillHoldingList(const std::string& Prefix, std::vector
         Lines = LoadHoldingLines(Prefix);
     } catch (const std::exception& e) {
         Lines.clear();
-        MessageService::current().error(QString::fromUtf8(e.what()));
+        MessageService::current().error(AccountFileErrorText(e));
     }
     std::vector<THoldingLine> offered = OfferedLines(Lines);
     List->clear();

@@ -1,5 +1,7 @@
 // The account book: the holdings fold (run on every refresh; linear in the trades whatever the
-// number of funds), a whole trade file written and read back, and one password hash.
+// number of funds, 10,000 to 1,000,000 trades), the profit history of one fund holding all the
+// trades (one row per day of its net-value history), a whole trade file written and read back,
+// and one password hash.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -9,6 +11,7 @@
 #include "uAccountList.h"
 #include "base/uCommonFuncs.h"
 #include "uHoldings.h"
+#include "uProfitHistory.h"
 
 namespace {
 
@@ -49,7 +52,81 @@ BENCHMARK(BM_FoldHoldings)
     ->Args({10000, 40})
     ->Args({10000, 1000})
     ->Args({10000, 10000})
+    ->Args({100000, 40})
+    ->Args({1000000, 40})
     ->Unit(benchmark::kMillisecond);
+
+// One fund with Count trades spread over ten years, dated in order as a trade file keeps them:
+// purchases and plan purchases, some redemptions, cash and reinvested dividends and now and then a
+// split.
+TArrAllRecord OneFundTrades(int Count) {
+    TArrAllRecord trades;
+    trades.reserve(size_t(Count));
+    for (int i = 0; i < Count; ++i) {
+        TAllRecord t;
+        t.Seq = i;
+        t.Code = "000001";
+        t.Name = "示例基金";
+        const int day = int(int64_t(i) * 3650 / Count);
+        t.TradeDate = (2000 + day / 365) * 10000 + (1 + day % 365 / 31 % 12) * 100 + 1 + day % 365 % 28;
+        const int kind = i % 40;
+        t.TradeType = kind < 24 ? ttPurchaseFront : kind < 30 ? ttPlanPurchase : kind < 36 ? ttRedeem
+                    : kind < 38 ? ttCashDividend : kind < 39 ? ttDividendReinvest : ttSplit;
+        t.Nav = 1.0 + (i % 37) * 0.01;
+        t.Shares = t.TradeType == ttRedeem ? 50 : t.TradeType == ttSplit ? 1000.0 * (1 + i % 7) : 100 + i % 50;
+        t.FeeRate = 1.5;
+        t.DividendMode = 1;
+        t.Mark = 1;
+        trades.push_back(t);
+    }
+    SortTrades(trades, int(trades.size()) - 1, tkDateOldest);
+    return trades;
+}
+
+// Every working day of the ten years, newest first within a year and the years newest first, as
+// the saved year files list them.
+std::vector<TFundLSJJJZ_List> TenYearsOfNav() {
+    std::vector<TFundLSJJJZ_List> entries;
+    for (int y = 2009; y >= 2000; --y)
+        for (int m = 12; m >= 1; --m)
+            for (int d = 28; d >= 1; --d) {
+                if ((d % 7) == 0 || (d % 7) == 6) continue;
+                TFundLSJJJZ_List e;
+                e.Date = y * 10000 + m * 100 + d;
+                e.UnitValue = 1.0f + float(d) * 0.01f;
+                e.Change = 0.01f;
+                e.GrowthRate = 0.001f;
+                entries.push_back(e);
+            }
+    return entries;
+}
+
+// Argument: the fund's trades.
+void BM_ProfitHistoryOneFund(benchmark::State& state) {
+    const TArrAllRecord trades = OneFundTrades(int(state.range(0)));
+    const std::vector<TFundLSJJJZ_List> entries = TenYearsOfNav();
+    size_t rows = 0;
+    for (auto _ : state) {
+        std::vector<TProfitDay> days = ProfitHistory(trades, "000001", entries, 20000101, 20091231);
+        rows = days.size();
+        benchmark::DoNotOptimize(days.data());
+    }
+    state.counters["rows"] = double(rows);
+}
+BENCHMARK(BM_ProfitHistoryOneFund)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The floor under the fold: one pass over the same trades that only reads each record's figures.
+// The fold's time divided by this one shows what the fold adds per trade, apart from the memory
+// the records take (which outgrows the caches between 100,000 and 1,000,000 trades).
+void BM_ReadTrades(benchmark::State& state) {
+    const TArrAllRecord trades = MakeTrades(int(state.range(0)));
+    for (auto _ : state) {
+        double sum = 0;
+        for (const TAllRecord& t : trades) sum += t.Shares * t.Nav + t.TradeDate + double(t.Code.size());
+        benchmark::DoNotOptimize(sum);
+    }
+}
+BENCHMARK(BM_ReadTrades)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 void BM_InsertTrade(benchmark::State& state) {
     const TArrAllRecord trades = MakeTrades(int(state.range(0)));

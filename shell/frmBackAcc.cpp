@@ -16,11 +16,13 @@
 #include "MessageService.h"
 #include "uBackupFile.h"
 #include "base/uCommonFuncs.h"
+#include "base/uFileLock.h"
 
 const char* const BackupOkText = "帐户备份成功!";
 const char* const BackupFailedText = "帐户备份出错，请检查!";
 const char* const RestoreOkText = "帐户恢复成功!";
 const char* const RestoreFailedText = "帐户恢复出错，请检查!";
+const char* const AccountsBusyText = "帐户文件正被另一个程序写入，请稍后再恢复。";
 
 namespace {
 QString Q(const char* Utf8) { return QString::fromUtf8(Utf8); }
@@ -50,6 +52,10 @@ void WireArchive(TBackupFile& Archive, TBackAccount* Dialog) {
 }
 }  // namespace
 
+bool IsLockFileName(const std::string& Name) {
+    return Name.size() > 5 && Name.compare(Name.size() - 5, 5, ".lock") == 0;
+}
+
 void CollectAccountFiles(const std::string& Folder, std::vector<std::string>& List) {
     std::error_code ec;
     std::filesystem::directory_iterator it(Folder, ec), end;
@@ -57,8 +63,9 @@ void CollectAccountFiles(const std::string& Folder, std::vector<std::string>& Li
         std::error_code fe;
         if (!it->is_regular_file(fe) || fe) continue;
         const std::string name = it->path().filename().string();
-        // Temporary files of interrupted atomic writes are not backed up.
-        if (IsAtomicTempName(name)) continue;
+        // Temporary files of interrupted atomic writes are not backed up, nor the lock files, which
+        // hold nothing (a lock file restored by a rename would no longer be the one writers lock).
+        if (IsAtomicTempName(name) || IsLockFileName(name)) continue;
         List.push_back(Folder + name);
     }
 }
@@ -174,13 +181,28 @@ void TBackAccount::BackupRestoreClick() {
             MessageService::current().information(Q(ok ? BackupOkText : BackupFailedText));
         } else if (Mode == 2) {
             EnsureDirectory(folder);
+            // The account list changes only under its lock, in every program: while the restore
+            // replaces Account.dat and Account.key nobody else writes them, and the account book's
+            // next change reads what the restore left instead of writing an older list back.
+            TFileLock listLock(LockFileNameFor(folder + "Account.dat"));
+            if (!listLock.Locked()) {
+                MessageService::current().information(Q(AccountsBusyText));
+                ProgressBar1->setValue(0);
+                BackupRestore->setEnabled(true);
+                return;
+            }
             TBackupFile archive;
             archive.RestoreMode = rmAll;
             WireArchive(archive, this);
             // Only the file part changes, to a name in the same folder, so the target stays inside it.
-            archive.OnRestoreFile = [&folder](TBackupFile*, std::string& Target, uint32_t, bool&) {
+            archive.OnRestoreFile = [&folder](TBackupFile*, std::string& Target, uint32_t, bool& DoRestore) {
                 const size_t slash = Target.find_last_of('/');
                 if (slash == std::string::npos || Target.compare(0, slash + 1, folder) != 0) return;
+                // A lock file from an older archive is never put over the one that writers lock.
+                if (IsLockFileName(Target.substr(slash + 1))) {
+                    DoRestore = false;
+                    return;
+                }
                 Target = folder + AccountFileCase(folder, Target.substr(slash + 1));
             };
             // An empty path would make the archive read the current folder's notion of a file;

@@ -45,7 +45,8 @@ public:
 };
 
 // Adds every file lying directly in Folder (ending in '/') to List as Folder + its name; folders
-// and entries that are not files are skipped, subfolders are not searched.
+// and entries that are not files are skipped, subfolders are not searched. Temporary files of
+// atomic writes and lock files are left out.
 void CollectAccountFiles(const std::string& Folder, std::vector<std::string>& List);
 
 // The name a restored file takes in Folder (ending in '/'): archives made on Windows store names in
@@ -54,8 +55,12 @@ void CollectAccountFiles(const std::string& Folder, std::vector<std::string>& Li
 // takes that file's name; else "account.dat" and "account.key" take the account book's spelling;
 // any other name stays as stored.
 std::string AccountFileCase(const std::string& Folder, const std::string& FileName);
+// True for the name of a lock file ("….lock"): never backed up nor restored.
+bool IsLockFileName(const std::string& Name);
 
 extern const char* const BackupOkText;
 extern const char* const BackupFailedText;
 extern const char* const RestoreOkText;
+// A restore while another program writes the account list: nothing restored.
+extern const char* const AccountsBusyText;
 extern const char* const RestoreFailedText;

@@ -91,7 +91,8 @@ public:
         RemoveStaleTempFiles(slash == std::string::npos ? std::string(".") : FTarget.substr(0, slash + 1));
         for (int attempt = 0; attempt < 8 && FFd < 0; ++attempt) {
             FTemp = MakeTempNameBeside(FTarget);
-            FFd = ::open(FTemp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+            // An archive holds the password hashes and every trade: the owner's alone.
+            FFd = ::open(FTemp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
             if (FFd < 0 && errno != EEXIST) break;
         }
         if (FFd < 0) FTemp.clear();
@@ -323,12 +324,40 @@ public:
     virtual bool CountsProgress() const = 0;
 };
 
+// A restored file: its bytes are gathered and written through the suite's one atomic writer, which
+// makes the files of an account folder private (0600) and replaces the target only when whole.
+class TRestoredFile {
+public:
+    explicit TRestoredFile(std::string Target) : FTarget(std::move(Target)) {}
+    bool Write(const void* Data, size_t Count) {
+        const uint8_t* p = static_cast<const uint8_t*>(Data);
+        FBytes.insert(FBytes.end(), p, p + Count);
+        return true;
+    }
+    // Puts the file in place of its target, then gives it its stored modification time.
+    bool Finish(const time_t* ModTime) {
+        if (!WriteFileAtomic(FTarget, FBytes.data(), FBytes.size())) return false;
+        if (ModTime) {
+            struct timespec times[2];
+            times[0].tv_sec = *ModTime;
+            times[0].tv_nsec = 0;
+            times[1] = times[0];
+            ::utimensat(AT_FDCWD, FTarget.c_str(), times, 0);
+        }
+        return true;
+    }
+
+private:
+    std::string FTarget;
+    std::vector<uint8_t> FBytes;
+};
+
 class TFileSink : public TSink {
 public:
     explicit TFileSink(const std::string& Target) : File(Target) {}
     bool Put(const uint8_t* Data, size_t Count) override { return File.Write(Data, Count); }
     bool CountsProgress() const override { return true; }
-    TOutFile File;
+    TRestoredFile File;
 };
 
 // Adds up the decoded size of one listed entry (by index: the list grows while volumes follow).
@@ -870,7 +899,7 @@ void TArchiveReaderRun::FinishPending() {
     if (!FPending) return;
     time_t when;
     const bool dated = DosDateTimeToUnix(FPendingDate, when);
-    if (!FPending->File.Close(dated ? &when : nullptr) || !FPending->File.Rename()) {
+    if (!FPending->File.Finish(dated ? &when : nullptr)) {
         B.SetError(beCannotReadFile);
         B.FContinue = false;
     }
@@ -977,11 +1006,6 @@ void TArchiveReaderRun::Run() {
             continue;
         }
         auto sink = std::make_unique<TFileSink>(target);
-        if (!sink->File.Create()) {
-            B.SetError(beCannotReadFile);
-            B.FContinue = false;
-            break;
-        }
         FCurrentSink = sink.get();
         ReadData(FCurrentSink);
         if (B.FContinue) {

@@ -64,14 +64,9 @@ bool LoadPayload(const std::string& FileName, std::vector<uint8_t>& Payload) {
 }
 
 void EnsureAccountFolder() {
-    const std::string folder = AccountFolder();
-    std::string parent = folder;
-    while (!parent.empty() && parent.back() == '/') parent.pop_back();
-    struct stat st {};
-    if (::stat(parent.c_str(), &st) == 0) return;
-    EnsureDirectory(std::filesystem::path(parent).parent_path().string());
-    // The account files hold the owner's money and password hashes: the folder is the owner's alone.
-    ::mkdir(parent.c_str(), 0700);
+    // The account files hold the owner's money and password hashes: the folder is the owner's
+    // alone (EnsureDirectory creates an account folder 0700 and tightens one that is wider).
+    EnsureDirectory(AccountFolder());
 }
 
 bool SavePayload(const std::string& FileName, const std::vector<uint8_t>& Payload) {
@@ -116,6 +111,12 @@ bool LoadTrades(const std::string& Prefix, AccountHeader& Header, TArrAllRecord&
     Header = AccountHeader{};
     Trades.clear();
     if (!LoadPayload(TradeFileName(Prefix), payload)) return false;
+    // A file of 99-byte records is converted at opening; until then its records are read as such.
+    if (IsOldTradesPayload(payload)) {
+        Trades = ReadOldTradesPayload(payload, Header);
+        return true;
+    }
+    CheckHeaderCount(payload, TradeLayout::Size);
     Trades = ReadTradesPayload(payload, Header);
     return true;
 }
@@ -129,6 +130,7 @@ bool LoadPlans(const std::string& Prefix, AccountHeader& Header, TArrDinTouRecor
     Header = AccountHeader{};
     Plans.clear();
     if (!LoadPayload(PlanFileName(Prefix), payload)) return false;
+    CheckHeaderCount(payload, PlanLayout::Size);
     Plans = ReadPlansPayload(payload, Header);
     return true;
 }
@@ -137,7 +139,14 @@ bool SavePlans(const std::string& Prefix, const AccountHeader& Header, const TAr
     return SaveBuiltPayload(PlanFileName(Prefix), [&] { return WritePlansPayload(Header, Plans); });
 }
 
-bool LoadOurFunds(const std::string& Prefix, TAttentionFile& File) { return LoadAttentionFile(OurFileName(Prefix), File); }
+bool LoadOurFunds(const std::string& Prefix, TAttentionFile& File) {
+    File = TAttentionFile{};
+    std::vector<uint8_t> payload;
+    if (!LoadPayload(OurFileName(Prefix), payload)) return false;
+    CheckHeaderCount(payload, AttentionLayout::RecordSize);
+    ReadAttentionPayload(payload, File);
+    return true;
+}
 
 bool SaveOurFunds(const std::string& Prefix, const TAttentionFile& File) {
     return SaveBuiltPayload(OurFileName(Prefix), [&] {
@@ -259,7 +268,12 @@ namespace {
 bool ReadExistingTrades(const std::string& Prefix, AccountHeader& Header, TArrAllRecord& Trades) {
     std::vector<uint8_t> payload;
     if (!LoadPayload(TradeFileName(Prefix), payload)) return false;
-    Trades = IsOldTradesPayload(payload) ? ReadOldTradesPayload(payload, Header) : ReadTradesPayload(payload, Header);
+    if (IsOldTradesPayload(payload)) {
+        Trades = ReadOldTradesPayload(payload, Header);
+        return true;
+    }
+    CheckHeaderCount(payload, TradeLayout::Size);
+    Trades = ReadTradesPayload(payload, Header);
     return true;
 }
 
@@ -274,7 +288,7 @@ bool EndsWithConverted(const TArrAllRecord& Trades, const TArrAllRecord& Convert
 
 int32_t DateOrThrow(const std::string& Text, const std::string& FileName) {
     const int32_t d = LegacyDateToInt(Text);
-    if (d == 0) throw EAccountFileError("'" + Text + "' is not a date in " + FileName);
+    if (d == 0) throw EAccountFileError("旧交易记录中的日期“" + Text + "”不是日期，文件" + FileName + "未转换，也未作改动。");
     return d;
 }
 
@@ -286,7 +300,7 @@ bool MigrateInnOut(const std::string& Prefix) {
     if (!FileExists(innName)) return false;
     // The conversion rewrites .rec: one writer at a time.
     TFileLock lock(AccountLockFileName(Prefix));
-    if (!lock.Locked()) throw EAccountFileError("the account is being written by another window");
+    if (!lock.Locked()) throw EAccountFileError("交易记录正被其他窗口写入，请稍后再试。");
     std::vector<uint8_t> payload;
     if (!LoadPayload(innName, payload)) return false;
 
@@ -342,7 +356,7 @@ bool MigrateInnOut(const std::string& Prefix) {
             trades.push_back(std::move(t));
         }
     }
-    if (!SaveTrades(Prefix, header, trades)) throw EAccountFileError("cannot write " + TradeFileName(Prefix));
+    if (!SaveTrades(Prefix, header, trades)) throw EAccountFileError("交易记录无法写入文件" + TradeFileName(Prefix) + "，旧文件未作改动。");
 
     // Only now that the trades are safely in .rec do the legacy files go.
     DeleteFileIfExists(innName);
@@ -357,11 +371,11 @@ bool MigrateOldRecords(const std::string& Prefix) {
     if (!IsOldTradesPayload(payload)) return false;
     // Read again under the lock: what is converted is what the file holds now.
     TFileLock lock(AccountLockFileName(Prefix));
-    if (!lock.Locked()) throw EAccountFileError("the account is being written by another window");
+    if (!lock.Locked()) throw EAccountFileError("交易记录正被其他窗口写入，请稍后再试。");
     if (!LoadPayload(TradeFileName(Prefix), payload) || !IsOldTradesPayload(payload)) return false;
     AccountHeader header;
     const TArrAllRecord trades = ReadOldTradesPayload(payload, header);
-    if (!SaveTrades(Prefix, header, trades)) throw EAccountFileError("cannot write " + TradeFileName(Prefix));
+    if (!SaveTrades(Prefix, header, trades)) throw EAccountFileError("交易记录无法写入文件" + TradeFileName(Prefix) + "，旧文件未作改动。");
     TellWritten(Prefix);
     return true;
 }

@@ -10,8 +10,12 @@
 // that cannot be read throws EFileReadError; both change nothing. Saves return false when the file
 // could not be written (a text without a GBK form included); the old file is then left as it was.
 //
-// Private files: Data/Account/ is created 0700 and every file of an account 0600; a file replaced
-// keeps the mode it had.
+// Private files: Data/Account/ is created 0700 (and tightened when wider) and every file of an
+// account is written 0600; a replaced file keeps only its owner's bits (base/uPrivateFiles.h).
+//
+// The user's own files are written whole by this suite: a stored count of more records than the
+// file holds is damage (EF10DataError), so nothing is opened from such a file and no update writes
+// it back with records it never held.
 //
 // One writer at a time, never from a stale copy: the trade, plan and followed-funds files of an
 // account are changed only through UpdateTrades / UpdatePlans / UpdateOurFunds, which take the

@@ -11,14 +11,17 @@
 #include "base/GbkCodec.h"
 #include "uAccountFiles.h"
 #include "base/uCommonFuncs.h"
+#include "base/uFileLock.h"
 
 std::string AccountDatFileName() { return AccountFolder() + "Account.dat"; }
 std::string AccountKeyFileName() { return AccountFolder() + "Account.key"; }
+std::string AccountListLockFileName() { return LockFileNameFor(AccountDatFileName()); }
 
 bool LoadAccountList(TAccountList& Accounts) {
     Accounts.clear();
     std::vector<uint8_t> payload;
     if (!LoadPayload(AccountDatFileName(), payload)) return false;
+    CheckAccountDatLength(payload);
     Accounts = ReadAccountDat(payload);
     return true;
 }
@@ -96,7 +99,12 @@ void TAccountBook::Load() {
     LoadAccountList(accounts);
     std::vector<uint8_t> payload;
     std::vector<TAccountKey> keys;
-    if (LoadPayload(AccountKeyFileName(), payload)) keys = ReadAccountKeyPayload(payload);
+    if (LoadPayload(AccountKeyFileName(), payload)) {
+        TByteReader r(payload);
+        r.Seek(AccountKeyLayout::Count);
+        CheckStoredCount(payload, int64_t(r.U32()), AccountKeyLayout::Records, AccountKeyLayout::Size);
+        keys = ReadAccountKeyPayload(payload);
+    }
     FAccounts = std::move(accounts);
     FKeys = std::move(keys);
 }
@@ -183,12 +191,48 @@ TAccountResult TAccountBook::Commit(TAccountList Accounts, std::vector<TAccountK
     return TAccountResult::Ok;
 }
 
+std::string TAccountBook::Credential(const std::string& Name) const {
+    if (const TAccountKey* key = FindKey(Name)) return "key:" + key->Hash;
+    for (const TAccountRecord& a : FAccounts)
+        if (a.AccountName == Name) return "text:" + a.Password;
+    return {};
+}
+
+template <typename TChange>
+TAccountResult TAccountBook::UnderLock(TChange Change) {
+    EnsureAccountFolder();
+    TFileLock lock(AccountListLockFileName());
+    if (!lock.Locked()) return TAccountResult::Busy;
+    try {
+        Load();
+    } catch (const std::exception&) {
+        return TAccountResult::Unreadable;
+    }
+    return Change();
+}
+
+TAccountResult TAccountBook::FindUnchanged(const std::string& Name, const std::string& Checked, size_t& Index) const {
+    for (Index = 0; Index < FAccounts.size(); ++Index)
+        if (FAccounts[Index].AccountName == Name) break;
+    if (Index >= FAccounts.size()) return TAccountResult::NotListed;
+    if (Credential(Name) != Checked) return TAccountResult::KeyChanged;
+    return TAccountResult::Ok;
+}
+
 TAccountResult TAccountBook::Login(size_t Index, const std::string& Password, bool Remember) {
     if (Index >= FAccounts.size()) return TAccountResult::NoSuchAccount;
+    // The slow hash check runs on this book's copy, outside the lock; under the lock it counts only
+    // while the key on disk is still the one checked.
     if (!CheckPassword(Index, Password)) return TAccountResult::WrongPassword;
-    TAccountList accounts = FAccounts;
-    accounts[Index].RememberPassword = Remember ? 1 : 0;
-    return Commit(std::move(accounts), FKeys);
+    const std::string name = FAccounts[Index].AccountName;
+    const std::string checked = Credential(name);
+    return UnderLock([&] {
+        size_t at = 0;
+        if (const TAccountResult r = FindUnchanged(name, checked, at); r != TAccountResult::Ok) return r;
+        TAccountList accounts = FAccounts;
+        accounts[at].RememberPassword = Remember ? 1 : 0;
+        return Commit(std::move(accounts), FKeys);
+    });
 }
 
 TAccountResult TAccountBook::AddAccount(const std::string& Name, const std::string& Password, TDateTime Now) {
@@ -198,28 +242,30 @@ TAccountResult TAccountBook::AddAccount(const std::string& Name, const std::stri
     const std::string stored = StoredAccountName(Name);
     std::string prefix;
     if (!MakeAccountPrefix(stored, prefix)) return TAccountResult::InvalidName;
-    // Compared as stored: two names that differ only beyond the 16th byte would share files.
-    for (const TAccountRecord& a : FAccounts) {
-        if (a.AccountName == stored) return TAccountResult::NameExists;
-    }
     std::string hash = HashPassword(Password);
     if (hash.empty()) return TAccountResult::WriteFailed;
-    const bool innExisted = FileExists(InnFileName(prefix));
-    if (!CreateInnFile(prefix)) return TAccountResult::WriteFailed;
+    return UnderLock([&] {
+        // Compared as stored: two names that differ only beyond the 16th byte would share files.
+        for (const TAccountRecord& a : FAccounts) {
+            if (a.AccountName == stored) return TAccountResult::NameExists;
+        }
+        const bool innExisted = FileExists(InnFileName(prefix));
+        if (!CreateInnFile(prefix)) return TAccountResult::WriteFailed;
 
-    TAccountList accounts = FAccounts;
-    TAccountRecord rec;
-    rec.AccountName = stored;
-    rec.RememberPassword = 0;
-    rec.CreateTime = GbkToUtf8(CutGbk(FormatShortDateTime(Now), 20));
-    accounts.push_back(std::move(rec));
-    std::vector<TAccountKey> keys = FKeys;
-    std::erase_if(keys, [&stored](const TAccountKey& k) { return k.AccountName == stored; });
-    keys.push_back({stored, std::move(hash)});
-    const TAccountResult result = Commit(std::move(accounts), std::move(keys));
-    // An account that could not be listed leaves no file of its own behind.
-    if (result != TAccountResult::Ok && !innExisted) DeleteFileIfExists(InnFileName(prefix));
-    return result;
+        TAccountList accounts = FAccounts;
+        TAccountRecord rec;
+        rec.AccountName = stored;
+        rec.RememberPassword = 0;
+        rec.CreateTime = GbkToUtf8(CutGbk(FormatShortDateTime(Now), 20));
+        accounts.push_back(std::move(rec));
+        std::vector<TAccountKey> keys = FKeys;
+        std::erase_if(keys, [&stored](const TAccountKey& k) { return k.AccountName == stored; });
+        keys.push_back({stored, std::move(hash)});
+        const TAccountResult result = Commit(std::move(accounts), std::move(keys));
+        // An account that could not be listed leaves no file of its own behind.
+        if (result != TAccountResult::Ok && !innExisted) DeleteFileIfExists(InnFileName(prefix));
+        return result;
+    });
 }
 
 TAccountResult TAccountBook::ChangePassword(size_t Index, const std::string& OldPassword, const std::string& NewPassword,
@@ -228,31 +274,42 @@ TAccountResult TAccountBook::ChangePassword(size_t Index, const std::string& Old
     if (!CheckPassword(Index, OldPassword)) return TAccountResult::WrongPassword;
     std::string hash = HashPassword(NewPassword);
     if (hash.empty()) return TAccountResult::WriteFailed;
-    TAccountList accounts = FAccounts;
-    TAccountRecord& rec = accounts[Index];
-    rec.Password.clear();
-    rec.RememberPassword = 0;
-    rec.CreateTime = GbkToUtf8(CutGbk(FormatShortDateTime(Now), 20));
-    std::vector<TAccountKey> keys = FKeys;
-    std::erase_if(keys, [&rec](const TAccountKey& k) { return k.AccountName == rec.AccountName; });
-    keys.push_back({rec.AccountName, std::move(hash)});
-    return Commit(std::move(accounts), std::move(keys));
+    const std::string name = FAccounts[Index].AccountName;
+    const std::string checked = Credential(name);
+    return UnderLock([&] {
+        size_t at = 0;
+        if (const TAccountResult r = FindUnchanged(name, checked, at); r != TAccountResult::Ok) return r;
+        TAccountList accounts = FAccounts;
+        TAccountRecord& rec = accounts[at];
+        rec.Password.clear();
+        rec.RememberPassword = 0;
+        rec.CreateTime = GbkToUtf8(CutGbk(FormatShortDateTime(Now), 20));
+        std::vector<TAccountKey> keys = FKeys;
+        std::erase_if(keys, [&rec](const TAccountKey& k) { return k.AccountName == rec.AccountName; });
+        keys.push_back({rec.AccountName, std::move(hash)});
+        return Commit(std::move(accounts), std::move(keys));
+    });
 }
 
 TAccountResult TAccountBook::DeleteAccount(size_t Index, const std::string& Password) {
     if (Index >= FAccounts.size()) return TAccountResult::NoSuchAccount;
     if (!CheckPassword(Index, Password)) return TAccountResult::WrongPassword;
     const std::string name = FAccounts[Index].AccountName;
-    TAccountList accounts = FAccounts;
-    accounts.erase(accounts.begin() + static_cast<std::ptrdiff_t>(Index));
-    std::vector<TAccountKey> keys = FKeys;
-    bool nameStillListed = false;
-    for (const TAccountRecord& a : accounts) nameStillListed = nameStillListed || a.AccountName == name;
-    if (!nameStillListed) std::erase_if(keys, [&name](const TAccountKey& k) { return k.AccountName == name; });
-    const TAccountResult result = Commit(std::move(accounts), std::move(keys));
-    if (result == TAccountResult::Ok) {
-        std::string prefix;
-        if (MakeAccountPrefix(name, prefix)) DeleteFileIfExists(InnFileName(prefix));
-    }
-    return result;
+    const std::string checked = Credential(name);
+    return UnderLock([&] {
+        size_t at = 0;
+        if (const TAccountResult r = FindUnchanged(name, checked, at); r != TAccountResult::Ok) return r;
+        TAccountList accounts = FAccounts;
+        accounts.erase(accounts.begin() + static_cast<std::ptrdiff_t>(at));
+        std::vector<TAccountKey> keys = FKeys;
+        bool nameStillListed = false;
+        for (const TAccountRecord& a : accounts) nameStillListed = nameStillListed || a.AccountName == name;
+        if (!nameStillListed) std::erase_if(keys, [&name](const TAccountKey& k) { return k.AccountName == name; });
+        const TAccountResult result = Commit(std::move(accounts), std::move(keys));
+        if (result == TAccountResult::Ok) {
+            std::string prefix;
+            if (MakeAccountPrefix(name, prefix)) DeleteFileIfExists(InnFileName(prefix));
+        }
+        return result;
+    });
 }

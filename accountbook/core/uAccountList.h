@@ -31,6 +31,8 @@ constexpr size_t Size = 145;
 
 std::string AccountDatFileName();   // <program folder>/Data/Account/Account.dat
 std::string AccountKeyFileName();   // <program folder>/Data/Account/Account.key
+// The lock every change of Account.dat and Account.key takes (a restore of the account folder too).
+std::string AccountListLockFileName();   // <program folder>/Data/Account/Account.dat.lock
 
 // Account.dat: false and an empty list when missing; throws EF10DataError when damaged.
 bool LoadAccountList(TAccountList& Accounts);
@@ -56,14 +58,26 @@ enum class TAccountResult {
     InvalidName,     // empty, or could leave Data/Account/
     NoSuchAccount,
     WriteFailed,     // a file could not be written (nothing in memory changed)
+    NotListed,       // the account left the list since this book read it (another window or process)
+    KeyChanged,      // the account's password changed since this book read it: nothing written
+    Busy,            // another writer held the list's lock too long: nothing written
+    Unreadable,      // Account.dat or Account.key cannot be read now, or is damaged: nothing written
 };
 
 // The login window's accounts: the list of Account.dat in file order and their keys. Every change
 // is written at once, each file atomically, in an order that keeps a key for every listed account
 // at every crash point: new keys before the list, the removal of keys after it.
+//
+// One writer at a time, never from a stale copy: each change takes the list's lock, reads both
+// files afresh, applies its one change (a flag, a key, a record added or removed) to what they hold
+// now and writes them; the book's copy then becomes what the files hold. An account is found again
+// by its name; a password checked against this book's copy counts only while the account's key on
+// disk is still the one checked (else KeyChanged, nothing written). Whatever the answer, after a
+// change the book holds the files' current list (Accounts()), so the window can show it.
 class TAccountBook {
 public:
-    // Reads Account.dat and Account.key (missing files: none); throws EF10DataError when damaged.
+    // Reads Account.dat and Account.key (missing files: none); throws EF10DataError when damaged,
+    // EFileReadError when they cannot be read.
     void Load();
 
     const TAccountList& Accounts() const { return FAccounts; }
@@ -92,6 +106,14 @@ private:
     // Account.dat. On success the lists become Accounts/Keys (with the clear texts dropped).
     TAccountResult Commit(TAccountList Accounts, std::vector<TAccountKey> Keys);
     const TAccountKey* FindKey(const std::string& Name) const;
+    // Takes the list's lock, reads both files into the book and runs Change on the book's copy
+    // (Change writes through Commit). Busy or Unreadable without running Change.
+    template <typename TChange> TAccountResult UnderLock(TChange Change);
+    // The account's credential as this book read it: its key's hash, or the legacy clear text.
+    std::string Credential(const std::string& Name) const;
+    // Under the lock: the index of Name in the fresh list, or NotListed / KeyChanged when the
+    // account left the list or its credential is no longer Checked.
+    TAccountResult FindUnchanged(const std::string& Name, const std::string& Checked, size_t& Index) const;
 
     TAccountList FAccounts;
     std::vector<TAccountKey> FKeys;

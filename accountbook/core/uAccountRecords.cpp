@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "base/ByteReader.h"
+#include "container/uZLibCompress.h"
 #include "base/uFormat.h"
 
 namespace {
@@ -247,6 +248,23 @@ std::vector<TOutRecord> ReadOutPayload(const std::vector<uint8_t>& Payload, Acco
         recs.push_back(std::move(s));
     }
     return recs;
+}
+
+void CheckStoredCount(const std::vector<uint8_t>& Payload, int64_t Count, size_t RecordsOffset, size_t RecordSize) {
+    if (Count <= 0) return;
+    const uint64_t needed = uint64_t(RecordsOffset) + uint64_t(Count) * uint64_t(RecordSize);
+    if (needed > Payload.size())
+        throw EF10DataError("the stored count (" + std::to_string(Count) + ") is more than the file holds");
+}
+
+void CheckHeaderCount(const std::vector<uint8_t>& Payload, size_t RecordSize) {
+    CheckStoredCount(Payload, ReadAccountHeader(Payload).RecordCount, HeaderLayout::Size, RecordSize);
+}
+
+void CheckAccountDatLength(const std::vector<uint8_t>& Payload) {
+    const long long n = RoundHalfEven(static_cast<double>(Payload.size()) / double(AccountDatLayout::Size));
+    if (n > 0 && uint64_t(n) * AccountDatLayout::Size > Payload.size())
+        throw EF10DataError("Account.dat ends inside a record");
 }
 
 bool IsOldTradesPayload(const std::vector<uint8_t>& Payload) {

@@ -164,6 +164,17 @@ std::vector<uint8_t> WritePlansPayload(const AccountHeader& Header, const TArrDi
 std::vector<TInnRecord> ReadInnPayload(const std::vector<uint8_t>& Payload, AccountHeader& Header);
 std::vector<TOutRecord> ReadOutPayload(const std::vector<uint8_t>& Payload, AccountHeader& Header);
 
+// The user's own files (.rec, .din, .our, Account.key) are written whole by this suite, so a
+// stored count of more records than the payload holds is damage, not a short download: throws
+// EF10DataError, so that nothing is opened from the file and no record it did not hold is ever
+// written back. Call before the lenient readers above.
+void CheckStoredCount(const std::vector<uint8_t>& Payload, int64_t Count, size_t RecordsOffset, size_t RecordSize);
+// The same for a payload that starts with the 51-byte account header (its RecordCount).
+void CheckHeaderCount(const std::vector<uint8_t>& Payload, size_t RecordSize);
+// Account.dat: the count is the length / 56 rounded; a count that rounds up past the payload (a
+// last record cut short) is damage in the same way.
+void CheckAccountDatLength(const std::vector<uint8_t>& Payload);
+
 // True when the payload holds 99-byte trade records: length exactly 51 + RecordCount x 99.
 bool IsOldTradesPayload(const std::vector<uint8_t>& Payload);
 // The 99-byte records as trade records: FeeMode 1, RedeemFeeRate 0.5, Shares rounded to two

@@ -80,7 +80,12 @@ std::vector<TBonusRow> DetectBonus(TArrAllRecord& Trades, const TFundBonus& Bonu
         if (name.empty())
             for (const TAllRecord& t : Trades)
                 if (t.Code == fund.Code) name = t.Name;
-        for (const TBonusDetail& e : fund.Events) {
+        // Each event counts the shares that the earlier events left: they are taken in date order
+        // (those of one date as listed), whatever order the table lists them in.
+        std::vector<TBonusDetail> events = fund.Events;
+        std::stable_sort(events.begin(), events.end(),
+                         [](const TBonusDetail& A, const TBonusDetail& B) { return A.Date < B.Date; });
+        for (const TBonusDetail& e : events) {
             if (!EventUsable(e) || EventRecorded(Trades, fund.Code, e)) continue;
             const TGroupShares before = SharesBefore(Trades, fund.Code, e.Date);
             // The event applies at the start of its day, before the trades of that day that it

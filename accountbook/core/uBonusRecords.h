@@ -37,6 +37,7 @@ TGroupShares SharesBefore(const TArrAllRecord& Trades, const std::string& Code, 
 // (each event's records in front of the trades of the event's date, which the event did not count)
 // and renumbers; returns one row per record added. A record whose shares or amount round to 0.00
 // is not added.
+// A fund's events are taken in date order (equal dates as listed), whatever the table's order.
 // Only funds that appear in Trades are looked at; an event with an impossible date, kind or value
 // is passed over. Status receives one entry per fund of the table, held or not.
 std::vector<TBonusRow> DetectBonus(TArrAllRecord& Trades, const TFundBonus& Bonus,

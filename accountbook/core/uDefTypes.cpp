@@ -123,10 +123,33 @@ void ApplyShares(TGroupShares& Groups, const TAllRecord& Trade) {
 }
 
 std::vector<size_t> FoldOrder(const TArrAllRecord& Trades) {
-    std::vector<size_t> order(Trades.size());
-    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::stable_sort(order.begin(), order.end(),
-                     [&Trades](size_t a, size_t b) { return Trades[a].TradeDate < Trades[b].TradeDate; });
+    const size_t n = Trades.size();
+    std::vector<size_t> order(n);
+    for (size_t i = 0; i < n; ++i) order[i] = i;
+    // A trade file is kept in date order but for the records appended since the last sort: most
+    // folds need no sort at all.
+    bool sorted = true;
+    for (size_t i = 1; i < n && sorted; ++i) sorted = Trades[i - 1].TradeDate <= Trades[i].TradeDate;
+    if (sorted) return order;
+    // Otherwise a stable radix sort on the date (three passes of 11 bits over the dates copied
+    // beside their positions): linear in the trades with a small table per pass, and it never walks
+    // the records in random order.
+    struct TKey {
+        uint32_t Date;
+        uint32_t Pos;
+    };
+    std::vector<TKey> keys(n), scratch(n);
+    for (size_t i = 0; i < n; ++i) keys[i] = {uint32_t(Trades[i].TradeDate) ^ 0x80000000u, uint32_t(i)};
+    constexpr int kBits = 11;
+    constexpr uint32_t kMask = (1u << kBits) - 1;
+    for (int shift = 0; shift < 32; shift += kBits) {
+        std::vector<uint32_t> count(kMask + 2, 0);
+        for (const TKey& k : keys) ++count[((k.Date >> shift) & kMask) + 1];
+        for (size_t b = 1; b < count.size(); ++b) count[b] += count[b - 1];
+        for (const TKey& k : keys) scratch[count[(k.Date >> shift) & kMask]++] = k;
+        keys.swap(scratch);
+    }
+    for (size_t i = 0; i < n; ++i) order[i] = keys[i].Pos;
     return order;
 }
 
@@ -155,7 +178,9 @@ void PrepareInsert(TArrAllRecord& Trades, const TAllRecord& Trade) {
 
 void InsertTrades(TArrAllRecord& Trades, const std::vector<TAllRecord>& NewRecords) {
     if (NewRecords.empty()) return;
-    PrepareInsert(Trades, NewRecords.front());
+    // Every fund a new record touches (both sides of a switch) loses the dividend and split records
+    // after the record's date: they were counted without it.
+    for (const TAllRecord& rec : NewRecords) PrepareInsert(Trades, rec);
     SortTrades(Trades, static_cast<int>(Trades.size()) - 1, tkDateOldest);
     for (const TAllRecord& rec : NewRecords) {
         TAllRecord added = rec;

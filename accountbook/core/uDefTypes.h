@@ -147,7 +147,8 @@ void SortHoldings(TArrCCMXRecord& Holdings, int R, int Key);
 // Makes room for a new trade: drops every dividend, reinvestment or split record (types 8, 9, 10)
 // of the same fund dated after the new trade, since the automatic detection recomputes them.
 void PrepareInsert(TArrAllRecord& Trades, const TAllRecord& Trade);
-// The whole insertion: PrepareInsert with the first new record (for a switch, the switch-out),
-// sort the rest oldest first with renumbering, then append the new records with the following
-// Seq values. The caller writes the file.
+// The whole insertion: PrepareInsert with every new record (for a switch, both the switch-out and
+// the switch-in: each fund's later events were counted without it), sort the rest oldest first
+// with renumbering, then append the new records with the following Seq values. The caller writes
+// the file.
 void InsertTrades(TArrAllRecord& Trades, const std::vector<TAllRecord>& NewRecords);

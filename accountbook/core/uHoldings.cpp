@@ -21,57 +21,101 @@ namespace {
 struct TFoldFund {
     size_t Last = 0;   // position of the fund's last trade in the array (its name is the one kept)
     TGroupShares Shares;
-    double Invested = 0, Redeemed = 0, SwitchedOut = 0, CashDividends = 0;
+    TCCMXRecord Totals;   // Invested, Redeemed, SwitchedOut, CashDividends
 };
 
 }  // namespace
+
+void AddTradeAmounts(TCCMXRecord& Totals, const TAllRecord& t) {
+    const double r = t.FeeRate * 0.01;
+    switch (t.TradeType) {
+    case ttPurchaseFront:
+    case ttPurchaseBack:
+    case ttSubscribeFront:
+    case ttSubscribeBack:
+    case ttPlanPurchase:
+        Totals.Invested += t.Shares * t.Nav * (1 + r);
+        break;
+    case ttSwitchIn:
+        Totals.Invested += t.Shares * t.Nav;
+        break;
+    case ttRedeem:
+        Totals.Redeemed += t.Shares * t.Nav * (1 - r);
+        break;
+    case ttSwitchOut:
+        // What leaves this fund is what enters the other: the value of the shares less the
+        // switch fee, Shares x Nav x (1 - fee rate), the amount the switch-in records as put in.
+        // (Counting the fee on top, x (1 + fee rate), would book the fee as profit.) The
+        // sample account switches 1000.00 shares of 500001 at 1.2102 with 0.5 %: 1204.15
+        // leaves 500001 and 426.19 shares of 000001 at 2.8254 = 1204.15 enter; x (1 + fee
+        // rate) would book 1216.25, a profit of 12.10 that never existed.
+        Totals.SwitchedOut += t.Shares * t.Nav * (1 - r);
+        break;
+    case ttCashDividend:
+        Totals.CashDividends += t.Shares;
+        break;
+    default:
+        break;
+    }
+}
 
 TArrCCMXRecord FoldHoldings(const TArrAllRecord& Trades) {
     // One walk over the trades in date order (trades of one date as stored, the order every window
     // counts in): each trade goes to its fund's totals, the funds kept in order of first appearance
     // in the array. Linear in the trades whatever the number of funds.
     std::vector<TFoldFund> funds;
-    std::unordered_map<std::string_view, size_t> index;
+    std::unordered_map<std::string_view, uint32_t> index;
     index.reserve(64);
-    for (const TAllRecord& t : Trades) {
-        const auto [it, added] = index.try_emplace(std::string_view(t.Code), funds.size());
-        if (added) funds.emplace_back();
-    }
-    for (size_t k : FoldOrder(Trades)) {
+    // What the fold needs of each trade, copied once in array order into a compact item (each
+    // trade's fund looked up once): the walk in date order below then reads these items one after
+    // the other instead of jumping through the records, so its cost grows with the trades alone.
+    struct TItem {
+        uint32_t Key;      // the date, ordered as an unsigned number
+        uint32_t Fund;
+        int32_t Type;
+        int32_t Mode;
+        double Shares, Nav, Rate;
+    };
+    std::vector<TItem> items(Trades.size());
+    bool sorted = true;
+    for (size_t k = 0; k < Trades.size(); ++k) {
         const TAllRecord& t = Trades[k];
-        TFoldFund& f = funds[index.find(std::string_view(t.Code))->second];
-        f.Last = std::max(f.Last, k);
-        ApplyShares(f.Shares, t);
-        const double r = t.FeeRate * 0.01;
-        switch (t.TradeType) {
-        case ttPurchaseFront:
-        case ttPurchaseBack:
-        case ttSubscribeFront:
-        case ttSubscribeBack:
-        case ttPlanPurchase:
-            f.Invested += t.Shares * t.Nav * (1 + r);
-            break;
-        case ttSwitchIn:
-            f.Invested += t.Shares * t.Nav;
-            break;
-        case ttRedeem:
-            f.Redeemed += t.Shares * t.Nav * (1 - r);
-            break;
-        case ttSwitchOut:
-            // What leaves this fund is what enters the other: the value of the shares less the
-            // switch fee, Shares x Nav x (1 - fee rate), the amount the switch-in records as put in.
-            // (Counting the fee on top, x (1 + fee rate), would book the fee as profit.) The
-            // sample account switches 1000.00 shares of 500001 at 1.2102 with 0.5 %: 1204.15
-            // leaves 500001 and 426.19 shares of 000001 at 2.8254 = 1204.15 enter; x (1 + fee
-            // rate) would book 1216.25, a profit of 12.10 that never existed.
-            f.SwitchedOut += t.Shares * t.Nav * (1 - r);
-            break;
-        case ttCashDividend:
-            f.CashDividends += t.Shares;
-            break;
-        default:
-            break;
+        const auto [it, added] = index.try_emplace(std::string_view(t.Code), uint32_t(funds.size()));
+        if (added) funds.emplace_back();
+        funds[it->second].Last = k;
+        items[k] = {uint32_t(t.TradeDate) ^ 0x80000000u, it->second, t.TradeType, t.DividendMode, t.Shares, t.Nav, t.FeeRate};
+        sorted = sorted && (k == 0 || Trades[k - 1].TradeDate <= t.TradeDate);
+    }
+    // Trades out of date order are walked through their positions, sorted by a stable radix sort
+    // on the date (three passes of 11 bits over 8-byte keys): trades of one date keep the order
+    // stored, as FoldOrder gives them.
+    std::vector<uint64_t> order;
+    if (!sorted) {
+        constexpr int kBits = 11;
+        constexpr uint32_t kMask = (1u << kBits) - 1;
+        order.resize(items.size());
+        for (size_t k = 0; k < items.size(); ++k) order[k] = (uint64_t(items[k].Key) << 32) | k;
+        std::vector<uint64_t> scratch(order.size());
+        for (int shift = 32; shift < 64; shift += kBits) {
+            std::vector<uint32_t> count(kMask + 2, 0);
+            for (uint64_t o : order) ++count[((o >> shift) & kMask) + 1];
+            for (size_t b = 1; b < count.size(); ++b) count[b] += count[b - 1];
+            for (uint64_t o : order) scratch[count[(o >> shift) & kMask]++] = o;
+            order.swap(scratch);
         }
+    }
+    // The share and money rules take a trade record: one scratch record carries each item's figures.
+    TAllRecord t;
+    for (size_t n = 0; n < items.size(); ++n) {
+        const TItem& i = sorted ? items[n] : items[uint32_t(order[n])];
+        t.TradeType = i.Type;
+        t.DividendMode = i.Mode;
+        t.Shares = i.Shares;
+        t.Nav = i.Nav;
+        t.FeeRate = i.Rate;
+        TFoldFund& f = funds[i.Fund];
+        ApplyShares(f.Shares, t);
+        AddTradeAmounts(f.Totals, t);
     }
 
     TArrCCMXRecord holdings;
@@ -84,10 +128,10 @@ TArrCCMXRecord FoldHoldings(const TArrAllRecord& Trades) {
         h.Name = Trades[f.Last].Name;
         h.Shares = shares;
         h.Valid = 1;
-        h.Invested = f.Invested;
-        h.Redeemed = f.Redeemed;
-        h.SwitchedOut = f.SwitchedOut;
-        h.CashDividends = f.CashDividends;
+        h.Invested = f.Totals.Invested;
+        h.Redeemed = f.Totals.Redeemed;
+        h.SwitchedOut = f.Totals.SwitchedOut;
+        h.CashDividends = f.Totals.CashDividends;
         holdings.push_back(std::move(h));
     }
     SortHoldings(holdings, static_cast<int>(holdings.size()) - 1, 1);

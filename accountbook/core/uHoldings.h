@@ -18,6 +18,9 @@
 // of zero are zero (a fully redeemed fund stays, held out, with its totals); a fund whose shares
 // come out negative is left out. Each fund keeps the name of its last trade in the array.
 TArrCCMXRecord FoldHoldings(const TArrAllRecord& Trades);
+// One trade's money added to a holding's Invested, Redeemed, SwitchedOut and CashDividends, as the
+// fold counts it (a switch-out at Shares x Nav x (1 - fee rate)).
+void AddTradeAmounts(TCCMXRecord& Totals, const TAllRecord& Trade);
 // Loads <prefix>.rec and folds it; a damaged file throws EF10DataError.
 TArrCCMXRecord FoldHoldings(const std::string& Prefix);
 

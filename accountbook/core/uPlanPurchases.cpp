@@ -139,8 +139,9 @@ TPlanRunResult AddDuePlanPurchasesToFile(const std::string& Prefix, const TArrDi
             return !result.Added.empty();
         },
         &after);
-    if (update == TUpdateResult::Busy || update == TUpdateResult::Unreadable)
-        throw EF10DataError("the trade file cannot be read now");
+    if (update == TUpdateResult::Busy) throw EAccountFileError("交易记录正被其他窗口写入，定投记录未能添加，请稍后再试。");
+    if (update == TUpdateResult::Unreadable)
+        throw EAccountFileError("交易记录文件无法读取，定投记录未能添加，文件未作改动。");
     if (update == TUpdateResult::WriteFailed) {
         result.Written = false;
         result.Added.clear();

@@ -13,27 +13,38 @@
 std::vector<TProfitDay> ProfitHistory(const TArrAllRecord& Trades, const std::string& Code,
                                       const std::vector<TFundLSJJJZ_List>& Entries, int32_t Start, int32_t End) {
     // The fund's trades oldest first, in the order the account's own date sort gives them (the
-    // order of trades of one day decides what a split on that day replaces).
-    TArrAllRecord fund;
+    // order of trades of one day decides what a split on that day replaces). The records stay
+    // where they are: pointers to them are ordered, stably, and a file in date order needs no sort.
+    std::vector<const TAllRecord*> fund;
     for (const TAllRecord& t : Trades)
-        if (t.Code == Code) fund.push_back(t);
-    SortTrades(fund, static_cast<int>(fund.size()) - 1, tkDateOldest);
+        if (t.Code == Code) fund.push_back(&t);
+    if (!std::is_sorted(fund.begin(), fund.end(),
+                        [](const TAllRecord* A, const TAllRecord* B) { return A->TradeDate < B->TradeDate; }))
+        std::stable_sort(fund.begin(), fund.end(),
+                         [](const TAllRecord* A, const TAllRecord* B) { return A->TradeDate < B->TradeDate; });
 
-    // The holding changes only on trade days: one fold per distinct trade date, over the trades up
-    // to that date, gives the holding of every day until the next trade date.
+    // The holding changes only on trade days: one walk over the fund's trades keeps the running
+    // totals, and a snapshot after the last trade of each date gives the holding of every day until
+    // the next trade date. The totals add up in the order the holdings fold adds them, so each
+    // snapshot is exactly the fold of the trades up to its date, and the whole is linear in the trades.
     struct TSnapshot {
         int32_t Date;
         bool Held;
         TCCMXRecord Holding;
     };
     std::vector<TSnapshot> snapshots;
-    TArrAllRecord upTo;
-    upTo.reserve(fund.size());
+    TGroupShares shares;
+    TCCMXRecord running;
     for (size_t i = 0; i < fund.size();) {
-        const int32_t date = fund[i].TradeDate;
-        while (i < fund.size() && fund[i].TradeDate == date) upTo.push_back(fund[i++]);
-        const TArrCCMXRecord folded = FoldHoldings(upTo);
-        TSnapshot s{date, !folded.empty(), folded.empty() ? TCCMXRecord{} : folded.front()};
+        const int32_t date = fund[i]->TradeDate;
+        for (; i < fund.size() && fund[i]->TradeDate == date; ++i) {
+            const TAllRecord& t = *fund[i];
+            ApplyShares(shares, t);
+            AddTradeAmounts(running, t);
+        }
+        TSnapshot s{date, false, running};
+        s.Holding.Shares = ZeroIfTiny(shares.Total());
+        s.Held = s.Holding.Shares >= 0;
         snapshots.push_back(std::move(s));
     }
 

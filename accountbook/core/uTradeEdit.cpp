@@ -86,8 +86,13 @@ void DropLaterDividends(TArrAllRecord& Trades, const std::string& Code, int32_t 
 
 bool ModifyTrade(TArrAllRecord& Trades, size_t Index, const TAllRecord& Record) {
     if (Index >= Trades.size()) return false;
+    const TAllRecord before = Trades[Index];
     Trades[Index] = Record;
-    DropLaterDividends(Trades, Record.Code, Record.TradeDate);
+    // The events after either date were counted with the trade as it was or must count it as it is
+    // now: a trade moved later leaves stale records between its old and new date, one moved
+    // earlier misses the events in between. The fund it had and the fund it has both count.
+    DropLaterDividends(Trades, before.Code, std::min(before.TradeDate, Record.TradeDate));
+    DropLaterDividends(Trades, Record.Code, std::min(before.TradeDate, Record.TradeDate));
     SortTradesByDate(Trades);
     return true;
 }

@@ -42,8 +42,9 @@ void SortTradesByDate(TArrAllRecord& Trades);
 // Drops the dividend, reinvestment and split records (types 8, 9, 10) of Code dated after Date:
 // the automatic detection recomputes them.
 void DropLaterDividends(TArrAllRecord& Trades, const std::string& Code, int32_t Date);
-// Replaces the trade at Index with Record (its Seq is reassigned), drops the fund's later dividend
-// and split records and sorts by date. False (nothing changed) for an index out of range.
+// Replaces the trade at Index with Record (its Seq is reassigned), drops the dividend and split
+// records dated after the earlier of the old and the new date, of the old and of the new fund,
+// and sorts by date. False (nothing changed) for an index out of range.
 bool ModifyTrade(TArrAllRecord& Trades, size_t Index, const TAllRecord& Record);
 // Removes the trade at Index, drops the fund's later dividend and split records and sorts by date.
 bool DeleteTrade(TArrAllRecord& Trades, size_t Index);

@@ -15,6 +15,9 @@
 #include <filesystem>
 #include <string>
 
+#include "base/uCommonFuncs.h"
+#include "base/uPrivateFiles.h"
+
 namespace fs = std::filesystem;
 
 std::string MakeTempNameBeside(const std::string& FileName) {
@@ -99,18 +102,22 @@ void SetReadFileHook(TReadFileHook Hook) { GReadHook.store(Hook); }
 bool WriteFileAtomic(const std::string& FileName, const void* Data, size_t Size, unsigned NewFileMode, TDurability Durability) {
     const bool sync = Durability == TDurability::Synced;
     if (FileName.empty()) return false;
-    std::error_code ec;
     fs::path target(FileName);
-    if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
+    if (target.has_parent_path()) EnsureDirectory(target.parent_path().string());
     RemoveStaleTempFiles(target.has_parent_path() ? target.parent_path().string() : std::string("."));
 
     std::string tmp = MakeTempNameBeside(FileName);
     // The replaced file's permission bits carry over; a new file gets NewFileMode less the umask.
+    // A private file is new 0600, and a replaced one keeps only its owner's bits: whatever the
+    // group or others could do with it goes.
+    const bool isPrivate = IsPrivateFilePath(FileName);
     struct stat old {};
     const bool replacing = ::stat(FileName.c_str(), &old) == 0 && S_ISREG(old.st_mode);
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, replacing ? 0600 : mode_t(NewFileMode & 0777));
+    const mode_t keep = isPrivate ? mode_t(0700) : mode_t(07777);
+    const mode_t createMode = replacing || isPrivate ? mode_t(0600) : mode_t(NewFileMode & 0777);
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, createMode);
     if (fd < 0) return false;
-    if (replacing && ::fchmod(fd, old.st_mode & 07777) != 0) {
+    if (replacing && ::fchmod(fd, old.st_mode & keep) != 0) {
         ::close(fd);
         ::unlink(tmp.c_str());
         return false;

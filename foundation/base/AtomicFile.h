@@ -5,7 +5,8 @@
 // that a killed writer left in the folder are removed by the next write there.
 //
 // A file replaced keeps the permission bits of the file it replaces (a user's own chmod stays);
-// a new file gets NewFileMode, less the umask (0600 for the private files of an account).
+// a new file gets NewFileMode, less the umask. A private file (base/uPrivateFiles.h: every file of
+// an account folder, System/config.ini) is new 0600, and a replaced one keeps only its owner's bits.
 #include <cstddef>
 #include <cstdint>
 #include <stdexcept>

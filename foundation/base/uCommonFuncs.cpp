@@ -1,5 +1,7 @@
 #include "base/uCommonFuncs.h"
+#include "base/uPrivateFiles.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -22,9 +24,44 @@ bool IsSixDigitCode(std::string_view Text) {
     return true;
 }
 
+namespace {
+
+// The path without trailing separators and "." parts, as written (not resolved).
+fs::path Normal(const std::string& Path) {
+    fs::path p = fs::path(Path).lexically_normal();
+    if (!p.has_filename() && p.has_parent_path()) p = p.parent_path();
+    return p;
+}
+
+bool EndsWithAccountFolder(const fs::path& P) { return P.filename() == "Account" && P.parent_path().filename() == "Data"; }
+
+}  // namespace
+
+bool IsAccountFolderPath(const std::string& Path) { return !Path.empty() && EndsWithAccountFolder(Normal(Path)); }
+
+bool IsPrivateFilePath(const std::string& FileName) {
+    const fs::path p = Normal(FileName);
+    if (EndsWithAccountFolder(p.parent_path())) return true;
+    return p.filename() == "config.ini" && p.parent_path().filename() == "System";
+}
+
 void EnsureDirectory(const std::string& Path) {
     if (Path.empty()) return;
     std::error_code ec;
+    // Every account folder on the way is made by hand, 0700, so that it is never open to others,
+    // not even for the moment between a mkdir and a chmod.
+    fs::path built;
+    for (const fs::path& part : Normal(Path)) {
+        built /= part;
+        if (!EndsWithAccountFolder(built)) continue;
+        struct stat st {};
+        if (::stat(built.c_str(), &st) != 0) {
+            fs::create_directories(built.parent_path(), ec);
+            ::mkdir(built.c_str(), 0700);
+        } else if (S_ISDIR(st.st_mode) && (st.st_mode & 077) != 0 && st.st_uid == ::geteuid()) {
+            ::chmod(built.c_str(), st.st_mode & 0700);
+        }
+    }
     fs::create_directories(fs::path(Path), ec);
 }
 

@@ -8,7 +8,8 @@
 std::string FormatFundCode(int64_t Code);
 // True only for exactly six ASCII digits: the only code text that may reach a path or a URL.
 bool IsSixDigitCode(std::string_view Text);
-// Creates the folder with all missing parents; errors are swallowed.
+// Creates the folder with all missing parents; errors are swallowed. An account folder on the way
+// is created 0700, and tightened to 0700 when found wider (base/uPrivateFiles.h).
 void EnsureDirectory(const std::string& Path);
 // Appends a '/' when Path does not end with one (empty stays empty).
 std::string IncludeTrailingSlash(const std::string& Path);

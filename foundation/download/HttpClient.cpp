@@ -11,11 +11,13 @@
 #include <set>
 #include <optional>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "base/AtomicFile.h"
 #include "base/IniFile.h"
 #include "base/uCommonFuncs.h"
+#include "base/uPrivateFiles.h"
 
 namespace {
 
@@ -347,6 +349,8 @@ THttpResult HttpDownloadToFile(const std::string& Url, const std::string& FileNa
         r.Error = "cannot create the temporary file";
         return r;
     }
+    // A file saved into an account folder is private like every file there.
+    if (IsPrivateFilePath(FileName)) ::fchmod(fileno(f), 0600);
     TTransfer sink;
     sink.File = f;
     r = Transfer(Url, nullptr, sink, Options);

@@ -127,8 +127,8 @@ TEST_F(AccountList, FailedWriteKeepsTheList) {
     TAccountBook book;
     book.Load();
     ASSERT_EQ(book.AddAccount("alice", "pw", 0), TAccountResult::Ok);
-    std::filesystem::remove(AccountDatFileName());
-    std::filesystem::create_directories(AccountDatFileName());   // the list's name is taken by a folder
+    // Every write of the list fails as an I/O error would.
+    SetAtomicWriteHook([](TAtomicStep, const std::string& File) { return File.find("Account.dat") == std::string::npos; });
     EXPECT_EQ(book.AddAccount("bob", "pw", 0), TAccountResult::WriteFailed);
     EXPECT_EQ(book.Accounts().size(), 1u);
     std::string bob;
@@ -136,6 +136,12 @@ TEST_F(AccountList, FailedWriteKeepsTheList) {
     EXPECT_FALSE(FileExists(InnFileName(bob)));
     EXPECT_EQ(book.Login(0, "pw", true), TAccountResult::WriteFailed);
     EXPECT_EQ(book.Accounts()[0].RememberPassword, 0);
+    SetAtomicWriteHook(nullptr);
+    // A list that cannot even be read (its name taken by a folder) is not written over either.
+    std::filesystem::remove(AccountDatFileName());
+    std::filesystem::create_directories(AccountDatFileName());
+    EXPECT_EQ(book.AddAccount("bob", "pw", 0), TAccountResult::Unreadable);
+    EXPECT_FALSE(FileExists(InnFileName(bob)));
 }
 
 TEST_F(AccountList, DamagedFilesAreErrors) {

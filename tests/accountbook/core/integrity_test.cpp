@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <functional>
 #include <new>
 
 #include "TradeRecords.h"
@@ -18,6 +19,7 @@
 #include "uBonusRecords.h"
 #include "records/uEstimateFiles.h"
 #include "records/uFundSsgk.h"
+#include "container/uZLibCompress.h"
 #include "uHoldings.h"
 #include "uProfitHistory.h"
 #include "uTradeEdit.h"
@@ -153,15 +155,32 @@ TEST_F(AccountIntegrity, NoChangeIsLostToAStaleCopy) {
     EXPECT_EQ(FileBytes(TradeFileName(prefix)), bytes);
 }
 
-// The account folder is the owner's alone, every account file is created 0600, and a mode the owner
-// chose survives every later save.
+// The account folder is the owner's alone, every account file is created 0600, a file others could
+// read is tightened when it is next saved, and an owner's narrower mode survives every later save.
 TEST_F(AccountIntegrity, FilesAreTheOwnersOnly) {
     const mode_t oldMask = ::umask(022);
-    std::filesystem::remove_all(home_ / "Data" / "Account");
     auto mode = [](const std::string& f) {
         struct stat st {};
         return ::stat(f.c_str(), &st) == 0 ? int(st.st_mode & 0777) : -1;
     };
+    // The first write of an account folder is a read-modify-write: its lock makes the folder.
+    std::filesystem::remove_all(home_ / "Data" / "Account");
+    ASSERT_EQ(UpdateTrades(Prefix("first"), [](TArrAllRecord& t) {
+                  InsertTrades(t, {Trade("000001", 1, 20070105, 100)});
+                  return true;
+              }),
+              TUpdateResult::Written);
+    EXPECT_EQ(mode((home_ / "Data" / "Account").string()), 0700);
+    EXPECT_EQ(mode(AccountLockFileName(Prefix("first"))), 0600);
+    EXPECT_EQ(mode(TradeFileName(Prefix("first"))), 0600);
+    // A folder and a file left open to others (an older version's) are tightened by the next save.
+    ::chmod((home_ / "Data" / "Account").c_str(), 0755);
+    ::chmod(TradeFileName(Prefix("first")).c_str(), 0644);
+    ASSERT_EQ(UpdateTrades(Prefix("first"), [](TArrAllRecord&) { return true; }), TUpdateResult::Written);
+    EXPECT_EQ(mode((home_ / "Data" / "Account").string()), 0700);
+    EXPECT_EQ(mode(TradeFileName(Prefix("first"))), 0600);
+
+    std::filesystem::remove_all(home_ / "Data" / "Account");
     TAccountBook book;
     book.Load();
     ASSERT_EQ(book.AddAccount("张三", "pw", 39000), TAccountResult::Ok);
@@ -183,16 +202,81 @@ TEST_F(AccountIntegrity, FilesAreTheOwnersOnly) {
     for (const std::string& f : {Account("Account.dat"), Account("Account.key"), TradeFileName(prefix),
                                  PlanFileName(prefix), OurFileName(prefix), AccountLockFileName(prefix)})
         EXPECT_EQ(mode(f), 0600) << f;
-    // The owner's own choice stays through a login, a password change and a trade.
+    // The owner's own narrower choice stays through a login, a password change and a trade; what a
+    // wider one gave the group goes.
     ::chmod(Account("Account.dat").c_str(), 0640);
     ::chmod(TradeFileName(prefix).c_str(), 0400);
     ASSERT_EQ(book.Login(0, "pw", true), TAccountResult::Ok);
     ASSERT_EQ(book.ChangePassword(0, "pw", "new", 39001), TAccountResult::Ok);
     ASSERT_EQ(UpdateTrades(prefix, [](TArrAllRecord& t) { return DeleteTrade(t, 0); }), TUpdateResult::Written);
-    EXPECT_EQ(mode(Account("Account.dat")), 0640);
+    EXPECT_EQ(mode(Account("Account.dat")), 0600);
     EXPECT_EQ(mode(Account("Account.key")), 0600);
     EXPECT_EQ(mode(TradeFileName(prefix)), 0400);
     ::umask(oldMask);
+}
+
+// The user's own files whose stored count is more than they hold are damaged: nothing is opened
+// from them, no change writes them back with invented records, and the detection leaves the trade
+// file alone. (A trade file of one record whose count says 65,535 would otherwise come back as
+// 65,535 trades, 65,534 of them empty.)
+TEST_F(AccountIntegrity, ADamagedCountOpensNothingAndWritesNothing) {
+    const std::string prefix = Prefix("acc");
+    auto withCount = [](int32_t count, size_t records, size_t size) {
+        ByteBuilder b;
+        HandHeader(b, count);
+        auto bytes = b.take();
+        bytes.resize(51 + records * size, 0);
+        return bytes;
+    };
+    struct Case {
+        std::string file;
+        std::vector<uint8_t> payload;
+        std::function<void()> load;
+        std::function<TUpdateResult()> update;
+    };
+    const std::vector<Case> cases = {
+        {TradeFileName(prefix), withCount(65535, 1, 320),
+         [&] { AccountHeader h; TArrAllRecord t; LoadTrades(prefix, h, t); },
+         [&] { return UpdateTrades(prefix, [](TArrAllRecord& t) { t.push_back(Trade("000001", 1, 20070105, 1)); return true; }); }},
+        {PlanFileName(prefix), withCount(3, 2, 299),
+         [&] { AccountHeader h; TArrDinTouRecord p; LoadPlans(prefix, h, p); },
+         [&] { return UpdatePlans(prefix, [](TArrDinTouRecord& p) { p.push_back(TDinTouRecord{}); return true; }); }},
+        {OurFileName(prefix), withCount(2, 1, 66),
+         [&] { TAttentionFile f; LoadOurFunds(prefix, f); },
+         [&] { return UpdateOurFunds(prefix, [](TAttentionFile&) { return true; }); }},
+    };
+    for (const Case& c : cases) {
+        WriteForeign(c.file, c.payload);
+        const auto bytes = FileBytes(c.file);
+        EXPECT_THROW(c.load(), EF10DataError) << c.file;
+        EXPECT_EQ(c.update(), TUpdateResult::Unreadable) << c.file;
+        EXPECT_EQ(FileBytes(c.file), bytes) << c.file;
+    }
+    // The detection reads the damaged trade file and leaves it.
+    WriteForeign(FundBonusFileName(), BonusTable("000001", {{20070301, 1, 0.1, 1.0}}));
+    std::vector<TBonusRow> rows;
+    const auto rec = FileBytes(TradeFileName(prefix));
+    EXPECT_EQ(DetectBonusRecords(prefix, rows), TBonusOutcome::BadTrades);
+    EXPECT_EQ(FileBytes(TradeFileName(prefix)), rec);
+
+    // Account.dat whose last record is cut short, and Account.key whose count is more than it holds.
+    ByteBuilder dat;
+    dat.at(0).text(16, "acc").at(56).text(16, "cut");
+    auto datBytes = dat.take();
+    datBytes.resize(56 + 40, 0);
+    WriteForeign(AccountDatFileName(), datBytes);
+    TAccountBook book;
+    EXPECT_THROW(book.Load(), EF10DataError);
+    WriteForeign(AccountDatFileName(), std::vector<uint8_t>(datBytes.begin(), datBytes.begin() + 56));
+    ByteBuilder key;
+    key.u32(2).at(4).text(16, "acc").at(4 + 17).text(127, "$argon2id$x");
+    auto keyBytes = key.take();
+    keyBytes.resize(4 + 145, 0);
+    WriteForeign(AccountKeyFileName(), keyBytes);
+    EXPECT_THROW(book.Load(), EF10DataError);
+    const auto datBefore = FileBytes(AccountDatFileName());
+    EXPECT_EQ(book.AddAccount("新帐户", "pw", 39000), TAccountResult::Unreadable);
+    EXPECT_EQ(FileBytes(AccountDatFileName()), datBefore);
 }
 
 // An encoder that cannot be had fails every write of a text it would have to encode; the files on

@@ -1,6 +1,7 @@
 // The sample account of SampleData opens, folds and dumps like any account.
 #if defined(SAMPLEDATA_PATH) && defined(F10DUMP_PATH)
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <map>
@@ -56,6 +57,29 @@ TEST_F(SampleAccount, OpensFoldsAndDumps) {
         auto d = RunTool(std::string(F10DUMP_PATH) + " --json '" + Account(f) + "'");
         EXPECT_EQ(d.exitCode, 0) << f << d.out;
     }
+}
+
+// Under the usual umask the sample program folder's account folder is the owner's alone, and so is
+// every file in it: the account the sample user logs into is never readable by others.
+TEST_F(SampleAccount, TheAccountFolderIsPrivate) {
+    const mode_t oldMask = ::umask(022);
+    std::filesystem::remove_all(home_ / "Data");
+    auto r = RunTool(std::string(SAMPLEDATA_PATH) + " --server '" + (home_ / "server").string() + "' --program '" +
+                     home_.string() + "'");
+    ::umask(oldMask);
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    auto mode = [](const std::filesystem::path& f) {
+        struct stat st {};
+        return ::stat(f.c_str(), &st) == 0 ? int(st.st_mode & 0777) : -1;
+    };
+    EXPECT_EQ(mode(home_ / "Data" / "Account"), 0700);
+    size_t files = 0;
+    for (const auto& e : std::filesystem::directory_iterator(home_ / "Data" / "Account")) {
+        if (!e.is_regular_file()) continue;
+        ++files;
+        EXPECT_EQ(mode(e.path()), 0600) << e.path();
+    }
+    EXPECT_GE(files, 5u);   // Account.dat, Account.key and the sample account's files at least
 }
 
 // Every regular file below a folder with its bytes, by path relative to the folder.
@@ -116,6 +140,10 @@ TEST(SetServerHost, SetsHostAndKeepsTheRest) {
          "[Proxy]\nProxyActive=1\nProxyUser=u\n[Server]\nHost=http://h:1\nWebHost=http://h:1\n"},
         {"[Server]\nHost=http://old:2\nWebHost=http://web\nOther=1\n[Proxy]\nProxyActive=0\n",
          "[Server]\nOther=1\nHost=http://h:1\nWebHost=http://h:1\n[Proxy]\nProxyActive=0\n"},
+        // The suite's ini reader finds section and keys whatever their case: an old lower-case key
+        // must not stay first, or the program would keep the old server.
+        {"[server]\nhost=http://old:2\nWEBHOST=http://web\n[Proxy]\nProxyPass=p\n",
+         "[server]\nHost=http://h:1\nWebHost=http://h:1\n[Proxy]\nProxyPass=p\n"},
     };
     const auto dir = std::filesystem::temp_directory_path() / ("tirrowan_config_" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
@@ -129,6 +157,10 @@ TEST(SetServerHost, SetsHostAndKeepsTheRest) {
         ASSERT_EQ(r.exitCode, 0) << r.out;
         const auto bytes = FileBytes(file);
         EXPECT_EQ(std::string(bytes.begin(), bytes.end()), c.out) << c.in;
+        // It can hold the proxy password: the owner's alone, whatever mode it had.
+        struct stat st {};
+        ASSERT_EQ(::stat(file.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0600u) << c.in;
         // No temporary file is left beside it.
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()), 1);
     }

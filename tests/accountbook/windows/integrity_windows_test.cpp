@@ -9,7 +9,12 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTimer>
+#include <QTreeView>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "TradeRecords.h"
 #include "QuendalFixture.h"
@@ -20,6 +25,7 @@
 #include "frmShenGou.h"
 #include "frmShuHui.h"
 #include "frmZhuanTou.h"
+#include "base/uCommonFuncs.h"
 #include "records/uFundCodeTable.h"
 #include "records/uFundSsgk.h"
 #include "uAccountFiles.h"
@@ -137,6 +143,50 @@ TEST_F(AccountWindows_, MainWindowFollowsAChangeNotice) {
               }),
               TUpdateResult::Written);
     EXPECT_TRUE(WaitFor([&] { return Codes(w).contains("000002"); }));
+}
+
+// A second Quendal on the same account writes the trade file: this process's main window hears of
+// it through the watch on the account folder (no write of its own tells it), shows the new trades,
+// and keeps the fund the user had selected and the scroll position.
+TEST_F(AccountWindows_, AnotherProcessesWriteReloadsAndKeepsTheSelection) {
+    TArrAllRecord trades;
+    for (int i = 1; i <= 40; ++i) trades.push_back(Buy(FormatFundCode(i).c_str(), "基金", 100 + i, 20070105 + i % 20));
+    Save(trades);
+    TSuperviseInvest w;
+    w.resize(900, 300);
+    w.AccountPrefix = prefix_;
+    w.RefreshAccount();
+    w.show();
+    auto rowOf = [&](const QString& code) {
+        for (int r = 0; r < w.Model->rowCount(); ++r)
+            if (w.Model->CellText(r, THoldingsModel::colCode) == code) return r;
+        return -1;
+    };
+    const int row = rowOf("000007");
+    ASSERT_GE(row, 0);
+    w.TLInfo->setCurrentIndex(w.Model->index(row, THoldingsModel::colName));
+    w.TLInfo->scrollTo(w.Model->index(row, THoldingsModel::colName), QAbstractItemView::PositionAtTop);
+    const int scrolled = w.TLInfo->verticalScrollBar()->value();
+    ASSERT_GT(scrolled, 0);
+
+    // The other process adds a fund ordered before the selected one (its row moves down by one).
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        SetAccountWriteListener(nullptr);
+        const TUpdateResult r = UpdateTrades(prefix_, [](TArrAllRecord& t) {
+            InsertTrades(t, {Buy("000099", "基金九九", 10, 20070301)});
+            return true;
+        });
+        ::_exit(r == TUpdateResult::Written ? 0 : 1);
+    }
+    ASSERT_GT(pid, 0);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_TRUE(WaitFor([&] { return Codes(w).contains("000099"); }));
+    ASSERT_TRUE(w.TLInfo->currentIndex().isValid());
+    EXPECT_EQ(w.Model->CellText(w.TLInfo->currentIndex().row(), THoldingsModel::colCode), "000007");
+    EXPECT_EQ(w.TLInfo->verticalScrollBar()->value(), scrolled);
 }
 
 // Out shares typed above what can be switched are capped, and the in shares follow: no value

@@ -214,7 +214,27 @@ TEST_F(TradeList, ModifyThroughTheDialogsKeepsWhatTheyDoNotShow) {
     auto w = Open();
     messages_.answer = true;
     int shown = 0;
-    // A purchase moved to a later date: the fund's dividend records after it are dropped.
+    // A cash dividend edited into a split keeps its net value.
+    w->ExecDialog = [&](QDialog& d) {
+        auto& f = dynamic_cast<TEditFenChai&>(d);
+        f.FenChaiKind->setCurrentText("拆分");
+        f.Edit_FE->setText("3000");
+        f.FenChaiOK->click();
+        return int(QDialog::Accepted);
+    };
+    w->TLInfoClick(RowOfType(*w, ttCashDividend), TTradeListModel::colModify);
+    AccountHeader h;
+    TArrAllRecord trades;
+    ASSERT_TRUE(LoadTrades(prefix_, h, trades));
+    ASSERT_EQ(trades.size(), 11u);   // the 2007-06-01 reinvestment came after the edited record
+    const auto split = std::find_if(trades.begin(), trades.end(),
+                                    [](const TAllRecord& t) { return t.TradeDate == 20070301 && t.TradeType == ttSplit; });
+    ASSERT_NE(split, trades.end());
+    EXPECT_EQ(split->Nav, 1.1);
+    EXPECT_EQ(split->Shares, 3000);
+
+    // A purchase moved to a later date: the fund's dividend and split records after its old date
+    // were counted with it there, and go (the 03-01 reinvestment and split).
     w->ExecDialog = [&](QDialog& d) {
         ++shown;
         auto& b = dynamic_cast<TBuyTradeDialog&>(d);
@@ -228,10 +248,10 @@ TEST_F(TradeList, ModifyThroughTheDialogsKeepsWhatTheyDoNotShow) {
     };
     w->TLInfoClick(RowOfType(*w, ttPurchaseFront), TTradeListModel::colModify);
     EXPECT_EQ(shown, 1);
-    AccountHeader h;
-    TArrAllRecord trades;
     ASSERT_TRUE(LoadTrades(prefix_, h, trades));
-    ASSERT_EQ(trades.size(), 11u);   // the 2007-06-01 reinvestment is gone
+    ASSERT_EQ(trades.size(), 9u);
+    for (const TAllRecord& t : trades)
+        EXPECT_FALSE(t.Code == "000001" && (t.TradeType == ttDividendReinvest || t.TradeType == ttSplit)) << t.TradeDate;
     const auto it = std::find_if(trades.begin(), trades.end(), [](const TAllRecord& t) { return t.TradeDate == 20070510; });
     ASSERT_NE(it, trades.end());
     EXPECT_EQ(it->Shares, 1100);
@@ -242,22 +262,6 @@ TEST_F(TradeList, ModifyThroughTheDialogsKeepsWhatTheyDoNotShow) {
             EXPECT_LE(trades[i - 1].TradeDate, trades[i].TradeDate);
         }
     }
-
-    // A cash dividend edited into a split keeps its net value.
-    w->ExecDialog = [&](QDialog& d) {
-        auto& f = dynamic_cast<TEditFenChai&>(d);
-        f.FenChaiKind->setCurrentText("拆分");
-        f.Edit_FE->setText("3000");
-        f.FenChaiOK->click();
-        return int(QDialog::Accepted);
-    };
-    w->TLInfoClick(RowOfType(*w, ttCashDividend), TTradeListModel::colModify);
-    ASSERT_TRUE(LoadTrades(prefix_, h, trades));
-    const auto split = std::find_if(trades.begin(), trades.end(),
-                                    [](const TAllRecord& t) { return t.TradeDate == 20070301 && t.TradeType == ttSplit; });
-    ASSERT_NE(split, trades.end());
-    EXPECT_EQ(split->Nav, 1.1);
-    EXPECT_EQ(split->Shares, 3000);
 
     // A plan purchase stays a plan purchase with its plan amount (its later dividends go).
     w->ExecDialog = [&](QDialog& d) {

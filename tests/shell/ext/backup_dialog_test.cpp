@@ -12,6 +12,12 @@
 #include "ShellFixture.h"
 #include "frmBackAcc.h"
 #include "uBackupFile.h"
+#include "base/uFileLock.h"
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -250,6 +256,73 @@ TEST_F(BackupDialogTest, RestoreCreatesTheMissingAccountFolder) {
     restore.BackupRestoreClick();
     EXPECT_EQ(Texts(), std::vector<QString>{Q(RestoreOkText)});
     EXPECT_EQ(ReadText(Account("Account.dat")), "a");
+}
+
+// Whatever the umask and the modes the files had, the archive and everything a restore writes are
+// the owner's alone; lock files are neither stored nor restored (a restored lock file would not be
+// the one that writers lock); and a restore waits for no list being written: while another program
+// holds the account list's lock, it restores nothing and says so.
+TEST_F(BackupDialogTest, ArchiveAndRestoredFilesArePrivate) {
+    const mode_t oldMask = ::umask(022);
+    auto mode = [](const std::string& f) {
+        struct stat st {};
+        return ::stat(f.c_str(), &st) == 0 ? int(st.st_mode & 0777) : -1;
+    };
+    WriteText("Data/Account/Account.dat", "a");
+    WriteText("Data/Account/Account.key", "k");
+    WriteText("Data/Account/Account.dat.lock", "");
+    TBackAccount backup;
+    backup.SetMode(1);
+    backup.BackupRestoreClick();
+    EXPECT_EQ(mode(Path("BackFile.zrw")), 0600);
+    EXPECT_EQ(StoredNames(Path("BackFile.zrw")), (std::vector<std::string>{"Account.dat", "Account.key"}));
+
+    // Into a missing folder, and over files others could read.
+    for (bool existing : {false, true}) {
+        std::filesystem::remove_all(Folder / "Data");
+        if (existing) {
+            WriteText("Data/Account/Account.dat", "old");
+            ::chmod(Account("Account.dat").c_str(), 0644);
+            ::chmod((Folder / "Data/Account").c_str(), 0755);
+        }
+        Messages.entries.clear();
+        TBackAccount restore;
+        restore.SetMode(2);
+        restore.RestorePath = Path("BackFile.zrw");
+        restore.BackupRestoreClick();
+        EXPECT_EQ(Texts(), std::vector<QString>{Q(RestoreOkText)});
+        EXPECT_EQ(ReadText(Account("Account.dat")), "a");
+        EXPECT_EQ(mode(Path("Data/Account")), 0700) << existing;
+        for (const char* f : {"Account.dat", "Account.key"}) EXPECT_EQ(mode(Account(f)), 0600) << f << existing;
+    }
+
+    // Another program holds the list's lock: nothing is restored.
+    WriteText("Data/Account/Account.dat", "new");
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t holder = ::fork();
+    if (holder == 0) {
+        TFileLock lock(Account("Account.dat.lock"));
+        const char held = lock.Locked() ? 1 : 0;
+        (void)!::write(ready[1], &held, 1);
+        ::pause();
+        ::_exit(0);
+    }
+    char held = 0;
+    ASSERT_EQ(::read(ready[0], &held, 1), 1);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    ASSERT_EQ(held, 1);
+    Messages.entries.clear();
+    TBackAccount blocked;
+    blocked.SetMode(2);
+    blocked.RestorePath = Path("BackFile.zrw");
+    blocked.BackupRestoreClick();
+    ::kill(holder, SIGKILL);
+    ::waitpid(holder, nullptr, 0);
+    EXPECT_EQ(Texts(), std::vector<QString>{Q(AccountsBusyText)});
+    EXPECT_EQ(ReadText(Account("Account.dat")), "new");
+    ::umask(oldMask);
 }
 
 TEST_F(BackupDialogTest, MenuCommandsOpenTheDialogModallyInTheirMode) {
