@@ -6,6 +6,8 @@
 #include <QPixmap>
 #include <QTest>
 
+#include "Screenshot.h"
+
 #include "ItemViewFit.h"
 #include "RunTool.h"
 #include "ValuationFixture.h"
@@ -24,10 +26,7 @@ TEST(Screenshots, SampleDataInTheListAndBothCharts) {
     auto save = [&](QWidget* w, const char* name) {
         const QPixmap pm = w->grab();
         EXPECT_FALSE(pm.isNull());
-        if (!dir.isEmpty()) {
-            QDir().mkpath(dir);
-            pm.save(dir + QLatin1Char('/') + QLatin1String(name));
-        }
+        if (!dir.isEmpty()) ExpectPictureSaved(pm, dir + QLatin1Char('/') + QLatin1String(name));
     };
     {
         TForeCast w;
