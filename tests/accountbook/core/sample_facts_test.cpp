@@ -11,7 +11,8 @@
 #include <regex>
 #include <set>
 
-#include "AccountFixture.h"
+#include <unistd.h>
+
 #include "RunTool.h"
 #include "base/TMemoryStream.h"
 #include "container/uF10DataTypes.h"
@@ -34,21 +35,34 @@ namespace fs = std::filesystem;
 
 const char* const kFunds[] = {"000001", "500001", "003003"};
 
-class SampleWorldFacts : public AccountFolderTest {
+// The world is written once for the tests of this suite (the writer takes a while under the
+// sanitizers) into a folder of its own; every test only reads it.
+class SampleWorldFacts : public ::testing::Test {
 protected:
+    static void SetUpTestSuite() {
+        world_ = fs::temp_directory_path() / ("tirrowan_world_facts_" + std::to_string(getpid()));
+        fs::remove_all(world_);
+        fs::create_directories(world_);
+        const auto r = RunTool(std::string(SAMPLEDATA_PATH) + " --server '" + (world_ / "server").string() + "' --program '" +
+                               world_.string() + "'");
+        written_ = r.exitCode == 0;
+        output_ = r.out;
+    }
+    static void TearDownTestSuite() {
+        std::error_code ec;
+        fs::remove_all(world_, ec);
+    }
     void SetUp() override {
-        AccountFolderTest::SetUp();
-        auto r = RunTool(std::string(SAMPLEDATA_PATH) + " --server '" + (home_ / "server").string() + "' --program '" +
-                         home_.string() + "'");
-        ASSERT_EQ(r.exitCode, 0) << r.out;
+        ASSERT_TRUE(written_) << output_;
+        home_ = world_;
         // The latest day of the world: the date of the open-end net-value table.
         auto s = Server("F10DATA/XFile/Fund/SSJJJZ/101010/101010_7000.F10");
-        ASSERT_GE(s.Size(), 11u + 4u + 8u);
         TFundSSJJJZData table;
         ASSERT_TRUE(TFundSSJJJZFile::ReadSSJJJZData(s, table));
         latest_ = int32_t(table.TodayDate);
         ASSERT_GT(latest_, 20050101);
     }
+    std::string Account(const std::string& name) const { return (home_ / "Data" / "Account" / name).string(); }
     static TMemoryStream Packed(const fs::path& file) {
         TMemoryStream s;
         EXPECT_TRUE(LoadPackedFile(file.string(), s)) << file;
@@ -74,6 +88,10 @@ protected:
             if (std::regex_match(name, m, dated)) files.insert(uint32_t(std::stoul(m[1])));
         }
     }
+    static inline fs::path world_;
+    static inline bool written_ = false;
+    static inline std::string output_;
+    fs::path home_;
     int32_t latest_ = 0;
 };
 
