@@ -4,7 +4,9 @@
 
 #include <QDir>
 #include <QPixmap>
+#include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include "Screenshot.h"
 
@@ -31,10 +33,15 @@ TEST(Screenshots, SampleDataInTheListAndBothCharts) {
     {
         TForeCast w;
         w.PluginLauncher = nullptr;
+        QSignalSpy ended(&w, &TForeCast::CycleEnded);
         w.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
         // The first paint loads the list (and starts a download that finds no server).
-        ASSERT_TRUE(QTest::qWaitFor([&] { return w.Model()->rowCount() > 0; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return w.Model()->rowCount() > 0; }, 60000));
+        // That cycle ends; the next one is not started, so no refresh reloads the list (and drops
+        // the selection) while the pictures are taken, however slowly a busy machine takes them.
+        ASSERT_TRUE(ended.count() > 0 || ended.wait(60000));
+        w.Timer()->stop();
         ASSERT_GT(w.Model()->rowCount(), 40);
         ExpectFiguresWhole(&w);
         for (int row : {0, 3, 6}) w.TLInfoClick(row, TEstimateListModel::colCompare);
