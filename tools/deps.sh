@@ -78,12 +78,20 @@ tirrowan_configure_and_build() {
   local jobs
   jobs="${TIRROWAN_JOBS:-$(nproc 2>/dev/null || echo 2)}"
   tirrowan_ccache_env
+  local options=(-G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache
+    -DTIRROWAN_SANITIZE=ON -DTIRROWAN_BENCH=ON "$@")
+  # The options the folder was configured with are kept beside it: a folder configured with
+  # others (an earlier ./test.sh, an option given by hand) is configured afresh with these, so no
+  # option of the earlier run stays in its cache (the compiler cache keeps the rebuild short).
+  local stamp="$build_dir/tirrowan-options.txt"
   if [ ! -f "$build_dir/build.ninja" ]; then
-    cmake -S . -B "$build_dir" -G Ninja \
-      -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-      -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache \
-      -DTIRROWAN_SANITIZE=ON -DTIRROWAN_BENCH=ON "$@"
+    cmake -S . -B "$build_dir" "${options[@]}"
+  elif [ "$(cat "$stamp" 2>/dev/null)" != "${options[*]}" ]; then
+    echo "The options of $build_dir/ changed: configuring it afresh."
+    cmake --fresh -S . -B "$build_dir" "${options[@]}"
   fi
+  printf '%s' "${options[*]}" >"$stamp"
   # The benchmarks are built with the tests (not run), so a change that breaks one shows at once.
   cmake --build "$build_dir" -j "$jobs"
 }

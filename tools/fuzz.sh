@@ -7,6 +7,8 @@
 # a crash, a sanitizer report or a leak. An input that passes the per-input limit (TIRROWAN_FUZZ_TIMEOUT,
 # 10 s) is run once more alone with a limit ten times longer: one that then ends is reported as slow
 # (a sanitizer build on a busy machine), not as a finding; one that still does not end is a hang.
+# A target that ran fewer inputs than the floor (TIRROWAN_FUZZ_MIN_RUNS, 1000) in its time fails
+# too: a smoke that tried a few hundred inputs proves little.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/deps.sh
@@ -31,6 +33,7 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:-abort_on_error=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 
 timeout="${TIRROWAN_FUZZ_TIMEOUT:-10}"
+min_runs="${TIRROWAN_FUZZ_MIN_RUNS:-1000}"
 failed=0
 printf '%-24s %12s %10s\n' target runs seconds
 for t in build-fuzz/bin/fuzz_*; do
@@ -57,7 +60,11 @@ for t in build-fuzz/bin/fuzz_*; do
   fi
   end=$(date +%s.%N)
   runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$run/$name.log" | grep -o '[0-9]*$' | tail -1 || true)
+  if [ -z "$status" ] && [ "${runs:-0}" -lt "$min_runs" ]; then
+    status="  FAILED: ${runs:-0} inputs, fewer than $min_runs"
+    failed=1
+  fi
   printf '%-24s %12s %10.1f%s\n' "$name" "${runs:-?}" "$(awk -v a="$start" -v b="$end" 'BEGIN { print b - a }')" "$status"
-  case "$status" in *FAILED*) tail -n 30 "$run/$name.log" ;; esac
+  case "$status" in *FAILED*[0-9]\ inputs*) ;; *FAILED*) tail -n 30 "$run/$name.log" ;; esac
 done
 exit "$failed"

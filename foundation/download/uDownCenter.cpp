@@ -2,9 +2,12 @@
 
 #include <pthread.h>
 #include <sched.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <chrono>
 #include <ctime>
 
@@ -32,11 +35,23 @@ long long MillisecondsOfDay() {
     return (static_cast<long long>(local.tm_hour) * 3600 + local.tm_min * 60 + local.tm_sec) * 1000 + ms;
 }
 
-void SetIdlePriority() {
-    // SCHED_IDLE is Linux's idle class; refusal (a restricted container) leaves the normal class.
+// The workers run at the lowest normal priority: nice 19 in the batch class. The user's own work
+// comes first, yet a page's file still arrives within seconds on a desktop whose cores are busy
+// (the idle class would get no time at all there). Refusal (a restricted container) leaves the
+// normal class.
+void LowerWorkerPriority() {
     sched_param p{};
     p.sched_priority = 0;
-    pthread_setschedparam(pthread_self(), SCHED_IDLE, &p);
+    pthread_setschedparam(pthread_self(), SCHED_BATCH, &p);
+    setpriority(PRIO_PROCESS, id_t(gettid()), 19);
+}
+
+// Test seam: with TIRROWAN_DOWN_WORKERS=normal in the environment the workers keep the normal
+// priority, so a test run that keeps every core busy never waits for a low-priority thread to get
+// time. Read once per center, on the thread that creates it.
+bool WorkersKeepNormalPriority() {
+    const char* v = std::getenv("TIRROWAN_DOWN_WORKERS");
+    return v && std::string(v) == "normal";
 }
 
 }  // namespace
@@ -125,6 +140,7 @@ struct TDownCenter::TShared {
     std::atomic<bool> Terminated{false};
     std::atomic<bool> Abort{false};  // aborts every running transfer at once
     std::atomic<int> Active{0};
+    bool NormalPriority = false;     // the test seam above
     std::mutex ErrorMutex;
     TDownErrorEvent OnError;
 
@@ -180,7 +196,7 @@ struct TDownCenter::TShared {
 TDownThread::TDownThread(std::shared_ptr<TDownCenter::TShared> Center) : FCenter(std::move(Center)) {}
 
 void TDownThread::Execute() {
-    SetIdlePriority();
+    if (!FCenter->NormalPriority) LowerWorkerPriority();
     TDownCenter::TShared& c = *FCenter;
     while (!c.Terminated.load()) {
         c.WaitEvent();
@@ -307,6 +323,7 @@ TDownCenter::TDownCenter(const TDownPolicy& Policy, const THttpOptions& Http)
     FShared->Policy = Policy;
     FShared->Http = Http;
     FShared->Http.Abort = nullptr;
+    FShared->NormalPriority = WorkersKeepNormalPriority();
     for (int i = 0; i < DownWorkerCount; ++i) {
         {
             std::lock_guard<std::mutex> g(Workers().Mutex);

@@ -1,6 +1,6 @@
 #pragma once
 // The download center: a queue of download requests served by priority and three worker threads
-// at idle priority that fetch each file over HTTP and hand its bytes to the request's completion
+// at the lowest normal priority (nice 19, batch class) that fetch each file over HTTP and hand its bytes to the request's completion
 // on the worker thread. One center per deliverable (GetDownCenter); each deliverable picks its
 // variant (Morvith, Quendal, Druvaine) once at start-up with SetDownCenterVariant.
 //

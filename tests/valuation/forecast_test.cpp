@@ -2,6 +2,11 @@
 // the followed funds, the chart selection and the clicks of the grid.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
 #include <QAbstractItemModelTester>
 #include <QCheckBox>
 #include <QSignalSpy>
@@ -117,14 +122,34 @@ TEST_F(ForeCastTest, CaptionSaysWhenTheServerCannotBeReached) {
 }
 
 TEST_F(ForeCastTest, TheWindowCanCloseWhileADownloadHangs) {
+    // The server holds the request: the transfer would wait for its low-speed time-out (20 s).
+    // Closing the window aborts it and joins its thread within the bound; should it not, the
+    // server lets the request go after a while, so the test ends red instead of hanging.
     LoopbackServer srv;
-    srv.Server().SetDelayMs(3000);
+    srv.Server().SetFault("EstimateInfo.F10", {.Hold = true});
     WriteConfig(srv.BaseUrl());
     auto w = std::make_unique<TForeCast>();
     w->FormPaint();
     EXPECT_TRUE(w->DownloadRunning());
-    w.reset();   // aborts the transfer and joins the thread
-    SUCCEED();
+    ASSERT_TRUE(srv.Server().WaitHeld(1));
+    std::mutex m;
+    std::condition_variable cv;
+    bool closed = false;
+    std::thread watchdog([&] {
+        std::unique_lock<std::mutex> g(m);
+        if (!cv.wait_for(g, std::chrono::seconds(10), [&] { return closed; })) srv.Server().ReleaseAll();
+    });
+    const auto start = std::chrono::steady_clock::now();
+    w.reset();
+    const auto took = std::chrono::steady_clock::now() - start;
+    {
+        std::lock_guard<std::mutex> g(m);
+        closed = true;
+    }
+    cv.notify_all();
+    watchdog.join();
+    srv.Server().ReleaseAll();
+    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(took).count(), 2000);
 }
 
 TEST_F(ForeCastTest, RowsCellsAndTheEndAtANegativePreviousValue) {

@@ -4,7 +4,11 @@
 
 #include <QDir>
 #include <QPixmap>
+#include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
+
+#include "Screenshot.h"
 
 #include "ItemViewFit.h"
 #include "RunTool.h"
@@ -24,18 +28,20 @@ TEST(Screenshots, SampleDataInTheListAndBothCharts) {
     auto save = [&](QWidget* w, const char* name) {
         const QPixmap pm = w->grab();
         EXPECT_FALSE(pm.isNull());
-        if (!dir.isEmpty()) {
-            QDir().mkpath(dir);
-            pm.save(dir + QLatin1Char('/') + QLatin1String(name));
-        }
+        if (!dir.isEmpty()) ExpectPictureSaved(pm, dir + QLatin1Char('/') + QLatin1String(name));
     };
     {
         TForeCast w;
         w.PluginLauncher = nullptr;
+        QSignalSpy ended(&w, &TForeCast::CycleEnded);
         w.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
         // The first paint loads the list (and starts a download that finds no server).
-        ASSERT_TRUE(QTest::qWaitFor([&] { return w.Model()->rowCount() > 0; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return w.Model()->rowCount() > 0; }, 60000));
+        // That cycle ends; the next one is not started, so no refresh reloads the list (and drops
+        // the selection) while the pictures are taken, however slowly a busy machine takes them.
+        ASSERT_TRUE(ended.count() > 0 || ended.wait(60000));
+        w.Timer()->stop();
         ASSERT_GT(w.Model()->rowCount(), 40);
         ExpectFiguresWhole(&w);
         for (int row : {0, 3, 6}) w.TLInfoClick(row, TEstimateListModel::colCompare);

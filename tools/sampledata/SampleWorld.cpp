@@ -104,3 +104,52 @@ std::vector<int32_t> SampleWorkDays(int Year, int32_t Last) {
     if (GSmall && days.size() > SmallDays) days.erase(days.begin(), days.end() - SmallDays);
     return days;
 }
+
+const std::vector<uint32_t>& SampleQuarterEnds() {
+    static const std::vector<uint32_t> v = {20070331, 20061231, 20060930, 20060630};
+    return v;
+}
+
+const std::vector<uint32_t>& SampleHalfYearEnds() {
+    static const std::vector<uint32_t> v = {20061231, 20060630, 20051231};
+    return v;
+}
+
+const std::vector<uint32_t>& SampleHistoryYears() {
+    static const std::vector<uint32_t> v = {uint32_t(kSampleLatestDate / 10000), uint32_t(kSampleLatestDate / 10000 - 1),
+                                            uint32_t(kSampleHistoryStart / 10000)};
+    return v;
+}
+
+const std::vector<SamplePage>& SamplePages() {
+    static const std::vector<SamplePage> pages = {
+        {"FQR", 19, &SampleQuarterEnds(), false},   {"TZMX", 9, &SampleQuarterEnds(), false},
+        {"CCTZ", 23, &SampleQuarterEnds(), false},  {"HYTZ", 12, &SampleQuarterEnds(), false},
+        {"ZCTZ", 24, &SampleQuarterEnds(), false},  {"GSCC", 29, &SampleQuarterEnds(), false},
+        {"CWZB", 18, &SampleHalfYearEnds(), false}, {"ZCFZ", 13, &SampleHalfYearEnds(), false},
+        {"LRFP", 14, &SampleHalfYearEnds(), false}, {"CPTJ", 15, &SampleHalfYearEnds(), false},
+        {"STSL", 11, &SampleHistoryYears(), true},  {"LSJJJZ", 32, &SampleHistoryYears(), false},
+    };
+    return pages;
+}
+
+const std::vector<uint32_t>& SamplePageDates(const std::string& Folder) {
+    for (const SamplePage& p : SamplePages())
+        if (Folder == p.Folder) return *p.Dates;
+    static const std::vector<uint32_t> none;
+    return none;
+}
+
+const SampleFundFacts& SampleFacts(const std::string& Code) {
+    // 000001: an actively allocated open-end fund, two dividends this year; 500001: a closed-end
+    // fund listed a month after its contract took effect; 003003: a money-market fund that pays
+    // its income out monthly (the sample shows the last payment).
+    static const SampleFundFacts open{22, 20020301, 20020315, 0, 0, 30.0,
+                                      {{20070226, 20070228, 20070301, 0.05}, {20070510, 20070514, 20070515, 0.05}}};
+    static const SampleFundFacts closed{10, 20020408, 20020415, 20020515, 20170415, 20.0,
+                                        {{20070416, 20070419, 20070420, 0.08}}};
+    static const SampleFundFacts money{60, 20050520, 20050601, 0, 0, 85.5, {{20070525, 20070530, 20070531, 0.0123}}};
+    if (Code == "500001") return closed;
+    if (Code == "003003") return money;
+    return open;
+}

@@ -31,6 +31,44 @@ double SampleAccNav(const std::string& Code, int Kind, int32_t Date);
 // A closed-end fund's market price on a day (a discount to its net value that moves slowly).
 double SampleClosedPrice(const std::string& Code, int32_t Date);
 
+// The report periods the world has published by its latest date, newest first: quarter ends
+// (holdings pages), half-year ends (statements, trading statistics, unit structure) and the years
+// of the net-value and premium histories.
+const std::vector<uint32_t>& SampleQuarterEnds();
+const std::vector<uint32_t>& SampleHalfYearEnds();
+const std::vector<uint32_t>& SampleHistoryYears();
+
+// A page of the fund window with a date list: its folder below F10DATA/XFile/Fund/, its group,
+// and the dates its list offers (one file per date on the server).
+struct SamplePage {
+    const char* Folder;
+    uint8_t Group;
+    const std::vector<uint32_t>* Dates;
+    bool ClosedEndOnly;   // the premium page: only a closed-end fund has one
+};
+const std::vector<SamplePage>& SamplePages();
+// The dates of the page in Folder (empty for an unknown folder).
+const std::vector<uint32_t>& SamplePageDates(const std::string& Folder);
+
+// A dividend of a sample fund: cash per unit, paid to the units held on RecordDate, taken off the
+// net value on ExDate (the working day after), announced a few days before.
+struct SampleDividend {
+    int32_t AnnounceDate, RecordDate, ExDate;
+    double PerUnit;   // yuan per unit
+};
+
+// The facts of a sample fund that several files carry: every family takes them from here.
+struct SampleFundFacts {
+    int32_t FundType;     // the type code of the status tables; FundTypeText gives the shown text
+    int32_t IssueDate;    // the first day of its issue
+    int32_t Founded;      // its contract took effect (成立日期)
+    int32_t Listed;       // closed-end: listed on the exchange; else 0
+    int32_t TermEnd;      // closed-end: the end of its term; else 0
+    double Units;         // units outstanding at the latest report, 亿份
+    std::vector<SampleDividend> Dividends;   // oldest first, all within the world
+};
+const SampleFundFacts& SampleFacts(const std::string& Code);
+
 // A small world (SampleData --small, the fuzz seeds): a handful of funds per kind, and only the last
 // few working days of every span of days, so that each file holds a header and a few records.
 void SetSampleWorldSmall(bool Small);

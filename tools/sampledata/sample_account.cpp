@@ -80,7 +80,9 @@ void WriteSampleAccount(SampleContext& ctx) {
     trades.push_back(split);
     // After the split: part of the money-market shares redeemed, a second dividend reinvested.
     trades.push_back(Trade(ttRedeem, "003003", money, 20070410, 1.0, 1500, 0, 1));
-    TAllRecord reinvestLater = Trade(ttDividendReinvest, "000001", growth, 20070601, 1.15, 12.5, 0, 1);
+    // Dividends fall on the fund's ex-dividend days (the same as its dividends page and the bonus table).
+    const int32_t secondDividend = SampleFacts("000001").Dividends.back().ExDate;
+    TAllRecord reinvestLater = Trade(ttDividendReinvest, "000001", growth, secondDividend, Nav("000001", secondDividend), 12.5, 0, 1);
     reinvestLater.FeeMode = 1;
     trades.push_back(reinvestLater);
     for (size_t i = 0; i < trades.size(); ++i) trades[i].Seq = static_cast<int32_t>(i);

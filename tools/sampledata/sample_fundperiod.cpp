@@ -15,6 +15,22 @@ struct SampleStock {
     const char* Code;
     const char* Name;
 };
+// The report ends of a history shown in a period's file: the period itself and the quarter ends
+// (or half-year ends) before it, newest first; never a date after the period.
+uint32_t EndBefore(uint32_t End, int Months) {
+    int y = int(End / 10000), m = int(End / 100 % 100) - Months;
+    while (m <= 0) {
+        m += 12;
+        --y;
+    }
+    static const int last[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return uint32_t(y * 10000 + m * 100 + last[m - 1]);
+}
+uint32_t Back(uint32_t Period, int Steps, int Months = 3) {
+    for (int i = 0; i < Steps; ++i) Period = EndBefore(Period, Months);
+    return Period;
+}
+
 const SampleStock kStocks[] = {
     {"600036", "招商银行"}, {"600000", "浦发银行"}, {"000002", "万科A"}, {"600519", "贵州茅台"}, {"601318", "中国平安"},
 };
@@ -38,7 +54,6 @@ void FQRBody(TByteWriter& w, const SampleFund& f, uint32_t period, int index) {
 void TZMXBody(TByteWriter& w, const SampleFund& f, uint32_t period, int index) {
     w.U32(1);
     w.U32(period);
-    const uint32_t hist[] = {20071231, 20070930, 20070630, 20070331, 20061231};
     w.U16(5);
     for (int k = 0; k < 5; ++k) {
         w.Text(kStocks[k].Code, 6);
@@ -46,7 +61,7 @@ void TZMXBody(TByteWriter& w, const SampleFund& f, uint32_t period, int index) {
         w.F64(9.0 - k - 0.1 * index);
         w.U16(5);
         for (int h = 0; h < 5; ++h) {
-            w.I32(int32_t(hist[h]));
+            w.I32(int32_t(Back(period, h)));
             w.Zeros(4);
             w.F64(2000.0 - 100.0 * h - 50.0 * k);
             w.F64(0.8 - 0.05 * h);
@@ -114,12 +129,12 @@ void HYTZBody(TByteWriter& w, const SampleFund& f, uint32_t period, int index) {
         w.F64(k % 2 ? -3000.0 : 4500.0);
         w.U16(3);
         for (int p = 0; p < 3; ++p) {
-            w.I32(int32_t(Periods()[p]));
+            w.I32(int32_t(Back(period, p)));
             w.F32(float(20.0 - 3.0 * k - p));
         }
         w.U16(3);
         for (int p = 0; p < 3; ++p) {
-            w.I32(int32_t(Periods()[p]));
+            w.I32(int32_t(Back(period, p)));
             w.F32(float(20.0 - 3.0 * k - p));
             w.F32(float(1.2 - 0.05 * p));
         }
@@ -133,7 +148,7 @@ void ZCTZBody(TByteWriter& w, const SampleFund& f, uint32_t period, int index) {
     w.F64(12000.0);
     w.U16(3);
     for (int p = 0; p < 3; ++p) {
-        w.I32(int32_t(Periods()[p]));
+        w.I32(int32_t(Back(period, p)));
         w.Zeros(4);
         w.F64(300000.0 - 10000.0 * p);
         w.F64(5200.0 - 400.0 * p);
@@ -150,12 +165,12 @@ void ZCTZBody(TByteWriter& w, const SampleFund& f, uint32_t period, int index) {
         w.F64(k == 0 ? 4500.0 : 0.0);
         w.U16(3);
         for (int p = 0; p < 3; ++p) {
-            w.I32(int32_t(Periods()[p]));
+            w.I32(int32_t(Back(period, p)));
             w.F32(float(shares[k] - p));
         }
         w.U16(3);
         for (int p = 0; p < 3; ++p) {
-            w.I32(int32_t(Periods()[p]));
+            w.I32(int32_t(Back(period, p)));
             w.F32(float(shares[k] - p));
             w.F64(5200.0 - 400.0 * p);
         }
@@ -184,10 +199,9 @@ void GSCCBody(TByteWriter& w, const SampleFund& f, uint32_t period, int index) {
             w.F32(7.0f);
             w.Zeros(4);
         }
-        const int32_t last6[] = {20071231, 20070630, 20061231, 20060630, 20051231, 20050630};
         w.U16(6);
         for (int p = 0; p < 6; ++p) {
-            w.I32(last6[p]);
+            w.I32(int32_t(Back(period, p, 6)));
             w.Zeros(4);
             w.F64(5000.0 - 300.0 * p);
         }

@@ -5,6 +5,9 @@
 #include "SampleFundFiles.h"
 #include "SampleWorld.h"
 #include "records/uFundProfileFiles.h"
+#include "records/uFundSsgk.h"
+
+#include <cstdio>
 
 namespace {
 
@@ -19,11 +22,25 @@ std::vector<uint8_t> Start(uint8_t Group, uint8_t Kind) {
 
 std::string File(const SampleFund& F, const char* Suffix) { return std::string(F.CodeText) + Suffix; }
 
+double Nav(const SampleFund& F, int32_t Date) { return SampleUnitNav(F.CodeText, F.Kind, Date); }
+
+// "每10份派0.50元": the latest dividend per ten units.
+std::string LastBonusText(const SampleFundFacts& Facts) {
+    if (Facts.Dividends.empty()) return "";
+    char text[64];
+    std::snprintf(text, sizeof text, "每10份派%.2f元", Facts.Dividends.back().PerUnit * 10.0);
+    return text;
+}
+
+// The growth of a fund's unit value from one date to another, in per cent.
+double Growth(const SampleFund& F, int32_t From, int32_t To) { return (Nav(F, To) / Nav(F, From) - 1.0) * 100.0; }
+
 void WriteJJGK(SampleContext& ctx, const SampleFund& f) {
     auto out = Start(JJGKGroup, JJGKKind);
     TByteWriter w(out);
     w.U32(1);
-    const char* type = f.Kind == 1 ? "混合型" : f.Kind == 2 ? "封闭式" : "货币型";
+    const SampleFundFacts& facts = SampleFacts(f.CodeText);
+    const std::string type = FundTypeText(facts.FundType);
     // 388-byte block
     w.Text(f.Name, 50);
     w.Text(f.CodeText, 6);
@@ -32,9 +49,11 @@ void WriteJJGK(SampleContext& ctx, const SampleFund& f) {
     w.F32(float(SampleUnitNav(f.CodeText, f.Kind, kSampleLatestDate)));
     w.F32(float(SampleAccNav(f.CodeText, f.Kind, kSampleLatestDate)));
     w.F32(f.Kind == 2 ? -12.5f : 0.0f);
-    w.F32(0.35f);
+    double paid = 0;
+    for (const SampleDividend& d : facts.Dividends) paid += d.PerUnit;
+    w.F32(float(paid));
     w.Zeros(16);
-    w.Text("每10份派0.50元", 255);
+    w.Text(LastBonusText(facts), 255);
     // 1488-byte block
     w.Text(std::string(f.Name) + "证券投资基金", 100);
     w.Text("北京市西城区示例大街1号", 100);
@@ -48,17 +67,17 @@ void WriteJJGK(SampleContext& ctx, const SampleFund& f) {
     w.Zeros(3);
     w.F32(1.5f);
     w.F32(0.25f);
-    w.I32(20020301);
-    w.I32(f.Kind == 2 ? 20020415 : 0);
+    w.I32(facts.IssueDate);
+    w.I32(facts.Listed);
     w.Text("网上定价发行", 40);
     w.Text("中华人民共和国境内的个人投资者和机构投资者", 100);
     w.Zeros(2);
     w.F64(30.0);
     w.F64(30.12);
     w.F64(850.5);
-    w.I32(f.Kind == 2 ? 15 : 0);
-    w.I32(20020315);
-    w.I32(f.Kind == 2 ? 20170315 : 0);
+    w.I32(facts.TermEnd ? (facts.TermEnd - facts.Founded) / 10000 : 0);
+    w.I32(facts.Founded);
+    w.I32(facts.TermEnd);
     w.Text("示例证券股份有限公司", 255);
     w.Text("示例银行股份有限公司", 100);
     w.Text("示例证券股份有限公司", 100);
@@ -96,12 +115,21 @@ void WriteGSYJ(SampleContext& ctx, const SampleFund& f) {
     TByteWriter w(out);
     w.U32(1);
     w.Text("示例基金管理有限公司", 100);
-    const int32_t dates[] = {20071228, 20071130, 20071031, 20070928};
-    for (int series = 0; series < 2; ++series) {
+    // The average unit value of the company's closed-end and open-end funds at the last working
+    // days of the months before the world's latest date, newest first.
+    const int32_t dates[] = {20070531, 20070430, 20070330, 20070228};
+    for (int closed = 1; closed >= 0; --closed) {
         w.U16(4);
         for (int k = 0; k < 4; ++k) {
+            double sum = 0;
+            int n = 0;
+            for (const auto& g : SampleFunds())
+                if ((g.Kind == 2) == bool(closed) && g.Kind != 3) {
+                    sum += Nav(g, dates[k]);
+                    ++n;
+                }
             w.I32(dates[k]);
-            w.F32(float((series ? 1.6 : 1.2) - 0.05 * k));
+            w.F32(float(n ? sum / n : 0.0));
             w.U32(0);
         }
     }
@@ -111,13 +139,14 @@ void WriteGSYJ(SampleContext& ctx, const SampleFund& f) {
         w.Text(g.Name, 50);
         w.Text(g.CodeText, 10);
         w.Zeros(1);
-        w.F64(g.Kind == 2 ? 20.0 : 0.0);
+        const SampleFundFacts& gf = SampleFacts(g.CodeText);
+        w.F64(gf.Units);
         w.F64(0);
-        w.I32(20020315);
+        w.I32(gf.Founded);
         w.Zeros(4);
-        w.F64(SampleUnitNav(g.CodeText, g.Kind, kSampleLatestDate));
-        w.F64(5.67);
-        w.F64(23.45);
+        w.F64(Nav(g, kSampleLatestDate));
+        w.F64(Growth(g, 20070315, kSampleLatestDate));
+        w.F64(Growth(g, 20060615, kSampleLatestDate));
     }
     WriteServerFile(ctx, PagePath("GSYJ", f, File(f, "_Manage.F10")), out);
 }
@@ -175,11 +204,13 @@ void WriteFEJG(SampleContext& ctx, const SampleFund& f) {
     TByteWriter w(out);
     w.U32(1);
     w.U16(3);
-    const int32_t dates[] = {20071231, 20070630, 20061231};
+    // Units in 万份 at the half-year reports: the latest is the fund's, earlier ones a little more.
+    const SampleFundFacts& facts = SampleFacts(f.CodeText);
+    const std::vector<uint32_t>& dates = SampleHalfYearEnds();
     for (int k = 0; k < 3; ++k) {
-        w.I32(dates[k]);
+        w.I32(int32_t(dates[size_t(k)]));
         w.Zeros(4);
-        double total = 300000.0 - 10000.0 * k;
+        double total = facts.Units * 10000.0 * (f.Kind == 2 ? 1.0 : 1.0 + 0.04 * k);
         w.F64(total);
         w.F64(f.Kind == 2 ? total * 0.9 : total);
         w.F64(f.Kind == 2 ? 1500.0 : 0.0);
@@ -187,25 +218,31 @@ void WriteFEJG(SampleContext& ctx, const SampleFund& f) {
         w.F64(total * 0.05);
         w.F64(f.Kind == 2 ? total * 0.1 : 0.0);
         w.F64(f.Kind == 2 ? 1500.0 : 0.0);
-        w.Text(k == 2 ? "基金合同生效" : "定期报告", 103);
+        w.Text("定期报告", 103);
     }
     WriteServerFile(ctx, PagePath("FEJG", f, File(f, "_Struct.F10")), out);
 }
 
 void WriteFHSP(SampleContext& ctx, const SampleFund& f) {
+    // The fund's dividends, newest first, per ten units as the page shows them.
+    const SampleFundFacts& facts = SampleFacts(f.CodeText);
     auto out = Start(FHSPGroup, FHSPKind);
     TByteWriter w(out);
     w.U32(1);
-    w.U16(2);
-    for (int k = 0; k < 2; ++k) {
-        w.Text(k ? "2006年度" : "2007年度", 23);
-        w.F64(0.5 + k);
-        w.F64(0.5 + k);
-        w.F64(k ? 1.5 : 2.0);
-        w.I32(k ? 20070115 : 20080115);
-        w.I32(k ? 20070116 : 20080116);
-        w.I32(k ? 20070110 : 20080110);
+    w.U16(uint16_t(facts.Dividends.size()));
+    double total = 0;
+    for (const SampleDividend& d : facts.Dividends) total += d.PerUnit * 10.0;
+    for (size_t k = facts.Dividends.size(); k-- > 0;) {
+        const SampleDividend& d = facts.Dividends[k];
+        w.Text(std::to_string(d.ExDate / 10000) + "年度", 23);
+        w.F64(d.PerUnit * 10.0);
+        w.F64(d.PerUnit * 10.0);
+        w.F64(total);
+        w.I32(d.RecordDate);
+        w.I32(d.ExDate);
+        w.I32(d.AnnounceDate);
         w.U32(0);
+        total -= d.PerUnit * 10.0;
     }
     WriteServerFile(ctx, PagePath("FHSP", f, File(f, "_Bonus.F10")), out);
 }

@@ -10,6 +10,8 @@
 #include "container/uF10DataTypes.h"
 #include "records/uFundNewsFiles.h"
 #include "base/uTimeUtils.h"
+#include "SampleWorld.h"
+#include "records/uFundSsgk.h"
 
 namespace {
 
@@ -114,11 +116,12 @@ void WriteSCFX(SampleContext& ctx, const SampleFund& f) {
     WriteF10Header(out, kVerMajor, kVerMinor, SCFXGroup, SCFXKindTitles);
     TByteWriter w(out);
     w.U32(1);
-    w.Text(f.Kind == 2 ? "封闭式" : f.Kind == 3 ? "货币型" : "混合型", 20);
+    const SampleFundFacts& facts = SampleFacts(f.CodeText);
+    w.Text(FundTypeText(facts.FundType), 20);
     w.F32(1.0f);
-    w.F64(f.Kind == 2 ? 20.0 : 35.5);
-    w.I32(20020308);
-    w.I32(f.Kind == 2 ? 20020415 : 0);
+    w.F64(facts.Units);
+    w.I32(facts.IssueDate);
+    w.I32(facts.Listed);
     w.Text("示例证券股份有限公司", 100);
     w.Text(f.Kind == 2 ? "示例证券股份有限公司" : "", 100);
     w.Text("上网定价发行", 40);

@@ -5,6 +5,7 @@
 
 #include "base/ByteReader.h"
 #include "SampleData.h"
+#include "SampleWorld.h"
 #include "container/uF10DataTypes.h"
 #include "records/uFundXszgFile.h"
 
@@ -49,10 +50,11 @@ std::vector<uint8_t> SalesPayload(const SampleFund& f, int32_t foundDate, int32_
 
 SampleRegistrar reg("sales agencies", 40, [](SampleContext& ctx) {
     for (const SampleFund& f : SampleFunds()) {
-        std::vector<uint8_t> payload;
-        if (f.Kind == 1) payload = SalesPayload(f, 20040318, 20071231, 12.3456, std::size(kAgencies));
-        else if (f.Kind == 2) payload = SalesPayload(f, 19980407, 20071231, 20.0, 3);
-        else payload = SalesPayload(f, 20050601, 20071231, 85.5, 0);
+        // The founding date and the units of the latest report are the fund's facts.
+        const SampleFundFacts& facts = SampleFacts(f.CodeText);
+        const int32_t reported = int32_t(SampleHalfYearEnds().front());
+        const size_t agencies = f.Kind == 1 ? std::size(kAgencies) : f.Kind == 2 ? 3 : 0;
+        const std::vector<uint8_t> payload = SalesPayload(f, facts.Founded, reported, facts.Units, agencies);
         WriteServerFile(ctx, std::string("F10DATA/XFile/fund/XSZG/") + f.CodeText + "H.F10", payload);
     }
 });

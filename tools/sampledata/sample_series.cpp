@@ -1,7 +1,7 @@
 // Sample files of the time-series pages for the sample funds: net-value years and trend
 // (LSJJJZ), premium and discount (STSL, closed-end fund only) and trading statistics (CPTJ).
 // The year files are also copied into the program folder, where the account book reads them
-// without downloading.
+// without downloading. The date lists are the date-list writer's (the same years and periods).
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
@@ -19,16 +19,6 @@ namespace {
 
 constexpr uint8_t kVerMajor = 1, kVerMinor = 8;
 
-std::vector<uint8_t> DateList(uint8_t group, const std::vector<uint32_t>& periods) {
-    std::vector<uint8_t> out;
-    WriteF10Header(out, kVerMajor, kVerMinor, group, F10KindDateList);
-    TByteWriter w(out);
-    w.U32(1);
-    w.U16(uint16_t(periods.size()));
-    for (uint32_t p : periods) w.U32(p);
-    return out;
-}
-
 std::string FundPath(const char* folder, const SampleFund& f) {
     return std::string("F10DATA/XFile/Fund/") + folder + "/" + f.CodeText + "/";
 }
@@ -44,16 +34,15 @@ int32_t PrevWorkDay(int32_t date) {
     return last.empty() ? date : last.back();
 }
 
-const std::vector<int> kYears = {2007, 2006, 2005};
+// The history's years, newest first (the date lists offer the same).
+const std::vector<uint32_t>& kYears = SampleHistoryYears();
 
 void WriteLSJJJZ(SampleContext& ctx, const SampleFund& f) {
     const std::string dir = FundPath("LSJJJZ", f);
-    std::vector<uint32_t> years(kYears.begin(), kYears.end());
-    WriteServerFile(ctx, dir + f.CodeText + "_DateList.F10", DateList(LSJJJZGroup, years));
 
     std::vector<TFundLSJJJZ_Trend> daily;
     for (auto it = kYears.rbegin(); it != kYears.rend(); ++it) {
-        const int year = *it;
+        const int year = int(*it);
         const auto days = SampleWorkDays(year);
         std::vector<uint8_t> out;
         WriteF10Header(out, kVerMajor, kVerMinor, LSJJJZGroup, LSJJJZKindYear);
@@ -108,11 +97,9 @@ void WriteLSJJJZ(SampleContext& ctx, const SampleFund& f) {
 
 void WriteSTSL(SampleContext& ctx, const SampleFund& f) {
     const std::string dir = FundPath("STSL", f);
-    std::vector<uint32_t> years(kYears.begin(), kYears.end());
-    WriteServerFile(ctx, dir + f.CodeText + "_DateList.F10", DateList(STSLGroup, years));
     std::vector<TFundSTSL_Trend> weekly;
     for (auto it = kYears.rbegin(); it != kYears.rend(); ++it) {
-        const int year = *it;
+        const int year = int(*it);
         const auto days = SampleWorkDays(year);
         std::vector<uint8_t> out;
         WriteF10Header(out, kVerMajor, kVerMinor, STSLGroup, STSLKindYear);
@@ -163,8 +150,7 @@ void WriteSTSL(SampleContext& ctx, const SampleFund& f) {
 
 void WriteCPTJ(SampleContext& ctx, const SampleFund& f) {
     const std::string dir = FundPath("CPTJ", f);
-    const std::vector<uint32_t> periods = {20070630, 20061231, 20060630};
-    WriteServerFile(ctx, dir + f.CodeText + "_DateList.F10", DateList(CPTJGroup, periods));
+    const std::vector<uint32_t>& periods = SampleHalfYearEnds();
     const char* seats[] = {"申银万国证券上海南京西路营业部", "国泰君安证券深圳总部", "中信证券北京营业部",
                            "招商证券上海营业部", "华泰证券南京营业部"};
     int p = 0;

@@ -14,16 +14,15 @@ static void WriteWatchedSamples(SampleContext& ctx) {
         TFundBonusInfoRec r;
         r.Code = f.CodeText;
         r.Name = f.Name;
-        r.FundType = f.Kind == 1 ? 22 : f.Kind == 2 ? 10 : 60;
+        const SampleFundFacts& facts = SampleFacts(f.CodeText);
+        r.FundType = facts.FundType;
         r.Status = f.Kind == 1 ? 1 : f.Kind == 2 ? 9 : 2;
         // Every fund of the sample account has events after its purchases, so the account book's
         // automatic dividend and split records find something to add. Events fall on or before the
         // world's latest net-value date and carry the fund's net value of their day; a split
         // (kind 2) would need net values after it that the sample history does not have.
-        auto nav = [&](int32_t date) { return SampleUnitNav(f.CodeText, f.Kind, date); };
-        if (f.Kind == 1) r.Events = {{20070301, 1, 0.05, nav(20070301)}, {20070515, 1, 0.05, nav(20070515)}};
-        if (f.Kind == 2) r.Events = {{20070420, 1, 0.08, nav(20070420)}};
-        if (f.Kind == 3) r.Events = {{20070531, 1, 0.0123, 1.0}};
+        // The events are the fund's dividends, on their ex-dividend days.
+        for (const SampleDividend& d : facts.Dividends) r.Events.push_back({d.ExDate, 1, d.PerUnit, SampleUnitNav(f.CodeText, f.Kind, d.ExDate)});
         bonus.Funds.push_back(r);
     }
     const auto payload = WriteFundBonusPayload(bonus);

@@ -83,7 +83,7 @@ TEST_F(Reports, ProfitHistoryFromTheSavedFiles) {
     WriteHistory();
     server_.Server().SetFault("_DateList.F10", {.Status = 404});
     TLSYK w;
-    QAbstractItemModelTester tester(w.Model, QAbstractItemModelTester::FailureReportingMode::Warning);
+    QAbstractItemModelTester tester(w.Model, QAbstractItemModelTester::FailureReportingMode::Fatal);
     w.Entry(prefix_);
     w.RzFundName->setCurrentText("B");
     EXPECT_EQ(w.RzSDate->date(), QDate(2007, 1, 12));
@@ -215,7 +215,7 @@ TEST_F(Reports, ProfitHistoryFileArrivingAfterCloseIsSavedNotApplied) {
 
 TEST_F(Reports, HoldingsDetailRowsActionsAndExport) {
     TCCMX w;
-    QAbstractItemModelTester tester(w.Model, QAbstractItemModelTester::FailureReportingMode::Warning);
+    QAbstractItemModelTester tester(w.Model, QAbstractItemModelTester::FailureReportingMode::Fatal);
     QStringList opened;
     w.Actions.TradeList = [&](const QString& name) { opened << "list:" + name; };
     w.Actions.ShowNetValue = [&](const std::string& c, const std::string&) { opened << "nav:" + QString::fromStdString(c); };

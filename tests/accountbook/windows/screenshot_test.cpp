@@ -7,6 +7,7 @@
 #include <QLineSeries>
 #include <QTest>
 
+#include "Screenshot.h"
 #include "QuendalFixture.h"
 #include "RunTool.h"
 #include "frmCCMX.h"
@@ -46,7 +47,7 @@ TEST_F(Screenshot, AccountReportWindows) {
         w.show();
         w.Entry(prefix);
         QTest::qWait(200);
-        w.grab().save(dir + "/quendal_ccmx.png");
+        SaveShot(w, dir + "/quendal_ccmx.png");
     }
     {
         TLSYK w;
@@ -56,7 +57,7 @@ TEST_F(Screenshot, AccountReportWindows) {
         w.RzQueryClick();
         ASSERT_TRUE(WaitFor([&] { return w.Model->rowCount() > 0 && w.SeriesLJJZ->count() > 0; }));
         QTest::qWait(300);
-        w.grab().save(dir + "/quendal_lsyk.png");
+        SaveShot(w, dir + "/quendal_lsyk.png");
     }
     {
         TZCPZ w;
@@ -64,7 +65,7 @@ TEST_F(Screenshot, AccountReportWindows) {
         w.show();
         w.Entry(prefix);
         QTest::qWait(200);
-        w.grab().save(dir + "/quendal_zcpz.png");
+        SaveShot(w, dir + "/quendal_zcpz.png");
     }
     {
         TEditOurFund w;
@@ -72,7 +73,7 @@ TEST_F(Screenshot, AccountReportWindows) {
         w.show();
         w.Entry(prefix);
         QTest::qWait(200);
-        w.grab().save(dir + "/quendal_gzjj.png");
+        SaveShot(w, dir + "/quendal_gzjj.png");
     }
 }
 

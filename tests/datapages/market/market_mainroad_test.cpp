@@ -8,7 +8,7 @@
 #include <QScreen>
 #include <QtTest/QTest>
 
-#include "IdleThreads.h"
+#include "Screenshot.h"
 #include "ItemViewFit.h"
 #include "LoopbackServer.h"
 #include "MarketFixture.h"
@@ -62,15 +62,10 @@ protected:
     }
     TF10Frm& Window() { return *TControlCenterFactory::GetControlCenter()->FundForm; }
     TMarketFrame* Shown() { return qobject_cast<TMarketFrame*>(Window().Frame); }
-    // Shows a page and waits until its table has rows. The download workers run at idle priority
-    // and get no time while a parallel test run keeps every core busy, so they are moved to the
-    // normal class while the test waits for them.
+    // Shows a page and waits until its table has rows (the tests' workers keep the normal priority).
     bool ShowAndWait(const TPageCase& c) {
         F10ShowCodeNum(c.code, c.page);
-        return QTest::qWaitFor([&] {
-            RaiseIdleThreads();
-            return Shown() && Shown()->RowCount() > 0 && Shown()->pnlNoData->isHidden();
-        }, 180000);
+        return QTest::qWaitFor([&] { return Shown() && Shown()->RowCount() > 0 && Shown()->pnlNoData->isHidden(); }, 180000);
     }
 
     TempFolder ServerRoot;
@@ -98,10 +93,7 @@ TEST_F(MarketMainRoad, EveryTableFillsFromTheSampleServer) {
     TMarketFrame* f = Shown();
     f->ComboDateList->setCurrentIndex(6);   // by code
     EXPECT_EQ(f->Category, 7000);
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-        RaiseIdleThreads();
-        return f->RowCount() > 1 && f->MarketItem()->FilePeriod == 7000;
-    }, 180000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f->RowCount() > 1 && f->MarketItem()->FilePeriod == 7000; }, 180000));
     EXPECT_LT(f->CellText(0, 2), f->CellText(1, 2));
 }
 
@@ -115,12 +107,12 @@ TEST_F(MarketMainRoad, Screenshots) {
             Shown()->TLInfo->setCurrentIndex(Shown()->Model->index(2, 5));
         }
         QTest::qWait(300);
-        Host.grab().save(dir + QStringLiteral("/market_page%1.png").arg(int(c.page)));
+        SaveShot(Host, dir + QStringLiteral("/market_page%1.png").arg(int(c.page)));
         // The same table with the widest figure of every column.
         ShowExtremeFigures(Shown());
         ExpectFiguresWhole(Shown());
         QTest::qWait(100);
-        Host.grab().save(dir + QStringLiteral("/market_page%1_extreme.png").arg(int(c.page)));
+        SaveShot(Host, dir + QStringLiteral("/market_page%1_extreme.png").arg(int(c.page)));
     }
 }
 #endif

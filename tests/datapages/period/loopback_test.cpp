@@ -73,7 +73,7 @@ TEST(PeriodPagesMainRoad, PagesOfASampleFundFillFromTheLoopbackServer) {
     for (uint8_t page : {uint8_t(1), uint8_t(2), uint8_t(3), uint8_t(4), uint8_t(7), uint8_t(22), uint8_t(23), uint8_t(24)}) {
         F10ShowCodeNum(500001, page);
         ASSERT_NE(w.Frame, nullptr) << int(page);
-        // The download workers run at idle priority: on a busy machine they may wait a while.
+        // A bound on the event, generous for a busy machine (the tests' workers run at normal priority).
         EXPECT_TRUE(QTest::qWaitFor([&] { return Filled(w.Frame); }, 60000)) << int(page);
         EXPECT_TRUE(w.Frame->pnlNoData->isHidden()) << int(page);
         EXPECT_TRUE(ExpectFiguresWhole(w.Frame)) << int(page);

@@ -47,7 +47,7 @@ TEST(ProfileFigures, EveryTableOfThePagesShowsItsFiguresWhole) {
     for (uint8_t page : {5, 6, 8, 9, 10, 11, 12, 13, 14, 16, 17}) {
         F10ShowCodeNum(500001, page);
         ASSERT_NE(w.Frame, nullptr) << int(page);
-        // The download workers run at idle priority: on a busy machine they may wait a while.
+        // A bound on the event, generous for a busy machine (the tests' workers run at normal priority).
         EXPECT_TRUE(QTest::qWaitFor([&] { return Filled(w.Frame); }, 60000)) << int(page);
         EXPECT_TRUE(ExpectFiguresWhole(w.Frame)) << int(page);
     }

@@ -5,6 +5,7 @@
 
 #include <QPixmap>
 
+#include "Screenshot.h"
 #include "LoopbackServer.h"
 #include "../window/PagesFixture.h"
 #include "RunTool.h"
@@ -20,7 +21,7 @@ namespace {
 
 void Save(QWidget& Host, const QString& Name) {
     QTest::qWait(1500);
-    Host.grab().save(QString::fromLocal8Bit(qgetenv("TIRROWAN_SCREENSHOT_DIR")) + "/" + Name);
+    SaveShot(Host, QString::fromLocal8Bit(qgetenv("TIRROWAN_SCREENSHOT_DIR")) + "/" + Name);
 }
 
 TEST(Screenshot, ProfileAndDocumentPages) {

@@ -8,6 +8,7 @@
 #include <QPixmap>
 #include <QTreeWidget>
 
+#include "Screenshot.h"
 #include "LoopbackServer.h"
 #include "../window/PagesFixture.h"
 #include "RunTool.h"
@@ -25,7 +26,7 @@ namespace {
 void Save(QWidget& Host, const QString& Name, std::function<bool()> Ready) {
     EXPECT_TRUE(QTest::qWaitFor(Ready, 20000)) << Name.toStdString();
     QTest::qWait(500);
-    Host.grab().save(QString::fromLocal8Bit(qgetenv("TIRROWAN_SCREENSHOT_DIR")) + "/" + Name);
+    SaveShot(Host, QString::fromLocal8Bit(qgetenv("TIRROWAN_SCREENSHOT_DIR")) + "/" + Name);
 }
 
 TEST(Screenshot, SeriesPages) {

@@ -168,7 +168,7 @@ TEST_F(MainRoadTest, ProfilePagesOfASampleFundFromTheSampleServer) {
             if (auto* c = qobject_cast<TCompanyProfileFrame*>(Window().Frame)) return !c->TLDetail->CellText(0, 1).isEmpty();
             return false;
         };
-        // The download workers run at idle priority: on a busy machine they may wait a while.
+        // A bound on the event, generous for a busy machine (the tests' workers run at normal priority).
         EXPECT_TRUE(QTest::qWaitFor(filled, 60000)) << int(page);
         EXPECT_TRUE(Window().Frame->pnlNoData->isHidden()) << int(page);
     }

@@ -5,6 +5,7 @@
 
 #include <QPixmap>
 
+#include "Screenshot.h"
 #include "LoopbackServer.h"
 #include "PagesFixture.h"
 #include "RunTool.h"
@@ -19,7 +20,7 @@ namespace {
 
 void Save(QWidget& Host, const QString& Name) {
     QTest::qWait(300);
-    Host.grab().save(QString::fromLocal8Bit(qgetenv("TIRROWAN_SCREENSHOT_DIR")) + "/" + Name);
+    SaveShot(Host, QString::fromLocal8Bit(qgetenv("TIRROWAN_SCREENSHOT_DIR")) + "/" + Name);
 }
 
 TEST(Screenshot, F10WindowPages) {
@@ -46,7 +47,7 @@ TEST(Screenshot, F10WindowPages) {
     table->Entries.push_back({500003, "示例沪深三百指数增强证券投资基金"});
     OnNextModal([](QWidget* Wizard) {
         QTest::qWait(300);
-        Wizard->grab().save(QString::fromLocal8Bit(qgetenv("TIRROWAN_SCREENSHOT_DIR")) + "/wizard.png");
+        SaveShot(Wizard, QString::fromLocal8Bit(qgetenv("TIRROWAN_SCREENSHOT_DIR")) + "/wizard.png");
         QTest::keyClick(Wizard, Qt::Key_Escape);
     });
     uint16_t key = '5';

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 #include <iconv.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -237,6 +240,68 @@ TEST_F(AtomicFileTest, FailedWriteKeepsTheOldFile) {
     std::vector<uint8_t> back;
     ASSERT_TRUE(ReadWholeFile(old, back));
     EXPECT_EQ(back, (std::vector<uint8_t>{'o', 'l', 'd'}));
+}
+
+// The write hook's plan for the next write: at which step it acts and whether it fails the step
+// (as an I/O error would) or kills the writing process there (as a crash or a power loss would).
+struct {
+    TAtomicStep Step = TAtomicStep::Write;
+    bool Kill = false;
+} GStepPlan;
+
+bool StepPlanHook(TAtomicStep Step, const std::string&) {
+    if (Step != GStepPlan.Step) return true;
+    if (GStepPlan.Kill) ::kill(::getpid(), SIGKILL);
+    return false;
+}
+
+TEST_F(AtomicFileTest, AFailedOrKilledWriteOverAnExistingFileKeepsItsOldBytes) {
+    // The new bytes are fully written (and, at the rename step, flushed) when the step fails or the
+    // writer dies: only a write that never touches the target before its rename keeps the old bytes.
+    const std::string f = (dir_ / "Account.dat").string();
+    const std::vector<uint8_t> oldBytes{'o', 'l', 'd', ' ', 'b', 'y', 't', 'e', 's'};
+    const std::vector<uint8_t> newBytes(3000, 'n');
+    struct {
+        TAtomicStep step;
+        bool kill;
+        const char* what;
+    } cases[] = {
+        {TAtomicStep::Write, false, "the write fails"},
+        {TAtomicStep::Rename, false, "the rename fails"},
+        {TAtomicStep::Write, true, "killed after writing"},
+        {TAtomicStep::Rename, true, "killed between write and rename"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(WriteFileAtomic(f, oldBytes));
+        GStepPlan = {c.step, c.kill};
+        if (!c.kill) {
+            SetAtomicWriteHook(&StepPlanHook);
+            const bool written = WriteFileAtomic(f, newBytes);
+            SetAtomicWriteHook(nullptr);
+            EXPECT_FALSE(written);
+            EXPECT_EQ(FilesIn(dir_), 1u);  // the failed write's temporary file is gone
+        } else {
+            const pid_t pid = ::fork();
+            ASSERT_NE(pid, -1);
+            if (pid == 0) {
+                SetAtomicWriteHook(&StepPlanHook);
+                WriteFileAtomic(f, newBytes);
+                ::_exit(3);  // the hook should have ended this process
+            }
+            int status = 0;
+            ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+            ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
+        }
+        std::vector<uint8_t> back;
+        ASSERT_TRUE(ReadWholeFile(f, back));
+        EXPECT_EQ(back, oldBytes);
+        // The next write replaces the file whole and removes what a killed writer left.
+        ASSERT_TRUE(WriteFileAtomic(f, newBytes));
+        ASSERT_TRUE(ReadWholeFile(f, back));
+        EXPECT_EQ(back, newBytes);
+        EXPECT_EQ(FilesIn(dir_), 1u);
+    }
 }
 
 TEST_F(AtomicFileTest, ReadRefusesFoldersAndOversizedFiles) {

@@ -29,7 +29,7 @@ inline bool WaitIdle(TDownCenter& Center, int TimeoutMs = 60000) {
 }
 
 // Test transfers give up on a stalled body after a few seconds. The threshold is a stall (no byte
-// at all), not a slow rate: idle-priority workers on a busy machine may be starved for a while,
+// at all), not a slow rate: workers on a busy machine may get little time for a while,
 // and a slow but moving transfer must not fail the test.
 inline THttpOptions FastHttp() {
     THttpOptions o;

@@ -3,8 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <sched.h>
+#include <sys/resource.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <chrono>
+#include <condition_variable>
 #include <atomic>
 #include <filesystem>
 #include <fstream>
@@ -312,17 +317,41 @@ TEST_F(DownCenterTest, TimeQueryPerVariant) {
 }
 
 TEST_F(DownCenterTest, DestroyingTheCenterAbortsRunningTransfersAndJoins) {
+    // One transfer waits for its answer, one for the rest of its body; neither would end by itself
+    // for half a minute. Destroying the center ends both at once: within the bound, not by their
+    // time-outs. Should it not, the server lets them go after a while, so the test ends red, not hung.
+    THttpOptions patient = FastHttp();
+    patient.LowSpeedSeconds = 30;
     std::atomic<int> calls{0};
+    std::chrono::steady_clock::duration took{};
+    std::mutex m;
+    std::condition_variable cv;
+    bool destroyed = false;
+    std::thread watchdog;
     {
-        TDownCenter center(TDownPolicy::For(TDownVariant::Morvith), FastHttp());
+        auto center = std::make_unique<TDownCenter>(TDownPolicy::For(TDownVariant::Morvith), patient);
         srv.Server().SetFault("a.F10", {.Hold = true});
         srv.Server().SetFault("b.F10", {.Stall = true});
-        center.AddTask(Req("a", srv.Url("/q/a.F10"), 1, [&](const std::string&, TMemoryStream&) { ++calls; }));
-        center.AddTask(Req("b", srv.Url("/q/b.F10"), 0, [&](const std::string&, TMemoryStream&) { ++calls; }));
+        center->AddTask(Req("a", srv.Url("/q/a.F10"), 1, [&](const std::string&, TMemoryStream&) { ++calls; }));
+        center->AddTask(Req("b", srv.Url("/q/b.F10"), 0, [&](const std::string&, TMemoryStream&) { ++calls; }));
         ASSERT_TRUE(srv.Server().WaitHeld(1));
         ASSERT_TRUE(WaitFor([&] { return srv.Server().RequestCount("b.F10") == 1; }));
+        watchdog = std::thread([&] {
+            std::unique_lock<std::mutex> g(m);
+            if (!cv.wait_for(g, std::chrono::seconds(10), [&] { return destroyed; })) srv.Server().ReleaseAll();
+        });
+        const auto start = std::chrono::steady_clock::now();
+        center.reset();
+        took = std::chrono::steady_clock::now() - start;
     }
+    {
+        std::lock_guard<std::mutex> g(m);
+        destroyed = true;
+    }
+    cv.notify_all();
+    watchdog.join();
     srv.Server().ReleaseAll();
+    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(took).count(), 2000);
     EXPECT_EQ(calls.load(), 0);
 }
 
@@ -416,19 +445,27 @@ long VoluntarySwitches(const std::string& tid) {
 
 }  // namespace
 
-TEST(DownCenterIdle, WorkersRunAtIdlePriorityAndSleepWithoutWaking) {
+TEST(DownCenterIdle, WorkersRunAtTheLowestNormalPriorityAndSleepWithoutWaking) {
+    // The product's priority: the tests' environment keeps workers normal (the seam), this one not.
+    const char* seam = std::getenv("TIRROWAN_DOWN_WORKERS");
+    const std::string kept = seam ? seam : "";
+    ::unsetenv("TIRROWAN_DOWN_WORKERS");
     auto before = ThreadIds();
     TDownCenter center(TDownPolicy::For(TDownVariant::Morvith), FastHttp());
+    if (seam) ::setenv("TIRROWAN_DOWN_WORKERS", kept.c_str(), 1);
     std::vector<std::string> workers;
     ASSERT_TRUE(WaitFor([&] {
         workers.clear();
         for (auto& id : ThreadIds())
             if (!before.count(id)) workers.push_back(id);
-        return workers.size() == size_t(DownWorkerCount) &&
-               std::all_of(workers.begin(), workers.end(), [](const std::string& t) { return sched_getscheduler(std::stoi(t)) == SCHED_IDLE; });
+        return workers.size() == size_t(DownWorkerCount) && std::all_of(workers.begin(), workers.end(), [](const std::string& t) {
+                   errno = 0;
+                   const int nice = ::getpriority(PRIO_PROCESS, id_t(std::stoi(t)));
+                   return sched_getscheduler(std::stoi(t)) == SCHED_BATCH && nice == 19 && errno == 0;
+               });
     }));
-    // Let them reach their wait (idle-priority threads may be starved for a while on a busy
-    // machine: wait until their switch counts stand still), then watch them for longer than a
+    // Let them reach their wait (low-priority threads get little time on a busy machine: wait
+    // until their switch counts stand still), then watch them for longer than a
     // polling period would be.
     auto counts = [&] {
         std::vector<long> c;

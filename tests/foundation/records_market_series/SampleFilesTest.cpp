@@ -129,10 +129,10 @@ TEST_F(SampleFilesTest, SeriesAndTextFilesOfTheSampleFunds) {
     EXPECT_EQ(sd.Year, 2007);
     EXPECT_FALSE(sd.List.empty());
 
-    TMemoryStream cptj = Load(Fund("CPTJ/000001/000001_20070630.F10"));
+    TMemoryStream cptj = Load(Fund("CPTJ/000001/000001_20061231.F10"));
     TFundCPTJData cd;
     ASSERT_TRUE(TFundCPTJFile::ReadCPTJData(cptj, cd));
-    EXPECT_EQ(cd.ReportDate, 20070630u);
+    EXPECT_EQ(cd.ReportDate, 20061231u);
     ASSERT_EQ(cd.Seats.size(), 5u);
     EXPECT_FALSE(cd.Seats[0].Seat.empty());
 

@@ -132,8 +132,7 @@ private:
     TempFolder folder;
 };
 
-// Processes events until Pred holds or TimeoutMs pass. Generous: the download workers run at
-// idle priority and wait for a busy machine.
+// Processes events until Pred holds or TimeoutMs pass. Generous, for a busy machine.
 inline bool WaitUntil(const std::function<bool()>& Pred, int TimeoutMs = 60000) {
     QElapsedTimer t;
     t.start();

@@ -8,6 +8,7 @@
 #include <QScrollBar>
 #include <QTreeWidget>
 
+#include "Screenshot.h"
 #include "ItemViewFit.h"
 #include "DruvaineFixtures.h"
 #include "RunTool.h"
@@ -35,16 +36,16 @@ TEST(Screenshot, DruvaineDialogs) {
         form.InitForm("000001", "示例成长混合");
         ASSERT_TRUE(WaitUntil([&] { return form.TLNetValue->topLevelItemCount() > 0 && form.SeriesLJJZ->count() > 0; }));
         QTest::qWait(300);
-        form.grab().save(dir + "/druvaine_netvalue.png");
+        SaveShot(form, dir + "/druvaine_netvalue.png");
         form.sbSize->verticalScrollBar()->setValue(form.sbSize->verticalScrollBar()->maximum());
         QTest::qWait(100);
-        form.grab().save(dir + "/druvaine_netvalue_bottom.png");
+        SaveShot(form, dir + "/druvaine_netvalue_bottom.png");
         form.Label2Click();
         QTest::qWait(100);
-        form.grab().save(dir + "/druvaine_netvalue_hint.png");
+        SaveShot(form, dir + "/druvaine_netvalue_hint.png");
         ShowExtremeFigures(&form);
         QTest::qWait(100);
-        form.grab().save(dir + "/druvaine_netvalue_extreme.png");
+        SaveShot(form, dir + "/druvaine_netvalue_extreme.png");
     }
     {
         TXszgForm form;
@@ -53,10 +54,10 @@ TEST(Screenshot, DruvaineDialogs) {
         ASSERT_TRUE(WaitUntil([&] { return form.TLInfo->topLevelItemCount() > 0; }));
         form.TLInfo->setCurrentItem(form.TLInfo->topLevelItem(1));
         QTest::qWait(300);
-        form.grab().save(dir + "/druvaine_sales.png");
+        SaveShot(form, dir + "/druvaine_sales.png");
         ShowExtremeFigures(&form);
         QTest::qWait(100);
-        form.grab().save(dir + "/druvaine_sales_extreme.png");
+        SaveShot(form, dir + "/druvaine_sales_extreme.png");
     }
 #endif
 }

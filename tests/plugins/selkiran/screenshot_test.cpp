@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "Screenshot.h"
 #include "ItemViewFit.h"
 #include "LoopbackServer.h"
 #include "RunTool.h"
@@ -49,19 +50,19 @@ TEST(Screenshot, ScreeningDialog) {
     ASSERT_GT(dlg.ResultModel()->rowCount(), 0);
     dlg.TLInfo_Choose->setCurrentIndex(dlg.ResultModel()->index(1, 0));
     QTest::qWait(300);
-    dlg.grab().save(dir + "/selkiran_choose.png");
+    SaveShot(dlg, dir + "/selkiran_choose.png");
     ExpectFiguresWhole(&dlg);
 
     QTimer::singleShot(300, [&] {
         if (auto* help = qobject_cast<TJjpjHelp*>(QApplication::activeModalWidget())) {
-            help->grab().save(dir + "/selkiran_help.png");
+            SaveShot(help, dir + "/selkiran_help.png");
             help->close();
         }
     });
     dlg.pnlTopClick();
     ShowExtremeFigures(&dlg);
     ExpectFiguresWhole(&dlg);
-    dlg.grab().save(dir + "/selkiran_choose_extreme.png");
+    SaveShot(dlg, dir + "/selkiran_choose_extreme.png");
 
     // Every condition in use, each over its 200 leading funds at its weakest grade, in a dialog of
     // its own (the extreme figures above sit in a model of their own).
@@ -77,10 +78,10 @@ TEST(Screenshot, ScreeningDialog) {
     all.ExecuteChoose->click();
     QTest::qWait(300);
     ExpectFiguresWhole(&all);
-    all.grab().save(dir + "/selkiran_choose_all.png");
+    SaveShot(all, dir + "/selkiran_choose_all.png");
     if (all.ResultModel()->rowCount() > 0) ShowExtremeFigures(&all);
     ExpectFiguresWhole(&all);
-    all.grab().save(dir + "/selkiran_choose_all_extreme.png");
+    SaveShot(all, dir + "/selkiran_choose_all_extreme.png");
     SetProgramFolder("");
 #endif
 }

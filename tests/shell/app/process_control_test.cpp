@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <string>
 #include <thread>
 
 #include "ProcessControl.h"
@@ -31,6 +33,20 @@ bool Exited(pid_t pid, int waitMs) {
         if (::waitpid(pid, &status, WNOHANG) == pid) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
+    return false;
+}
+
+// Waits (60 s at the most) until the kernel reports that the process ignores SIGTERM: the shell's
+// trap is set. True when it does.
+bool IgnoresTerm(pid_t pid) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    do {
+        std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+        std::string line;
+        while (std::getline(status, line))
+            if (line.rfind("SigIgn:", 0) == 0 && (std::stoull(line.substr(7), nullptr, 16) >> (SIGTERM - 1)) & 1) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    } while (std::chrono::steady_clock::now() < end);
     return false;
 }
 
@@ -95,7 +111,7 @@ TEST(ProcessControl, AProgramThatIgnoresTheRequestIsKilledAfterTheWait) {
         ::_exit(127);
     }
     WaitForExec(pid, prog);
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));   // the trap is set
+    ASSERT_TRUE(IgnoresTerm(pid));   // the trap is set
     EXPECT_EQ(EndProgramProcesses(prog, 300), 1);
     EXPECT_TRUE(Exited(pid, 2000));
     fs::remove_all(dir);

@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QProgressBar>
 
+#include "Screenshot.h"
 #include "ShellFixture.h"
 #include "frmAbout.h"
 #include "frmBackAcc.h"
@@ -14,7 +15,7 @@ void Save(QWidget& w, const char* name) {
     w.show();
     QTest::qWait(300);
     QApplication::processEvents();
-    w.grab().save(QString::fromLocal8Bit(qgetenv("TIRROWAN_SCREENSHOT_DIR")) + "/" + name);
+    SaveShot(w, QString::fromLocal8Bit(qgetenv("TIRROWAN_SCREENSHOT_DIR")) + "/" + name);
 }
 
 TEST(ShellScreenshots, Dialogs) {

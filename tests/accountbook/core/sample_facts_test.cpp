@@ -1,0 +1,286 @@
+// The sample world agrees with itself across its file families: every date list offers exactly
+// the files that are there (on the server and in the program folder), nothing is dated after the
+// world's latest day, a fund has one type, one founding day and one set of dividends whichever
+// file tells them, and the figures of its reports are of a size such a fund has.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <regex>
+#include <set>
+
+#include <unistd.h>
+
+#include "RunTool.h"
+#include "base/TMemoryStream.h"
+#include "container/uF10DataTypes.h"
+#include "container/uF10DiskFiles.h"
+#include "container/uZLibCompress.h"
+#include "records/uFundFinanceFiles.h"
+#include "records/uFundMarketFiles.h"
+#include "records/uFundNewsFiles.h"
+#include "records/uFundPeriodFiles.h"
+#include "records/uFundProfileFiles.h"
+#include "records/uFundSeriesFiles.h"
+#include "records/uFundSsgk.h"
+#include "records/uFundXszgFile.h"
+#include "uAccountFiles.h"
+#include "uDefTypes.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const kFunds[] = {"000001", "500001", "003003"};
+
+// The world is written once for the tests of this suite (the writer takes a while under the
+// sanitizers) into a folder of its own; every test only reads it.
+class SampleWorldFacts : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        world_ = fs::temp_directory_path() / ("tirrowan_world_facts_" + std::to_string(getpid()));
+        fs::remove_all(world_);
+        fs::create_directories(world_);
+        const auto r = RunTool(std::string(SAMPLEDATA_PATH) + " --server '" + (world_ / "server").string() + "' --program '" +
+                               world_.string() + "'");
+        written_ = r.exitCode == 0;
+        output_ = r.out;
+    }
+    static void TearDownTestSuite() {
+        std::error_code ec;
+        fs::remove_all(world_, ec);
+    }
+    void SetUp() override {
+        ASSERT_TRUE(written_) << output_;
+        home_ = world_;
+        // The latest day of the world: the date of the open-end net-value table.
+        auto s = Server("F10DATA/XFile/Fund/SSJJJZ/101010/101010_7000.F10");
+        TFundSSJJJZData table;
+        ASSERT_TRUE(TFundSSJJJZFile::ReadSSJJJZData(s, table));
+        latest_ = int32_t(table.TodayDate);
+        ASSERT_GT(latest_, 20050101);
+    }
+    std::string Account(const std::string& name) const { return (home_ / "Data" / "Account" / name).string(); }
+    static TMemoryStream Packed(const fs::path& file) {
+        TMemoryStream s;
+        EXPECT_TRUE(LoadPackedFile(file.string(), s)) << file;
+        return s;
+    }
+    TMemoryStream Server(const std::string& rel) const { return Packed(home_ / "server" / rel); }
+    fs::path FundFolder(const std::string& page, const std::string& code) const {
+        return home_ / "server/F10DATA/XFile/Fund" / page / code;
+    }
+    // The dates a folder's date list offers and the dates of the files beside it (<code>_<date>.F10).
+    static void ListAndFiles(const fs::path& folder, const std::string& code, std::vector<uint32_t>& listed,
+                             std::set<uint32_t>& files) {
+        listed.clear();
+        files.clear();
+        TMemoryStream s = Packed(folder / (code + "_DateList.F10"));
+        TF10DateListRec rec;
+        TF10File::ReadDateList(0, s, rec);
+        listed = rec.Dates;
+        const std::regex dated(code + "_([0-9]{4}|[0-9]{8})\\.F10");
+        for (const auto& e : fs::directory_iterator(folder)) {
+            std::smatch m;
+            const std::string name = e.path().filename().string();
+            if (std::regex_match(name, m, dated)) files.insert(uint32_t(std::stoul(m[1])));
+        }
+    }
+    static inline fs::path world_;
+    static inline bool written_ = false;
+    static inline std::string output_;
+    fs::path home_;
+    int32_t latest_ = 0;
+};
+
+TEST_F(SampleWorldFacts, DateListsOfferExactlyTheFilesThereAndNothingAfterTheLatestDay) {
+    int lists = 0;
+    for (const char* code : kFunds) {
+        for (const auto& page : fs::directory_iterator(home_ / "server/F10DATA/XFile/Fund")) {
+            const fs::path folder = page.path() / code;
+            if (!fs::exists(folder / (std::string(code) + "_DateList.F10"))) continue;
+            SCOPED_TRACE(folder.string());
+            std::vector<uint32_t> listed;
+            std::set<uint32_t> files;
+            ListAndFiles(folder, code, listed, files);
+            ++lists;
+            ASSERT_FALSE(listed.empty());
+            EXPECT_TRUE(std::is_sorted(listed.rbegin(), listed.rend())) << "newest first";
+            EXPECT_EQ(std::set<uint32_t>(listed.begin(), listed.end()), files);
+            for (uint32_t d : listed) EXPECT_LE(d < 10000 ? d * 10000 + 101 : d, uint32_t(latest_)) << d;
+        }
+    }
+    EXPECT_GE(lists, 3 * 11);
+    // The program folder: a saved date list offers the saved files, newest year first.
+    int saved = 0;
+    for (const char* code : kFunds) {
+        const fs::path folder = home_ / "Data/F10/Fund/LSJJJZ" / code;
+        SCOPED_TRACE(folder.string());
+        std::vector<uint32_t> listed;
+        std::set<uint32_t> files;
+        ListAndFiles(folder, code, listed, files);
+        EXPECT_EQ(std::set<uint32_t>(listed.begin(), listed.end()), files);
+        ASSERT_FALSE(listed.empty());
+        EXPECT_EQ(listed.front(), uint32_t(latest_ / 10000));
+        ++saved;
+    }
+    for (const auto& e : fs::recursive_directory_iterator(home_ / "Data/F10"))
+        if (e.path().filename().string().find("_DateList.F10") != std::string::npos)
+            EXPECT_EQ(e.path().parent_path().parent_path().filename(), "LSJJJZ") << e.path() << ": a list without its files";
+    EXPECT_EQ(saved, 3);
+}
+
+TEST_F(SampleWorldFacts, HoldingsAndReportsAreDatedWithinTheWorld) {
+    for (const char* code : kFunds) {
+        SCOPED_TRACE(code);
+        std::vector<uint32_t> periods;
+        std::set<uint32_t> files;
+        ListAndFiles(FundFolder("TZMX", code), code, periods, files);
+        for (uint32_t period : periods) {
+            auto s = Server("F10DATA/XFile/Fund/TZMX/" + std::string(code) + "/" + code + "_" + std::to_string(period) + ".F10");
+            TFundTZMXData d;
+            ASSERT_TRUE(TFundTZMXFile::ReadTZMXData(s, d));
+            ASSERT_FALSE(d.Top10.empty());
+            for (const auto& stock : d.Top10)
+                for (const auto& h : stock.History) EXPECT_LE(uint32_t(h.Date), period) << "a holding dated after its report";
+        }
+        auto fejgStream = Server("F10DATA/XFile/Fund/FEJG/" + std::string(code) + "/" + code + "_Struct.F10");
+        TFundFEJGData fejg;
+        ASSERT_TRUE(TFundFEJGFile::ReadFEJGData(fejgStream, fejg));
+        ASSERT_FALSE(fejg.Changes.empty());
+        for (const auto& u : fejg.Changes) EXPECT_LE(u.Date, latest_);
+        auto gsyjStream = Server("F10DATA/XFile/Fund/GSYJ/" + std::string(code) + "/" + code + "_Manage.F10");
+        TFundGSYJData gsyj;
+        ASSERT_TRUE(TFundGSYJFile::ReadGSYJData(gsyjStream, gsyj));
+        for (const auto* trend : {&gsyj.ClosedTrend, &gsyj.OpenTrend})
+            for (const auto& p : *trend) EXPECT_LE(p.Date, latest_);
+        // Each fund of the company has its own results.
+        std::set<double> returns;
+        for (const auto& f : gsyj.Funds) returns.insert(f.Return1Y);
+        EXPECT_EQ(returns.size(), gsyj.Funds.size());
+    }
+}
+
+TEST_F(SampleWorldFacts, AFundHasOneTypeOneFoundingDayAndOneSetOfDividends) {
+    auto bonusStream = Server("F10DATA/XFile/fund/Bonus/FundBonusH.F10");
+    TFundBonus bonus;
+    ReadFundBonus(bonusStream, bonus, true);
+    std::map<std::string, const TFundBonusInfoRec*> byCode;
+    for (const auto& f : bonus.Funds) byCode[f.Code] = &f;
+
+    AccountHeader header;
+    TArrAllRecord trades;
+    ASSERT_TRUE(LoadTrades(Account("示例帐户"), header, trades));
+
+    for (const char* code : kFunds) {
+        SCOPED_TRACE(code);
+        const std::string c(code);
+        ASSERT_TRUE(byCode.count(c));
+        const TFundBonusInfoRec& table = *byCode[c];
+        auto jjgkStream = Server("F10DATA/XFile/Fund/JJGK/" + c + "/" + c + "_General.F10");
+        TFundJJGKData overview;
+        ASSERT_TRUE(TFundJJGKFile::ReadJJGKData(jjgkStream, overview));
+        auto scfxStream = Server("F10DATA/XFile/Fund/SCFX/" + c + "/" + c + "_Open.F10");
+        TFundSCFXData issue;
+        ASSERT_TRUE(TFundSCFXFile::ReadSCFXData(scfxStream, issue));
+        auto xszgStream = Server("F10DATA/XFile/fund/XSZG/" + c + "H.F10");
+        TFundBasicInfo sales;
+        ASSERT_TRUE(TFundXszgFile::ReadXszgData(xszgStream, sales));
+        auto gsyjStream = Server("F10DATA/XFile/Fund/GSYJ/" + c + "/" + c + "_Manage.F10");
+        TFundGSYJData company;
+        ASSERT_TRUE(TFundGSYJFile::ReadGSYJData(gsyjStream, company));
+        const TFundGSYJ_List* listed = nullptr;
+        for (const auto& f : company.Funds)
+            if (f.FundCode == c) listed = &f;
+        ASSERT_NE(listed, nullptr);
+
+        // One type: the overview, the issue page and the status table (the watched-funds list).
+        EXPECT_EQ(overview.Info.FundType, FundTypeText(table.FundType));
+        EXPECT_EQ(issue.FundType, overview.Info.FundType);
+        // One founding day and one issue day.
+        const int32_t founded = overview.Detail.FoundDate;
+        EXPECT_GT(founded, 19980101);
+        EXPECT_EQ(sales.FoundDate, founded);
+        EXPECT_EQ(listed->FoundDate, founded);
+        EXPECT_EQ(issue.IssueDate, overview.Detail.IssueDate);
+        EXPECT_LE(overview.Detail.IssueDate, founded);
+        EXPECT_LE(sales.SharesDate, latest_);
+        // The units of the latest report: the sales dialog (亿份) and the unit structure (万份).
+        auto fejgStream = Server("F10DATA/XFile/Fund/FEJG/" + c + "/" + c + "_Struct.F10");
+        TFundFEJGData units;
+        ASSERT_TRUE(TFundFEJGFile::ReadFEJGData(fejgStream, units));
+        ASSERT_FALSE(units.Changes.empty());
+        EXPECT_EQ(units.Changes.front().Date, sales.SharesDate);
+        EXPECT_DOUBLE_EQ(units.Changes.front().TotalUnits / 10000.0, sales.Shares);
+
+        // One set of dividends: the dividends page (per ten units), the bonus table (per unit) and
+        // the account book's dividend trades, which fall on those days.
+        auto fhspStream = Server("F10DATA/XFile/Fund/FHSP/" + c + "/" + c + "_Bonus.F10");
+        TFundFHSPData page;
+        ASSERT_TRUE(TFundFHSPFile::ReadFHSPData(fhspStream, page));
+        std::map<int32_t, double> onPage, inTable;
+        for (const auto& d : page.Dividends) {
+            onPage[d.ExDate] = d.Payout / 10.0;
+            EXPECT_LT(d.AnnounceDate, d.RecordDate);
+            EXPECT_LT(d.RecordDate, d.ExDate);
+            EXPECT_LE(d.ExDate, latest_);
+            EXPECT_EQ(d.Year, std::to_string(d.ExDate / 10000) + "年度");
+        }
+        for (const auto& e : table.Events) inTable[e.Date] = e.Value;
+        ASSERT_FALSE(onPage.empty());
+        ASSERT_EQ(onPage.size(), inTable.size());
+        for (const auto& [date, perUnit] : inTable) {
+            ASSERT_TRUE(onPage.count(date)) << date;
+            EXPECT_NEAR(onPage[date], perUnit, 1e-9) << date;
+        }
+        for (const auto& t : trades)
+            if (t.Code == c && (t.TradeType == ttDividendReinvest || t.TradeType == ttCashDividend))
+                EXPECT_TRUE(inTable.count(t.TradeDate)) << "a dividend trade on " << t.TradeDate << " without a dividend";
+    }
+}
+
+TEST_F(SampleWorldFacts, ReportFiguresAreOfTheSizeSuchAFundHas) {
+    for (const char* code : kFunds) {
+        SCOPED_TRACE(code);
+        const std::string c(code);
+        std::vector<uint32_t> periods;
+        std::set<uint32_t> files;
+        ListAndFiles(FundFolder("CWZB", c), c, periods, files);
+        ASSERT_FALSE(periods.empty());
+        for (uint32_t period : periods) {
+            SCOPED_TRACE(period);
+            auto s = Server("F10DATA/XFile/Fund/CWZB/" + c + "/" + c + "_" + std::to_string(period) + ".F10");
+            TFundCWZBData d;
+            ASSERT_TRUE(TFundCWZBFile::ReadCWZBData(s, d));
+            // Rates in per cent, a net value per unit as the history shows it on the report's day.
+            for (size_t off : {48u, 80u, 88u, 96u}) EXPECT_LT(std::abs(d.ValueAt(off)), 200.0) << off;
+            EXPECT_GT(d.ValueAt(112), 50.0);
+            EXPECT_LE(d.ValueAt(112), 100.0);
+            const double nav = d.ValueAt(72);
+            EXPECT_GT(nav, 0.1);
+            EXPECT_LT(nav, 10.0);
+            // 资产净值(万元) = units (万份) × unit value; the units between a hundred million and a
+            // few hundred times that.
+            const double units = d.ValueAt(64) / nav;
+            EXPECT_GT(units, 1e4);
+            EXPECT_LT(units, 1e7);
+            // The unit value is the history's on the last working day of the period.
+            auto year = Server("F10DATA/XFile/Fund/LSJJJZ/" + c + "/" + c + "_" + std::to_string(period / 10000) + ".F10");
+            TFundLSJJJZData history;
+            ASSERT_TRUE(TFundLSJJJZFile::ReadLSJJJZData(year, history));
+            int32_t best = 0;
+            float value = 0;
+            for (const auto& e : history.List)
+                if (e.Date <= int32_t(period) && e.Date > best) {
+                    best = e.Date;
+                    value = e.UnitValue;
+                }
+            ASSERT_GT(best, 0);
+            EXPECT_NEAR(nav, value, 5e-5);
+        }
+    }
+}
+
+}  // namespace
