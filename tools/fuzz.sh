@@ -7,8 +7,8 @@
 # a crash, a sanitizer report or a leak. An input that passes the per-input limit (TIRROWAN_FUZZ_TIMEOUT,
 # 10 s) is run once more alone with a limit ten times longer: one that then ends is reported as slow
 # (a sanitizer build on a busy machine), not as a finding; one that still does not end is a hang.
-# A target that ran fewer inputs than the floor (TIRROWAN_FUZZ_MIN_RUNS, 1000) in its time fails
-# too: a smoke that tried a few hundred inputs proves little.
+# A target that ran fewer inputs than the floor (TIRROWAN_FUZZ_MIN_RUNS, 1000) in its time goes on
+# until it has; one that still falls short fails: a smoke that tried a few hundred inputs proves little.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/deps.sh
@@ -60,6 +60,21 @@ for t in build-fuzz/bin/fuzz_*; do
   fi
   end=$(date +%s.%N)
   runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$run/$name.log" | grep -o '[0-9]*$' | tail -1 || true)
+  # A slow target goes on from its corpus until it has tried the floor's number of inputs (within
+  # twenty times the smoke time): a smoke of a few hundred inputs proves little, however long it took.
+  if [ -z "$status" ] && [ "${runs:-0}" -lt "$min_runs" ]; then
+    more=$((min_runs - ${runs:-0}))
+    if TIRROWAN_FUZZ_CORPUS="$corpus" "$t" -runs="$more" -max_total_time=$((secs * 20)) -timeout="$timeout" \
+        -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="build-fuzz/findings/$name-" "$corpus" \
+        >"$run/$name.more.log" 2>&1; then
+      extra=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$run/$name.more.log" | grep -o '[0-9]*$' | tail -1 || true)
+      runs=$(( ${runs:-0} + ${extra:-0} ))
+    else
+      status="  FAILED (see $run/$name.more.log)"
+      failed=1
+    fi
+    end=$(date +%s.%N)
+  fi
   if [ -z "$status" ] && [ "${runs:-0}" -lt "$min_runs" ]; then
     status="  FAILED: ${runs:-0} inputs, fewer than $min_runs"
     failed=1
