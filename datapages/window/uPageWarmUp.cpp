@@ -1,5 +1,6 @@
 #include "window/uPageWarmUp.h"
 
+#include <QElapsedTimer>
 #include <QFont>
 #include <QImage>
 #include <QPainter>
@@ -9,6 +10,8 @@
 #include <QWidget>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "base/GbkCodec.h"
 #include "window/FrmChildBase.h"
@@ -45,42 +48,91 @@ void WarmFonts(QWidget* Frame, QPainter& Painter) {
     }
 }
 
-// Builds the frame of Page inside Window, lays it out and paints it into an image, then frees it:
-// nothing of it reaches the screen (it is gone before the event loop paints again).
-void WarmPage(QWidget* Window, unsigned char Page) {
-    const TPageEntry* entry = FindPage(Page);
-    if (!entry || !entry->Create) return;
-    std::unique_ptr<TChildBaseFrame> frame(entry->Create());
-    if (!frame) return;
-    frame->setParent(Window);
-    frame->setGeometry(QRect(QPoint(0, 0), Window->size()));
-    frame->lower();
-    frame->show();
-    QImage image(frame->size().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
-    frame->render(&image);
-    QPainter painter(&image);
-    WarmFonts(frame.get(), painter);
-    painter.end();
-    frame->hide();
+// The warm-up's steps, each short enough for one frame of the screen: a key typed into the login
+// window waits for one step at most. A page frame is built in one step, shown, laid out and
+// painted into an image in the next, its fonts drawn in a third, freed in a fourth; between steps
+// it stays hidden, so nothing of it ever reaches the screen.
+struct TWarmUp {
+    QPointer<QWidget> Window;
+    std::function<void()> Done;
+    QPointer<TChildBaseFrame> Frame;
+    size_t Next = 0;
+    std::vector<std::pair<QString, std::function<void(TWarmUp&)>>> Steps;
+
+    ~TWarmUp() { delete Frame.data(); }
+};
+
+std::function<void(const QString&, double)>& Observer() {
+    static std::function<void(const QString&, double)> observer;
+    return observer;
 }
 
-void Step(QPointer<QWidget> Window, int Index, std::function<void()> Done) {
-    if (!Window) return;
-    if (Index == 0) {
-        PrepareGbkDecoding();
-    } else if (Index <= int(std::size(kPages))) {
-        WarmPage(Window, kPages[Index - 1]);
-    } else {
-        if (Done) Done();
+void Build(TWarmUp& W, unsigned char Page) {
+    const TPageEntry* entry = FindPage(Page);
+    if (!entry || !entry->Create) return;
+    TChildBaseFrame* frame = entry->Create();
+    if (!frame) return;
+    frame->hide();
+    frame->setParent(W.Window);
+    frame->setGeometry(QRect(QPoint(0, 0), W.Window->size()));
+    frame->lower();
+    W.Frame = frame;
+}
+
+void Paint(TWarmUp& W) {
+    if (!W.Frame) return;
+    W.Frame->show();
+    QImage image(W.Frame->size().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+    W.Frame->render(&image);
+    W.Frame->hide();
+}
+
+void Fonts(TWarmUp& W) {
+    if (!W.Frame) return;
+    QImage image(QSize(600, 30), QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&image);
+    WarmFonts(W.Frame, painter);
+}
+
+void Free(TWarmUp& W) {
+    delete W.Frame.data();
+}
+
+void Step(std::shared_ptr<TWarmUp> W) {
+    if (!W->Window) return;
+    if (W->Next >= W->Steps.size()) {
+        if (Observer()) Observer()(QString(), 0);
+        if (W->Done) W->Done();
         return;
     }
-    QTimer::singleShot(0, Window, [Window, Index, Done] { Step(Window, Index + 1, Done); });
+    auto& step = W->Steps[W->Next++];
+    if (!Observer()) {
+        step.second(*W);
+    } else {
+        QElapsedTimer timer;
+        timer.start();
+        step.second(*W);
+        Observer()(step.first, double(timer.nsecsElapsed()) / 1e6);
+    }
+    QTimer::singleShot(0, W->Window, [W] { Step(W); });
 }
 
 }  // namespace
 
 void WarmUpPages(QWidget* Window, std::function<void()> Done) {
     if (!Window) return;
-    QPointer<QWidget> window(Window);
-    QTimer::singleShot(0, Window, [window, Done] { Step(window, 0, Done); });
+    auto w = std::make_shared<TWarmUp>();
+    w->Window = Window;
+    w->Done = std::move(Done);
+    w->Steps.push_back({QStringLiteral("decode table"), [](TWarmUp&) { PrepareGbkDecoding(); }});
+    for (unsigned char page : kPages) {
+        const QString n = QString::number(page);
+        w->Steps.push_back({"build " + n, [page](TWarmUp& W) { Build(W, page); }});
+        w->Steps.push_back({"paint " + n, Paint});
+        w->Steps.push_back({"fonts " + n, Fonts});
+        w->Steps.push_back({"free " + n, Free});
+    }
+    QTimer::singleShot(0, Window, [w] { Step(w); });
 }
+
+void SetWarmUpStepObserver(std::function<void(const QString& Step, double Ms)> Observer) { ::Observer() = std::move(Observer); }
