@@ -161,7 +161,8 @@ const TwoByteTable& Table() {
 // for the longest result, then cut to what was written); false (Out unspecified) at anything
 // else: four-byte forms, stray bytes, a cut character.
 bool DecodeByTable(std::string_view Gbk, std::string& Out) {
-    const TwoByteTable& t = Table();
+    // The table is only made for a text that needs it: pure ASCII never builds it.
+    const TwoByteTable* t = nullptr;
     // At most three UTF-8 bytes per two GBK bytes, one per ASCII byte.
     Out.resize(Gbk.size() * 3 / 2 + 2);
     char* const out = Out.data();
@@ -178,7 +179,8 @@ bool DecodeByTable(std::string_view Gbk, std::string& Out) {
         if (c == 0x80 || c == 0xFF || end - p < 2) return false;
         const unsigned char c2 = p[1];
         if (c2 < 0x40 || c2 == 0x7F || c2 == 0xFF) return false;
-        const uint32_t e = t.At(c, c2);
+        if (!t) t = &Table();
+        const uint32_t e = t->At(c, c2);
         const unsigned n = e >> 24;
         if (n == 0) return false;
         o[0] = char(e);
@@ -263,14 +265,26 @@ std::atomic<bool> GEncoderBroken{false};
 
 void PrepareGbkDecoding() { Table(); }
 
+void GbkToUtf8(std::string_view Gbk, std::string& Out) {
+    // A field's text (a code, a name: up to a few dozen bytes) is decoded in one pass straight into
+    // Out, ASCII and pairs alike; a long text is first looked at whole, so pure ASCII (most
+    // blocks) is copied at its own size.
+    constexpr size_t kField = 64;
+    if (Gbk.size() > kField) {
+        bool ascii = true;
+        for (unsigned char c : Gbk) if (c >= 0x80) { ascii = false; break; }
+        if (ascii) {
+            Out.assign(Gbk);
+            return;
+        }
+    }
+    if (!DecodeByTable(Gbk, Out)) Out = Convert(GbkToUtf8Pool, Gbk, "\xEF\xBF\xBD");
+}
+
 std::string GbkToUtf8(std::string_view Gbk) {
-    // Pure ASCII needs no conversion (most fields: codes, numbers).
-    bool ascii = true;
-    for (unsigned char c : Gbk) if (c >= 0x80) { ascii = false; break; }
-    if (ascii) return std::string(Gbk);
     std::string out;
-    if (DecodeByTable(Gbk, out)) return out;
-    return Convert(GbkToUtf8Pool, Gbk, "\xEF\xBF\xBD");
+    GbkToUtf8(Gbk, out);
+    return out;
 }
 
 bool TryUtf8ToGbk(std::string_view Utf8, std::string& Gbk) {
