@@ -29,10 +29,10 @@ QString Figures() {
     return QStringLiteral("0123456789.,-+%:/()[] ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
 }
 
-// Draws the figures once in every font the frame's widgets use, plain and bold: the font engines
-// are loaded and the glyphs rendered into the shared glyph caches.
-void WarmFonts(QWidget* Frame, QPainter& Painter) {
+// The fonts the frame's widgets use, plain and bold, each once.
+QList<QFont> FontsOf(QWidget* Frame) {
     QSet<QString> seen;
+    QList<QFont> fonts;
     QList<QWidget*> widgets = Frame->findChildren<QWidget*>();
     widgets.prepend(Frame);
     for (QWidget* w : widgets) {
@@ -42,22 +42,26 @@ void WarmFonts(QWidget* Frame, QPainter& Painter) {
             const QString key = f.key();
             if (seen.contains(key)) continue;
             seen.insert(key);
-            Painter.setFont(f);
-            Painter.drawText(QPointF(0, 20), Figures());
+            fonts << f;
         }
     }
+    return fonts;
 }
 
 // The warm-up's steps, each short enough for one frame of the screen: a key typed into the login
 // window waits for one step at most. A page frame is built in one step, shown, laid out and
-// painted into an image in the next, its fonts drawn in a third, freed in a fourth; between steps
-// it stays hidden, so nothing of it ever reaches the screen.
+// painted into an image in the next, has the figures drawn in each of its fonts (a font per step)
+// and is freed in the last; between steps it stays hidden, so nothing of it reaches the screen.
+// A step that has more to do returns false and runs again in the next turn (the fonts: one font
+// per turn, the figures drawn in it load its font engine and render its glyphs).
 struct TWarmUp {
     QPointer<QWidget> Window;
     std::function<void()> Done;
     QPointer<TChildBaseFrame> Frame;
+    QList<QFont> Fonts;   // the frame's fonts still to draw
+    bool FontsTaken = false;
     size_t Next = 0;
-    std::vector<std::pair<QString, std::function<void(TWarmUp&)>>> Steps;
+    std::vector<std::pair<QString, std::function<bool(TWarmUp&)>>> Steps;
 
     ~TWarmUp() { delete Frame.data(); }
 };
@@ -67,35 +71,47 @@ std::function<void(const QString&, double)>& Observer() {
     return observer;
 }
 
-void Build(TWarmUp& W, unsigned char Page) {
+bool Build(TWarmUp& W, unsigned char Page) {
     const TPageEntry* entry = FindPage(Page);
-    if (!entry || !entry->Create) return;
+    if (!entry || !entry->Create) return true;
     TChildBaseFrame* frame = entry->Create();
-    if (!frame) return;
+    if (!frame) return true;
     frame->hide();
     frame->setParent(W.Window);
     frame->setGeometry(QRect(QPoint(0, 0), W.Window->size()));
     frame->lower();
     W.Frame = frame;
+    W.FontsTaken = false;
+    return true;
 }
 
-void Paint(TWarmUp& W) {
-    if (!W.Frame) return;
+bool Paint(TWarmUp& W) {
+    if (!W.Frame) return true;
     W.Frame->show();
     QImage image(W.Frame->size().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
     W.Frame->render(&image);
     W.Frame->hide();
+    return true;
 }
 
-void Fonts(TWarmUp& W) {
-    if (!W.Frame) return;
+bool Fonts(TWarmUp& W) {
+    if (!W.Frame) return true;
+    if (!W.FontsTaken) {
+        W.Fonts = FontsOf(W.Frame);
+        W.FontsTaken = true;
+    }
+    if (W.Fonts.isEmpty()) return true;
     QImage image(QSize(600, 30), QImage::Format_ARGB32_Premultiplied);
     QPainter painter(&image);
-    WarmFonts(W.Frame, painter);
+    painter.setFont(W.Fonts.takeFirst());
+    painter.drawText(QPointF(0, 20), Figures());
+    return W.Fonts.isEmpty();
 }
 
-void Free(TWarmUp& W) {
+bool Free(TWarmUp& W) {
     delete W.Frame.data();
+    W.Fonts.clear();
+    return true;
 }
 
 void Step(std::shared_ptr<TWarmUp> W) {
@@ -105,15 +121,17 @@ void Step(std::shared_ptr<TWarmUp> W) {
         if (W->Done) W->Done();
         return;
     }
-    auto& step = W->Steps[W->Next++];
+    auto& step = W->Steps[W->Next];
+    bool finished = true;
     if (!Observer()) {
-        step.second(*W);
+        finished = step.second(*W);
     } else {
         QElapsedTimer timer;
         timer.start();
-        step.second(*W);
+        finished = step.second(*W);
         Observer()(step.first, double(timer.nsecsElapsed()) / 1e6);
     }
+    if (finished) ++W->Next;
     QTimer::singleShot(0, W->Window, [W] { Step(W); });
 }
 
@@ -124,10 +142,13 @@ void WarmUpPages(QWidget* Window, std::function<void()> Done) {
     auto w = std::make_shared<TWarmUp>();
     w->Window = Window;
     w->Done = std::move(Done);
-    w->Steps.push_back({QStringLiteral("decode table"), [](TWarmUp&) { PrepareGbkDecoding(); }});
+    w->Steps.push_back({QStringLiteral("decode table"), [](TWarmUp&) {
+                            PrepareGbkDecoding();
+                            return true;
+                        }});
     for (unsigned char page : kPages) {
         const QString n = QString::number(page);
-        w->Steps.push_back({"build " + n, [page](TWarmUp& W) { Build(W, page); }});
+        w->Steps.push_back({"build " + n, [page](TWarmUp& W) { return Build(W, page); }});
         w->Steps.push_back({"paint " + n, Paint});
         w->Steps.push_back({"fonts " + n, Fonts});
         w->Steps.push_back({"free " + n, Free});
