@@ -3,6 +3,8 @@
 #include <iconv.h>
 
 #include <atomic>
+#include <bit>
+#include <cstring>
 #include <cerrno>
 #include <cstdint>
 #include <mutex>
@@ -117,13 +119,13 @@ std::string Convert(IconvPool& pool, std::string_view in, const char* bad) {
 // once from iconv itself, so a lookup gives exactly what iconv gives. A market table holds tens of
 // thousands of names; one iconv call per name costs more than reading the rest of the table.
 // Each entry: the UTF-8 bytes in the low three bytes, their count in the top byte (0 when iconv
-// does not decode the pair alone; such text goes through iconv whole).
+// does not decode the pair alone, and for every pair that is no GBK pair at all: a lead of 0x80
+// or 0xFF, a trail below 0x40, 0x7F or 0xFF; such text goes through iconv whole). The table is
+// indexed by any lead byte of 0x80 and above and any trail byte, so the decode makes one lookup
+// per character and no range tests.
 class TwoByteTable {
 public:
-    static constexpr unsigned Leads = 0xFE - 0x81 + 1;
-    static constexpr unsigned Trails = 0xFE - 0x40 + 1;
-
-    TwoByteTable() : FEntries(Leads * Trails, 0) {
+    TwoByteTable() : FEntries(0x80 * 0x100, 0) {
         iconv_t cd = iconv_open("UTF-8", "GB18030");
         if (cd == (iconv_t)-1) return;
         for (unsigned lead = 0x81; lead <= 0xFE; ++lead)
@@ -140,13 +142,12 @@ public:
                 if (rc == size_t(-1) || inLeft != 0 || n == 0 || n > 3) continue;
                 uint32_t e = uint32_t(n) << 24;
                 for (size_t i = 0; i < n; ++i) e |= uint32_t(uint8_t(out[i])) << (8 * i);
-                FEntries[(lead - 0x81) * Trails + (trail - 0x40)] = e;
+                FEntries[((lead - 0x80) << 8) | trail] = e;
             }
         iconv_close(cd);
     }
-    uint32_t At(unsigned char Lead, unsigned char Trail) const {
-        return FEntries[(Lead - 0x81u) * Trails + (Trail - 0x40u)];
-    }
+    // Lead is 0x80 or above; any trail.
+    uint32_t At(unsigned char Lead, unsigned char Trail) const { return FEntries[((Lead - 0x80u) << 8) | Trail]; }
 
 private:
     std::vector<uint32_t> FEntries;
@@ -163,7 +164,8 @@ const TwoByteTable& Table() {
 bool DecodeByTable(std::string_view Gbk, std::string& Out) {
     // The table is only made for a text that needs it: pure ASCII never builds it.
     const TwoByteTable* t = nullptr;
-    // At most three UTF-8 bytes per two GBK bytes, one per ASCII byte.
+    // At most three UTF-8 bytes per two GBK bytes, one per ASCII byte, and one byte of room for
+    // the four-byte store of the last character.
     Out.resize(Gbk.size() * 3 / 2 + 2);
     char* const out = Out.data();
     char* o = out;
@@ -176,16 +178,19 @@ bool DecodeByTable(std::string_view Gbk, std::string& Out) {
             ++p;
             continue;
         }
-        if (c == 0x80 || c == 0xFF || end - p < 2) return false;
-        const unsigned char c2 = p[1];
-        if (c2 < 0x40 || c2 == 0x7F || c2 == 0xFF) return false;
+        if (end - p < 2) return false;
         if (!t) t = &Table();
-        const uint32_t e = t->At(c, c2);
+        const uint32_t e = t->At(c, p[1]);
         const unsigned n = e >> 24;
         if (n == 0) return false;
-        o[0] = char(e);
-        o[1] = char(e >> 8);
-        o[2] = char(e >> 16);
+        // The three bytes at once (the fourth lands in the room Out keeps beyond the text).
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(o, &e, 4);
+        } else {
+            o[0] = char(e);
+            o[1] = char(e >> 8);
+            o[2] = char(e >> 16);
+        }
         o += n;
         p += 2;
     }
