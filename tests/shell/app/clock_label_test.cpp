@@ -45,10 +45,15 @@ struct TLayoutRequests : QObject {
 TEST(ClockLabel, ANewTimeLaysNothingOutAndTheWidestTimeFits) {
     TClockWindow w;
     w.Window.show();
-    QApplication::processEvents();
     TLayoutRequests requests;
     for (QWidget* watched : {static_cast<QWidget*>(&w.Window), static_cast<QWidget*>(w.Window.statusBar())})
         watched->installEventFilter(&requests);
+    // What the show itself asked for is laid out first.
+    for (int i = 0; i < 3; ++i) {
+        QApplication::processEvents();
+        QApplication::sendPostedEvents();
+    }
+    requests.Count = 0;
     const QSize size = w.Clock->size();
     const QDateTime times[] = {QDateTime(QDate(2026, 1, 1), QTime(1, 0, 0)), QDateTime(QDate(2026, 12, 28), QTime(23, 59, 58)),
                                QDateTime(QDate(2027, 1, 9), QTime(8, 0, 9))};
