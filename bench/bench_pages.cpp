@@ -8,18 +8,21 @@
 //   process: the first page a fresh process shows after its navigation page (fonts, glyph caches
 //            and chart classes met for the first time), one new process per iteration.
 // Each reports the minimum and the median of its iterations (ms_min, ms_median).
+//   warm-up: a fresh process builds the window, whose warm-up readies the pages in steps; reports
+//            the longest step (longest_ms) and the whole warm-up (total_ms); the label names the
+//            step that was longest most often.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <QApplication>
 #include <QEvent>
-#include <QPixmap>
 #include <QWidget>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <random>
 #include <string>
 
@@ -34,6 +37,7 @@
 #include "window/uF10Exports.h"
 #include "records/uFundMarketFiles.h"
 #include "window/uPageRegistry.h"
+#include "window/uPageWarmUp.h"
 #include "interfaces/uPublicInterface.h"
 #include "container/uZLibCompress.h"
 #include "base/AtomicFile.h"
@@ -49,8 +53,8 @@ TF10Frm* Window() { return TControlCenterFactory::GetControlCenter()->FundForm; 
 void Show(int32_t Code, uint8_t Page) {
     F10ShowCodeNum(Code, Page);
     bench::Drain();
-    QPixmap shot = Window()->grab();   // lays out and paints the page as shown
-    benchmark::DoNotOptimize(shot.width());
+    // The paint the window asked for, if the last round left it waiting: what the user sees, once.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
 }
 
 int32_t CodeOfPage(uint8_t Page) {
@@ -92,6 +96,32 @@ void BM_PageShow(benchmark::State& State, uint8_t Page, bool First) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
 }
 
+// A fresh process of BM_WarmUpSteps: builds the window and runs its warm-up to the end, timing
+// every step; prints the longest step's milliseconds, the whole warm-up's and the longest step's name.
+int RunWarmUp(IIstravel* Table) {
+    double longest = 0, total = 0;
+    QString longestName;
+    bool done = false;
+    SetWarmUpStepObserver([&](const QString& Step, double Ms) {
+        if (Step.isEmpty()) done = true;
+        total += Ms;
+        if (Ms > longest) {
+            longest = Ms;
+            longestName = Step;
+        }
+    });
+    QWidget host;
+    host.resize(966, 744);
+    host.show();
+    F10Initialization(&host, &host, Table, nullptr);   // starts the window's warm-up
+    while (!done) QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    std::printf("%.3f %.3f %s\n", longest, total, longestName.toUtf8().constData());
+    std::fflush(stdout);
+    SetWarmUpStepObserver({});
+    DestroyF10();
+    return 0;
+}
+
 // The path of this program and its prepared program folder, for the fresh processes.
 std::string gSelf, gRoot;
 
@@ -117,6 +147,36 @@ void BM_ProcessFirstPage(benchmark::State& State, uint8_t Page) {
     times.Report(State, "ms", 1e3);
 }
 
+// One fresh process per iteration: the window's warm-up, step by step.
+void BM_WarmUpSteps(benchmark::State& State) {
+    TIterationTimes longest, total;
+    std::map<std::string, int> names;
+    for (auto _ : State) {
+        const std::string cmd = gSelf + " --warm-up --root=" + gRoot;
+        double ms = -1, all = -1;
+        char name[64] = "";
+        if (FILE* p = ::popen(cmd.c_str(), "r")) {
+            if (std::fscanf(p, "%lf %lf %63[^\n]", &ms, &all, name) < 2) ms = -1;
+            ::pclose(p);
+        }
+        if (ms < 0) {
+            State.SkipWithError("the fresh process did not report its warm-up");
+            break;
+        }
+        State.SetIterationTime(ms / 1e3);
+        longest.Add(ms / 1e3);
+        total.Add(all / 1e3);
+        ++names[name];
+    }
+    longest.Report(State, "longest_ms", 1e3);
+    total.Report(State, "total_ms", 1e3);
+    std::string most;
+    int count = 0;
+    for (const auto& [n, c] : names)
+        if (c > count) most = n, count = c;
+    State.SetLabel("longest step: " + most);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -126,16 +186,18 @@ int main(int argc, char** argv) {
     // --prepare-root=DIR only lays out the program folder in DIR and keeps it, so a profiler can
     // run a fresh process over it.
     int freshPage = -1;
+    bool warmUp = false;
     std::string freshRoot, prepareRoot;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a.rfind("--fresh-page=", 0) == 0) freshPage = std::atoi(a.c_str() + 13);
         if (a.rfind("--root=", 0) == 0) freshRoot = a.substr(7);
+        if (a == "--warm-up") warmUp = true;
         if (a.rfind("--prepare-root=", 0) == 0) prepareRoot = a.substr(15);
     }
     if (!prepareRoot.empty()) return bench::PrepareProgramFolder(prepareRoot) ? 0 : 1;
     QApplication app(argc, argv);
-    const bool fresh = freshPage >= 0;
+    const bool fresh = freshPage >= 0 || warmUp;
     const fs::path root = fresh ? fs::path(freshRoot) : fs::temp_directory_path() / ("tirrowan_bench_pages_" + std::to_string(::getpid()));
     if (fresh) {
         SetProgramFolder((root / "program").string());
@@ -149,6 +211,7 @@ int main(int argc, char** argv) {
 
     IIstravel* table = CreateIstravelObject();
     table->LoadFromFile((root / "program" / "System" / "FundCodeTable.F10").string().c_str());
+    if (warmUp) return RunWarmUp(table);
     QWidget host;
     host.resize(966, 744);   // the F10 window takes the host's client area less 3 x 21
     host.show();
@@ -184,6 +247,7 @@ int main(int argc, char** argv) {
             ->Iterations(5)
             ->Unit(benchmark::kMillisecond);
     }
+    benchmark::RegisterBenchmark("BM_WarmUpSteps", BM_WarmUpSteps)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -3,10 +3,17 @@
 // time runs from the spawn of the process until it reports the first paint of its window.
 //   bare:  a program of QApplication and one plain QWidget (bare_window), nothing else linked;
 //   login: the main program's start (main window, first paint, start-up, the modal login form)
-//          over a program folder laid out by the sample generator.
+//          over a program folder as ./run.sh leaves it: the sample generator's files and a
+//          System/config.ini naming a data server (none answers; the login form asks nothing
+//          before the user does). The side ends at the first paint of the login form itself; any
+//          other modal window (a message box of the start-up) fails the benchmark.
 // The platform is offscreen unless QT_QPA_PLATFORM names another (xcb under Xvfb, say).
 // Both report the minimum and the median (ms_min, ms_median); ratio_min and ratio_median are the
 // login side's over the bare side's.
+//
+// BM_FirstPaintInstructions runs each side once under callgrind (valgrind) and reports the
+// instructions executed up to the same first paint (bare_Minstr, login_Minstr, ratio): a count a
+// loaded machine does not move. Skipped when valgrind is missing.
 //
 // BM_ProgramPages compares the data pages' library of this build with that of the user's build
 // (./run.sh's build-run/bin, named by TIRROWAN_RUN_BIN; skipped without it): a fresh process per
@@ -19,13 +26,15 @@
 
 #include <QApplication>
 #include <QEvent>
-#include <QPixmap>
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
 
+#include <fcntl.h>
+
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -37,6 +46,7 @@
 #include "uOlvenarBindings.h"
 #include "frmBackAcc.h"
 #include "frmHelpTopic.h"
+#include "base/AtomicFile.h"
 #include "base/MemoryReuse.h"
 #include "interfaces/uPublicInterface.h"
 #include "base/uCommonFuncs.h"
@@ -64,8 +74,9 @@ protected:
             QWidget* target = FWatched();
             if (target && static_cast<QWidget*>(Object)->window() == target) {
                 // After the paint and the flush of this turn of the event loop.
-                QTimer::singleShot(0, [] {
-                    std::puts("painted");
+                const bool login = target->objectName() == QLatin1String("LoginForm");
+                QTimer::singleShot(0, [login] {
+                    std::puts(login ? "painted" : "another window");
                     std::fflush(stdout);
                     std::_Exit(0);
                 });
@@ -82,6 +93,7 @@ private:
 int RunLogin(int argc, char** argv) {
     KeepFreedMemoryForReuse();
     QApplication app(argc, argv);
+    QApplication::setApplicationName(QString::fromUtf8("Tirrowan基金投资分析软件"));
     InstallQtChinese();
     const TShellBindings bindings = OlvenarBindings();
     TShellGlobals globals;
@@ -114,11 +126,11 @@ long PeakResidentKiB() {
     return kib;
 }
 
-// Handles what the pages posted, then paints the window once.
-void Settle(QWidget& Host) {
+// Handles what the pages posted, then the paint the window asked for if it is still waiting:
+// what the user sees, painted once.
+void Settle(QWidget&) {
     bench::Drain();
-    QPixmap shot = Host.grab();
-    benchmark::DoNotOptimize(shot.width());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
 }
 
 // A fresh process of BM_ProgramPages: prints the milliseconds of each page's show, then the peak
@@ -154,19 +166,31 @@ int RunPages(int argc, char** argv, const std::string& Root) {
 
 // Spawns Program (with Mode) and returns the milliseconds until it reported its first paint
 // (negative when it did not).
+// The process counts as having painted only when it says "painted" (the login side says otherwise
+// when another window painted first). Launcher, when given, is the command line that runs Program
+// (valgrind and its options); its error output goes to Errors.
 double TimeProcess(const std::string& Program, const char* Mode, std::string* Output = nullptr,
-                   char** Environment = environ) {
+                   char** Environment = environ, const std::vector<std::string>& Launcher = {},
+                   const std::string& Errors = {}, pid_t* Spawned = nullptr) {
     int out[2];
     if (::pipe(out) != 0) return -1;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, out[0]);
-    std::vector<char*> args{const_cast<char*>(Program.c_str()), const_cast<char*>(Mode), nullptr};
+    if (!Errors.empty())
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, Errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    std::vector<char*> args;
+    for (const std::string& a : Launcher) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(const_cast<char*>(Program.c_str()));
+    args.push_back(const_cast<char*>(Mode));
+    args.push_back(nullptr);
     const auto t0 = std::chrono::steady_clock::now();
     pid_t pid = -1;
-    const int rc = posix_spawn(&pid, Program.c_str(), &actions, nullptr, args.data(), Environment);
+    const int rc = Launcher.empty() ? posix_spawn(&pid, Program.c_str(), &actions, nullptr, args.data(), Environment)
+                                    : posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), Environment);
     posix_spawn_file_actions_destroy(&actions);
+    if (Spawned) *Spawned = pid;
     ::close(out[1]);
     double ms = -1;
     if (rc == 0) {
@@ -174,6 +198,7 @@ double TimeProcess(const std::string& Program, const char* Mode, std::string* Ou
         const ssize_t n = ::read(out[0], buf, sizeof buf);
         if (n > 0) {
             ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+            if (!Output && std::string(buf, size_t(n)).rfind("painted", 0) != 0) ms = -1;
             if (Output) {
                 Output->assign(buf, size_t(n));
                 // The rest of the line, where it came in pieces.
@@ -218,6 +243,47 @@ void BM_FirstPaint(benchmark::State& State) {
     State.counters["ratio_median"] = login.Median() / bare.Median();
 }
 BENCHMARK(BM_FirstPaint)->UseManualTime()->Iterations(9)->Unit(benchmark::kMillisecond);
+
+// The instructions one side executes up to its first paint, counted by callgrind (-1 on failure).
+double CountInstructions(const std::string& Program, const char* Mode) {
+    const std::string log = (fs::temp_directory_path() / ("tirrowan_bench_callgrind_" + std::to_string(::getpid()))).string();
+    const std::vector<std::string> launcher{"valgrind", "--tool=callgrind", "--callgrind-out-file=/dev/null"};
+    pid_t pid = -1;
+    const double ms = TimeProcess(Program, Mode, nullptr, environ, launcher, log, &pid);
+    double count = -1;
+    // "==pid== Collected : N" of the spawned process itself (valgrind runs the program in its own
+    // process); a child it forks (a desktop bus launcher, say) reports under its own pid.
+    const std::string own = "==" + std::to_string(pid) + "== Collected :";
+    if (FILE* f = std::fopen(log.c_str(), "r")) {
+        char line[512];
+        while (std::fgets(line, sizeof line, f))
+            if (const char* p = std::strstr(line, own.c_str())) count = std::strtod(p + own.size(), nullptr);
+        std::fclose(f);
+    }
+    std::remove(log.c_str());
+    return ms < 0 ? -1 : count;
+}
+
+void BM_FirstPaintInstructions(benchmark::State& State) {
+    if (std::system("valgrind --version >/dev/null 2>&1") != 0) {
+        State.SkipWithError("valgrind is not installed (tools/deps.sh's test packages)");
+        return;
+    }
+    double bare = -1, login = -1;
+    for (auto _ : State) {
+        bare = CountInstructions(BARE_WINDOW_PATH, "--bare");
+        login = CountInstructions(gSelf, "--login");
+        if (bare <= 0 || login <= 0) {
+            State.SkipWithError("a process under callgrind did not report its first paint");
+            return;
+        }
+        State.SetIterationTime(login / 1e9);
+    }
+    State.counters["bare_Minstr"] = bare / 1e6;
+    State.counters["login_Minstr"] = login / 1e6;
+    State.counters["ratio"] = login / bare;
+}
+BENCHMARK(BM_FirstPaintInstructions)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // One fresh process of the pages run, with the libraries of Bin (empty: this build's own).
 bool RunProgramPages(const std::string& Bin, std::vector<double>& Pages, long& PeakKiB) {
@@ -301,6 +367,13 @@ int main(int argc, char** argv) {
                             (root / "program").string() + " >/dev/null";
     if (std::system(cmd.c_str()) != 0) {
         std::fprintf(stderr, "bench_startup: the sample data could not be prepared\n");
+        return 1;
+    }
+    // As ./run.sh leaves it: the proxy off and the server's address (nothing listens there; the
+    // start-up never asks it anything before the user logs in).
+    const std::string config = "[Proxy]\nProxyActive=0\n[Server]\nHost=http://127.0.0.1:9\nWebHost=http://127.0.0.1:9\n";
+    if (!WriteFileAtomic((root / "program" / "System" / "config.ini").string(), config.data(), config.size())) {
+        std::fprintf(stderr, "bench_startup: System/config.ini could not be written\n");
         return 1;
     }
     ::setenv("TIRROWAN_HOME", (root / "program").c_str(), 1);

@@ -32,6 +32,7 @@
 #include "frmAbout.h"
 #include "frmBackAcc.h"
 #include "uBulletinPane.h"
+#include "uClockLabel.h"
 #include "base/uCommonFuncs.h"
 #include "uDefTypes.h"
 #include "uLoginResult.h"
@@ -86,12 +87,7 @@ TMainFrm::TMainFrm(TShellGlobals& Globals, const TShellBindings& Bindings, QWidg
     Panel1->setObjectName("Panel1");
     Panel1->setGeometry(0, 0, 185, 41);
     FillBackground(Panel1, WinColor(15381376));
-    // The browser is larger than the panel and shifted, so the panel shows the page's region that
-    // starts 194 pixels from its left and 115 from its top.
-    WebBrowser1 = new TWebPanelView(Panel1);
-    WebBrowser1->setGeometry(-194, -115, 983, 607);
-    connect(WebBrowser1, &TWebPanelView::NavigateComplete, this,
-            [this](bool topLevel, const QUrl&) { WebBrowser1NavigateComplete2(topLevel); });
+    // The web panel's browser is made after the login window's first paint (BuildWebPanel).
     ClientPanel = new QWidget(central);
     ClientPanel->setObjectName("ClientPanel");
     FillBackground(ClientPanel, WinColor(16448250));
@@ -100,7 +96,12 @@ TMainFrm::TMainFrm(TShellGlobals& Globals, const TShellBindings& Bindings, QWidg
     layout->addWidget(ClientPanel, 1);
     setCentralWidget(central);
 
-    BuildStatusBar();
+    // The bar itself now, so the window has its final layout at its first paint; its parts are
+    // made after the login window's first paint (BuildStatusBarParts).
+    RzStatusBar1 = new QStatusBar(this);
+    RzStatusBar1->setObjectName("RzStatusBar1");
+    RzStatusBar1->setSizeGripEnabled(false);
+    setStatusBar(RzStatusBar1);
     AddTrayIcon();
     ShowModal = [](QDialog& Dialog) { return Dialog.exec(); };
 
@@ -172,10 +173,7 @@ void TMainFrm::BuildToolbar() {
     addToolBar(Qt::TopToolBarArea, RzToolbar1);
 }
 
-void TMainFrm::BuildStatusBar() {
-    RzStatusBar1 = new QStatusBar(this);
-    RzStatusBar1->setObjectName("RzStatusBar1");
-    RzStatusBar1->setSizeGripEnabled(false);
+void TMainFrm::BuildStatusBarParts() {
     rzStatus = new QLabel(Q(NotLoggedInText), RzStatusBar1);
     rzStatus->setObjectName("rzStatus");
     rzStatus->setTextFormat(Qt::PlainText);
@@ -184,24 +182,53 @@ void TMainFrm::BuildStatusBar() {
     rzBulletinPanel->setText(Q(BulletinDefaultText));
     rzBulletinPanel->setScrollDelay(30);
     connect(rzBulletinPanel, &TBulletinPane::clicked, this, &TMainFrm::rzBulletinPanelClick);
-    RzClockStatus1 = new QLabel(RzStatusBar1);
+    RzClockStatus1 = new TClockLabel(107, RzStatusBar1);
     RzClockStatus1->setObjectName("RzClockStatus1");
-    RzClockStatus1->setTextFormat(Qt::PlainText);
-    RzClockStatus1->setMinimumWidth(107);
-    RzClockStatus1->setAlignment(Qt::AlignCenter);
     RzStatusBar1->addWidget(rzStatus, 0);
     RzStatusBar1->addWidget(rzBulletinPanel, 1);
     RzStatusBar1->addPermanentWidget(RzClockStatus1, 0);
-    setStatusBar(RzStatusBar1);
-    FClockTimer = new QTimer(this);
-    FClockTimer->setInterval(1000);
-    connect(FClockTimer, &QTimer::timeout, this, &TMainFrm::UpdateClock);
-    FClockTimer->start();
-    UpdateClock();
 }
 
-void TMainFrm::UpdateClock() {
-    RzClockStatus1->setText(QDateTime::currentDateTime().toString("yyyy-M-d H:mm:ss"));
+void TMainFrm::BuildWebPanel() {
+    // The browser is larger than the panel and shifted, so the panel shows the page's region that
+    // starts 194 pixels from its left and 115 from its top.
+    WebBrowser1 = new TWebPanelView(Panel1);
+    WebBrowser1->setGeometry(-194, -115, 983, 607);
+    connect(WebBrowser1, &TWebPanelView::NavigateComplete, this,
+            [this](bool topLevel, const QUrl&) { WebBrowser1NavigateComplete2(topLevel); });
+    if (Panel1->isVisible()) WebBrowser1->show();
+}
+
+void TMainFrm::LoadCodeTable() {
+    const std::string codeTableFile = FSystemPath + "FundCodeTable.F10";
+    if (FGlobals.CodeTable && FileExists(codeTableFile)) FGlobals.CodeTable->LoadFromFile(codeTableFile.c_str());
+}
+
+// The steps of the start-up that the login window does not need, in order; the data pages come
+// last, over the loaded code table.
+void TMainFrm::RunStartStep(int Step) {
+    switch (Step) {
+        case 0: BuildStatusBarParts(); break;
+        case 1: BuildWebPanel(); break;
+        case 2: LoadCodeTable(); break;
+        case 3: InitializeF10(); break;
+        default: break;
+    }
+}
+
+void TMainFrm::ContinueStartUp() {
+    if (FStartStep >= StartStepCount) return;
+    RunStartStep(FStartStep++);
+    // One step per turn of the event loop: a key typed into the login window waits for one at most.
+    if (FStartStep < StartStepCount) QTimer::singleShot(0, this, &TMainFrm::ContinueStartUp);
+}
+
+void TMainFrm::FinishStartUp() {
+    while (FStartStep < StartStepCount) {
+        const int step = FStartStep++;
+        if (step == StartStepCount - 1 && !isVisible()) continue;   // no data pages for a window the login closed
+        RunStartStep(step);
+    }
 }
 
 void TMainFrm::AddTrayIcon() {
@@ -247,7 +274,7 @@ bool TMainFrm::eventFilter(QObject* Watched, QEvent* Event) {
         QWidget* w = static_cast<QWidget*>(Watched)->window();
         if (w != this && w == QApplication::activeModalWidget()) {
             StopWaitingForLogin();
-            QTimer::singleShot(0, this, &TMainFrm::InitializeF10);
+            QTimer::singleShot(0, this, &TMainFrm::ContinueStartUp);
         }
     }
     if (Event->type() == QEvent::Resize) {
@@ -283,16 +310,13 @@ void TMainFrm::StartUp() {
         ApplyProxySettings(ini, *FGlobals.ConfigCenter.get());
     }
 
-    const std::string codeTableFile = FSystemPath + "FundCodeTable.F10";
-    if (FGlobals.CodeTable && FileExists(codeTableFile)) FGlobals.CodeTable->LoadFromFile(codeTableFile.c_str());
-    // The login window shows first; the data pages' window (its frames, and the fonts its first
-    // paint loads) is built behind it once it has painted, while the user types. A login that
-    // closes before that builds it on return.
+    // The login window shows first. What it does not need (the status bar's parts, the web panel's
+    // browser, the code table, the data pages' window with the fonts its first paint loads) is
+    // made behind it once it has painted, one step per turn of the event loop while the user
+    // types. A login that closes before that finishes the steps on return.
     FWarmF10 = true;
     qApp->installEventFilter(this);
     DoLogin();
-    StopWaitingForLogin();
-    if (isVisible()) InitializeF10();   // not for a window the login closed
 }
 
 void TMainFrm::StopWaitingForLogin() {
@@ -310,10 +334,11 @@ void TMainFrm::InitializeF10() {
 
 void TMainFrm::DoLogin() {
     const int result = FBindings.OpenLoginForm ? FBindings.OpenLoginForm(this) : 0;
-    if (result > 0) {
-        if (result == 2) close();
-        ReadLoginResult();
-    }
+    if (result == 2) close();
+    // The start-up's steps are done before the result is shown in the status bar.
+    StopWaitingForLogin();
+    FinishStartUp();
+    if (result > 0) ReadLoginResult();
     UpdateLoginMenus();
 }
 

@@ -2,9 +2,10 @@
 // Olvenar's main window TMainFrm: menus and toolbar (built from uShellTables), the web panel
 // strip, the client panel that hosts the data pages' window, and the status bar with the login
 // status, the scrolling bulletin and the clock. The first paint runs the start-up once:
-// configuration center and code table, proxy settings from System/config.ini, the code table file,
-// then the login form, with F10Initialization run behind it once it has painted (or when it closes,
-// whichever comes first). Outside calls go through TShellBindings so that tests
+// configuration center and code table objects, proxy settings from System/config.ini, then the
+// login form; behind it once it has painted (or when it closes, whichever comes first) the status
+// bar's parts, the web panel's browser, the code table file and F10Initialization, one per turn
+// of the event loop. Outside calls go through TShellBindings so that tests
 // can record them; message boxes, web pages and programs go through the platform services.
 #include <QMainWindow>
 #include <QPointer>
@@ -25,6 +26,7 @@ class QTimer;
 class QToolBar;
 class QWidget;
 class TBulletinPane;
+class TClockLabel;
 class THttpThread;
 class TWebPanelView;
 struct THttpThreadResult;
@@ -111,7 +113,7 @@ public:
     QStatusBar* RzStatusBar1 = nullptr;
     QLabel* rzStatus = nullptr;
     TBulletinPane* rzBulletinPanel = nullptr;
-    QLabel* RzClockStatus1 = nullptr;
+    TClockLabel* RzClockStatus1 = nullptr;
 
 protected:
     void paintEvent(QPaintEvent* Event) override;
@@ -122,7 +124,15 @@ protected:
 private:
     void BuildMenus();
     void BuildToolbar();
-    void BuildStatusBar();
+    // The start-up's steps after the login window's first paint.
+    void BuildStatusBarParts();
+    void BuildWebPanel();
+    void LoadCodeTable();
+    void RunStartStep(int Step);
+    // Runs the next step and asks for the one after it in the next turn of the event loop.
+    void ContinueStartUp();
+    // Runs every step not yet run.
+    void FinishStartUp();
     void AddTrayIcon();
     void MyMinimize();
     void RestoreFromTray();
@@ -142,7 +152,6 @@ private:
     void RestoreAccClick();
     void RunBackAccount(int Mode);
     void AboutMenuClick();
-    void UpdateClock();
 
     TShellGlobals& FGlobals;
     TShellBindings FBindings;
@@ -151,7 +160,8 @@ private:
     bool FWarmF10 = false;   // waiting for the login window's first paint to build the data pages
     std::string FSystemPath;
     QSystemTrayIcon* FTrayIcon = nullptr;
-    QTimer* FClockTimer = nullptr;
+    static constexpr int StartStepCount = 4;
+    int FStartStep = 0;   // the next start-up step to run
     std::unique_ptr<THttpThread> FHttpThread;
     bool FHttpThreadStarted = false;
 };

@@ -20,6 +20,9 @@ TIRROWAN_TEST_PACKAGES=(
   # A virtual display with a small window manager, for the tests and measurements that need real
   # window activation, minimising and covering (tools/idle_cpu.sh, the marquee's window test).
   xvfb x11-utils openbox xdotool
+  # Instruction counts beside the times of the benchmarks (bench_startup's callgrind mode): a
+  # count a loaded machine does not move.
+  valgrind
 )
 
 tirrowan_install_missing() {
@@ -109,7 +112,7 @@ tirrowan_build_programs() {
   mkdir -p "$build_dir"
   log="$build_dir/build.log"
   if [ ! -f "$build_dir/build.ninja" ]; then
-    echo "Building the suite in $build_dir/ (the first build takes some minutes; log: $log)"
+    echo "Building the suite in $build_dir/ (the first build takes about 40 minutes on two cores, 10 on eight; log: $log)"
     if ! cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
         -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache \
         -DTIRROWAN_SANITIZE=OFF -DTIRROWAN_TESTS=OFF -DTIRROWAN_BENCH=OFF "$@" >"$build_dir/configure.log" 2>&1; then
@@ -118,9 +121,39 @@ tirrowan_build_programs() {
       return 1
     fi
   fi
-  if ! cmake --build "$build_dir" -j "$jobs" --target "${TIRROWAN_PROGRAMS[@]}" >"$log" 2>&1; then
+  if ! tirrowan_build_with_progress "$log" cmake --build "$build_dir" -j "$jobs" --target "${TIRROWAN_PROGRAMS[@]}"; then
     tail -n 40 "$log" >&2
     echo "The build failed (see $log)." >&2
     return 1
   fi
+}
+
+# Runs a build command with its lines going to a log, and shows how far it is from ninja's "[n/m]"
+# lines: on a terminal one line that is rewritten in place, elsewhere (a pipe, a log) a line every
+# ten seconds. Returns the build's status.
+#   tirrowan_build_with_progress LOG COMMAND...
+tirrowan_build_with_progress() {
+  local log="$1"; shift
+  : >"$log"
+  local tty=0
+  [ -t 1 ] && tty=1
+  local rc=0
+  "$@" 2>&1 | {
+    local line last=$((SECONDS - 10)) shown=0
+    while IFS= read -r line; do
+      printf '%s\n' "$line" >>"$log"
+      if [[ "$line" =~ ^\[([0-9]+)/([0-9]+)\] ]]; then
+        if [ "$tty" -eq 1 ]; then
+          printf '\r  built %s of %s steps ' "${BASH_REMATCH[1]}" "${BASH_REMATCH[2]}"
+          shown=1
+        elif [ $((SECONDS - last)) -ge 10 ]; then
+          echo "  built ${BASH_REMATCH[1]} of ${BASH_REMATCH[2]} steps"
+          last=$SECONDS
+        fi
+      fi
+    done
+    [ "$shown" -eq 1 ] && echo
+    true
+  } || rc=${PIPESTATUS[0]}
+  return "$rc"
 }

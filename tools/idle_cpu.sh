@@ -9,6 +9,10 @@
 #   covered    a window covers the whole screen, the main window has the focus beneath it
 #   minimised  the main window is minimised
 #   bare       no window manager at all (IDLE_WM=none): the login window up, nothing ever changes
+#   anchor     not the suite: a bare Qt main window with a 1 Hz clock in its status bar
+#              ($BUILD/bench/bare_clock) while another program's window has the focus, measured
+#              the same way in the same run; the suite's states are then also given as a ratio to
+#              it (the "other" state is the one to set against it)
 #   tools/idle_cpu.sh [build-dir] [settle-seconds] [window-seconds]
 # IDLE_STATES="login active ..." picks and orders the states (each runs after the ones before it);
 # IDLE_RUNS=n measures every state n times in one start and prints the min and median per state;
@@ -32,7 +36,12 @@ else
   for t in "$WM" xdotool xmessage; do
     command -v "$t" >/dev/null || { echo "$t is needed (tools/deps.sh's test packages)" >&2; exit 1; }
   done
-  STATES="${IDLE_STATES:-login active other covered minimised}"
+  STATES="${IDLE_STATES:-login active other covered minimised anchor}"
+fi
+ANCHOR_BIN="$PWD/$BUILD/bench/bare_clock"
+if [[ " $STATES " == *" anchor "* ]] && [ ! -x "$ANCHOR_BIN" ]; then
+  echo "no $ANCHOR_BIN: the anchor state is left out (build the benchmarks of $BUILD)" >&2
+  STATES="$(echo " $STATES " | sed 's/ anchor / /g')"
 fi
 
 WORK="$(mktemp -d)"
@@ -134,8 +143,37 @@ cancel_login() {
   fi
 }
 
+# The measured process: the suite, or the anchor in its state.
+MEASURED=""
+ANCHOR=""
+start_anchor() {
+  "${PIN[@]}" "$ANCHOR_BIN" >/dev/null 2>&1 &
+  ANCHOR=$!
+  PIDS+=($ANCHOR)
+  for _ in $(seq 1 100); do
+    [ -n "$(xdotool search --onlyvisible --pid "$ANCHOR" 2>/dev/null | head -n 1)" ] && break
+    sleep 0.1
+  done
+}
+stop_anchor() {
+  if [ -n "$ANCHOR" ]; then
+    kill "$ANCHOR" 2>/dev/null || true
+    wait "$ANCHOR" 2>/dev/null || true
+    ANCHOR=""
+  fi
+}
+
 enter_state() {
+  MEASURED="$APP"
+  [ "$1" = anchor ] || stop_anchor
   case "$1" in
+  anchor)
+    stop_other
+    stop_anchor
+    start_anchor
+    MEASURED="$ANCHOR"
+    start_other 400x120+40+40 "another program"
+    xdotool windowactivate --sync "$OTHER_WINDOW" 2>/dev/null || true ;;
   bare) ;;
   login) [ -n "$LOGIN" ] || return 1 ;;   # the login window is gone after the first round
   active)
@@ -162,11 +200,11 @@ enter_state() {
   sleep 2   # the program's answer to the change has passed before the window starts
 }
 
-ticks() { awk '{print $14 + $15}' "/proc/$APP/stat"; }
+ticks() { awk '{print $14 + $15}' "/proc/$MEASURED/stat"; }
 # The scheduler's own count of the time on a core, in nanoseconds, over the program's threads: finer
 # than the ticks, which only sample.
-runtime() { cat /proc/"$APP"/task/*/schedstat 2>/dev/null | awk '{s += $1} END {printf "%.0f\n", s}'; }
-switches() { awk '/^(voluntary|nonvoluntary)_ctxt_switches/ {s += $2} END {print s}' "/proc/$APP/status"; }
+runtime() { cat /proc/"$MEASURED"/task/*/schedstat 2>/dev/null | awk '{s += $1} END {printf "%.0f\n", s}'; }
+switches() { awk '/^(voluntary|nonvoluntary)_ctxt_switches/ {s += $2} END {print s}' "/proc/$MEASURED/status"; }
 HZ="$(getconf CLK_TCK)"
 RESULTS="$WORK/results"
 : >"$RESULTS"
@@ -195,6 +233,14 @@ for run in $(seq 1 "$RUNS"); do
   done
 done
 stop_other
+stop_anchor
+# Each state against the anchor of the same run (its share of a core over the anchor's).
+if grep -q '^anchor ' "$RESULTS"; then
+  awk '{ for (i = 1; i <= NF; ++i) if ($i ~ /%$/) { v = $i + 0; break } }
+    $1 == "anchor" { a[$3] = v; next } { s[NR] = $1; r[NR] = $3; x[NR] = v }
+    END { for (i = 1; i <= NR; ++i) if (i in s && (r[i] in a) && a[r[i]] > 0)
+            printf "%-9s run %d: %.2f x the anchor (%.3f%% against %.3f%%)\n", s[i], r[i], x[i] / a[r[i]], x[i], a[r[i]] }' "$RESULTS"
+fi
 [ -n "${IDLE_LOG:-}" ] && cp "$WORK/olvenar.log" "$IDLE_LOG"
 [ -n "${IDLE_WINDOWS:-}" ] && command -v xwininfo >/dev/null && xwininfo -root -tree >"$IDLE_WINDOWS" 2>&1
 if [ "$RUNS" -gt 1 ]; then

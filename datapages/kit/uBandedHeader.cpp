@@ -6,6 +6,15 @@
 #include "uColumnFit.h"
 #include "kit/uPageColors.h"
 
+namespace {
+// The right column and the bottom row of pixels of R in the grid colour.
+void FillGridLines(QPainter* Painter, const QRect& R) {
+    const QColor grid = WinColor(PageColor::GridLine);
+    Painter->fillRect(QRect(R.right(), R.top(), 1, R.height()), grid);
+    Painter->fillRect(QRect(R.left(), R.bottom(), R.width(), 1), grid);
+}
+}  // namespace
+
 TBandedHeader::TBandedHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {
     setSectionsMovable(false);
     setSectionsClickable(false);
@@ -51,13 +60,15 @@ void TBandedHeader::paintSection(QPainter* painter, const QRect& rect, int logic
     QRect r = rect.adjusted(0, top, 0, 0);
     painter->save();
     painter->fillRect(r, WinColor(PageColor::Label));
-    painter->setPen(WinColor(PageColor::GridLine));
-    painter->drawLine(r.topRight(), r.bottomRight());
-    painter->drawLine(r.bottomLeft(), r.bottomRight());
+    FillGridLines(painter, r);
     if (FShowTitles && model()) {
         painter->setPen(Qt::black);
-        painter->drawText(r.adjusted(2, 0, -2, 0), Qt::AlignCenter,
-                          model()->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString());
+        const QString title = model()->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString();
+        // A title of one line is shaped once; one of several lines is laid out as drawText does.
+        if (title.contains(QLatin1Char('\n')))
+            painter->drawText(r.adjusted(2, 0, -2, 0), Qt::AlignCenter, title);
+        else
+            FTexts.Draw(painter, r.adjusted(2, 0, -2, 0), Qt::AlignCenter, title);
     }
     painter->restore();
 }
@@ -76,14 +87,15 @@ void TBandedHeader::paintEvent(QPaintEvent* e) {
         if (band.FirstColumn + band.ColumnCount >= count()) w = std::max(w, viewport()->width() - x);
         const QRect r(x, 0, w, FShowTitles ? h : viewport()->height());
         painter.fillRect(r, WinColor(PageColor::Label));
-        painter.setPen(WinColor(PageColor::GridLine));
-        painter.drawLine(r.topRight(), r.bottomRight());
-        painter.drawLine(r.bottomLeft(), r.bottomRight());
+        FillGridLines(&painter, r);
         painter.setPen(band.Color);
         QFont f = font();
         f.setUnderline(band.Underline);
         painter.setFont(f);
-        painter.drawText(r.adjusted(4, 0, -4, 0), Qt::AlignLeft | Qt::AlignVCenter, band.Caption);
+        if (band.Caption.contains(QLatin1Char('\n')))
+            painter.drawText(r.adjusted(4, 0, -4, 0), Qt::AlignLeft | Qt::AlignVCenter, band.Caption);
+        else
+            FTexts.Draw(&painter, r.adjusted(4, 0, -4, 0), Qt::AlignLeft | Qt::AlignVCenter, band.Caption);
     }
 }
 

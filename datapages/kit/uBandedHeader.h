@@ -2,6 +2,7 @@
 // A table header with bands: a row of band captions, each spanning one or more columns, above
 // the row of column titles (which a table may leave out). Bands and titles are painted in the
 // page's header colour; a click on a band caption is reported.
+#include "uCellTextCache.h"
 #include <QColor>
 #include <QHeaderView>
 #include <QVector>
@@ -38,6 +39,7 @@ protected:
     void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
 
 private:
+    mutable TCellTextCache FTexts;   // titles and captions shaped once per font and width
     QVector<TBand> FBands;
     bool FShowTitles = true;
 };

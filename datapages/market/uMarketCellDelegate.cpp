@@ -36,9 +36,11 @@ void TMarketCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     // A whole text may pass its whole-pixel width by a fraction of a pixel: it is drawn unclipped
     // into the cell's margin rather than losing its last digit.
     FTexts.Draw(painter, textRect, int(look.Align) | Qt::TextDontClip, FTexts.Shown(f, textRect.width(), look.Text, &ShownCellText));
-    painter->setPen(WinColor(PageColor::GridLine));
-    painter->drawLine(option.rect.topRight(), option.rect.bottomRight());
-    painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
+    // The grid lines: the cell's right column and bottom row of pixels.
+    const QRect& r = option.rect;
+    const QColor grid = WinColor(PageColor::GridLine);
+    painter->fillRect(QRect(r.right(), r.top(), 1, r.height()), grid);
+    painter->fillRect(QRect(r.left(), r.bottom(), r.width(), 1), grid);
     painter->restore();
 }
 

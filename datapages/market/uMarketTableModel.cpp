@@ -38,16 +38,33 @@ void TMarketTableModel::SetSource(TTextFn TextFn, TRawFn RawFn) {
     beginResetModel();
     FText = std::move(TextFn);
     FRaw = std::move(RawFn);
+    DropTexts();
     endResetModel();
 }
 
 void TMarketTableModel::Reset(int Rows) {
     beginResetModel();
     FRows = Rows < 0 ? 0 : Rows;
+    DropTexts();
     endResetModel();
 }
 
 QString TMarketTableModel::Text(int Row, int Column) const {
     if (Row < 0 || Row >= FRows || Column < 0 || Column >= int(FColumns.size()) || !FText) return {};
-    return FText(Row, Column);
+    const size_t columns = FColumns.size();
+    const size_t slot = size_t(Row / kBlockRows) * columns + size_t(Column);
+    if (FBlocks.empty()) FBlocks.resize((size_t(FRows) + kBlockRows - 1) / kBlockRows * columns);
+    std::unique_ptr<TTextBlock>& block = FBlocks[slot];
+    if (!block) block = std::make_unique<TTextBlock>();
+    const int i = Row % kBlockRows;
+    if (!block->Made[size_t(i)]) {
+        block->Texts[i] = FText(Row, Column);
+        block->Made[size_t(i)] = true;
+    }
+    return block->Texts[i];
+}
+
+void TMarketTableModel::DropTexts() {
+    FBlocks.clear();
+    FBlocks.shrink_to_fit();
 }

@@ -4,10 +4,15 @@
 // many thousand rows creates no object per cell. Each column carries its title and alignment; the
 // raw value (RawRole) is the number or text the display text was made from, for painting rules and
 // tests. The rows are given as a count and never sorted here: the tables show their source's order.
+// A display text is made once per reset: the model keeps the texts it has made (in blocks of rows,
+// only those asked for), so painting, the column fit and the page's own rules read a formatted
+// text again without formatting it again.
 #include <QAbstractTableModel>
 #include <QString>
 
+#include <bitset>
 #include <functional>
+#include <memory>
 #include <vector>
 
 struct TMarketColumn {
@@ -40,8 +45,17 @@ public:
     QString Text(int Row, int Column) const;
 
 private:
+    static constexpr int kBlockRows = 256;
+    // The texts of kBlockRows rows of one column, and which of them were made.
+    struct TTextBlock {
+        QString Texts[kBlockRows];
+        std::bitset<kBlockRows> Made;
+    };
+    void DropTexts();
+
     std::vector<TMarketColumn> FColumns;
     TTextFn FText;
     TRawFn FRaw;
     int FRows = 0;
+    mutable std::vector<std::unique_ptr<TTextBlock>> FBlocks;   // by row block, then column
 };

@@ -1,5 +1,6 @@
 #include "window/uPageWarmUp.h"
 
+#include <QElapsedTimer>
 #include <QFont>
 #include <QImage>
 #include <QPainter>
@@ -9,6 +10,8 @@
 #include <QWidget>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "base/GbkCodec.h"
 #include "window/FrmChildBase.h"
@@ -26,10 +29,10 @@ QString Figures() {
     return QStringLiteral("0123456789.,-+%:/()[] ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
 }
 
-// Draws the figures once in every font the frame's widgets use, plain and bold: the font engines
-// are loaded and the glyphs rendered into the shared glyph caches.
-void WarmFonts(QWidget* Frame, QPainter& Painter) {
+// The fonts the frame's widgets use, plain and bold, each once.
+QList<QFont> FontsOf(QWidget* Frame) {
     QSet<QString> seen;
+    QList<QFont> fonts;
     QList<QWidget*> widgets = Frame->findChildren<QWidget*>();
     widgets.prepend(Frame);
     for (QWidget* w : widgets) {
@@ -39,48 +42,118 @@ void WarmFonts(QWidget* Frame, QPainter& Painter) {
             const QString key = f.key();
             if (seen.contains(key)) continue;
             seen.insert(key);
-            Painter.setFont(f);
-            Painter.drawText(QPointF(0, 20), Figures());
+            fonts << f;
         }
     }
+    return fonts;
 }
 
-// Builds the frame of Page inside Window, lays it out and paints it into an image, then frees it:
-// nothing of it reaches the screen (it is gone before the event loop paints again).
-void WarmPage(QWidget* Window, unsigned char Page) {
+// The warm-up's steps, each short enough for one frame of the screen: a key typed into the login
+// window waits for one step at most. A page frame is built in one step, shown, laid out and
+// painted into an image in the next, has the figures drawn in each of its fonts (a font per step)
+// and is freed in the last; between steps it stays hidden, so nothing of it reaches the screen.
+// A step that has more to do returns false and runs again in the next turn (the fonts: one font
+// per turn, the figures drawn in it load its font engine and render its glyphs).
+struct TWarmUp {
+    QPointer<QWidget> Window;
+    std::function<void()> Done;
+    QPointer<TChildBaseFrame> Frame;
+    QList<QFont> Fonts;   // the frame's fonts still to draw
+    bool FontsTaken = false;
+    size_t Next = 0;
+    std::vector<std::pair<QString, std::function<bool(TWarmUp&)>>> Steps;
+
+    ~TWarmUp() { delete Frame.data(); }
+};
+
+std::function<void(const QString&, double)>& Observer() {
+    static std::function<void(const QString&, double)> observer;
+    return observer;
+}
+
+bool Build(TWarmUp& W, unsigned char Page) {
     const TPageEntry* entry = FindPage(Page);
-    if (!entry || !entry->Create) return;
-    std::unique_ptr<TChildBaseFrame> frame(entry->Create());
-    if (!frame) return;
-    frame->setParent(Window);
-    frame->setGeometry(QRect(QPoint(0, 0), Window->size()));
-    frame->lower();
-    frame->show();
-    QImage image(frame->size().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
-    frame->render(&image);
-    QPainter painter(&image);
-    WarmFonts(frame.get(), painter);
-    painter.end();
+    if (!entry || !entry->Create) return true;
+    TChildBaseFrame* frame = entry->Create();
+    if (!frame) return true;
     frame->hide();
+    frame->setParent(W.Window);
+    frame->setGeometry(QRect(QPoint(0, 0), W.Window->size()));
+    frame->lower();
+    W.Frame = frame;
+    W.FontsTaken = false;
+    return true;
 }
 
-void Step(QPointer<QWidget> Window, int Index, std::function<void()> Done) {
-    if (!Window) return;
-    if (Index == 0) {
-        PrepareGbkDecoding();
-    } else if (Index <= int(std::size(kPages))) {
-        WarmPage(Window, kPages[Index - 1]);
-    } else {
-        if (Done) Done();
+bool Paint(TWarmUp& W) {
+    if (!W.Frame) return true;
+    W.Frame->show();
+    QImage image(W.Frame->size().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+    W.Frame->render(&image);
+    W.Frame->hide();
+    return true;
+}
+
+bool Fonts(TWarmUp& W) {
+    if (!W.Frame) return true;
+    if (!W.FontsTaken) {
+        W.Fonts = FontsOf(W.Frame);
+        W.FontsTaken = true;
+    }
+    if (W.Fonts.isEmpty()) return true;
+    QImage image(QSize(600, 30), QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&image);
+    painter.setFont(W.Fonts.takeFirst());
+    painter.drawText(QPointF(0, 20), Figures());
+    return W.Fonts.isEmpty();
+}
+
+bool Free(TWarmUp& W) {
+    delete W.Frame.data();
+    W.Fonts.clear();
+    return true;
+}
+
+void Step(std::shared_ptr<TWarmUp> W) {
+    if (!W->Window) return;
+    if (W->Next >= W->Steps.size()) {
+        if (Observer()) Observer()(QString(), 0);
+        if (W->Done) W->Done();
         return;
     }
-    QTimer::singleShot(0, Window, [Window, Index, Done] { Step(Window, Index + 1, Done); });
+    auto& step = W->Steps[W->Next];
+    bool finished = true;
+    if (!Observer()) {
+        finished = step.second(*W);
+    } else {
+        QElapsedTimer timer;
+        timer.start();
+        finished = step.second(*W);
+        Observer()(step.first, double(timer.nsecsElapsed()) / 1e6);
+    }
+    if (finished) ++W->Next;
+    QTimer::singleShot(0, W->Window, [W] { Step(W); });
 }
 
 }  // namespace
 
 void WarmUpPages(QWidget* Window, std::function<void()> Done) {
     if (!Window) return;
-    QPointer<QWidget> window(Window);
-    QTimer::singleShot(0, Window, [window, Done] { Step(window, 0, Done); });
+    auto w = std::make_shared<TWarmUp>();
+    w->Window = Window;
+    w->Done = std::move(Done);
+    w->Steps.push_back({QStringLiteral("decode table"), [](TWarmUp&) {
+                            PrepareGbkDecoding();
+                            return true;
+                        }});
+    for (unsigned char page : kPages) {
+        const QString n = QString::number(page);
+        w->Steps.push_back({"build " + n, [page](TWarmUp& W) { return Build(W, page); }});
+        w->Steps.push_back({"paint " + n, Paint});
+        w->Steps.push_back({"fonts " + n, Fonts});
+        w->Steps.push_back({"free " + n, Free});
+    }
+    QTimer::singleShot(0, Window, [w] { Step(w); });
 }
+
+void SetWarmUpStepObserver(std::function<void(const QString& Step, double Ms)> Observer) { ::Observer() = std::move(Observer); }

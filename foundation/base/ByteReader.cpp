@@ -38,15 +38,21 @@ std::string TByteReader::TextRaw(size_t Width) {
 }
 
 std::string TByteReader::Text(size_t Width) {
+    std::string s;
+    Text(Width, s);
+    return s;
+}
+
+void TByteReader::Text(size_t Width, std::string& Out) {
     // A field wholly inside the payload is decoded straight from it, without a raw copy first.
     if (FPos < FSize && FSize - FPos > Width) {
         const uint8_t len = FData[FPos];
         const size_t n = len < Width ? len : Width;
-        std::string s = GbkToUtf8(std::string_view(reinterpret_cast<const char*>(FData + FPos + 1), n));
+        GbkToUtf8(std::string_view(reinterpret_cast<const char*>(FData + FPos + 1), n), Out);
         FPos += 1 + Width;
-        return s;
+        return;
     }
-    return GbkToUtf8(TextRaw(Width));
+    GbkToUtf8(TextRaw(Width), Out);
 }
 
 std::string TByteReader::BlockRaw() {

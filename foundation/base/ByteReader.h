@@ -60,6 +60,8 @@ public:
     // Fixed text field for at most Width characters: one length byte and Width bytes (Width+1
     // in all), GBK decoded to UTF-8. Always advances by Width+1.
     std::string Text(size_t Width);
+    // The same field decoded straight into Out (a record's own string).
+    void Text(size_t Width, std::string& Out);
     // Same field, raw GBK bytes (for fields compared byte-wise or written back unchanged).
     std::string TextRaw(size_t Width);
     // Text block: uint32 byte count, then that many GBK bytes, decoded to UTF-8.

@@ -3,6 +3,8 @@
 #include <iconv.h>
 
 #include <atomic>
+#include <bit>
+#include <cstring>
 #include <cerrno>
 #include <cstdint>
 #include <mutex>
@@ -117,13 +119,13 @@ std::string Convert(IconvPool& pool, std::string_view in, const char* bad) {
 // once from iconv itself, so a lookup gives exactly what iconv gives. A market table holds tens of
 // thousands of names; one iconv call per name costs more than reading the rest of the table.
 // Each entry: the UTF-8 bytes in the low three bytes, their count in the top byte (0 when iconv
-// does not decode the pair alone; such text goes through iconv whole).
+// does not decode the pair alone, and for every pair that is no GBK pair at all: a lead of 0x80
+// or 0xFF, a trail below 0x40, 0x7F or 0xFF; such text goes through iconv whole). The table is
+// indexed by any lead byte of 0x80 and above and any trail byte, so the decode makes one lookup
+// per character and no range tests.
 class TwoByteTable {
 public:
-    static constexpr unsigned Leads = 0xFE - 0x81 + 1;
-    static constexpr unsigned Trails = 0xFE - 0x40 + 1;
-
-    TwoByteTable() : FEntries(Leads * Trails, 0) {
+    TwoByteTable() : FEntries(0x80 * 0x100, 0) {
         iconv_t cd = iconv_open("UTF-8", "GB18030");
         if (cd == (iconv_t)-1) return;
         for (unsigned lead = 0x81; lead <= 0xFE; ++lead)
@@ -140,13 +142,12 @@ public:
                 if (rc == size_t(-1) || inLeft != 0 || n == 0 || n > 3) continue;
                 uint32_t e = uint32_t(n) << 24;
                 for (size_t i = 0; i < n; ++i) e |= uint32_t(uint8_t(out[i])) << (8 * i);
-                FEntries[(lead - 0x81) * Trails + (trail - 0x40)] = e;
+                FEntries[((lead - 0x80) << 8) | trail] = e;
             }
         iconv_close(cd);
     }
-    uint32_t At(unsigned char Lead, unsigned char Trail) const {
-        return FEntries[(Lead - 0x81u) * Trails + (Trail - 0x40u)];
-    }
+    // Lead is 0x80 or above; any trail.
+    uint32_t At(unsigned char Lead, unsigned char Trail) const { return FEntries[((Lead - 0x80u) << 8) | Trail]; }
 
 private:
     std::vector<uint32_t> FEntries;
@@ -161,8 +162,10 @@ const TwoByteTable& Table() {
 // for the longest result, then cut to what was written); false (Out unspecified) at anything
 // else: four-byte forms, stray bytes, a cut character.
 bool DecodeByTable(std::string_view Gbk, std::string& Out) {
-    const TwoByteTable& t = Table();
-    // At most three UTF-8 bytes per two GBK bytes, one per ASCII byte.
+    // The table is only made for a text that needs it: pure ASCII never builds it.
+    const TwoByteTable* t = nullptr;
+    // At most three UTF-8 bytes per two GBK bytes, one per ASCII byte, and one byte of room for
+    // the four-byte store of the last character.
     Out.resize(Gbk.size() * 3 / 2 + 2);
     char* const out = Out.data();
     char* o = out;
@@ -175,15 +178,19 @@ bool DecodeByTable(std::string_view Gbk, std::string& Out) {
             ++p;
             continue;
         }
-        if (c == 0x80 || c == 0xFF || end - p < 2) return false;
-        const unsigned char c2 = p[1];
-        if (c2 < 0x40 || c2 == 0x7F || c2 == 0xFF) return false;
-        const uint32_t e = t.At(c, c2);
+        if (end - p < 2) return false;
+        if (!t) t = &Table();
+        const uint32_t e = t->At(c, p[1]);
         const unsigned n = e >> 24;
         if (n == 0) return false;
-        o[0] = char(e);
-        o[1] = char(e >> 8);
-        o[2] = char(e >> 16);
+        // The three bytes at once (the fourth lands in the room Out keeps beyond the text).
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(o, &e, 4);
+        } else {
+            o[0] = char(e);
+            o[1] = char(e >> 8);
+            o[2] = char(e >> 16);
+        }
         o += n;
         p += 2;
     }
@@ -263,14 +270,26 @@ std::atomic<bool> GEncoderBroken{false};
 
 void PrepareGbkDecoding() { Table(); }
 
+void GbkToUtf8(std::string_view Gbk, std::string& Out) {
+    // A field's text (a code, a name: up to a few dozen bytes) is decoded in one pass straight into
+    // Out, ASCII and pairs alike; a long text is first looked at whole, so pure ASCII (most
+    // blocks) is copied at its own size.
+    constexpr size_t kField = 64;
+    if (Gbk.size() > kField) {
+        bool ascii = true;
+        for (unsigned char c : Gbk) if (c >= 0x80) { ascii = false; break; }
+        if (ascii) {
+            Out.assign(Gbk);
+            return;
+        }
+    }
+    if (!DecodeByTable(Gbk, Out)) Out = Convert(GbkToUtf8Pool, Gbk, "\xEF\xBF\xBD");
+}
+
 std::string GbkToUtf8(std::string_view Gbk) {
-    // Pure ASCII needs no conversion (most fields: codes, numbers).
-    bool ascii = true;
-    for (unsigned char c : Gbk) if (c >= 0x80) { ascii = false; break; }
-    if (ascii) return std::string(Gbk);
     std::string out;
-    if (DecodeByTable(Gbk, out)) return out;
-    return Convert(GbkToUtf8Pool, Gbk, "\xEF\xBF\xBD");
+    GbkToUtf8(Gbk, out);
+    return out;
 }
 
 bool TryUtf8ToGbk(std::string_view Utf8, std::string& Gbk) {

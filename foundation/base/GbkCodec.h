@@ -18,6 +18,8 @@ public:
 };
 
 std::string GbkToUtf8(std::string_view Gbk);
+// The same into Out (its storage reused), in one pass over a short text.
+void GbkToUtf8(std::string_view Gbk, std::string& Out);
 // Builds the decode table now (it is otherwise built by the first text that needs it), so a
 // window can have it ready before its first page.
 void PrepareGbkDecoding();

@@ -75,8 +75,8 @@ static void ReadNetHead(TByteReader& r, TFundNetTableHead& h) {
 
 // Code, name and the six values shared by the open-end and closed-end entries, field by field.
 static void ReadNetFund(TByteReader& e, TFundSSJJJZ_Fund& v) {
-    v.Code = e.Text(10);
-    v.Name = e.Text(30);
+    e.Text(10, v.Code);
+    e.Text(30, v.Name);
     v.UnitValue = e.F32();
     v.TotalValue = e.F32();
     v.PrevUnitValue = e.F32();
@@ -125,8 +125,8 @@ bool TFundHBSSJJJZFile::ReadHBSSJJJZData(TMemoryStream& Stream, TFundHBSSJJJZDat
     TByteReader r(Stream, F10HeaderSize);
     ReadNetHead(r, Rec);
     ReadArray(r, Rec.Count, HBSSJJJZEntrySize, Rec.Funds, [](TByteReader& e, TFundHBSSJJJZ_Fund& v) {
-        v.Code = e.Text(10);
-        v.Name = e.Text(30);
+        e.Text(10, v.Code);
+        e.Text(30, v.Name);
         v.Income = e.F32();
         v.Yield7 = e.F32();
         v.PrevIncome = e.F32();

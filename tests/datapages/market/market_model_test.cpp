@@ -39,6 +39,36 @@ TEST(MarketTableModel, CellsRawValuesAndResets) {
     EXPECT_EQ(m.rowCount(), 0);
 }
 
+// A display text is made once per reset and kept: painting, the column fit and the page's rules ask
+// for it again and again. A reset (new rows, new values) or a new source makes every text again.
+TEST(MarketTableModel, TextsAreMadeOncePerResetAndMadeAgainAfterOne) {
+    TMarketTableModel m({{"a", Qt::AlignCenter}, {"b", Qt::AlignRight | Qt::AlignVCenter}});
+    std::vector<double> values(600);
+    for (size_t i = 0; i < values.size(); ++i) values[i] = double(i) / 4;
+    int made = 0;
+    const auto text = [&](int r, int c) {
+        ++made;
+        return c == 0 ? QString::number(r + 1) : QString::number(values[size_t(r)], 'f', 2);
+    };
+    m.SetSource(text, [](int, int) { return QVariant(); });
+    m.Reset(int(values.size()));
+    // Rows in several blocks, read twice each, in both columns.
+    const int rows[] = {0, 1, 255, 256, 511, 599};
+    for (int pass = 0; pass < 2; ++pass)
+        for (int r : rows)
+            for (int c = 0; c < 2; ++c) EXPECT_EQ(m.index(r, c).data().toString(), c == 0 ? QString::number(r + 1) : QString::number(values[size_t(r)], 'f', 2));
+    EXPECT_EQ(made, int(std::size(rows)) * 2);
+    EXPECT_EQ(m.Text(256, 1), "64.00");
+    EXPECT_EQ(made, int(std::size(rows)) * 2);
+    // New values behind a reset are shown, never the kept texts.
+    values.assign(300, -1.5);
+    m.Reset(300);
+    EXPECT_EQ(m.index(256, 1).data().toString(), "-1.50");
+    EXPECT_TRUE(m.Text(300, 1).isEmpty());
+    m.SetSource([](int, int) { return QStringLiteral("x"); }, [](int, int) { return QVariant(); });
+    EXPECT_EQ(m.index(256, 1).data().toString(), "x");
+}
+
 }  // namespace
 
 #include <QFontMetrics>

@@ -100,12 +100,27 @@ TEST_F(ControlCenterTest, WarmUpLeavesTheWindowAsItWasAndWritesNothing) {
         }
     } counter;
     Window().installEventFilter(&counter);
+    // Between its steps (when the window may paint) no warmed frame is to be seen; every step is
+    // reported with its name and time, and the end with an empty name.
+    QStringList steps;
+    int shownBetween = 0;
+    SetWarmUpStepObserver([&](const QString& Step, double Ms) {
+        steps << Step;
+        EXPECT_GE(Ms, 0.0);
+        for (QObject* child : Window().children())
+            if (auto* f = dynamic_cast<TChildBaseFrame*>(child); f && f != frame && !f->isHidden()) ++shownBetween;
+    });
     bool done = false;
     WarmUpPages(&Window(), [&done] { done = true; });
     while (!done) QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    SetWarmUpStepObserver({});
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     Window().removeEventFilter(&counter);
     EXPECT_GE(counter.Frames, 4);
+    EXPECT_EQ(shownBetween, 0);
+    ASSERT_FALSE(steps.isEmpty());
+    EXPECT_TRUE(steps.back().isEmpty());
+    EXPECT_TRUE(steps.contains(QStringLiteral("build 26")) && steps.contains(QStringLiteral("paint 26"))) << steps.join(',').toStdString();
     EXPECT_EQ(QSet<QObject*>(Window().children().begin(), Window().children().end()),
               QSet<QObject*>(childrenBefore.begin(), childrenBefore.end()));
     EXPECT_EQ(Window().Frame, frame);

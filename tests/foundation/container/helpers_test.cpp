@@ -169,6 +169,34 @@ TEST(ByteReader, ShortPayloadsReadAsZerosAndTextsAreClamped) {
     EXPECT_EQ(p.Pos(), 11u);
 }
 
+// A record's strings are decoded into in place: whatever the string held before (a longer text, a
+// text of other characters) the field's own text is what it holds after, the same as Text(Width).
+TEST(ByteReader, TextsDecodedIntoAStringReplaceWhatItHeld) {
+    const std::string longName = "A" + gbk::kHuaXia + "1" + gbk::kJiJin + std::string(20, 'z');
+    ByteBuilder b;
+    b.text(10, "000001", 6).text(30, gbk::kHuaXia + gbk::kJiJin, 8).text(30, longName, 30).text(4, "", 0).text(6, "A\xBB", 2);
+    struct Case {
+        size_t width;
+        std::string held;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {10, std::string(40, 'x'), "000001"},
+        {30, "华夏华夏华夏华夏华夏华夏华夏华夏", "华夏基金"},
+        {30, "", "A华夏1基金" + std::string(20, 'z')},
+        {4, "stale", ""},
+        {6, "华", "A\xEF\xBF\xBD"},   // a cut character: iconv's replacement, as Text gives it
+    };
+    TByteReader r(b.bytes()), again(b.bytes());
+    for (const Case& c : cases) {
+        std::string into = c.held;
+        r.Text(c.width, into);
+        EXPECT_EQ(into, c.expected) << c.expected;
+        EXPECT_EQ(again.Text(c.width), c.expected);
+        EXPECT_EQ(r.Pos(), again.Pos());
+    }
+}
+
 TEST(ByteReader, BlocksAndHugeCounts) {
     ByteBuilder b;
     b.block("hello").u32(0xFFFFFFFF);

@@ -99,6 +99,7 @@ struct TBindingLog {
     void* InitParent = nullptr;
     IIstravel* InitCodeTable = nullptr;
     ICorvaneCenter* InitCenter = nullptr;
+    size_t CodeTableLoadsAtInit = 0;   // files the code table had loaded when the data pages were built
     std::vector<TShowCall> Shown;
     int ChangeWindowPos = 0;
     int Destroys = 0;
@@ -123,6 +124,7 @@ inline TShellBindings RecordingBindings() {
         Log().InitParent = parent;
         Log().InitCodeTable = table;
         Log().InitCenter = center;
+        Log().CodeTableLoadsAtInit = Log().CodeTable ? Log().CodeTable->Loaded.size() : 0;
     };
     b.F10ShowCodeNum = [](int code, unsigned char page) { Log().Shown.push_back({code, page}); };
     b.F10ChangeWindowPos = [] { ++Log().ChangeWindowPos; };

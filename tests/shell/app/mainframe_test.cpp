@@ -41,23 +41,32 @@ TEST_F(ShellTest, StartUpRunsOnceHoweverOftenTheWindowRepaints) {
     EXPECT_TRUE(Messages.entries.isEmpty());
 }
 
-// Records the data pages' initializations when the watched window first paints.
+// Records what the start-up has made when the watched window first paints.
 class FirstPaintProbe : public QObject {
 public:
+    TMainFrm* Window = nullptr;
     int InitializationsAtPaint = -1;
+    bool StatusPartsAtPaint = true, WebPanelAtPaint = true, CodeTableAtPaint = true;
 
 protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override {
-        if (Event->type() == QEvent::Paint && InitializationsAtPaint < 0) InitializationsAtPaint = Log().Initializations;
+        if (Event->type() == QEvent::Paint && InitializationsAtPaint < 0) {
+            InitializationsAtPaint = Log().Initializations;
+            StatusPartsAtPaint = Window->rzStatus || Window->rzBulletinPanel || Window->RzClockStatus1;
+            WebPanelAtPaint = Window->WebBrowser1 != nullptr;
+            CodeTableAtPaint = !Log().CodeTable->Loaded.empty();
+        }
         return QObject::eventFilter(Watched, Event);
     }
 };
 
 TEST_F(ShellTest, TheLoginWindowShowsFirstAndTheDataPagesAreBuiltBehindIt) {
+    WriteText("System/FundCodeTable.F10", "x");
     // A real modal login window: it closes once the data pages exist (or after five seconds).
     FirstPaintProbe probe;
     bool closedByPages = false;
     Log().OnLogin = [&] {
+        probe.Window = Window.get();
         QDialog login;
         login.resize(240, 120);
         login.installEventFilter(&probe);
@@ -72,9 +81,20 @@ TEST_F(ShellTest, TheLoginWindowShowsFirstAndTheDataPagesAreBuiltBehindIt) {
         login.exec();
     };
     StartWindow();
-    EXPECT_EQ(probe.InitializationsAtPaint, 0);   // nothing of the data pages before the login shows
+    // Nothing the login window does not need is made before it shows: not the data pages, the
+    // status bar's parts, the web panel's browser nor the code table.
+    EXPECT_EQ(probe.InitializationsAtPaint, 0);
+    EXPECT_FALSE(probe.StatusPartsAtPaint);
+    EXPECT_FALSE(probe.WebPanelAtPaint);
+    EXPECT_FALSE(probe.CodeTableAtPaint);
     EXPECT_TRUE(closedByPages);                   // built while the login window is up
     EXPECT_EQ(Log().Initializations, 1);          // and only once
+    // All of it is there once the login is over, the code table loaded before the data pages.
+    EXPECT_NE(Window->RzClockStatus1, nullptr);
+    EXPECT_NE(Window->WebBrowser1, nullptr);
+    EXPECT_EQ(Window->rzStatus->text(), Q(NotLoggedInText));
+    ASSERT_EQ(Log().CodeTable->Loaded.size(), 1u);
+    EXPECT_EQ(Log().CodeTableLoadsAtInit, 1u);
 }
 
 TEST_F(ShellTest, StartUpWithoutConfigOrCodeTableWarnsOnceAndGoesOn) {
