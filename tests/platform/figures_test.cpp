@@ -140,7 +140,7 @@ TEST(ColumnFit, HelperFindsRowsHiddenByWhatLiesAroundTheTable) {
     area.setGeometry(0, 0, 400, 500);
     area.setWidgetResizable(false);
     auto* page = new QWidget;
-    page->resize(380, 600);
+    page->resize(380, 700);
     area.setWidget(page);
     area.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     QTreeView view(page);

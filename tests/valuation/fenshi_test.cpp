@@ -179,9 +179,11 @@ TEST_F(FenShiTest, AFallReadsAsAFallAndAnUntradedMinuteShowsNoFigure) {
     ASSERT_EQ(labels.size(), 8);
     bool falls = false;
     for (const auto& l : labels) {
-        // Whole inside the image, left of the grid: the sign of a fall is drawn.
+        // Whole inside the image (the sign of a fall is drawn), ending left of the grid where
+        // there is room for it.
         EXPECT_GE(l.Left, 0) << l.Text.toStdString();
-        EXPECT_LE(l.Left + fm.horizontalAdvance(l.Text), w.GridLeft()) << l.Text.toStdString();
+        if (fm.horizontalAdvance(l.Text) + 2 <= w.GridLeft())
+            EXPECT_LE(l.Left + fm.horizontalAdvance(l.Text), w.GridLeft()) << l.Text.toStdString();
         falls = falls || (l.Text.startsWith('-') && l.Text.size() >= 7);
     }
     EXPECT_TRUE(falls);

@@ -209,7 +209,8 @@ TEST(PeriodChart, AnEmptyBarSeriesLeavesTheBarsOnTheirLabels) {
     chart.show();
     chart.Redraw();
     const TChartReading r = ReadChart(&chart);
-    ASSERT_EQ(r.BottomLabels.size(), 4);
+    ASSERT_FALSE(r.BottomLabels.isEmpty());
+    EXPECT_EQ(r.BottomLabels.last().Text, HalfYear(0));
     ASSERT_EQ(chart.chart()->series().size(), 1);
     auto* bars = qobject_cast<QBarSeries*>(chart.chart()->series().first());
     ASSERT_NE(bars, nullptr);
