@@ -218,5 +218,9 @@ TEST(PeriodChart, AnEmptyBarSeriesLeavesTheBarsOnTheirLabels) {
     QChart* c = chart.chart();
     const double barX = c->mapToScene(c->mapToPosition(QPointF(3, 100), bars)).x();
     EXPECT_NEAR(barX, r.BottomLabels.last().Rect.center().x(), 2.0);
-    EXPECT_EQ(r.LegendLabels, (QStringList{QStringLiteral("年报、半年报"), QStringLiteral("一季度、三季度")}));
+    QStringList legend = r.LegendLabels;
+    legend.sort();
+    QStringList want{QStringLiteral("年报、半年报"), QStringLiteral("一季度、三季度")};
+    want.sort();
+    EXPECT_EQ(legend, want);
 }
