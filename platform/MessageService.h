@@ -32,6 +32,12 @@ public:
     static std::function<void(const std::string& caption, const std::string& text)> infoCallback();
 };
 
+class QMessageBox;
+// Widens a message box to hold its caption whole in a window manager's title bar (the caption,
+// the window's icon and its buttons): a short text would make a box narrower than its caption,
+// and the caption ("Tirrowan基金投资分析软件") would be cut.
+void KeepCaptionWhole(QMessageBox& Box);
+
 class QtMessageService : public MessageService {
 public:
     void message(const QString& caption, const QString& text, Icon icon) override;

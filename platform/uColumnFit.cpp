@@ -329,6 +329,13 @@ void ShareWidth(QTreeView* View, const QList<int>& Need) {
         if (!View->isColumnHidden(c) && h->sectionResizeMode(c) != QHeaderView::Stretch && h->sectionSize(c) != widths[c])
             h->resizeSection(c, widths[c]);
     View->setProperty(kFittedWidths, VariantList(widths));
+    if (View->property(kScrollsSidewaysWhenNarrow).toBool()) {
+        // Never a minimum of its own: a narrower window narrows the view, which then scrolls.
+        if (View->property("columnFitMinimum").toInt() == View->minimumWidth()) View->setMinimumWidth(0);
+        View->setProperty("columnFitMinimum", 0);
+        View->setHorizontalScrollBarPolicy(room < sum ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+        return;
+    }
     if (sideways) {
         if (View->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff) View->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         return;
@@ -430,7 +437,7 @@ QList<int> ContentWants(QTreeView* View, int MaxRows) {
 // content) or measured now; the wants used come back in Used.
 void Fit(QTreeView* View, int MaxRows, const QList<int>* Wants, QList<int>* Used) {
     QAbstractItemModel* m = View->model();
-    if (!m) return;
+    if (!m || View->property(kColumnsFollowAnotherView).toBool()) return;
     QHeaderView* h = View->header();
     const int columns = m->columnCount(View->rootIndex());
     // Qt derives a header's least section width from its font's height, and a Chinese desktop's
@@ -471,6 +478,14 @@ void Fit(QTreeView* View, int MaxRows, const QList<int>* Wants, QList<int>* Used
 }  // namespace
 
 void FitColumnsToFigures(QTreeView* View, int MaxRows) { Fit(View, MaxRows, nullptr, nullptr); }
+
+void FollowColumnsOfAnotherView(QTreeView* View) {
+    View->setProperty(kColumnsFollowAnotherView, true);
+    View->header()->setStretchLastSection(false);
+    View->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The room the fit asked for before: the view the columns follow asks for it now.
+    if (View->property("columnFitMinimum").toInt() == View->minimumWidth()) View->setMinimumWidth(0);
+}
 
 void StartColumnsAtTheirFigures(QTreeView* View) {
     QHeaderView* h = View->header();

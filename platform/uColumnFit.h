@@ -39,6 +39,15 @@ int CellTextWidth(const QAbstractItemView* View, const QModelIndex& Index, const
 // property set to true; every other view shows all its columns inside its width.
 inline constexpr const char* kHorizontalScrollAllowed = "horizontalScrollAllowed";
 void AllowHorizontalScroll(QAbstractItemView* View);
+// A view whose columns fit its width on the design screen and that a window narrower than that may
+// narrow: it shares its width among its columns while there is room and scrolls sideways (its own
+// horizontal scroll bar) where there is not; it never asks its page for more room.
+inline constexpr const char* kScrollsSidewaysWhenNarrow = "scrollsSidewaysWhenNarrow";
+// A view whose columns stand under another view's (a totals row under its list) takes its widths
+// from that view's code: the fit leaves it alone, and it asks for no room of its own (the other
+// view asks for the room both need). FollowColumnsOfAnotherView sets the property.
+inline constexpr const char* kColumnsFollowAnotherView = "columnsFollowAnotherView";
+void FollowColumnsOfAnotherView(QTreeView* View);
 // A header that paints no column titles carries this property set to true.
 inline constexpr const char* kTitlesHiddenProperty = "columnTitlesHidden";
 // The width a header section needs to show its title (its longest line); 0 for none shown.

@@ -36,6 +36,27 @@ std::string DefaultChooseFile(bool Save, const std::string& StartFolder, const s
     return chosen.toStdString();
 }
 
+}  // namespace
+
+QString ArchiveErrorText(const std::string& Text) {
+    static const struct {
+        const char* English;
+        const char* Chinese;
+    } texts[] = {
+        {"Cannot read file", "无法读取文件"},
+        {"Overwriting file failed", "覆盖文件失败"},
+        {"Cannot read archive", "无法读取备份文件"},
+        {"Cannot write to archive", "无法写入备份文件"},
+        {"Invalid archive type", "备份文件类型无效"},
+        {"Compression error", "压缩出错"},
+        {"Cannot create temporary file to save the file IDs", "无法创建保存文件列表的临时文件"},
+    };
+    for (const auto& t : texts)
+        if (Text == t.English) return Q(t.Chinese) + Q("（") + Q(t.English) + Q("）");
+    return QString::fromStdString(Text);
+}
+
+namespace {
 // The archive's message boxes go through the suite's message service: errors with the error
 // icon, the volume question as a Yes/No question.
 void WireArchive(TBackupFile& Archive, TBackAccount* Dialog) {
@@ -44,7 +65,7 @@ void WireArchive(TBackupFile& Archive, TBackAccount* Dialog) {
     };
     Archive.MessageBox = [](const std::string& Text, bool Question) {
         if (Question) return MessageService::current().question(Q("提示"), QString::fromStdString(Text));
-        MessageService::current().message(Q("提示"), QString::fromStdString(Text), MessageService::Icon::Error);
+        MessageService::current().message(Q("提示"), ArchiveErrorText(Text), MessageService::Icon::Error);
         return true;
     };
     // Repaints the bar between blocks; input waits, so nothing can start a second run meanwhile.
@@ -212,7 +233,7 @@ void TBackAccount::BackupRestoreClick() {
         }
     } catch (const EBackupError& e) {
         // An archive that cannot be read at all goes to the standard error report.
-        MessageService::current().error(QString::fromStdString(e.what()));
+        MessageService::current().error(ArchiveErrorText(e.what()));
     } catch (const std::exception& e) {
         MessageService::current().error(QString::fromStdString(e.what()));
     }

@@ -14,6 +14,10 @@ class QProgressBar;
 class QPushButton;
 class TBackupFile;
 
+// The archive's error text as the dialog shows it: the Chinese text with the archive's own
+// English text beside it ("无法读取备份文件（Cannot read archive）"); other texts unchanged.
+QString ArchiveErrorText(const std::string& Text);
+
 class TBackAccount : public QDialog {
     Q_OBJECT
 public:

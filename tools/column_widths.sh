@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Prints, for every table that the figure tests open, which columns keep the width the window's
+# Prints, for every table that the fit tests open, which columns keep the width the window's
 # code gives them and which the fitting to their widest figures widened, and to what, at the fonts
-# of this machine. Runs the tests that check tables with ExpectFiguresWhole (the picture tests
-# among them, so the widest figures are shown too) with TIRROWAN_WIDTHS_FILE set: each check then
-# notes its window's columns (tests/common/ColumnWidthLog.h). The notes are folded into a markdown
-# table: one line per table, the widened columns named, "all others keep" for the rest.
+# of this machine. Runs the fit and picture tests (ctest -L 'fit|pictures': the one list CMake
+# labels, at the user's geometry; the pictures show the widest figures too) with
+# TIRROWAN_WIDTHS_FILE set: each ExpectFiguresWhole then notes its window's columns
+# (tests/common/ColumnWidthLog.h). The notes are folded into a markdown table: one line per table,
+# the widened columns named, "all others keep" for the rest.
 #   tools/column_widths.sh [BUILD] [RAW.tsv]     (defaults: ./build, a temporary file)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -13,24 +14,10 @@ raw="$(realpath -m "${2:-$(mktemp -t column_widths.XXXXXX.tsv)}")"
 pictures="$(mktemp -d -t column_widths_pictures.XXXXXX)"
 : > "$raw"
 export TIRROWAN_WIDTHS_FILE="$raw" TIRROWAN_SCREENSHOT_DIR="$pictures"
-# On the design screen of 1280 x 800, as `ctest -L fit` runs these tests.
-export QT_QPA_PLATFORM="offscreen:configfile=$root/tests/common/Screen1280x800.json" ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
-checks=(
-  "bin/pages_market_tests:MarketMainRoad.*"
-  "bin/pages_period_tests:PeriodPagesMainRoad.*"
-  "bin/pages_profile_tests:ProfileFigures.*"
-  "bin/pages_series_tests:SeriesFigures.*"
-  "bin/valuation_tests:Screenshots.*:FenShiTest.OneFund*"
-  "bin/selkiran_tests:ChooseDialog.ShownBeforeTheChoicesArriveItFitsTheScreen:ChooseDialog.CombosConditionsInForceAndReset:*Screenshot*"
-  "bin/druvaine_tests:DialogsTest.NetValueDialogFillsFromSavedFiles:DialogsTest.SalesDialogShowsTheSavedFileThenTheDownload"
-  "bin/quendal_tests:MainWindow.EveryFigureWhole*:Login.AddAccountsAndLogIn:ExtremeAccount.*"
-)
-for s in "${checks[@]}"; do
-  exe="$build/${s%%:*}"
-  if [ ! -x "$exe" ]; then echo "missing $exe" >&2; continue; fi
-  echo "== $(basename "$exe") ${s#*:}" >&2
-  (cd "$(dirname "$exe")" && "$exe" --gtest_filter="${s#*:}" --gtest_brief=1 >&2) || echo "(failures above; the table shows what ran)" >&2
-done
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
+if [ ! -f "$build/CTestTestfile.cmake" ]; then echo "no tests in $build" >&2; exit 1; fi
+# One test at a time: every test appends its notes to the one file.
+(cd "$build" && ctest -L 'fit|pictures' -j 1 >&2) || echo "(failures above; the table shows what ran)" >&2
 rm -rf "$pictures"
 python3 - "$raw" <<'EOF'
 import sys

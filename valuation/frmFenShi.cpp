@@ -19,6 +19,7 @@ int Round(double V) { return int(std::nearbyint(V)); }
 
 constexpr int ImageLeft = 224, ImageTop = 8, ImageWidth = 425, ImageHeight = 377;
 constexpr int LegendLeft = 635;
+constexpr int ListWidth = 212, DialogWidth = 730;
 
 QString MinuteTime(int K) {
     const int m = K <= 120 ? K + 570 : K + 660;
@@ -65,13 +66,13 @@ QColor TFundFenShi::SeriesColour(int Position) {
 TFundFenShi::TFundFenShi(QWidget* Owner) : QDialog(Owner, Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("FundFenShi"));
     setWindowTitle(QStringLiteral("FundFenShi"));
-    setFixedSize(730, 390);
+    setFixedSize(DialogWidth, 390);
     pnlLeft = new QWidget(this);
     pnlLeft->setObjectName(QStringLiteral("pnlLeft"));
     pnlLeft->setGeometry(0, 0, 220, 390);
     TLInfo = new QTreeWidget(pnlLeft);
     TLInfo->setObjectName(QStringLiteral("TLInfo"));
-    TLInfo->setGeometry(4, 8, 212, 377);
+    TLInfo->setGeometry(4, 8, ListWidth, 377);
     TLInfo->setRootIsDecorated(false);
     TLInfo->setUniformRowHeights(true);
     TLInfo->setColumnCount(3);
@@ -86,6 +87,9 @@ TFundFenShi::TFundFenShi(QWidget* Owner) : QDialog(Owner, Qt::Dialog | Qt::Windo
     KeepColumnsFitted(TLInfo);
     pnlChart = new TChartImage(this);
     pnlChart->setGeometry(ImageLeft, ImageTop, ImageWidth, ImageHeight);
+    // The list widens where its figures need it (a wider Latin font): the chart moves right and
+    // the window widens with it, so no column lies under the list's scroll bar or past its panel.
+    TLInfo->installEventFilter(this);
     for (int i = 0; i < 20; ++i) {
         QLabel* l = new QLabel(this);
         l->setObjectName(QStringLiteral("StaticText%1").arg(i + 1));
@@ -156,10 +160,10 @@ void TFundFenShi::Layout() {
     if (FMode == 1) {
         pnlLeft->hide();
         // The right edge stays where it was; the chart takes the room of the minute list.
-        pnlChart->setGeometry(10, ImageTop, ImageLeft + ImageWidth - 10, ImageHeight);
+        pnlChart->setGeometry(10, ImageTop, ImageLeft + FShift + ImageWidth - 10, ImageHeight);
     } else {
         pnlLeft->show();
-        pnlChart->setGeometry(ImageLeft, ImageTop, ImageWidth, ImageHeight);
+        pnlChart->setGeometry(ImageLeft + FShift, ImageTop, ImageWidth, ImageHeight);
     }
     const int h = pnlChart->height(), w = pnlChart->width();
     FLabelLine = h - 20;
@@ -250,16 +254,26 @@ void TFundFenShi::DrawAllSeries(QPainter& P, int Highlight) {
         DrawSeriesLine(P, FSelection.Lists[i], int(i) == Highlight ? QColor(255, 0, 0) : SeriesColour(int(i)));
 }
 
-void TFundFenShi::DrawPercentAxis(QPainter& P) {
-    const QFontMetrics fm(P.font());
+QList<TFundFenShi::TAxisLabel> TFundFenShi::PercentAxisLabels(const QFontMetrics& Metrics) const {
+    QList<TAxisLabel> labels;
+    // Each label ends 2 pixels left of the grid, as the form's 7 pixels a character meant; one
+    // wider than the room there starts at the image's left edge, so its sign is never cut off
+    // (a fall of -11.11% must not read as a rise of 11.11%).
     auto label = [&](double v, int y, const QColor& c) {
         const QString t = QString::asprintf("%.2f", v) + QLatin1Char('%');
-        P.setPen(c);
-        P.drawText(FLeft - 7 * int(t.size()) - 2, y + fm.ascent(), t);
+        labels << TAxisLabel{t, std::max(0, FLeft - Metrics.horizontalAdvance(t) - 2), y + Metrics.ascent(), c};
     };
     label(FMid, FMiddle - 5, QColor(128, 128, 128));
     for (int g : {2, 4, 6, 8}) label(FRange * g / 8.0, FMiddle - 5 - g * FRowStep, QColor(255, 0, 0));
     for (int g : {2, 4, 6}) label(-FRange * g / 8.0, FMiddle - 5 + g * FRowStep, QColor(0, 0, 255));
+    return labels;
+}
+
+void TFundFenShi::DrawPercentAxis(QPainter& P) {
+    for (const TAxisLabel& l : PercentAxisLabels(QFontMetrics(P.font()))) {
+        P.setPen(l.Colour);
+        P.drawText(l.Left, l.Baseline, l.Text);
+    }
 }
 
 int TFundFenShi::MinuteToX(int Slot) const { return FLeft + Round(double(Slot) * (FRight - FLeft - 1) / 240.0); }
@@ -329,10 +343,14 @@ void TFundFenShi::ShowLegend(int Minute) {
             l->setPalette(pal);
         }
         a->setText(QString::fromStdString(s.Est.Name));
-        b->setText(QString::asprintf("%.4f;%.2f", double(s.Est.MinuteNav[size_t(Minute)]), double(s.MinutePct[size_t(Minute)])) +
-                   QLatin1Char('%'));
-        a->move(LegendLeft, FTop + 7 + int(2 * i + 1) * th);
-        b->move(LegendLeft, FTop + 7 + int(2 * i + 2) * th);
+        // A minute not traded yet has no value (its slot holds 0, which would read -100.00%).
+        if (Minute > ClampedLastMinute(s.Est.LastMinute))
+            b->setText(QStringLiteral("-"));
+        else
+            b->setText(QString::asprintf("%.4f;%.2f", double(s.Est.MinuteNav[size_t(Minute)]), double(s.MinutePct[size_t(Minute)])) +
+                       QLatin1Char('%'));
+        a->move(LegendLeft + FShift, FTop + 7 + int(2 * i + 1) * th);
+        b->move(LegendLeft + FShift, FTop + 7 + int(2 * i + 2) * th);
         a->adjustSize();
         b->adjustSize();
         a->show();
@@ -392,6 +410,16 @@ void TFundFenShi::HoverLegend(int Fund) {
 }
 
 bool TFundFenShi::eventFilter(QObject* Watched, QEvent* E) {
+    if (Watched == TLInfo && E->type() == QEvent::Resize) {
+        const int shift = std::max(0, TLInfo->width() - ListWidth);
+        if (shift != FShift) {
+            FShift = shift;
+            pnlLeft->resize(ListWidth + 8 + FShift, pnlLeft->height());
+            setFixedSize(DialogWidth + FShift, height());
+            DrawChart(-1);
+        }
+        return QDialog::eventFilter(Watched, E);
+    }
     for (size_t i = 0; i < FLegend.size(); ++i) {
         if (Watched != FLegend[i]) continue;
         // StaticText16 acts on a click, every other label on a mouse move.

@@ -6,7 +6,9 @@
 // cross-hair, moved by the mouse or the keys Esc, Home, End, Left and Right, shows each fund's value
 // and percentage at the chosen minute in the legend; it is painted over the finished chart, so
 // moving it never redraws the chart.
+#include <QColor>
 #include <QDialog>
+#include <QFontMetrics>
 #include <QImage>
 #include <array>
 #include <string>
@@ -77,6 +79,15 @@ public:
 
     static QColor SeriesColour(int Position);
 
+    // The labels of the percentage axis as drawn: text, left x and baseline, colour.
+    struct TAxisLabel {
+        QString Text;
+        int Left = 0;
+        int Baseline = 0;
+        QColor Colour;
+    };
+    QList<TAxisLabel> PercentAxisLabels(const QFontMetrics& Metrics) const;
+
     friend class TChartImage;
 
 protected:
@@ -106,6 +117,8 @@ private:
     QTimer* Timer1;
 
     int FMode = 0;
+    // How much wider than its design the minute list is (its figures in a wider font).
+    int FShift = 0;
     TAFundEstimateData FData;
     TBFundEstimateData FSelection;
     std::string FCodeText, FNameText;

@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QFontMetricsF>
 #include <QLineSeries>
+#include <QRegularExpression>
 #include <QValueAxis>
 
 #include <algorithm>
@@ -50,6 +51,32 @@ TDatedLines MakeDatedLines(QChart* Chart, const char* FirstName, const QString& 
     return l;
 }
 
+namespace {
+// Value labels as fine as their ticks: a format with fewer decimals than the tick step needs
+// ("%.0f%%" for ticks of 0.5, on an empty chart's -1 to 1) would print two ticks alike, "1% 1%
+// 0% -1% -1%". The decimals of the axis's own format grow to the step's (up to four).
+void FitLabelDecimals(QValueAxis* Axis) {
+    static const QRegularExpression format(QStringLiteral("^(.*%\\.)(\\d+)(f.*)$"));
+    QString design = Axis->property("designLabelFormat").toString();
+    if (design.isEmpty()) {
+        design = Axis->labelFormat();
+        Axis->setProperty("designLabelFormat", design);
+    }
+    const QRegularExpressionMatch m = format.match(design);
+    if (!m.hasMatch()) return;
+    int decimals = m.captured(2).toInt();
+    if (Axis->tickCount() > 1) {
+        const double step = (Axis->max() - Axis->min()) / (Axis->tickCount() - 1);
+        while (decimals < 4) {
+            const double scaled = step * std::pow(10.0, decimals);
+            if (std::fabs(scaled - std::round(scaled)) < 1e-6 * std::max(1.0, std::fabs(scaled))) break;
+            ++decimals;
+        }
+    }
+    Axis->setLabelFormat(m.captured(1) + QString::number(decimals) + m.captured(3));
+}
+}  // namespace
+
 void FillDatedLines(const TDatedLines& Lines, const QStringList& Labels, const QList<qreal>& First,
                     const QList<qreal>& Second, int PlotWidth) {
     for (const QString& label : Lines.X->categoriesLabels()) Lines.X->remove(label);
@@ -64,6 +91,7 @@ void FillDatedLines(const TDatedLines& Lines, const QStringList& Labels, const Q
     if (n == 0) {
         Lines.X->setRange(0, 1);
         Lines.Y->setRange(-1, 1);
+        FitLabelDecimals(Lines.Y);
         return;
     }
     // Whole labels only: each label gets its text width and a gap, so Qt never has to cut one.
@@ -94,6 +122,7 @@ void FillDatedLines(const TDatedLines& Lines, const QStringList& Labels, const Q
     nice.applyNiceNumbers();
     Lines.Y->setTickCount(nice.tickCount());
     Lines.Y->setRange(nice.min(), nice.max());
+    FitLabelDecimals(Lines.Y);
 }
 
 QScrollArea* MakeRowsScrollBox(QFrame* Panel) {

@@ -40,7 +40,8 @@ TFundSCFXFrame::TFundSCFXFrame(QWidget* Owner) : TChildBaseFrame(Owner) {
     TLDetail->SetBand(QStringLiteral("首次发行情况"), true);
     TLDetail->Rules.LabelColumns = {0};
     TLDetail->Rules.ValueAlign = Qt::AlignCenter;
-    TLDetail->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // The table is sized to its twelve rows (the link row last): it never scrolls.
+    TLDetail->SetNoScrollBars();
     // The design's 300 + 400 are wider than the page: the columns keep their proportion.
     ProfileParts::FitColumnsProportionally(TLDetail, {300, 400});
     QList<QStringList> rows;
@@ -91,7 +92,9 @@ void TFundSCFXFrame::LayoutFrame() {
 
 void TFundSCFXFrame::SetHeights() {
     const int available = ScrollBoxHeight() - pnlSep->height() - pnlTitle->height();
-    pnlDetail->setFixedHeight(std::max(60, int(RoundHalfEven(available * 0.5))));
+    // Half of the visible page, and never less than all the table's rows: the text below (or the
+    // page, on a small window) gives way.
+    pnlDetail->setFixedHeight(std::max(TLDetail->HeightOfRows(), int(RoundHalfEven(available * 0.5))));
     pnlContent->setFixedHeight(std::max(60, available - pnlDetail->height()));
     LayoutFrame();
 }

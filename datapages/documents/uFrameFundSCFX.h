@@ -36,6 +36,7 @@ public:
 protected:
     void WMF10DateList() override;
     void WMF10Extra() override;
+    void LayoutPage() override { SetHeights(); }
 
 private:
     void SetHeights();

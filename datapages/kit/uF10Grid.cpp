@@ -5,6 +5,7 @@
 
 #include "uColumnFit.h"
 #include "kit/uPageColors.h"
+#include "window/FrmChildBase.h"
 
 TF10Grid::TF10Grid(QWidget* parent, const QString& Name) : QTreeWidget(parent) {
     setObjectName(Name);
@@ -130,6 +131,21 @@ void TF10Grid::SetColumnAlignment(int Column, Qt::Alignment Align) {
 
 Qt::Alignment TF10Grid::ColumnAlignment(int Column, Qt::Alignment Default) const {
     return ColumnAlign.value(Column, Default);
+}
+
+void TF10Grid::updateGeometries() {
+    QTreeWidget::updateGeometries();
+    // Long lists scroll; only the tables of a few fixed rows are laid out by their rows.
+    if (topLevelItemCount() > 200) return;
+    const int rows = HeightOfRows(0);
+    if (rows == FRowsHeight) return;
+    FRowsHeight = rows;
+    if (verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff && maximumHeight() == QWIDGETSIZE_MAX) setMinimumHeight(rows);
+    for (QWidget* w = parentWidget(); w; w = w->parentWidget())
+        if (auto* page = qobject_cast<TChildBaseFrame*>(w)) {
+            page->RequestLayoutPage();
+            break;
+        }
 }
 
 void TF10Grid::mouseReleaseEvent(QMouseEvent* e) {

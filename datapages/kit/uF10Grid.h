@@ -55,8 +55,13 @@ signals:
 
 protected:
     void keyboardSearch(const QString&) override {}   // typed keys go to the code-lookup wizard
+    // After every new layout of the rows (new width, texts or columns): a table without a vertical
+    // scroll bar that its layout sizes never gets less height than its rows, and a change of the
+    // rows' height asks the page to lay its panels out again.
+    void updateGeometries() override;
     void mouseReleaseEvent(QMouseEvent* e) override;
 
 private:
     TBandedHeader* FHeader;
+    int FRowsHeight = -1;
 };

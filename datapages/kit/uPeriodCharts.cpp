@@ -130,9 +130,13 @@ void TF10Chart::Redraw() {
     // Bars and lines keep their drawn series and axes while the same series are active (a new
     // code or period of the page): only their points, ranges and labels change. Replacing them
     // makes Qt Charts build every item and lay the axes out anew.
+    // A bar series without points is not drawn: Qt gives every bar series of a chart its own slot
+    // of each category, so an empty one would push the other's bars beside their labels. Its
+    // legend entry stays (BuildLegend).
+    const auto drawnSeries = [this](const TChartSeries& s) { return s.Active && !(FKind == TChartKind::Bar && s.Count() == 0); };
     QStringList active;
     for (const TChartSeries& s : FSeries)
-        if (s.Active) active << s.Name;
+        if (drawnSeries(s)) active << s.Name;
     const bool reuse = FKind != TChartKind::Pie && !FDrawn.empty() && active == FDrawnNames &&
                        FDrawnCategoryLeft == !LeftFormat.isEmpty() && c->axes(Qt::Horizontal).size() == 1 &&
                        c->axes(Qt::Vertical).size() == 1 && c->series().size() == qsizetype(FDrawn.size());
@@ -239,7 +243,7 @@ void TF10Chart::Redraw() {
 
     size_t drawnIndex = 0;
     for (const TChartSeries& s : FSeries) {
-        if (!s.Active) continue;
+        if (!drawnSeries(s)) continue;
         QAbstractSeries* drawn = reuse ? FDrawn[drawnIndex++] : nullptr;
         if (FKind == TChartKind::Bar) {
             auto* bars = drawn ? static_cast<QBarSeries*>(drawn) : new QBarSeries;
@@ -345,16 +349,15 @@ void TF10Chart::BuildLegend() {
     FLegendItems.clear();
     FLegendTexts.clear();
     if (!ShowLegend) return;
-    // Entries: the slices of a pie, else one per drawn series.
+    // Entries: the slices of a pie, else one per active series (a bar series without points too).
     std::vector<std::pair<QString, QColor>> entries;
-    for (QAbstractSeries* a : chart()->series()) {
-        if (auto* pie = qobject_cast<QPieSeries*>(a)) {
-            for (QPieSlice* sl : pie->slices()) entries.push_back({sl->label(), sl->brush().color()});
-        } else if (auto* bars = qobject_cast<QBarSeries*>(a)) {
-            for (QBarSet* set : bars->barSets()) entries.push_back({set->label(), set->color()});
-        } else if (auto* line = qobject_cast<QLineSeries*>(a)) {
-            entries.push_back({line->name(), line->color()});
-        }
+    if (FKind == TChartKind::Pie) {
+        for (QAbstractSeries* a : chart()->series())
+            if (auto* pie = qobject_cast<QPieSeries*>(a))
+                for (QPieSlice* sl : pie->slices()) entries.push_back({sl->label(), sl->brush().color()});
+    } else {
+        for (const TChartSeries& s : FSeries)
+            if (s.Active) entries.push_back({s.Title, s.Color});
     }
     QFont lf = font();
     lf.setPixelSize(11);

@@ -228,7 +228,11 @@ void TMarketFrame::BuildForm() {
     TLInfo->Bands()->setFixedHeight(TLInfo->Bands()->sizeHint().height());
     for (int c = 0; c < int(FDesign.Columns.size()); ++c) TLInfo->Bands()->resizeSection(c, FDesign.Columns[size_t(c)].Width);
     TLInfo->Bands()->setStretchLastSection(true);
-    // The designed widths stay where the titles and figures fit; narrower columns widen.
+    // The designed widths stay where the titles and figures fit; narrower columns widen. On the
+    // design screen every column is inside the table (vertical scroll bar only); a window the user
+    // narrows below that keeps the page, its strip and quick search inside the window, and the
+    // table alone scrolls sideways.
+    TLInfo->setProperty(kScrollsSidewaysWhenNarrow, true);
     FitColumnsToFigures(TLInfo);
     cv->addWidget(TLInfo, 1);
     auto* pnlBottom = new QFrame(pnlCenter);

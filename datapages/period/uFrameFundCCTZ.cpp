@@ -25,6 +25,8 @@ TFundCCTZFrame::TFundCCTZFrame(QWidget* Owner) : TReportPeriodFrame(Owner) {
     cap->setStyleSheet(QStringLiteral("color: blue;"));
     v->addWidget(cap);
     TLInfo = new TF10Grid(pnlInfo, QStringLiteral("TLInfo"));
+    // Its Part paints a zero as the figure it is ("0.00", "0.00%"), not as "-".
+    TLInfo->Rules.DashZero = false;
     TLInfo->SetColumns({32, 90, 60, 60, 100, 90, 100, 85},
                        {QStringLiteral("雷达"), QStringLiteral("证券名称"), QStringLiteral("证券代码"), QStringLiteral("变动类型"),
                         QStringLiteral("持仓变动(万股)"), QStringLiteral("增减幅度"), QStringLiteral("市值变动(万元)"),
@@ -77,9 +79,14 @@ void TFundCCTZFrame::FillData() {
         hasList = !d.Changes.empty();
         lead = d.Lead;
     }
-    pnlInfo->setFixedHeight(TLInfo->topLevelItemCount() > 0 ? std::max(66, PageHeight() - pnlTop1->height() - pnlTop3->height()) : 66);
+    LayoutPage();
     TLInfo->setUpdatesEnabled(true);
     ApplyNoDataRule(hasList, lead, pnlInfo);
+}
+
+void TFundCCTZFrame::LayoutPage() {
+    pnlInfo->setFixedHeight(TLInfo->topLevelItemCount() > 0 ? std::max(66, PageHeight() - pnlTop1->height() - pnlTop3->height()) : 66);
+    LayoutFrame();
 }
 
 void TFundCCTZFrame::TLInfoChangeNode(int, int NewRow) {

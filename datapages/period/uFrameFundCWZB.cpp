@@ -114,8 +114,13 @@ void TFundCWZBFrame::FillData() {
         WriteTable(TLzcjg, ZcjgRows, FItem->Data);
         lead = FItem->Data.Lead;
     }
-    pnlTL->setFixedHeight(std::max(60, PageHeight() - pnlTitle->height() - pnlTop3->height()));
+    LayoutPage();
     ApplyNoDataRule(true, lead, pnlTL);
+}
+
+void TFundCWZBFrame::LayoutPage() {
+    pnlTL->setFixedHeight(std::max(60, PageHeight() - pnlTitle->height() - pnlTop3->height()));
+    LayoutFrame();
 }
 
 [[maybe_unused]] static TPageRegistrar regCWZB(uint8_t(22), MakePageEntry<TFundCWZBFrame>());

@@ -13,6 +13,7 @@
 #include "kit/uPageColors.h"
 #include "kit/uPageFormat.h"
 #include "window/uPageRegistry.h"
+#include "uColumnFit.h"
 
 namespace {
 const QString ProfileLink = QStringLiteral("点击查看");
@@ -68,6 +69,8 @@ TFundFQRFrame::TFundFQRFrame(QWidget* Owner) : TReportPeriodFrame(Owner) {
         const int widths[] = {h->sectionSize(0) + h->sectionSize(1), h->sectionSize(2), h->sectionSize(3), h->sectionSize(4)};
         for (int c = 0; c < 4; ++c) TLTotal->header()->resizeSection(c, widths[c]);
     };
+    // The totals take the list's widths as they are: they ask for no room of their own.
+    FollowColumnsOfAnotherView(TLTotal);
     alignTotals();
     connect(TLInfo->header(), &QHeaderView::sectionResized, this, alignTotals);
     WatchTable(TLTotal);

@@ -140,10 +140,15 @@ void TFundGSCCFrame::FillData() {
         lead = d.Lead;
     }
     TLInfo->setUpdatesEnabled(true);
+    LayoutPage();
+    ApplyNoDataRule(hasList, lead, pnlInfo);
+}
+
+void TFundGSCCFrame::LayoutPage() {
     pnlInfo->setFixedHeight(TLInfo->topLevelItemCount() > 0
                                 ? std::max(91, PageHeight() - pnlTitle->height() - pnlTop3->height() - Label1->parentWidget()->height())
                                 : 91);
-    ApplyNoDataRule(hasList, lead, pnlInfo);
+    LayoutFrame();
 }
 
 int32_t TFundGSCCFrame::StockIndexOfRow(int Row) const {

@@ -85,6 +85,8 @@ TFundHYTZFrame::TFundHYTZFrame(QWidget* Owner) : TReportPeriodFrame(Owner) {
     auto* tv = new QVBoxLayout(pnlTL);
     tv->setContentsMargins(4, 4, 4, 4);
     TLIndustry = new TF10Grid(pnlTL, QStringLiteral("TLIndustry"));
+    // Its Part paints a zero as the figure it is ("0.00", "0.00%"), not as "-".
+    TLIndustry->Rules.DashZero = false;
     TLIndustry->SetColumns({200, 90, 90, 80, 110, 110},
                            {QStringLiteral("项目"), QStringLiteral("占净值比例"), QStringLiteral("市值(万元)"), QStringLiteral("持仓变动"),
                             QStringLiteral("占净值比例变动"), QStringLiteral("市值变动(万元)")});
@@ -168,6 +170,11 @@ void TFundHYTZFrame::FillData() {
         lead = d.Lead;
     }
     chrJZZB->Redraw();
+    LayoutPage();
+    ApplyNoDataRule(hasList, lead, pnlTL);
+}
+
+void TFundHYTZFrame::LayoutPage() {
     if (TLIndustry->topLevelItemCount() > 0) {
         const int avail = PageHeight() - pnlTop1->height() - pnlTop2->height() - pnlTop3->height();
         pnlChart->setFixedHeight(std::max(120, int(std::lround(avail * 0.45))));
@@ -175,7 +182,7 @@ void TFundHYTZFrame::FillData() {
     } else {
         pnlTL->setFixedHeight(55);
     }
-    ApplyNoDataRule(hasList, lead, pnlTL);
+    LayoutFrame();
 }
 
 void TFundHYTZFrame::TLIndustryChangeNode(int, int NewRow) {

@@ -90,8 +90,13 @@ void TFundLRFPFrame::FillData() {
         lead = d.Lead;
     }
     TLInfo->setUpdatesEnabled(true);
-    pnlInfo->setFixedHeight(std::max(60, PageHeight() - pnlDate->height() - pnlTop3->height()));
+    LayoutPage();
     ApplyNoDataRule(true, lead, pnlInfo);
+}
+
+void TFundLRFPFrame::LayoutPage() {
+    pnlInfo->setFixedHeight(std::max(60, PageHeight() - pnlDate->height() - pnlTop3->height()));
+    LayoutFrame();
 }
 
 [[maybe_unused]] static TPageRegistrar regLRFP(uint8_t(24), MakePageEntry<TFundLRFPFrame>());

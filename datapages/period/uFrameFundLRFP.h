@@ -26,6 +26,8 @@ public:
 protected:
     void FillDateList() override;
     void FillData() override;
+    // The panels' heights by the page's rule, again at every new size of the window.
+    void LayoutPage() override;
 
 private:
     TFundLRFPDataItem* FItem;

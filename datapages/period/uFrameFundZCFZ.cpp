@@ -125,8 +125,19 @@ void TFundZCFZFrame::FillData() {
         lead = d.Lead;
     }
     TLInfo->setUpdatesEnabled(true);
-    pnlInfo->setFixedHeight(std::max(60, PageHeight() - pnlDate->height() - pnlTop3->height()));
+    LayoutPage();
     ApplyNoDataRule(true, lead, pnlInfo);
+}
+
+void TFundZCFZFrame::LayoutPage() {
+    // The visible page below the two strips, and never less than the statement's rows and the
+    // note below them (the table has no scroll bar).
+    TLInfo->doItemsLayout();
+    const int rows = pnlInfo->layout()->contentsMargins().top() + pnlTop->sizeHint().height() + TLInfo->HeightOfRows(0) +
+                     pnlInfo->findChild<QLabel*>(QStringLiteral("Label1"))->sizeHint().height() +
+                     2 * static_cast<QBoxLayout*>(pnlInfo->layout())->spacing() + pnlInfo->layout()->contentsMargins().bottom();
+    pnlInfo->setFixedHeight(std::max({60, PageHeight() - pnlDate->height() - pnlTop3->height(), rows}));
+    LayoutFrame();
 }
 
 [[maybe_unused]] static TPageRegistrar regZCFZ(uint8_t(23), MakePageEntry<TFundZCFZFrame>());

@@ -26,6 +26,7 @@ public:
 protected:
     void FillDateList() override;
     void FillData() override;
+    void LayoutPage() override;
 
 private:
     TFundZCFZDataItem* FItem;

@@ -21,6 +21,7 @@
 #include "window/uPageRegistry.h"
 #include "kit/uProfilePageParts.h"
 #include "base/uTimeUtils.h"
+#include "uColumnFit.h"
 #include "uWebSearch.h"
 
 namespace {
@@ -187,6 +188,10 @@ TFundGSYJFrame::TFundGSYJFrame(QWidget* Owner) : TChildBaseFrame(Owner) {
                 total->header()->resizeSection(c, list->sectionSize(c + 1));
         }
     };
+    // The totals take the list's widths as they are (stretched to the page): they ask for no room
+    // of their own, so a narrower window narrows the page again.
+    FollowColumnsOfAnotherView(TLFBTotal);
+    FollowColumnsOfAnotherView(TLKFTotal);
     connect(TLFBDetail->header(), &QHeaderView::sectionResized, this, followList);
     for (QWidget* w : std::initializer_list<QWidget*>{pnlTop, TLFBDetail, TLFBTotal, pnlSep, TLKFDetail, TLKFTotal})
         dv->addWidget(w);
@@ -235,10 +240,29 @@ void TFundGSYJFrame::SetPanelHeights() {
     const int sbh = ScrollBoxHeight();
     // Floors keep the charts and the fixed parts of the lists whole on a very small window; with
     // room enough the heights are exactly the page's shares.
-    RzPanel2->setFixedHeight(std::max(120, Rounded((sbh - pnlTitle->height() - RzPanel4->height()) * 0.4)));
+    // (Each chart at least 100 high: a shorter one would cut its value labels to "…".)
+    RzPanel2->setFixedHeight(std::max(220, Rounded((sbh - pnlTitle->height() - RzPanel4->height()) * 0.4)));
     const int fixedParts = pnlTop->height() + pnlSep->height() + TLFBTotal->height() + TLKFTotal->height();
     pnlDetail->setFixedHeight(
         std::max(fixedParts + EmptyHeight(TLFBDetail) + EmptyHeight(TLKFDetail) + 5, sbh - pnlTitle->height() - RzPanel4->height() - RzPanel2->height()));
+}
+
+void TFundGSYJFrame::LayoutLists() {
+    // 7., 10. With rows, the panels share the visible page (SetPanelHeights); the closed-end list
+    // takes 0.4 of what the detail panel leaves and the open-end list the rest; a list without
+    // rows is 36 high. Every height is taken again at each new size of the window.
+    const bool fb = TLFBDetail->topLevelItemCount() > 0, kf = TLKFDetail->topLevelItemCount() > 0;
+    const int fixedParts = pnlTop->height() + pnlSep->height() + TLFBTotal->height() + TLKFTotal->height();
+    if (fb || kf) SetPanelHeights();
+    TLFBDetail->setFixedHeight(fb ? std::max(EmptyHeight(TLFBDetail), Rounded((pnlDetail->height() - fixedParts) * 0.4))
+                                  : EmptyHeight(TLFBDetail));
+    TLKFDetail->setFixedHeight(kf ? std::max(EmptyHeight(TLKFDetail), pnlDetail->height() - TLFBDetail->height() - fixedParts - 5)
+                                  : EmptyHeight(TLKFDetail));
+    // The detail panel always holds its lists whole.
+    pnlDetail->setFixedHeight(std::max(pnlDetail->height(), fixedParts + TLFBDetail->height() + TLKFDetail->height()));
+    // The open-end chart fills the rest of the chart panel below the closed-end one.
+    ChartFB->setFixedHeight(Rounded((RzPanel2->height() - pnlLineTitle->height()) * 0.5));
+    LayoutFrame();
 }
 
 void TFundGSYJFrame::WMF10DateList() {
@@ -283,8 +307,6 @@ void TFundGSYJFrame::WMF10DateList() {
             }
             Line->replace(pts);
         }
-        // The open-end chart fills the rest of the panel below the closed-end one.
-        if (Chart == ChartFB) Chart->setFixedHeight(Rounded((RzPanel2->height() - pnlLineTitle->height()) * 0.5));
         return true;
     };
     if (!trend(d.ClosedTrend, LineFB, LabelsFB, ChartFB) || !trend(d.OpenTrend, LineKF, LabelsKF, ChartKF)) {
@@ -311,17 +333,11 @@ void TFundGSYJFrame::WMF10DateList() {
         r1 += f.Return1Y;
         ++rows;
     }
-    const int fixedParts = pnlTop->height() + pnlSep->height() + TLFBTotal->height() + TLKFTotal->height();
     if (rows > 0) {
-        TLFBDetail->FitHeightToRows(3);
-        SetPanelHeights();
-        TLFBDetail->setFixedHeight(std::max(EmptyHeight(TLFBDetail), Rounded((pnlDetail->height() - fixedParts) * 0.4)));
         TLFBTotal->SetCell(0, 1, N(size));
         TLFBTotal->SetCell(0, 3, N(nav / rows));
         TLFBTotal->SetCell(0, 4, N(r3 / rows) + pct);
         TLFBTotal->SetCell(0, 5, N(r1 / rows) + pct);
-    } else {
-        TLFBDetail->setFixedHeight(EmptyHeight(TLFBDetail));
     }
 
     // 9., 10. Open-end funds (their size is not shown) and their averages.
@@ -337,18 +353,12 @@ void TFundGSYJFrame::WMF10DateList() {
         ++rows;
     }
     if (rows > 0) {
-        SetPanelHeights();
-        TLKFDetail->setFixedHeight(
-            std::max(EmptyHeight(TLKFDetail), pnlDetail->height() - TLFBDetail->height() - fixedParts - 5));
         TLKFTotal->SetCell(0, 1, QStringLiteral("-"));
         TLKFTotal->SetCell(0, 3, N(nav / rows));
         TLKFTotal->SetCell(0, 4, N(r3 / rows) + pct);
         TLKFTotal->SetCell(0, 5, N(r1 / rows) + pct);
-    } else {
-        TLKFDetail->setFixedHeight(EmptyHeight(TLKFDetail));
     }
-    // The detail panel always holds its lists whole.
-    pnlDetail->setFixedHeight(std::max(pnlDetail->height(), fixedParts + TLFBDetail->height() + TLKFDetail->height()));
+    LayoutLists();
 
     // 11.
     if (d.Lead != 0 && !d.Funds.empty()) HideNoData();

@@ -53,10 +53,14 @@ public:
 
 protected:
     void WMF10DateList() override;
+    void LayoutPage() override { LayoutLists(); }
 
 private:
     void ChangeNode(TF10Grid* Grid, bool& Focus, bool& Click);
     void SetPanelHeights();
+    // The heights of the charts, the two lists and their panel by the page's rules, for the
+    // window's size now and the rows the lists hold.
+    void LayoutLists();
     void LayoutFrame();
     TFundGSYJDataItem* FItem;
 };

@@ -29,6 +29,7 @@ public:
 
 protected:
     void WMF10DateList() override;
+    void LayoutPage() override { LayoutPanels(); }
 
 private:
     void LayoutPanels();

@@ -5,7 +5,9 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
+#include <QTimer>
 
 #include "window/uF10Host.h"
 #include "base/uCommonFuncs.h"
@@ -106,6 +108,31 @@ IF10Host* TChildBaseFrame::F10Window() const {
 int TChildBaseFrame::ScrollBoxHeight() const {
     const IF10Host* w = F10Window();
     return w ? w->ScrollBoxHeight() : height();
+}
+
+void TChildBaseFrame::RequestLayoutPage() {
+    if (FLayoutPending) return;
+    FLayoutPending = true;
+    QTimer::singleShot(0, this, [this] {
+        FLayoutPending = false;
+        LayoutPage();
+    });
+}
+
+int TChildBaseFrame::ContentHeight() const {
+    // The last widget of the page's column, when it is an empty strip (no shown child), is room.
+    const QLayout* column = layout();
+    if (!column) return height();
+    for (int i = column->count() - 1; i >= 0; --i) {
+        QWidget* w = column->itemAt(i)->widget();
+        if (!w) continue;
+        if (w->isHidden()) continue;
+        if (w->objectName() != QLatin1String("pnlFrameBottom") && w->objectName() != QLatin1String("pnlBottom")) break;
+        for (const QWidget* c : w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (!c->isHidden()) return height();
+        return w->y() > 0 ? std::min(height(), w->y()) : height();
+    }
+    return height();
 }
 
 bool TChildBaseFrame::event(QEvent* e) {

@@ -51,6 +51,14 @@ public:
     IF10Host* F10Window() const;
     // Height of the window's scroll box (the visible page); the frame's own height without a window.
     int ScrollBoxHeight() const;
+    // Lays the page's panels out again for the window's size and the tables' row heights now:
+    // the F10 window asks for it on every change of its size (narrower as well as wider), and a
+    // table whose rows took another height (rewrapped at a new width) asks for it too. The
+    // heights follow the page's own rules; it runs once per turn of the event loop.
+    void RequestLayoutPage();
+    // The height of what the page shows: its height less the empty strip that closes it, which
+    // is room below the content rather than content (the window needs no scroll bar for it).
+    virtual int ContentHeight() const;
 
     // A title label of the pages (宋体 15 pixels, RGB 235,0,0) and the mark beside it.
     static QLabel* MakeTitleLabel(QWidget* Parent, const QString& Name, const QString& Caption);
@@ -81,6 +89,8 @@ protected:
     virtual void WMF10Data() {}
     virtual void WMF10DateList() {}
     virtual void WMF10Extra() {}
+    // The page's height rules applied again (see RequestLayoutPage); nothing in the base.
+    virtual void LayoutPage() {}
 
     // Takes the page's data item (the frame keeps it alive and detaches it before it dies) and
     // hands it the frame's interfaces.
@@ -93,4 +103,5 @@ private:
     std::shared_ptr<TF10DataItem> FItem;
     // Set while a message of that kind (data, date list, extra) waits in the event queue.
     std::atomic<bool> FPending[3] = {false, false, false};
+    bool FLayoutPending = false;
 };

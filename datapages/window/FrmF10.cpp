@@ -132,6 +132,7 @@ TF10Frm::TF10Frm(QWidget* parent) : QWidget(parent) {
     hf.setPixelSize(15);
     rzLabel10->setFont(hf);
     rzLabel10->setStyleSheet(QStringLiteral("color: red;"));
+    rzLabel10->setMinimumWidth(1);   // gives way before the name and code do
     title->addWidget(RzLabelCodeName);
     title->addWidget(RzLabelCodeNum);
     title->addWidget(pnlBtn);
@@ -210,6 +211,8 @@ void TF10Frm::SetCode(int32_t ACode) {
             }
         RzLabelCodeNum->setText(codeText);
         RzLabelCodeName->setText(name);
+        // The name and the code are never cut: at least their design's 90 pixels and their text.
+        for (QLabel* l : {RzLabelCodeNum, RzLabelCodeName}) l->setMinimumWidth(std::max(90, l->sizeHint().width()));
     }
     if (Frame) Frame->SetCode(ACode);
 }
@@ -251,10 +254,15 @@ void TF10Frm::PlaceFrame() {
         left = vw >= Frame->width() ? (vw - Frame->width()) / 2 : 0;
         top = vh >= Frame->height() ? (vh - Frame->height()) / 2 : 0;
     } else {
-        // A page takes the width of the window, never less than its design width or the room
-        // its tables need to show every column whole (their minimum widths).
+        // A page takes the width of the window, never less than the room its parts need (its
+        // tables' columns whole, its strips' fields): a page laid out by its layout may become
+        // narrower than its design width when the window does; one placed by hand keeps it.
         if (Frame->maximumWidth() < QWIDGETSIZE_MAX) Frame->setMaximumWidth(QWIDGETSIZE_MAX);
-        const int need = std::max(Frame->minimumWidth(), Frame->layout() ? Frame->layout()->minimumSize().width() : 0);
+        if (Frame->layout() && Frame->property("designWidth").isNull()) {
+            Frame->setProperty("designWidth", Frame->minimumWidth());
+            Frame->setMinimumWidth(0);
+        }
+        const int need = Frame->layout() ? Frame->layout()->minimumSize().width() : Frame->minimumWidth();
         const int width = std::max(vw, need);
         if (Frame->AlignClient) Frame->setGeometry(0, 0, width, vh);
         else if (Frame->width() != width) Frame->resize(width, Frame->height());
@@ -268,7 +276,15 @@ void TF10Frm::PlaceFrame() {
         }
     }
     Frame->move(left, top);
-    ScrollContents->resize(std::max(vw, left + Frame->width()), std::max(vh, top + Frame->height()));
+    // The scroll box scrolls over what the page shows, not over the empty strip that closes it.
+    const int content = qobject_cast<TFundNavigateFrame*>(Frame) ? Frame->height() : Frame->ContentHeight();
+    ScrollContents->resize(std::max(vw, left + Frame->width()), std::max(vh, top + content));
+    // The page's panels follow a new size of the window (narrower as well as wider).
+    if (QSize(vw, vh) != FPlacedIn || Frame != FPlaced) {
+        FPlacedIn = QSize(vw, vh);
+        FPlaced = Frame;
+        Frame->RequestLayoutPage();
+    }
 }
 
 void TF10Frm::SetCodeTable(IIstravel* Table) {

@@ -7,6 +7,7 @@
 // A replaced frame is kept hidden (PrevFrame) until the next change of frame class, so a frame's
 // own handler may cause its replacement without being freed under it; a frame dropped from
 // PrevFrame is deleted later, from the event loop.
+#include <QSize>
 #include <QWidget>
 
 #include <cstdint>
@@ -94,4 +95,7 @@ protected:
 
 private:
     QWidget* ScrollContents;
+    // The viewport size and frame of the last placing: a new one lays the page out again.
+    QSize FPlacedIn;
+    const QObject* FPlaced = nullptr;
 };

@@ -10,7 +10,10 @@
 TFundFrm::TFundFrm(QWidget* parent) : TF10Frm(parent) {
     setObjectName(QStringLiteral("FundFrm"));
     resize(963, 723);
-    ScrollBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The form hides the scroll box's vertical scroll bar; a page taller than the window (a small
+    // window, long texts) would then show its lower rows only to the wheel. The bar shows where
+    // a page's content needs it, and only then (the empty strip that closes a page never counts).
+    ScrollBox->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     auto* nav = new TFundNavigateFrame(nullptr);
     SetFrame(nav);
     const std::pair<QToolButton*, void (TFundFrm::*)()> bindings[] = {

@@ -7,6 +7,8 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+
+#include <algorithm>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QProgressBar>
@@ -155,6 +157,7 @@ TChooseFund::TChooseFund(QWidget* parent) : QDialog(parent), FData(std::make_sha
     TLInfo_Choose->setEditTriggers(QAbstractItemView::NoEditTriggers);
     TLInfo_Choose->setFrameShape(QFrame::Box);
     TLInfo_Choose->setMinimumHeight(130);
+
     TLInfo_Choose->setItemDelegate(new TChooseCellDelegate(TLInfo_Choose));
     TLInfo_Choose->header()->setDefaultAlignment(Qt::AlignCenter);
     TLInfo_Choose->header()->setStretchLastSection(false);
@@ -327,6 +330,14 @@ void TChooseFund::ReadCondition(int N) {
     FScreening.Activate(N, grade, RankOf(rank->currentText().toStdString()));
     FModel->setColumnTitle(N + 1, TitleOnLines(ChooseCondition(N).ColumnTitle));
     TLInfo_Choose->setColumnHidden(N + 1, false);
+    KeepResultRows();
+}
+
+void TChooseFund::KeepResultRows() {
+    // The condition columns' titles take up to four lines: the results keep room for eight rows
+    // below the header whatever its height (the dialog grows with it), not the design's three.
+    const int row = std::max(TLInfo_Choose->sizeHintForRow(0), TLInfo_Choose->fontMetrics().height() + 4);
+    TLInfo_Choose->setMinimumHeight(std::max(130, TLInfo_Choose->header()->sizeHint().height() + 8 * row + 2 * TLInfo_Choose->frameWidth()));
 }
 
 void TChooseFund::Animate() {

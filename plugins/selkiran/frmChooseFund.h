@@ -74,6 +74,8 @@ private:
     QGroupBox* BuildRatingsGroup();
     void ReadCondition(int N);
     void Animate();
+    // The results' least height: eight rows below their header as it is now.
+    void KeepResultRows();
 
     std::array<QCheckBox*, ChooseConditionCount + 1> FChecks{};
     std::array<QComboBox*, ChooseConditionCount + 1> FRanks{};

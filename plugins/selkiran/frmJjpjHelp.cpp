@@ -1,9 +1,13 @@
 #include "frmJjpjHelp.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
+#include <QStyle>
 #include <QPushButton>
 #include <QTextEdit>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 const std::vector<const char*>& TJjpjHelp::HelpLines() {
     static const std::vector<const char*> lines = {
@@ -76,7 +80,16 @@ TJjpjHelp::TJjpjHelp(QWidget* parent) : QDialog(parent) {
     auto* root = new QVBoxLayout(this);
     root->addWidget(RzRichEdit1);
     root->addLayout(buttons);
-    resize(559, 380);
+    // The form's client area, widened where this machine's font draws the longest stored line
+    // wider than its width: the text has a vertical scroll bar only, never a sideways one.
+    RzRichEdit1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    const QFontMetrics fm(f);
+    int widest = 0;
+    for (const QString& line : text) widest = std::max(widest, fm.horizontalAdvance(line));
+    const QMargins m = root->contentsMargins();
+    const int need = widest + 2 * int(RzRichEdit1->document()->documentMargin()) + 2 * RzRichEdit1->frameWidth() +
+                     style()->pixelMetric(QStyle::PM_ScrollBarExtent) + m.left() + m.right() + 2;
+    resize(std::max(559, need), 380);
 }
 
 void TJjpjHelp::RzBitBtn6Click() { close(); }

@@ -3,6 +3,8 @@
 // entries, marks) with their places, and the drawn positions of the first and last point or bar
 // of every series. ChartFaults turns that into a list of faults:
 //   - a visible text that Qt had to cut ("..."), or a legend entry drawn shorter than its label;
+//   - two value-axis labels alike ("1% 1% 0% -1% -1%": ticks of 0.5 printed without decimals
+//     read as the same value);
 //   - on a time axis: bottom labels that are not dates running oldest (left) to newest (right),
 //     or a right-most point that does not sit at the newest label;
 //   - optionally: the value drawn at the right end of a series (the newest entry) and legend
@@ -24,6 +26,7 @@
 #include <QLegend>
 #include <QLegendMarker>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTime>
 #include <QXYSeries>
 
@@ -181,6 +184,13 @@ inline QString ChartFaults(QChartView* View, const TChartExpect& Expect = {}) {
         static const QRegularExpression pct(QStringLiteral("\\d%\\s*$"));
         if (Expect.LegendPercent && !pct.match(want).hasMatch())
             faults << who + QStringLiteral("legend entry without a percentage: \"") + want + QStringLiteral("\"");
+    }
+    {
+        QSet<QString> seen;
+        for (const TDrawnText& d : r.LeftLabels) {
+            if (seen.contains(d.Text)) faults << who + QStringLiteral("two value labels read \"") + d.Text + QStringLiteral("\"");
+            seen.insert(d.Text);
+        }
     }
     bool xy = false;
     for (const TDrawnSeries& s : r.Series) xy = xy || s.Count > 0;

@@ -16,8 +16,12 @@
 //   - a column lies past the view's viewport, or the view itself is cut by the window around it,
 //     unless the view (or a scroll area around it) allows a horizontal scroll bar
 //     (kHorizontalScrollAllowed in uColumnFit.h);
-//   - the last row of a table shown whole (no vertical scroll bar) lies outside its viewport;
-//   - the window is wider or taller than its screen (the design screen of 1280 x 800 at least:
+//   - a row of a table without a vertical scroll bar is hidden, wholly or in part, by anything:
+//     its own viewport, a sibling table or panel laid over it, the page's edge or the window's
+//     scroll box (unless that shows a vertical scroll bar); a table that scrolls, where its
+//     viewport is hidden so (HiddenBy);
+//   - the window with a window manager's frame is wider or taller than its screen (the design
+//     screen of 1280 x 800 at least:
 //     run the fit tests on a screen of that size, see tests/common/Screen1280x800.json).
 // Plain text may wrap in a view that wraps words; figures never.
 //
@@ -54,6 +58,14 @@ namespace itemviewfit {
 // The smallest screen the windows are designed for: each holds its tables whole at its default size.
 inline constexpr int kDesignScreenWidth = 1280;
 inline constexpr int kDesignScreenHeight = 800;
+// The frame a window manager puts around a window: openbox's default theme, as the X11 tests
+// measure it (_NET_FRAME_EXTENTS): a normal window has a border of 1 pixel at the sides, a title
+// bar of 20 and a bottom handle of 5; a maximised one only a title bar of 19. The fit tests'
+// offscreen screen draws no frame (Screen1280x800.json), so the checks add this one.
+inline constexpr int kFrameSide = 1, kFrameTitle = 20, kFrameBottom = 5;
+inline constexpr int kMaximisedTitleBar = 19;
+// A window that stands for one the window manager maximised (UserWindow.h) carries this property.
+inline constexpr const char* kMaximisedByWindowManager = "maximisedByWindowManager";
 
 inline QHeaderView* HeaderOf(QAbstractItemView* View) {
     if (auto* t = qobject_cast<QTreeView*>(View)) return t->header();
@@ -90,8 +102,13 @@ inline QList<QAbstractItemView*> ViewsOf(QWidget* Window) {
     return tables;
 }
 
-// True where the view, or a scroll area around it inside Window, may scroll sideways.
+// True where the view, or a scroll area around it inside Window, may scroll sideways; a view that
+// scrolls only when narrowed (kScrollsSidewaysWhenNarrow), where its window with a window manager's
+// frame is narrower than the design screen.
 inline bool ScrollsSideways(QAbstractItemView* View, QWidget* Window) {
+    if (View->property(kScrollsSidewaysWhenNarrow).toBool() &&
+        View->window()->frameGeometry().width() + 2 * kFrameSide < kDesignScreenWidth)
+        return true;
     for (QWidget* w = View; w; w = w->parentWidget()) {
         if (w->property(kHorizontalScrollAllowed).toBool()) return true;
         if (w == Window) break;
@@ -111,6 +128,42 @@ inline int ShownWidth(QWidget* View) {
         right = std::min(right, w->parentWidget()->width() - offset);
     }
     return std::max(0, right - left);
+}
+
+// What hides part of Rect (in Widget's coordinates) on its way up to Window's window, or an empty
+// text: a widget on the way that does not reach over all of its height (a parent clips its
+// children: the view's own viewport, a panel, the page, the window's scroll box), or a shown
+// sibling stacked above a widget on the way that overlaps it (a table laid over another, a panel,
+// the next strip of the page). A scroll area's viewport whose vertical scroll bar shows lets the
+// user scroll to the rest: above it the rectangle counts as scrolled into view. Only the height
+// counts against the widgets around: columns are checked on their own (ShownWidth).
+inline QString HiddenBy(QWidget* Widget, QRect Rect, QWidget* Window) {
+    QWidget* top = Window->window();
+    for (QWidget* w = Widget;;) {
+        const QRect own = w->rect();
+        if (Rect.top() < own.top() || Rect.bottom() > own.bottom())
+            return QStringLiteral("cut by %1 (%2 to %3 px of its %4)")
+                .arg(Describe(w)).arg(Rect.top()).arg(Rect.bottom() + 1).arg(own.height());
+        if (w == top || w->isWindow() || !w->parentWidget()) break;
+        QWidget* parent = w->parentWidget();
+        const QRect inParent = Rect.translated(w->pos());
+        const QObjectList& siblings = parent->children();
+        for (qsizetype i = siblings.indexOf(w) + 1; i < siblings.size(); ++i) {
+            auto* s = qobject_cast<QWidget*>(siblings[i]);
+            if (!s || s->isWindow() || !s->isVisibleTo(top)) continue;
+            const QRect over = s->geometry() & inParent;
+            if (over.height() > 0 && over.width() > 0)
+                return QStringLiteral("covered by %1 (%2 px of its height)").arg(Describe(s)).arg(over.height());
+        }
+        Rect = inParent;
+        if (auto* area = qobject_cast<QAbstractScrollArea*>(parent->parentWidget());
+            area && area->viewport() == parent && area->verticalScrollBar()->isVisible()) {
+            Rect.moveTop(0);
+            Rect.setHeight(std::min(Rect.height(), parent->height()));
+        }
+        w = parent;
+    }
+    return QString();
 }
 
 // The view's item option, as the view itself prepares it for its painter.
@@ -313,19 +366,35 @@ inline QStringList FigureFaults(QWidget* Window, int MaxRows = 500) {
         const int shown = ShownWidth(view);
         if (shown < view->width() && !sideways)
             faults << QStringLiteral("%1: %2 of its %3 px shown in its window").arg(name).arg(shown).arg(view->width());
-        // A table shown whole (no vertical scroll bar): its last row inside the viewport.
-        if (view->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff && allRows > 0 && firstShown >= 0) {
-            const QRect last = view->visualRect(m->index(allRows - 1, firstShown, root));
-            if (last.isValid() && last.bottom() >= view->viewport()->height())
-                faults << QStringLiteral("%1: last row (%2) ends at %3 px, below its viewport of %4 px")
-                              .arg(name).arg(allRows - 1).arg(last.bottom() + 1).arg(view->viewport()->height());
+        // Every row of a table without a vertical scroll bar shown whole, by its own viewport and
+        // by everything around it up to the window; a table that scrolls: its viewport whole.
+        QWidget* vp = view->viewport();
+        const int rowsWidth = std::max(1, std::min(vp->width(), total));
+        if (view->verticalScrollBar()->isVisible() || firstShown < 0) {
+            if (const QString hidden = HiddenBy(vp, vp->rect(), Window); !hidden.isEmpty())
+                faults << QStringLiteral("%1: its rows %2").arg(name, hidden);
+        } else {
+            for (int r = 0; r < rows; ++r) {
+                const QRect row = view->visualRect(m->index(r, firstShown, root));
+                if (!row.isValid() || row.height() <= 0) continue;
+                const QString hidden = HiddenBy(vp, QRect(0, row.top(), rowsWidth, row.height()), Window);
+                if (hidden.isEmpty()) continue;
+                faults << QStringLiteral("%1: row %2 of %3 (\"%4\") %5")
+                              .arg(name).arg(r).arg(allRows)
+                              .arg(m->index(r, firstShown, root).data(Qt::DisplayRole).toString(), hidden);
+                break;
+            }
         }
     }
     // The window with its frame on its screen: the design screen of 1280 x 800, or a larger one.
     if (QWidget* top = Window->window(); top->isVisible()) {
         QSize room(kDesignScreenWidth, kDesignScreenHeight);
         if (const QScreen* s = top->screen()) room = room.expandedTo(s->availableGeometry().size());
-        const QRect frame = top->frameGeometry();
+        QRect frame = top->frameGeometry();
+        if (frame == top->geometry() && !top->windowFlags().testFlag(Qt::FramelessWindowHint))
+            frame = top->property(kMaximisedByWindowManager).toBool()
+                        ? frame.adjusted(0, -kMaximisedTitleBar, 0, 0)
+                        : frame.adjusted(-kFrameSide, -kFrameTitle, kFrameSide, kFrameBottom);
         if (frame.width() > room.width() || frame.height() > room.height())
             faults << QStringLiteral("%1: window %2 x %3 px with its frame, its screen has %4 x %5")
                           .arg(Describe(top))
@@ -340,6 +409,23 @@ inline bool ExpectFiguresWhole(QWidget* Window, int MaxRows = 500) {
     const QStringList faults = FigureFaults(Window, MaxRows);
     LogColumnWidths(Window);
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " cut figures:\n" << faults.mid(0, 40).join(QLatin1Char('\n')).toStdString();
+    return faults.isEmpty();
+}
+
+// Fails the running test where a row of View is hidden, even one its own scroll bar would reach:
+// for a table of fixed rows that its page sizes to them. True when every row shows.
+inline bool ExpectEveryRowShown(QAbstractItemView* View) {
+    QStringList faults;
+    QAbstractItemModel* m = View->model();
+    QWidget* vp = View->viewport();
+    const int rows = m ? m->rowCount(View->rootIndex()) : 0;
+    for (int r = 0; r < rows; ++r) {
+        const QRect row = View->visualRect(m->index(r, 0, View->rootIndex()));
+        const QString hidden = itemviewfit::HiddenBy(vp, QRect(0, row.top(), std::max(1, vp->width()), std::max(1, row.height())), View);
+        if (!hidden.isEmpty()) faults << QStringLiteral("row %1 of %2 %3").arg(r).arg(rows).arg(hidden);
+    }
+    if (View->verticalScrollBar()->isVisible()) faults << QStringLiteral("a vertical scroll bar shows");
+    EXPECT_TRUE(faults.isEmpty()) << itemviewfit::Describe(View).toStdString() << ": " << faults.join(QStringLiteral("; ")).toStdString();
     return faults.isEmpty();
 }
 

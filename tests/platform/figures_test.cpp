@@ -7,6 +7,7 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStandardItemModel>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -117,7 +118,7 @@ TEST(ColumnFit, HelperMeasuresAsTheViewPaints) {
     EXPECT_TRUE(faults.contains("\"1,000,100,509.00\" painted cut as")) << faults.toStdString();
     EXPECT_TRUE(faults.contains("by its painter's size")) << faults.toStdString();
     EXPECT_TRUE(faults.contains("columns 340 px wide")) << faults.toStdString();
-    EXPECT_TRUE(faults.contains("last row (11)")) << faults.toStdString();
+    EXPECT_TRUE(faults.contains("of 12 (\"500001\") cut by") && faults.contains("(QWidget)")) << faults.toStdString();
     // A view whose design scrolls sideways may pass its width; one cut by its window may not.
     AllowHorizontalScroll(&view);
     view.setGeometry(150, 0, 300, 200);
@@ -125,6 +126,47 @@ TEST(ColumnFit, HelperMeasuresAsTheViewPaints) {
     EXPECT_FALSE(allowed.contains("columns 340 px wide")) << allowed.toStdString();
     view.setProperty(kHorizontalScrollAllowed, false);
     EXPECT_TRUE(FigureFaults(&window).join('\n').contains("150 of its 300 px shown")) << FigureFaults(&window).join('\n').toStdString();
+}
+
+// A row hidden by anything counts, not only by its own viewport: a table laid over it, the page's
+// edge, a scroll area without a vertical scroll bar; one that a shown scroll bar reaches does not.
+TEST(ColumnFit, HelperFindsRowsHiddenByWhatLiesAroundTheTable) {
+    QStandardItemModel model(0, 2);
+    model.setHorizontalHeaderLabels({"代码", "名称"});
+    for (int r = 0; r < 6; ++r) model.appendRow({new QStandardItem("50000" + QString::number(r)), new QStandardItem("示例")});
+    QWidget window;
+    window.resize(400, 500);
+    QScrollArea area(&window);
+    area.setGeometry(0, 0, 400, 500);
+    area.setWidgetResizable(false);
+    auto* page = new QWidget;
+    page->resize(380, 700);
+    area.setWidget(page);
+    area.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QTreeView view(page);
+    view.setModel(&model);
+    view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view.setGeometry(0, 0, 300, view.header()->sizeHint().height() + 6 * view.sizeHintForRow(0) + 2 * view.frameWidth() + 2);
+    QWidget cover(page);   // the next table of the page, laid over the last two rows
+    cover.setGeometry(0, view.height() - 2 * view.sizeHintForRow(0), 300, 80);
+    window.show();
+    QApplication::processEvents();
+    QString faults = FigureFaults(&window).join('\n');
+    EXPECT_TRUE(faults.contains("row 4 of 6") && faults.contains("covered by")) << faults.toStdString();
+    // Moved below the page's visible part: cut by the scroll area's viewport, no scroll bar to it.
+    cover.hide();
+    view.move(0, 480);
+    faults = FigureFaults(&window).join('\n');
+    EXPECT_TRUE(faults.contains("row 0 of 6") && faults.contains("cut by")) << faults.toStdString();
+    // The scroll area's vertical bar reaches it: nothing is hidden.
+    area.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    QApplication::processEvents();
+    faults = FigureFaults(&window).join('\n');
+    EXPECT_FALSE(faults.contains(" of 6")) << faults.toStdString();
+    // Past the page's own edge it is hidden again.
+    page->resize(380, 500);
+    faults = FigureFaults(&window).join('\n');
+    EXPECT_TRUE(faults.contains(" of 6") && faults.contains("cut by")) << faults.toStdString();
 }
 
 // The fit: columns share the view's width in proportion, none below its figures or its design

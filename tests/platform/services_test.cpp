@@ -65,6 +65,19 @@ TEST(QtMessageServiceTest, QuestionIsPlainTextYesNoWithNoAsDefault) {
     EXPECT_TRUE(seen);
 }
 
+// A short error under the application's long name: the box is wide enough for its caption.
+TEST(QtMessageServiceTest, TheBoxHoldsItsCaptionWhole) {
+    QtMessageService service;
+    const QString caption = QStringLiteral("Tirrowan基金投资分析软件");
+    int width = 0;
+    WhenBoxShown([&](QMessageBox* box) {
+        width = box->width();
+        box->button(QMessageBox::Ok)->click();
+    });
+    service.message(caption, QStringLiteral("无法读取"), MessageService::Icon::Error);
+    EXPECT_GE(width, QFontMetrics(QApplication::font()).horizontalAdvance(caption) + 100);
+}
+
 TEST(UrlOpenerTest, OnlyWebPagesWithAHostReachTheOpener) {
     RecordingUrlOpener rec;
     const std::pair<const char*, bool> cases[] = {

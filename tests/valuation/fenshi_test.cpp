@@ -168,3 +168,30 @@ TEST_F(FenShiTest, LoadRulesFlatSeriesAndEmptySelection) {
     EXPECT_FALSE(FileExists(EstimateFileName()));
     EXPECT_EQ(w.findChild<QTreeWidget*>("TLInfo")->topLevelItemCount(), 241);
 }
+
+TEST_F(FenShiTest, AFallReadsAsAFallAndAnUntradedMinuteShowsNoFigure) {
+    // A fall of 12% by 15:00: the axis reaches -14.4% at its lowest labelled line.
+    Write({Curve("000001", 1.0f, -0.05f, 240), Curve("000002", 1.0f, 0.01f, 60)});
+    TFundFenShi w;
+    w.LoadAndDraw(Selection({"000001"}), 0);
+    const QFontMetrics fm(w.font());
+    const auto labels = w.PercentAxisLabels(fm);
+    ASSERT_EQ(labels.size(), 8);
+    bool falls = false;
+    for (const auto& l : labels) {
+        // Whole inside the image (the sign of a fall is drawn), ending left of the grid where
+        // there is room for it.
+        EXPECT_GE(l.Left, 0) << l.Text.toStdString();
+        if (fm.horizontalAdvance(l.Text) + 2 <= w.GridLeft())
+            EXPECT_LE(l.Left + fm.horizontalAdvance(l.Text), w.GridLeft()) << l.Text.toStdString();
+        falls = falls || (l.Text.startsWith('-') && l.Text.size() >= 7);
+    }
+    EXPECT_TRUE(falls);
+    // End selects 15:00 of a fund traded only up to 10:30: no figure, not 0.0000;-100.00%.
+    w.LoadAndDraw(Selection({"000002"}), 0);
+    w.CrossHairKey(TFundFenShi::TCrossHairAction::End);
+    EXPECT_EQ(w.SelectedMinute(), 240);
+    EXPECT_EQ(w.Legend(1)->text(), "-");
+    w.SelectMinute(60);
+    EXPECT_EQ(w.Legend(1)->text(), QString::asprintf("%.4f;%.2f%%", 1.0 * (1 + 0.01 * 60 / 100), 0.60));
+}

@@ -1,7 +1,9 @@
 // f10dump: prints any data file of the suite (packed or not) as its header and decoded record.
 //   f10dump [--json] FILE
 // Exit 1 with a one-line error on a file that cannot be read or unpacked. Arrays in the output are
-// capped (see Json::push); a capped dump carries a "note" member and says so on stderr.
+// capped (see Json::push), in proportion to the file's own bytes: a whole market table of
+// thousands of funds dumps whole, while a small file whose counts promise millions of records
+// still dumps a few MB; a capped dump carries a "note" member and says so on stderr.
 #include "F10Dump.h"
 
 #include <algorithm>
@@ -54,6 +56,9 @@ int main(int argc, char** argv) {
             in.Payload.Bytes() = in.Raw;
         }
         in.Payload.Seek(0);
+        // Room for what the file's bytes can really hold: 256 bytes of output memory per byte of
+        // payload (a market table's entry of 66 bytes takes about 6 KB), from 8 MiB up to 256 MiB.
+        Json::SetCaps(Json::MaxArrayItems, std::clamp<size_t>(in.Payload.Size() * 256, 8u << 20, 256u << 20));
         in.HasHeader = chosen ? chosen->HasHeader : true;
         if (in.HasHeader) {
             if (ReadF10Header(in.Payload, in.Header) < F10HeaderSize) {

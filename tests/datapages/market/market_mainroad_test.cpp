@@ -13,6 +13,7 @@
 #include "LoopbackServer.h"
 #include "MarketFixture.h"
 #include "RunTool.h"
+#include "UserWindow.h"
 #include "window/frmFund.h"
 #include "window/uControlCenter.h"
 #include "window/uF10Exports.h"
@@ -48,19 +49,16 @@ protected:
         Server = std::make_unique<LoopbackServer>(ServerRoot.Path());
         Config = new FakeConfigCenter(Server->BaseUrl() + "/F10DATA/XFile/", true);
         Table = new FakeCodeTable({{1, "示例成长混合"}, {500001, "示例封闭基金"}, {3003, "示例货币A"}});
-        // A main window maximised on its screen (the fit tests' screen is 1280 x 800); without a
-        // window manager nothing maximises it, so it also takes the screen's size itself.
-        Host.resize(Host.screen()->availableGeometry().size());
-        Host.showMaximized();
-        F10Initialization(&Host, &Host, Table, Config);
+        // The F10 window in the main window maximised on the 1280 x 800 screen.
+        User = std::make_unique<TUserWindow>(Table, Config);
     }
     void TearDown() override {
         if (!Table) return;
-        DestroyF10();
+        User.reset();
         Table->Release();
         Config->Release();
     }
-    TF10Frm& Window() { return *TControlCenterFactory::GetControlCenter()->FundForm; }
+    TF10Frm& Window() { return User->F10(); }
     TMarketFrame* Shown() { return qobject_cast<TMarketFrame*>(Window().Frame); }
     // Shows a page and waits until its table has rows (the tests' workers keep the normal priority).
     bool ShowAndWait(const TPageCase& c) {
@@ -72,7 +70,7 @@ protected:
     std::unique_ptr<LoopbackServer> Server;
     FakeConfigCenter* Config = nullptr;
     FakeCodeTable* Table = nullptr;
-    QWidget Host;
+    std::unique_ptr<TUserWindow> User;
 };
 
 TEST_F(MarketMainRoad, EveryTableFillsFromTheSampleServer) {
@@ -86,7 +84,13 @@ TEST_F(MarketMainRoad, EveryTableFillsFromTheSampleServer) {
         EXPECT_EQ(f->Category, f->ComboDateList->itemData(0).toInt()) << int(c.page);
         EXPECT_FALSE(f->CellText(0, f->Design().CodeColumn).isEmpty()) << int(c.page);
         EXPECT_GT(f->pnlInfo->height(), 103) << int(c.page);
-        ExpectFiguresWhole(f);
+        EXPECT_TRUE(ExpectFiguresWhole(f)) << int(c.page) << " maximised";
+        // On the design screen every column is inside the table: no sideways scroll bar.
+        EXPECT_FALSE(f->TLInfo->horizontalScrollBar()->isVisible()) << int(c.page);
+        // The same table after the user narrows the main window to 1000 x 700.
+        User->Narrow();
+        EXPECT_TRUE(ExpectFiguresWhole(f)) << int(c.page) << " narrowed to 1000 x 700";
+        User->Maximise();
     }
     // Choosing another category reloads the table in that file's order.
     ASSERT_TRUE(ShowAndWait(kPages[0]));
@@ -107,12 +111,16 @@ TEST_F(MarketMainRoad, Screenshots) {
             Shown()->TLInfo->setCurrentIndex(Shown()->Model->index(2, 5));
         }
         QTest::qWait(300);
-        SaveShot(Host, dir + QStringLiteral("/market_page%1.png").arg(int(c.page)));
-        // The same table with the widest figure of every column.
+        SaveShot(User->PictureArea(), dir + QStringLiteral("/market_page%1.png").arg(int(c.page)));
+        // The same table with the widest figure of every column, maximised and narrowed.
         ShowExtremeFigures(Shown());
         ExpectFiguresWhole(Shown());
         QTest::qWait(100);
-        SaveShot(Host, dir + QStringLiteral("/market_page%1_extreme.png").arg(int(c.page)));
+        SaveShot(User->PictureArea(), dir + QStringLiteral("/market_page%1_extreme.png").arg(int(c.page)));
+        User->Narrow();
+        ExpectFiguresWhole(Shown());
+        SaveShot(User->PictureArea(), dir + QStringLiteral("/market_page%1_extreme_narrow.png").arg(int(c.page)));
+        User->Maximise();
     }
 }
 #endif

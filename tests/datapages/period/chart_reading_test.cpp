@@ -195,3 +195,32 @@ TEST(PeriodChart, NumberPatterns) {
 }
 
 }  // namespace
+
+// The holdings history draws all its points in one of two bar series: the empty one takes no slot
+// of a category, so each bar stands on its label, and it keeps its legend entry.
+TEST(PeriodChart, AnEmptyBarSeriesLeavesTheBarsOnTheirLabels) {
+    TF10Chart chart(nullptr, QStringLiteral("chrHistory"), TChartKind::Bar, QString());
+    chart.ShowLegend = true;
+    chart.InvertBottom = true;
+    chart.AddSeries(QStringLiteral("Bar24"), QStringLiteral("年报、半年报"), QColor(80, 150, 226));
+    TChartSeries& filled = chart.AddSeries(QStringLiteral("Bar13"), QStringLiteral("一季度、三季度"), QColor(255, 193, 37));
+    for (int k = 0; k < 4; ++k) filled.Add(100 - k, HalfYear(k));
+    chart.resize(360, 240);
+    chart.show();
+    chart.Redraw();
+    const TChartReading r = ReadChart(&chart);
+    ASSERT_FALSE(r.BottomLabels.isEmpty());
+    EXPECT_EQ(r.BottomLabels.last().Text, HalfYear(0));
+    ASSERT_EQ(chart.chart()->series().size(), 1);
+    auto* bars = qobject_cast<QBarSeries*>(chart.chart()->series().first());
+    ASSERT_NE(bars, nullptr);
+    // The right-most bar (the first entry) is centred on the right-most label.
+    QChart* c = chart.chart();
+    const double barX = c->mapToScene(c->mapToPosition(QPointF(3, 100), bars)).x();
+    EXPECT_NEAR(barX, r.BottomLabels.last().Rect.center().x(), 2.0);
+    QStringList legend = r.LegendLabels;
+    legend.sort();
+    QStringList want{QStringLiteral("年报、半年报"), QStringLiteral("一季度、三季度")};
+    want.sort();
+    EXPECT_EQ(legend, want);
+}

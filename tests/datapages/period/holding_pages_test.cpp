@@ -86,6 +86,9 @@ TEST_F(HoldingPagesTest, ChangesListStocksPurpleThenBondsAndSearchOnClickOnly) {
     EXPECT_EQ(look(2, 4).Foreground, QColor(Qt::black));
     EXPECT_TRUE(look(2, 1).Underline);
     EXPECT_FALSE(look(2, 4).Underline);
+    // The page shows a zero as the figure it is, not as "-" ("股票乙" changed by 0.00).
+    EXPECT_EQ(f->TLInfo->ShownText(0, 7), "0.00%");
+    EXPECT_EQ(f->TLInfo->ShownText(1, 4), "0.00");
     EXPECT_TRUE(f->pnlNoData->isHidden());
 
     // Keys move without searching; a click on a row with a code searches, one without does not.

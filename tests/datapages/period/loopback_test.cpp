@@ -13,6 +13,7 @@
 #include "PeriodFixture.h"
 #include "RunTool.h"
 #include "ServiceRecorders.h"
+#include "UserWindow.h"
 #include "window/uControlCenter.h"
 #include "window/uF10Exports.h"
 #include "kit/uF10Grid.h"
@@ -59,16 +60,23 @@ TEST(PeriodPagesMainRoad, PagesOfASampleFundFillFromTheLoopbackServer) {
     auto* table = new FakeCodeTable({{1, "示例成长混合"}, {500001, "示例封闭基金"}, {3003, "示例货币A"}});
     RecordingMessageService messages;
     ScopedService<MessageService> guard(&messages);
-    QWidget host;
-    host.resize(1000, 760);
-    host.show();
-    F10Initialization(&host, &host, table, config);
-    TF10Frm& w = *TControlCenterFactory::GetControlCenter()->FundForm;
+    // The F10 window inside the main window maximised on the 1280 x 800 screen, as the user has it.
+    TUserWindow user(table, config);
+    TF10Frm& w = user.F10();
     const QString shots = QString::fromLocal8Bit(qgetenv("TIRROWAN_SCREENSHOT_DIR"));
     auto shot = [&](const QString& Name) {
         if (shots.isEmpty()) return;
         QTest::qWait(300);
-        host.grab().save(shots + "/" + Name);
+        user.PictureArea()->grab().save(shots + "/" + Name);
+    };
+    // The page whole, then again in the main window narrowed to 1000 x 700.
+    auto whole = [&](const QString& Name) {
+        EXPECT_TRUE(ExpectFiguresWhole(w.Frame)) << Name.toStdString() << " maximised";
+        shot(Name + ".png");
+        user.Narrow();
+        EXPECT_TRUE(ExpectFiguresWhole(w.Frame)) << Name.toStdString() << " narrowed to 1000 x 700";
+        shot(Name + "_narrow.png");
+        user.Maximise();
     };
     for (uint8_t page : {uint8_t(1), uint8_t(2), uint8_t(3), uint8_t(4), uint8_t(7), uint8_t(22), uint8_t(23), uint8_t(24)}) {
         F10ShowCodeNum(500001, page);
@@ -76,8 +84,7 @@ TEST(PeriodPagesMainRoad, PagesOfASampleFundFillFromTheLoopbackServer) {
         // A bound on the event, generous for a busy machine (the tests' workers run at normal priority).
         EXPECT_TRUE(QTest::qWaitFor([&] { return Filled(w.Frame); }, 60000)) << int(page);
         EXPECT_TRUE(w.Frame->pnlNoData->isHidden()) << int(page);
-        EXPECT_TRUE(ExpectFiguresWhole(w.Frame)) << int(page);
-        shot(QStringLiteral("page%1.png").arg(int(page), 2, 10, QLatin1Char('0')));
+        whole(QStringLiteral("page%1").arg(int(page), 2, 10, QLatin1Char('0')));
         // Every chart of the page as drawn: newest report at the right, whole labels and legends.
         EXPECT_CHARTS_READ_RIGHT(w.Frame) << int(page);
         if (page == 3) {
@@ -107,11 +114,9 @@ TEST(PeriodPagesMainRoad, PagesOfASampleFundFillFromTheLoopbackServer) {
     static_cast<TFundFrm&>(w).actFQRExecute();
     ASSERT_NE(qobject_cast<TFundFQRFrame*>(w.Frame), nullptr);
     EXPECT_TRUE(QTest::qWaitFor([&] { return Filled(w.Frame); }, 60000));
-    ExpectFiguresWhole(w.Frame);
-    shot(QStringLiteral("sponsors.png"));
+    whole(QStringLiteral("sponsors"));
     // The downloads were saved, still packed, under the fund's folders.
     EXPECT_TRUE(QTest::qWaitFor([&] { return std::filesystem::exists(folder.Root + "Data/F10/Fund/TZMX/500001/500001_DateList.F10"); }, 30000));
-    DestroyF10();
     table->Release();
     config->Release();
 #endif

@@ -3,6 +3,8 @@
 // cases show the no-data panel or open nothing.
 #include <gtest/gtest.h>
 
+#include <QScrollBar>
+
 #include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -78,7 +80,9 @@ TEST_F(IssuePageTest, InitialIssueFactsAndTheDocumentText) {
     EXPECT_TRUE(page->pnlNoData->isHidden());
     EXPECT_TRUE(page->pnlContent->isHidden());
     const int available = Window.ScrollBoxHeight() - page->pnlSep->height() - page->pnlTitle->height();
-    EXPECT_EQ(page->pnlDetail->height(), int(RoundHalfEven(available * 0.5)));
+    // Half of the visible page, never less than the table's twelve rows.
+    EXPECT_EQ(page->pnlDetail->height(), std::max(t->HeightOfRows(), int(RoundHalfEven(available * 0.5))));
+    EXPECT_FALSE(t->verticalScrollBar()->isVisible());
     // The document title is a link.
     TCellLook look;
     t->OnCustomDrawCell(11, 1, false, look);
@@ -96,7 +100,7 @@ TEST_F(IssuePageTest, InitialIssueFactsAndTheDocumentText) {
     EXPECT_EQ(page->lblContentTitle->text(), "基金契约");
     // The text is shown exactly as it came, markup and all.
     EXPECT_EQ(page->SCFXMemo->toPlainText(), "第一行<b>粗</b>\n<script>x()</script>第二行");
-    EXPECT_EQ(page->pnlContent->height(), available - page->pnlDetail->height());
+    EXPECT_EQ(page->pnlContent->height(), std::max(60, available - page->pnlDetail->height()));
     page->btnHideClick();
     EXPECT_TRUE(page->pnlContent->isHidden());
     EXPECT_EQ(page->SCFXMemo->toPlainText(), "");

@@ -21,6 +21,7 @@
 
 #include <cmath>
 
+#include "ChartProbe.h"
 #include "RowBarsProbe.h"
 #include "window/KeyWizard.h"
 #include "SeriesFiles.h"
@@ -294,3 +295,15 @@ TEST_F(PeriodPageTest, WindowActionsShowThePremiumAndTradingPages) {
 }
 
 }  // namespace
+
+// A trend without points: the value axis of -1% to 1% reads as distinct percentages, never
+// "1% 1% 0% -1% -1%" (ticks of 0.5 printed without decimals).
+TEST(NetValueTrend, AnEmptyTrendLabelsItsAxisWithDistinctValues) {
+    TLsjzView view;
+    view.resize(700, 500);
+    view.show();
+    view.SetTrendKind(1);
+    QCoreApplication::processEvents();
+    EXPECT_CHART_READS_RIGHT(view.LineChart, TChartExpect{.TimeAxis = false});
+    EXPECT_EQ(view.LineChart->chart()->axes(Qt::Vertical).value(0)->property("labelFormat").toString(), "%.1f%%");
+}

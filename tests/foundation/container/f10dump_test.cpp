@@ -88,5 +88,31 @@ TEST(F10Dump, RoutesAndCappedOutput) {
     std::filesystem::remove_all(dir);
 }
 
+// A whole market table of 3,000 funds (a real file of some 200 KB) dumps whole: its cap follows
+// the file's own bytes, not a fixed 8 MiB of output.
+TEST(F10Dump, AWholeMarketTableDumpsWhole) {
+    auto dir = std::filesystem::temp_directory_path() / ("tirrowan_dump3_" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    constexpr int kFunds = 3000;
+    ByteBuilder b;
+    b.header(1, 7, 31, 41).at(15).u32(7000).at(48).u16(kFunds);
+    for (int i = 0; i < kFunds; ++i) {
+        char code[8];
+        std::snprintf(code, sizeof code, "%06d", 100000 + i);
+        b.at(50 + 66 * size_t(i)).text(10, code).text(30, "fund").f32(1.25f);
+    }
+    b.at(50 + 66 * size_t(kFunds) - 1).u8(0);
+    const std::string f = (dir / "SSJJJZ_7000.F10").string();
+    ASSERT_TRUE(WriteFileAtomic(f, Foreign(b.bytes())));
+    auto r = RunDump("--json " + f);
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out.find("output capped"), std::string::npos) << r.out.substr(0, 300);
+    size_t codes = 0;
+    for (size_t at = r.out.find("\"code\":"); at != std::string::npos; at = r.out.find("\"code\":", at + 1)) ++codes;
+    EXPECT_EQ(codes, size_t(kFunds));
+    EXPECT_NE(r.out.find("\"code\":\"102999\""), std::string::npos);
+    std::filesystem::remove_all(dir);
+}
+
 }  // namespace
 #endif

@@ -30,6 +30,9 @@
 #include "ServiceRecorders.h"
 #include "base/TMemoryStream.h"
 #include "frmChooseFund.h"
+#include <QScrollBar>
+#include <QTextEdit>
+
 #include "frmJjpjHelp.h"
 #include "records/uAttention.h"
 #include "uChooseResultModel.h"
@@ -167,6 +170,9 @@ TEST_F(ChooseDialog, AllConditionsInUseFitTheScreen) {
     QTest::qWait(0);   // the columns are fitted once per turn of the event loop
     ExpectFiguresWhole(&dlg);
     EXPECT_LE(dlg.frameGeometry().width(), itemviewfit::kDesignScreenWidth);
+    // Below the titles of four lines the results still show eight rows.
+    QApplication::processEvents();
+    EXPECT_GE(dlg.TLInfo_Choose->viewport()->height(), 8 * dlg.TLInfo_Choose->sizeHintForRow(0));
     if (const QString dir = QString::fromLocal8Bit(qgetenv("TIRROWAN_SCREENSHOT_DIR")); !dir.isEmpty())
         dlg.grab().save(dir + "/selkiran_all_conditions.png");
 }
@@ -344,6 +350,19 @@ TEST_F(ChooseDialog, HelpLinkShowsTheHelpWindow) {
     QTest::mouseClick(dlg.pnlTop, Qt::LeftButton);
     EXPECT_EQ(title, QStringLiteral("选基平台使用帮助"));
     EXPECT_EQ(lines, 39);
+}
+
+// The help text has a vertical scroll bar only: every stored line is whole inside the text's width.
+TEST_F(ChooseDialog, HelpWindowShowsEveryLineWhole) {
+    TJjpjHelp help;
+    help.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&help));
+    QApplication::processEvents();
+    QTextEdit* text = help.RzRichEdit1;
+    EXPECT_FALSE(text->horizontalScrollBar()->isVisible());
+    EXPECT_LE(text->document()->idealWidth(), text->viewport()->width());
+    EXPECT_TRUE(text->verticalScrollBar()->isVisible());
+    EXPECT_GE(help.width(), 559);
 }
 
 // ---- The entry, loaded as the hosts load it ----

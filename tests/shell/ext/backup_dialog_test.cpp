@@ -174,6 +174,8 @@ TEST_F(BackupDialogTest, FailuresReportTheArchiveErrorThenTheDialogMessage) {
         dialog.BackupRestoreClick();
         ASSERT_EQ(Messages.entries.size(), 2);
         EXPECT_EQ(Messages.entries[0].icon, MessageService::Icon::Error);
+        // In Chinese, the archive's own text beside it.
+        EXPECT_EQ(Messages.entries[0].text, Q("无法写入备份文件（Cannot write to archive）"));
         EXPECT_EQ(Messages.entries[1].text, Q(BackupFailedText));
         EXPECT_TRUE(dialog.BackupRestore->isEnabled());
     }
@@ -208,7 +210,7 @@ TEST_F(BackupDialogTest, UnreadableArchiveGoesToTheErrorReport) {
         dialog.BackupRestoreClick();
         ASSERT_EQ(Messages.entries.size(), 1) << what;
         EXPECT_EQ(Messages.entries[0].icon, MessageService::Icon::Error) << what;
-        EXPECT_NE(Messages.entries[0].text, Q(RestoreOkText));
+        EXPECT_EQ(Messages.entries[0].text, Q("无法读取备份文件（Cannot read archive）")) << what;
         EXPECT_TRUE(dialog.BackupRestore->isEnabled());
         EXPECT_EQ(dialog.ProgressBar1->value(), 0);
         EXPECT_EQ(ReadText(Account("Account.dat")), "a");

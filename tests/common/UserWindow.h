@@ -1,0 +1,107 @@
+#pragma once
+// The data pages at the size the user has them: Olvenar's own main window as a window manager
+// maximises it on the 1280 x 800 design screen, with the F10 window built in its client panel by
+// the program's own start-up; and the same main window narrowed to 1000 x 700.
+//
+//     TUserWindow user(table, config);        // main window maximised, F10 window in it
+//     F10ShowCodeNum(500001, 12);
+//     ExpectFiguresWhole(&user.F10());
+//     user.Narrow();                          // 1000 x 700 with its frame
+//     ExpectFiguresWhole(&user.F10());
+//
+// Qt's offscreen platform draws no window frame (the fit tests' screen turns its frame margins
+// off), so the fixture places the main window where openbox, the window manager of the X11 tests,
+// puts it: maximised, below a title bar of 19 pixels; a normal window with a border of 1 pixel at
+// the sides, a title bar of 20 and a bottom handle of 5. The F10 window is then 1277 x 686 as the
+// user sees it (the client panel less the room the data pages leave), not a fixed host.
+//
+// The program folder must hold System/ (the start-up reads System/config.ini; one is written
+// when missing). Link the test with olvenarcore.
+#include <QApplication>
+#include <QScreen>
+#include <QTimer>
+#include <QtTest/QTest>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "FrmMain.h"
+#include "ItemViewFit.h"
+#include "base/uCommonFuncs.h"
+#include "window/FrmF10.h"
+#include "window/frmFund.h"
+#include "window/uControlCenter.h"
+#include "window/uF10Exports.h"
+
+using itemviewfit::kFrameBottom;
+using itemviewfit::kFrameSide;
+using itemviewfit::kFrameTitle;
+using itemviewfit::kMaximisedTitleBar;
+// The narrow window of the fit tests, with its frame.
+inline constexpr int kNarrowWidth = 1000, kNarrowHeight = 700;
+
+class TUserWindow {
+public:
+    TUserWindow(IIstravel* CodeTable, ICorvaneCenter* ConfigCenter) {
+        const std::string config = SystemFolder() + "config.ini";
+        if (!std::filesystem::exists(config)) {
+            std::filesystem::create_directories(SystemFolder());
+            if (FILE* f = std::fopen(config.c_str(), "wb")) {
+                std::fputs("[Proxy]\nProxyActive=0\n", f);
+                std::fclose(f);
+            }
+        }
+        FGlobals.CodeTable = TIntfPtr<IIstravel>(CodeTable);
+        FGlobals.ConfigCenter = TIntfPtr<ICorvaneCenter>(ConfigCenter);
+        TShellBindings b;
+        b.F10Initialization = &F10Initialization;
+        b.F10ShowCodeNum = &F10ShowCodeNum;
+        b.F10ChangeWindowPos = &F10ChangeWindowPos;
+        b.DestroyF10 = &DestroyF10;
+        Main = std::make_unique<TMainFrm>(FGlobals, b);
+        // The web panel's download would go to the configured host: none here.
+        Main->Timer1->stop();
+        Maximise();
+        Main->show();
+        // The start-up runs after the first paint and builds the F10 window in the client panel.
+        if (!QTest::qWaitFor([] { return TControlCenterFactory::GetControlCenter()->FundForm != nullptr; }, 30000))
+            ADD_FAILURE() << "the main window built no F10 window";
+        Settle();
+    }
+    ~TUserWindow() {
+        Main.reset();
+        DestroyF10();
+    }
+
+    // The main window maximised on the 1280 x 800 screen, below the window manager's title bar.
+    void Maximise() {
+        const QRect screen = Main->screen()->availableGeometry();
+        Main->setProperty(itemviewfit::kMaximisedByWindowManager, true);
+        Main->setGeometry(screen.adjusted(0, kMaximisedTitleBar, 0, 0));
+        Settle();
+    }
+    // The main window 1000 x 700 with its frame: a user narrows it from the maximised size.
+    void Narrow(int Width = kNarrowWidth, int Height = kNarrowHeight) {
+        Main->setProperty(itemviewfit::kMaximisedByWindowManager, false);
+        Main->setGeometry(QRect(kFrameSide, kFrameTitle, Width - 2 * kFrameSide, Height - kFrameTitle - kFrameBottom));
+        Settle();
+    }
+    // Pending resizes and the layouts they start.
+    static void Settle() {
+        for (int i = 0; i < 4; ++i) {
+            QApplication::processEvents();
+            QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        }
+    }
+
+    TF10Frm& F10() const { return *TControlCenterFactory::GetControlCenter()->FundForm; }
+    TMainFrm& Window() const { return *Main; }
+    // What a picture shows: the main window with its menus, toolbar and the page.
+    QWidget* PictureArea() const { return Main.get(); }
+
+private:
+    TShellGlobals FGlobals;
+    std::unique_ptr<TMainFrm> Main;
+};
