@@ -257,8 +257,12 @@ bool CopyFileAtomic(const std::string& From, const std::string& To) {
 
 bool DownloadEstimate(const std::string& Host, const std::string& Folder, double LoadedUpdateTime,
                       const std::atomic<bool>* Abort) {
+    // Both transfers take the family's cap and deadline (the estimate tables of the whole market);
+    // the estimates container is refused as soon as it declares more than the family holds.
     THttpOptions opt;
     opt.Abort = Abort;
+    THttpOptions container = opt;
+    container.Container = true;
     const std::string tmpInfo = Folder + "tmpEstimateInfo.F10";
     const std::string tmpEst = Folder + "tmpEstimate.F10";
     EnsureDirectory(Folder);
