@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <string>
 #include <thread>
@@ -15,7 +16,11 @@
 namespace {
 
 // One read-modify-write of a counter file under the lock, as the account book and the watched
-// list do theirs. False when the lock was not had in time (the caller's "busy").
+// list do theirs; the write takes 20 ms, as a synced write on a busy disk may, and the writer takes
+// the lock again at once. False when the lock was not had in time (the caller's
+// "busy").
+constexpr int HoldMs = 20;
+
 bool Increment(const std::string& File, int TimeoutMs) {
     TFileLock lock(LockFileNameFor(File), TimeoutMs);
     if (!lock.Locked()) return false;
@@ -23,18 +28,22 @@ bool Increment(const std::string& File, int TimeoutMs) {
     ReadWholeFile(File, bytes);
     const long long n = bytes.empty() ? 0 : std::stoll(std::string(bytes.begin(), bytes.end()));
     const std::string next = std::to_string(n + 1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(HoldMs));
     return WriteFileAtomic(File, next.data(), next.size(), TDurability::Unsynced);
 }
 
 }  // namespace
 
-// Two writers in tight loops: every write gets the lock within a wait far shorter than the usual
-// five seconds (a waiting writer is served within one hold of the other), and no increment is lost.
+// Two writers in tight loops: every write gets the lock within a wait of fifty holds, far shorter
+// than the usual five seconds (a waiting writer is served within one hold of the other), and no
+// increment is lost.
+// A lock that lets the writer who just let go take it again would leave the other waiting until it
+// happened to try in the microseconds between a release and the next take.
 TEST(FileLock, TwoWritersInTightLoopsAreBothServed) {
     TempFolder dir;
     const std::string file = dir.Path() + "counter.txt";
-    constexpr int Writes = 1000;
-    constexpr int WaitMs = 1000;
+    constexpr int Writes = 60;
+    constexpr int WaitMs = 50 * HoldMs;
     std::atomic<int> busy{0};
     std::vector<std::thread> writers;
     for (int w = 0; w < 2; ++w)
