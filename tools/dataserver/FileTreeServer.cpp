@@ -163,7 +163,7 @@ const char* RefusalText(int Status) {
 // that connect and say nothing, or dribble their request, hold no worker however many they are.
 // A request the server will not take (a head past 64 KiB, a body announced past 64 KiB, a body of
 // unknown length) is answered here at once, and the rest of what its client sends is read and
-// dropped here until it closes: it never reaches a worker either.
+// dropped here until it closes, falls silent or 10 s pass: it never reaches a worker either.
 // Logins (the only POSTs) go to a small pool of their own: each costs a memory-hard hash, and
 // however many arrive at once the file workers stay free and the server's memory stays bounded
 // (LoginWorkers hashes at a time; past MaxLoginQueue waiting logins, more are answered 503).
@@ -217,8 +217,11 @@ private:
     static constexpr size_t MaxBody = 64 * 1024;
     static constexpr size_t LoginWorkers = 2;
     static constexpr int MaxLoginQueue = 256;
-    // A refused client's rest is dropped for at most this long before its connection closes.
-    static constexpr int DrainMs = 2000;
+    // A refused client's rest is dropped while it keeps sending, for at most DrainMs in all; a
+    // refused client silent for DrainSilenceMs is closed. Closing while it still sends would reset
+    // the connection, and a reset can throw away the answer before the client reads it.
+    static constexpr int DrainMs = 10000;
+    static constexpr int DrainSilenceMs = 2000;
 
     struct TGuest {
         int Fd;
@@ -290,7 +293,7 @@ private:
                     }
                 }
                 if (c.Draining) {
-                    if (close || now >= c.Deadline) {
+                    if (close || now >= c.Deadline || now - c.Heard >= std::chrono::milliseconds(DrainSilenceMs)) {
                         ::close(c.Fd);
                         continue;
                     }
