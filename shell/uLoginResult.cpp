@@ -24,18 +24,25 @@ bool ParseLoginResult(const std::vector<uint8_t>& Payload, TLoginResultRec& Rec)
 TLoginFileStatus ReadLoginResultFile(const std::string& FileName, TLoginResultRec& Rec) {
     if (!FileExists(FileName)) return TLoginFileStatus::Missing;
     std::vector<uint8_t> bytes;
-    bool ok = ReadWholeFile(FileName, bytes);
-    if (ok) {
-        try {
-            std::vector<uint8_t> payload = UnpackContainer(bytes.data(), bytes.size());
-            TLoginResultRec parsed;
-            if (ParseLoginResult(payload, parsed)) {
-                Rec = std::move(parsed);
-                return TLoginFileStatus::Ok;
-            }
-        } catch (const EF10DataError&) {
+    try {
+        switch (ReadSavedFile(FileName, bytes)) {
+        case TReadOutcome::Missing: return TLoginFileStatus::Missing;
+        case TReadOutcome::Unreadable: return TLoginFileStatus::Unreadable;
+        case TReadOutcome::TooLarge: throw EF10DataError("too large");
+        case TReadOutcome::Read: break;
         }
+        std::vector<uint8_t> payload = UnpackContainer(bytes.data(), bytes.size());
+        TLoginResultRec parsed;
+        if (ParseLoginResult(payload, parsed)) {
+            Rec = std::move(parsed);
+            return TLoginFileStatus::Ok;
+        }
+    } catch (const EF10DataError&) {
+    } catch (const std::exception&) {
+        // No memory for it: the file may be good; it stays.
+        return TLoginFileStatus::Unreadable;
     }
+    // Only damaged bytes (or another header) cost the file.
     DeleteFileIfExists(FileName);
     return TLoginFileStatus::Damaged;
 }

@@ -32,10 +32,12 @@ struct TLoginResultRec {
 enum class TLoginFileStatus {
     Ok,
     Missing,   // no file: nothing to read, nothing deleted
-    Damaged,   // cannot be read, unpacked, or the header is wrong: the file has been deleted
+    Damaged,      // does not unpack, or the header is wrong: the file has been deleted
+    Unreadable,   // could not be opened or read (EMFILE, EACCES, EIO, no memory): the file stays
 };
 
-// Reads the file; a damaged one is deleted so that a later login starts afresh.
+// Reads the file; a damaged one is deleted so that a later login starts afresh, one that merely
+// could not be read is kept.
 TLoginFileStatus ReadLoginResultFile(const std::string& FileName, TLoginResultRec& Rec);
 // Parses an unpacked payload; false when the header is not the login result's.
 bool ParseLoginResult(const std::vector<uint8_t>& Payload, TLoginResultRec& Rec);

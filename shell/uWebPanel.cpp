@@ -106,8 +106,12 @@ void THttpThread::Execute() {
     THttpThreadResult result;
     if (!FDataHost.empty()) {
         // The configuration replaces the saved one only when it unpacks; an old one stays usable.
+        // Bounded like every data file (its family's cap and deadline); a container declaring more
+        // than that is refused before it is unpacked.
         std::vector<uint8_t> body;
-        if (HttpGet(FDataHost + "/F10DATA/ZelvarNewsA.F10" + CacheBreaker(), body, options).Ok) {
+        THttpOptions news = options;
+        news.Container = true;
+        if (HttpGet(FDataHost + "/F10DATA/ZelvarNewsA.F10" + CacheBreaker(), body, news).Ok) {
             try {
                 UnpackContainer(body.data(), body.size());
                 WriteFileAtomic(FProgramFolder + "System/ZelvarNews.F10", body);

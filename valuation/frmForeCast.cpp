@@ -358,13 +358,14 @@ void TForeCast::TLInfoDblClick() {
         if (!MessageService::current().question(QStringLiteral("提示"),
                                                 QStringLiteral("您确定要将") + who + QStringLiteral("从<我所关注估算基金>列表中删除？")))
             return;
-        if (!FFollowedLoaded) SaveForeCast();   // adopts the stored list before it changes
+        // Adopts the stored list before it changes; a list that cannot be read is left alone.
+        if (!FFollowedLoaded && !SaveForeCast()) return ReportForeCastUnreadable();
         std::erase_if(FFollowed.Funds, [&](const TFundSSJJGS_Fund& f) { return f.Code == c; });
     } else {
         if (!MessageService::current().question(QStringLiteral("提示"),
                                                 QStringLiteral("您确定要将") + who + QStringLiteral("加入<我所关注估算基金>列表中？")))
             return;
-        if (!FFollowedLoaded) SaveForeCast();
+        if (!FFollowedLoaded && !SaveForeCast()) return ReportForeCastUnreadable();
         FFollowed.Funds.push_back({CutChars(code, 10), CutChars(name, 30)});
     }
     FFollowed.Count = uint16_t(std::min<size_t>(FFollowed.Funds.size(), 0xFFFF));
@@ -372,7 +373,7 @@ void TForeCast::TLInfoDblClick() {
     RefreshEstimateList();
 }
 
-void TForeCast::SaveForeCast() {
+bool TForeCast::SaveForeCast() {
     if (!FFollowedLoaded) {
         // No load has reached ForeCast.dat yet (e.g. an estimate file with another header since the
         // start): take the stored list first, so that writing never wipes it.
@@ -382,20 +383,33 @@ void TForeCast::SaveForeCast() {
                 FFollowed.Funds = std::move(stored.Funds);
                 FFollowed.Reserved = stored.Reserved;
             }
+        } catch (const EF10DataError&) {
+            // Damaged bytes: the list is replaced by the one in memory.
         } catch (const std::exception&) {
-            // A damaged list is replaced by the one in memory.
+            // Could not be read (no descriptor, no permission, an I/O error, no memory): the stored
+            // list may be good; nothing is written until it can be read.
+            return false;
         }
         FFollowedLoaded = true;
     }
     FFollowed.OnlyFollowed = CheckBox1->isChecked() ? 1 : 0;
     FFollowed.Count = uint16_t(std::min<size_t>(FFollowed.Funds.size(), 0xFFFF));
     EnsureDirectory(AccountFolder());
-    SaveForeCastFile(ForeCastFileName(), FFollowed);
+    return SaveForeCastFile(ForeCastFileName(), FFollowed);
+}
+
+void TForeCast::ReportForeCastUnreadable() {
+    MessageService::current().message(QStringLiteral("提示"),
+                                      QStringLiteral("无法读取<我所关注估算基金>列表文件，本次修改未保存，请稍后再试。"),
+                                      MessageService::Icon::Warning);
 }
 
 void TForeCast::CheckBox1Click() {
     // The stored list is taken first when no load has read it, so the list shown is the stored one.
-    if (!FFollowedLoaded) SaveForeCast();
+    if (!FFollowedLoaded && !SaveForeCast()) {
+        ReportForeCastUnreadable();
+        return;
+    }
     RefreshEstimateList();
     SaveForeCast();
 }

@@ -92,7 +92,11 @@ protected:
 
 private:
     void StartDownload();
-    void SaveForeCast();
+    // Writes the followed list. False, with nothing written, while ForeCast.dat exists but could
+    // not be read: that list may be good and is never saved over.
+    bool SaveForeCast();
+    // Tells the user that the followed list could not be read, so the change was not kept.
+    void ReportForeCastUnreadable();
     void SetCaption();
 
     QCheckBox* CheckBox1;

@@ -52,6 +52,11 @@ void TChildBaseFrame::AdoptDataItem(std::shared_ptr<TF10DataItem> Item) {
     if (DataItem) {
         DataItem->SetCodeTable(CodeTable.get());
         DataItem->SetConfigCenter(ConfigCenter.get());
+        // The item detaches before the frame dies, so no event is posted to a dead frame.
+        DataItem->OnTransferEnded = [this](TF10DataItem&) {
+            if (!FTransferPending.exchange(true))
+                QCoreApplication::postEvent(this, new QEvent(QEvent::Type(WM_F10_TRANSFER)));
+        };
     }
 }
 
@@ -75,7 +80,7 @@ void TChildBaseFrame::SetConfigCenter(ICorvaneCenter* Center) {
     if (DataItem) DataItem->SetConfigCenter(Center);
 }
 
-void TChildBaseFrame::ShowNoData(int X, int Y) {
+void TChildBaseFrame::UpdateNoDataNotice() {
     // Where the last download from the data server could not reach it, the panel says so instead.
     const char* base = ConfigCenter ? ConfigCenter->GetBaseURL() : nullptr;
     const bool unreachable = base && ServerUnreachable(base);
@@ -84,6 +89,10 @@ void TChildBaseFrame::ShowNoData(int X, int Y) {
         imgNoData->setPixmap(PagePictures::NoData(unreachable));
         imgNoData->setAccessibleName(PagePictures::NoDataTitle(unreachable));
     }
+}
+
+void TChildBaseFrame::ShowNoData(int X, int Y) {
+    UpdateNoDataNotice();
     pnlNoData->move(X < 0 ? (width() - pnlNoData->width()) / 2 : X, Y < 0 ? pnlNoData->y() : Y);
     pnlNoData->show();
     pnlNoData->raise();
@@ -140,6 +149,12 @@ bool TChildBaseFrame::event(QEvent* e) {
     // Cleared before the handler reads the record: a change made while it runs posts anew.
     if (kind >= 0 && kind < 3) FPending[kind].store(false);
     switch (int(e->type())) {
+    case WM_F10_TRANSFER:
+        // A transfer of the page ended: the panel it shows (if any) says what holds now, at once,
+        // not only after the next attempt.
+        FTransferPending.store(false);
+        if (!pnlNoData->isHidden()) UpdateNoDataNotice();
+        return true;
     case WM_F10_DATA: WMF10Data(); return true;
     case WM_F10_DATELIST: WMF10DateList(); return true;
     case WM_F10_EXTRA: WMF10Extra(); return true;

@@ -25,6 +25,8 @@ class IF10Host;
 constexpr int WM_F10_DATA = 1124;      // the data of the chosen period is ready
 constexpr int WM_F10_DATELIST = 1125;  // the date list, or the whole data of a page without periods
 constexpr int WM_F10_EXTRA = 1126;     // a trend or a content text is ready
+// Our own: one of the data item's transfers ended (the no-data panel looks at the server again).
+constexpr int WM_F10_TRANSFER = 1127;
 
 class TChildBaseFrame : public QFrame {
     Q_OBJECT
@@ -41,6 +43,9 @@ public:
     // Shows the no-data panel at X (centred when X < 0) and Y (unchanged when Y < 0), in front.
     void ShowNoData(int X, int Y);
     void HideNoData();
+    // While the no-data panel shows, makes it say what holds now: "无法连接数据服务器" when the
+    // last transfer to the data server could not reach it or lost it, else "暂无相关数据".
+    void UpdateNoDataNotice();
 
     // Posts one of the three messages to this frame; safe from any thread while the frame's data
     // item is attached (the frame detaches it before it dies). At most one message of each kind
@@ -104,4 +109,5 @@ private:
     // Set while a message of that kind (data, date list, extra) waits in the event queue.
     std::atomic<bool> FPending[3] = {false, false, false};
     bool FLayoutPending = false;
+    std::atomic<bool> FTransferPending{false};
 };

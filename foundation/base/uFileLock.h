@@ -2,8 +2,10 @@
 // An exclusive lock on a small lock file beside a file that several programs rewrite whole
 // (System/Attention.our). Each writer takes the lock, re-reads the file, changes it and writes it
 // atomically before it lets go, so two writers never lose each other's change. The lock is an
-// advisory flock on "<file>.lock"; it is released when the object dies or the process ends, so a
-// crashed writer never leaves the file locked. The lock file itself is left in place on purpose:
+// advisory lock (open-file-description record locks) on "<file>.lock"; it is released when the
+// object dies or the process ends, so a crashed writer never leaves the file locked. It is fair:
+// writers pass a turnstile before the lock, so a writer that waits is served before a writer that
+// just let go takes it again, however tight that writer's loop. The lock file itself is left in place on purpose:
 // deleting it would let a waiting writer lock a file that a newer writer no longer sees.
 #include <string>
 

@@ -38,6 +38,10 @@ void EnsureCurl() {
     std::call_once(GCurlInit, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
+std::atomic<long> GDeadlineDivisor{1};
+
+constexpr size_t ContainerHeadSize = 6;   // declared length (4) and the zlib header (2)
+
 struct TTransfer {
     std::vector<uint8_t>* Body = nullptr;
     std::FILE* File = nullptr;
@@ -45,6 +49,10 @@ struct TTransfer {
     size_t MaxBytes = 0;
     bool TooLarge = false;
     bool WriteFailed = false;
+    // Container check: the first bytes of the body, looked at once they are all there.
+    const std::string* ContainerUrl = nullptr;
+    uint8_t Head[ContainerHeadSize] = {};
+    bool ContainerRefused = false;
 };
 
 size_t WriteBody(char* Data, size_t Size, size_t Count, void* User) {
@@ -53,6 +61,14 @@ size_t WriteBody(char* Data, size_t Size, size_t Count, void* User) {
     if (t->Written + n > t->MaxBytes) {
         t->TooLarge = true;
         return CURL_WRITEFUNC_ERROR;
+    }
+    if (t->ContainerUrl && t->Written < ContainerHeadSize) {
+        const size_t take = std::min(n, ContainerHeadSize - t->Written);
+        std::copy(Data, Data + take, t->Head + t->Written);
+        if (t->Written + take == ContainerHeadSize && ContainerTooLarge(t->Head, ContainerHeadSize, *t->ContainerUrl)) {
+            t->ContainerRefused = true;
+            return CURL_WRITEFUNC_ERROR;
+        }
     }
     if (t->Body) {
         t->Body->insert(t->Body->end(), reinterpret_cast<uint8_t*>(Data), reinterpret_cast<uint8_t*>(Data) + n);
@@ -148,8 +164,11 @@ void NoteReach(const std::string& Url, bool Unreachable) {
     else st.Unreachable.erase(server);
 }
 
-THttpResult Transfer(const std::string& Url, const std::string* PostBody, TTransfer& Sink, const THttpOptions& O) {
+THttpResult Transfer(const std::string& Url, const std::string* PostBody, TTransfer& Sink, const THttpOptions& Options) {
     THttpResult r;
+    const THttpOptions O = BoundedHttpOptions(Url, Options);
+    r.MaxBytes = O.MaxBytes;
+    r.DeadlineMs = O.DeadlineMs;
     if (!IsHttpUrl(Url)) {
         r.Error = "not an http or https URL";
         return r;
@@ -162,6 +181,7 @@ THttpResult Transfer(const std::string& Url, const std::string* PostBody, TTrans
     }
     CURL* c = easy.get();
     Sink.MaxBytes = O.MaxBytes;
+    if (O.Container) Sink.ContainerUrl = &Url;
     curl_easy_setopt(c, CURLOPT_URL, Url.c_str());
     curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
@@ -171,7 +191,7 @@ THttpResult Transfer(const std::string& Url, const std::string* PostBody, TTrans
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, O.ConnectTimeoutMs);
     curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, O.LowSpeedBytes);
     curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, O.LowSpeedSeconds);
-    const long deadlineMs = HttpDeadlineMs(O);
+    const long deadlineMs = O.DeadlineMs;
     curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, deadlineMs);
     curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(O.MaxBytes));
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &WriteBody);
@@ -209,12 +229,17 @@ THttpResult Transfer(const std::string& Url, const std::string* PostBody, TTrans
     r.Status = status;
     curl_off_t connectUs = 0;
     curl_easy_getinfo(c, CURLINFO_CONNECT_TIME_T, &connectUs);
+    // Refused, not found, never connected, or lost mid-way (reset, or closed before the answer
+    // was whole): the server is gone as far as the user is concerned, at once.
     r.Unreachable = !aborted && (code == CURLE_COULDNT_RESOLVE_HOST || code == CURLE_COULDNT_RESOLVE_PROXY ||
-                                 code == CURLE_COULDNT_CONNECT ||
+                                 code == CURLE_COULDNT_CONNECT || code == CURLE_RECV_ERROR ||
+                                 code == CURLE_SEND_ERROR || code == CURLE_GOT_NOTHING || code == CURLE_PARTIAL_FILE ||
                                  (code == CURLE_OPERATION_TIMEDOUT && connectUs == 0 && status == 0));
     if (!aborted) NoteReach(Url, r.Unreachable);
     if (aborted) {
         r.Error = "aborted";
+    } else if (Sink.ContainerRefused) {
+        r.Error = "container declares more than its family holds";
     } else if (Sink.TooLarge || code == CURLE_FILESIZE_EXCEEDED) {
         r.Error = "body too large";
     } else if (Sink.WriteFailed) {
@@ -281,10 +306,43 @@ long HttpDeadlineMs(const THttpOptions& Options) {
     if (Options.DeadlineMs > 0) return Options.DeadlineMs;
     constexpr long long BaseMs = 30000;
     constexpr long long BytesPerSecond = 64 * 1024;
-    const long long ms = BaseMs + static_cast<long long>(Options.MaxBytes / BytesPerSecond) * 1000 +
-                         static_cast<long long>(Options.MaxBytes % BytesPerSecond) * 1000 / BytesPerSecond;
+    const size_t maxBytes = Options.MaxBytes;
+    const long long ms = BaseMs + static_cast<long long>(maxBytes / BytesPerSecond) * 1000 +
+                         static_cast<long long>(maxBytes % BytesPerSecond) * 1000 / BytesPerSecond;
     return static_cast<long>(std::min<long long>(ms, 24LL * 3600 * 1000));
 }
+
+size_t DownloadPayloadCap(const std::string& URL) {
+    std::string path = URL.substr(0, URL.find_first_of("?#"));
+    for (char& ch : path) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    static const char* const wholeMarket[] = {"/ssjjcp/", "/ssjjjz/", "/ssjjpj/", "/bonus/", "fundcodetable.f10",
+                                              "estimateinfo.f10", "estimate.f10"};
+    for (const char* part : wholeMarket)
+        if (path.find(part) != std::string::npos) return 4u << 20;
+    return 1u << 20;
+}
+
+size_t PackedCap(size_t Cap) { return Cap + Cap / 1000 + 64; }
+
+THttpOptions BoundedHttpOptions(const std::string& URL, const THttpOptions& Options) {
+    THttpOptions o = Options;
+    const size_t familyCap = PackedCap(DownloadPayloadCap(URL));
+    if (o.MaxBytes == 0) o.MaxBytes = familyCap;
+    if (o.DeadlineMs <= 0) o.DeadlineMs = std::max(1L, HttpDeadlineMs(o) / std::max(1L, GDeadlineDivisor.load()));
+    return o;
+}
+
+bool ContainerTooLarge(const uint8_t* Bytes, size_t Size, const std::string& URL) {
+    if (Size < ContainerHeadSize) return false;
+    // A zlib header: deflate method, and the check bits of CMF and FLG.
+    const bool zlib = (Bytes[4] & 0x0F) == 8 && ((unsigned(Bytes[4]) << 8 | Bytes[5]) % 31) == 0;
+    if (!zlib) return false;
+    const uint32_t declared =
+        uint32_t(Bytes[0]) | uint32_t(Bytes[1]) << 8 | uint32_t(Bytes[2]) << 16 | uint32_t(Bytes[3]) << 24;
+    return declared > DownloadPayloadCap(URL);
+}
+
+void SetHttpDeadlineDivisor(long Divisor) { GDeadlineDivisor.store(Divisor > 0 ? Divisor : 1); }
 
 bool ServerUnreachable(const std::string& Url) {
     const std::string server = ServerOfUrl(Url);

@@ -211,34 +211,18 @@ void TDownThread::Execute() {
     }
 }
 
-size_t DownloadPayloadCap(const std::string& URL) {
-    std::string path = URL.substr(0, URL.find_first_of("?#"));
-    for (char& ch : path) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-    static const char* const wholeMarket[] = {"/ssjjcp/", "/ssjjjz/", "/ssjjpj/", "/bonus/", "fundcodetable.f10",
-                                              "estimateinfo.f10", "estimate.f10"};
-    for (const char* part : wholeMarket)
-        if (path.find(part) != std::string::npos) return 4u << 20;
-    return 1u << 20;
-}
-
-size_t PackedCap(size_t Cap) { return Cap + Cap / 1000 + 64; }
-
 bool TDownThread::DownloadToStream(const std::string& URL, TMemoryStream& Out) {
     Out.Clear();
     THttpOptions o = FCenter->Http;
     o.Abort = &FCenter->Abort;
-    o.MaxBytes = std::min(o.MaxBytes, PackedCap(DownloadPayloadCap(URL)));
+    // The family's cap and deadline (the transfer resolves them for the URL); a container that
+    // declares more than its family can hold is refused before anyone inflates it, so it never
+    // replaces a good saved file. Other bytes go on to the completion, whose unpacking refuses them.
+    o.MaxBytes = std::min(o.MaxBytes ? o.MaxBytes : SIZE_MAX, PackedCap(DownloadPayloadCap(URL)));
+    o.Container = true;
     std::vector<uint8_t> body;
     THttpResult r = HttpGet(FCenter->FullURL(URL), body, o);
     if (!r.Ok) return false;
-    // A container (declared length, then a zlib stream) that declares more than its family can
-    // hold is refused before anyone inflates it: it never replaces a good saved file. Other bytes
-    // go on to the completion, whose unpacking refuses them.
-    const bool container = body.size() >= 6 && (body[4] & 0x0F) == 8 && ((unsigned(body[4]) << 8 | body[5]) % 31) == 0;
-    if (container) {
-        const uint32_t declared = uint32_t(body[0]) | uint32_t(body[1]) << 8 | uint32_t(body[2]) << 16 | uint32_t(body[3]) << 24;
-        if (declared > DownloadPayloadCap(URL)) return false;
-    }
     Out = TMemoryStream(std::move(body));
     return true;
 }

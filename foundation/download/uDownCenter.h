@@ -140,15 +140,9 @@ private:
     TMemoryStream Result;
 };
 
-// The largest unpacked payload a data file of URL's family can have, far above any real one: the
-// tables of the whole market (every fund in one file: SSJJCP, SSJJJZ, SSJJPJ, the code table,
-// the estimates, the bonus table) 4 MiB, every other file (one fund's, one report's) 1 MiB. A
-// download is capped at what such a payload packs into, so its overall deadline follows the family
-// (a file of one fund: 46 s at the most), and a container that declares more is refused before it
-// is inflated or saved.
-size_t DownloadPayloadCap(const std::string& URL);
-// The most bytes a container of a payload of Cap bytes can take on the wire (zlib's worst case).
-size_t PackedCap(size_t Cap);
+// A download's cap and deadline follow its family (DownloadPayloadCap, PackedCap in HttpClient.h):
+// a file of one fund holds a worker 46 s at the most, and a container that declares more than its
+// family holds is refused before it is inflated or saved.
 
 // The deliverable's variant; call once before the first GetDownCenter (default Morvith).
 void SetDownCenterVariant(TDownVariant Variant);

@@ -104,6 +104,11 @@ std::string TF10DataItem::GetCodeURL() {
     return CodeURL;
 }
 
+void TF10DataItem::TransferEnded() {
+    std::lock_guard<std::recursive_mutex> g(FLock);
+    Fire(OnTransferEnded);
+}
+
 void TF10DataItem::Fire(const TNotifyEvent& Event) {
     if (Event && !FDetached) Event(*this);
 }
@@ -165,11 +170,18 @@ void TF10DataItem::AddDownTask(const std::string& Key, const std::string& URL, u
         req.Code = Key;
         req.URL = URL;
         req.Priority = Priority;
-        req.OnDone = std::move(OnDone);
         std::weak_ptr<TF10DataItem> self = weak_from_this();
         // An item not owned through a shared reference could die under a running download: it
         // gets no downloads at all.
         if (self.expired()) return;
+        // Either way a transfer ends, the page hears of it after the completion has run.
+        req.OnDone = [self, done = std::move(OnDone)](const std::string& Code, TMemoryStream& Stream) {
+            if (done) done(Code, Stream);
+            if (auto item = self.lock()) item->TransferEnded();
+        };
+        req.OnFail = [self](const std::string&, const std::string&) {
+            if (auto item = self.lock()) item->TransferEnded();
+        };
         req.Target = std::weak_ptr<const void>(std::shared_ptr<const void>(self.lock()));
         req.HasTarget = true;
         DownCenter->AddTask(req);

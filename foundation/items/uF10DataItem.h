@@ -110,6 +110,11 @@ public:
     // Reloads the page's current data, forced where the item honours force.
     virtual void Refresh() = 0;
 
+    // Fired (under the lock, on the download worker) whenever one of the item's transfers ended,
+    // whether it brought its file or failed: the page looks again at what it tells the user, since
+    // the server's reachability (ServerUnreachable) may have changed with it.
+    TNotifyEvent OnTransferEnded;
+
     std::string GetBaseURL();
     bool IsLoggedIn();
     // With a code table its text of the code; without one "500001".
@@ -167,6 +172,7 @@ protected:
     std::string CodeText;
 
 private:
+    void TransferEnded();
     int FNoSavedFiles = 0;
     bool FDetached = false;
 };

@@ -198,7 +198,12 @@ bool LoadForeCastFile(const std::string& FileName, TFundSSJJGSData& Data) {
         return false;
     }
     std::vector<uint8_t> raw;
-    if (!ReadWholeFile(FileName, raw)) throw EF10DataError("unreadable");
+    switch (ReadSavedFile(FileName, raw)) {
+    case TReadOutcome::Missing: Data = TFundSSJJGSData{}; return false;
+    case TReadOutcome::Unreadable: throw EFileReadError("ForeCast.dat could not be read");
+    case TReadOutcome::TooLarge: throw EF10DataError("too large");
+    case TReadOutcome::Read: break;
+    }
     const std::vector<uint8_t> payload = UnpackContainer(raw.data(), raw.size());
     ReadForeCastPayload(payload, Data);
     return true;
@@ -257,8 +262,12 @@ bool CopyFileAtomic(const std::string& From, const std::string& To) {
 
 bool DownloadEstimate(const std::string& Host, const std::string& Folder, double LoadedUpdateTime,
                       const std::atomic<bool>* Abort) {
+    // Both transfers take the family's cap and deadline (the estimate tables of the whole market);
+    // the estimates container is refused as soon as it declares more than the family holds.
     THttpOptions opt;
     opt.Abort = Abort;
+    THttpOptions container = opt;
+    container.Container = true;
     const std::string tmpInfo = Folder + "tmpEstimateInfo.F10";
     const std::string tmpEst = Folder + "tmpEstimate.F10";
     EnsureDirectory(Folder);
@@ -276,7 +285,8 @@ bool DownloadEstimate(const std::string& Host, const std::string& Folder, double
     if (serverTime == LoadedUpdateTime) return false;
     if (Host.empty()) return false;
     const THttpResult res =
-        HttpDownloadToFile(Host + "/F10DATA/ForeCast/Estimate.F10?time=" + std::to_string(MillisecondsOfDayNow()), tmpEst, opt);
+        HttpDownloadToFile(Host + "/F10DATA/ForeCast/Estimate.F10?time=" + std::to_string(MillisecondsOfDayNow()), tmpEst,
+                           container);
     if (!res.Ok || (Abort && Abort->load())) return false;
     std::vector<uint8_t> raw;
     if (!ReadWholeFile(tmpEst, raw)) return false;

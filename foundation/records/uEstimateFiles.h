@@ -155,7 +155,8 @@ enum class TEstimateLoad {
 TEstimateLoad LoadEstimateFile(const std::string& FileName, TAFundEstimateData& Data);
 
 // False when the file does not exist (Data then has no funds and the flag off). Throws
-// EF10DataError when the file cannot be unpacked.
+// EF10DataError when the file's bytes are damaged (do not unpack), and EFileReadError (or
+// std::bad_alloc) when it could not be read: that list may be good and must never be saved over.
 bool LoadForeCastFile(const std::string& FileName, TFundSSJJGSData& Data);
 // Packed and written atomically; Count is set from Funds. False on failure.
 bool SaveForeCastFile(const std::string& FileName, const TFundSSJJGSData& Data);

@@ -43,10 +43,23 @@ void TFundXszgFile::ClearXszgData(TFundBasicInfo& Rec) { Rec = TFundBasicInfo{};
 TXszgLoadResult LoadSalesAgencyFile(const std::string& FileName, TFundBasicInfo& Rec) {
     TFundXszgFile::ClearXszgData(Rec);
     if (!FileExists(FileName)) return TXszgLoadResult::Missing;
+    std::vector<uint8_t> raw;
     TMemoryStream payload;
-    if (!LoadPackedFile(FileName, payload)) {
+    try {
+        switch (ReadSavedFile(FileName, raw)) {
+        case TReadOutcome::Missing: return TXszgLoadResult::Missing;
+        case TReadOutcome::Unreadable: return TXszgLoadResult::Unreadable;
+        case TReadOutcome::TooLarge: throw EF10DataError("too large");
+        case TReadOutcome::Read: break;
+        }
+        payload.Bytes() = UnpackContainer(raw.data(), raw.size());
+    } catch (const EF10DataError&) {
+        // Only damaged bytes cost the file: the next opening downloads it again.
         DeleteFileIfExists(FileName);
         return TXszgLoadResult::Damaged;
+    } catch (const std::exception&) {
+        // No memory for it (or a read that threw): the file may be good, it stays.
+        return TXszgLoadResult::Unreadable;
     }
     payload.Seek(0);
     try {

@@ -66,11 +66,12 @@ public:
 
 enum class TXszgLoadResult {
     Missing,       // no such file
-    Damaged,       // did not unpack (or could not be read); the file has been deleted
+    Damaged,       // did not unpack; the file has been deleted
+    Unreadable,    // could not be opened or read (EMFILE, EACCES, EIO, no memory): the file stays
     OtherHeader,   // unpacked, but of another group or kind; left in place
     Loaded,
 };
 
 // Reads the saved file FileName into Rec (cleared first). A file that does not unpack is deleted,
-// so that the next opening downloads it again.
+// so that the next opening downloads it again; one that merely could not be read is kept.
 TXszgLoadResult LoadSalesAgencyFile(const std::string& FileName, TFundBasicInfo& Rec);

@@ -78,8 +78,11 @@ void THttpThread::Stop() {
 
 bool THttpThread::Download(const std::string& Url, const std::string& FileName) {
     if (!IsHttpUrl(Url)) return false;
+    // The family's cap and deadline; a container declaring more than a market table holds is
+    // refused before it is unpacked.
     THttpOptions options;
     options.Abort = &FAbort;
+    options.Container = true;
     std::vector<uint8_t> body;
     if (!HttpGet(Url, body, options).Ok) return false;
     // A body that does not unpack is a failed download: the copy of an earlier dialog stays.

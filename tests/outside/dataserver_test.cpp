@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <thread>
 
@@ -268,4 +269,169 @@ TEST(FileTreeServer, SilentAndDribblingClientsHoldNoWorker) {
     cv.notify_all();
     dribbler.join();
     for (int fd : fds) ::close(fd);
+}
+
+#include "LoginRoute.h"
+
+namespace {
+
+int ConnectTo(int Port) {
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(static_cast<uint16_t>(Port));
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// What the server answers on Fd until it closes the connection, waiting at most TimeoutMs.
+std::string ReadAnswer(int Fd, int TimeoutMs) {
+    std::string got;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(TimeoutMs);
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+        if (left.count() <= 0) break;
+        pollfd p{Fd, POLLIN, 0};
+        if (::poll(&p, 1, int(left.count())) <= 0) break;
+        char buf[4096];
+        const ssize_t n = ::recv(Fd, buf, sizeof buf, 0);
+        if (n <= 0) break;
+        got.append(buf, size_t(n));
+    }
+    return got;
+}
+
+// The requests a server must refuse without a worker, and the status line it answers each with.
+struct TOversized {
+    std::string request;
+    const char* status;
+};
+std::vector<TOversized> OversizedRequests() {
+    return {
+        {"GET /F10DATA/a.F10 HTTP/1.1\r\nHost: x\r\nX-Big: " + std::string(1u << 20, 'a') + "\r\n\r\n",
+         "HTTP/1.1 431 "},
+        {"POST /F10DATA/Login HTTP/1.1\r\nHost: x\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+         "Content-Length: 1048576\r\n\r\n",
+         "HTTP/1.1 413 "},
+        {"GET /F10DATA/a.F10 HTTP/1.1\r\nHost: x\r\nContent-Length: 99999999999999999999999\r\n\r\n", "HTTP/1.1 413 "},
+        {"POST /F10DATA/Login HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n", "HTTP/1.1 411 "},
+    };
+}
+
+}  // namespace
+
+// A head past 64 KiB, a body announced past 64 KiB (or past any number) and a body of no stated
+// length are answered at once by the waiting room, before the rest is read.
+TEST(FileTreeServer, OversizedRequestsAreAnsweredAtOnce) {
+    LoopbackServer srv;
+    srv.PutFile("F10DATA/a.F10", std::vector<uint8_t>{1, 2, 3});
+    for (const TOversized& c : OversizedRequests()) {
+        SCOPED_TRACE(c.status);
+        const int fd = ConnectTo(srv.Server().Port());
+        ASSERT_GE(fd, 0);
+        // Sent on a thread of its own: the server answers while the client may still be sending.
+        std::thread sender([&] {
+            size_t sent = 0;
+            while (sent < c.request.size()) {
+                const ssize_t n = ::send(fd, c.request.data() + sent, c.request.size() - sent, MSG_NOSIGNAL);
+                if (n <= 0) break;
+                sent += size_t(n);
+            }
+        });
+        const std::string answer = ReadAnswer(fd, 20000);
+        ::shutdown(fd, SHUT_RDWR);
+        sender.join();
+        ::close(fd);
+        EXPECT_EQ(answer.compare(0, std::strlen(c.status), c.status), 0) << answer.substr(0, 80);
+    }
+}
+
+// Fifty clients that send an oversized request and then hold their connection, and fifty logins
+// with a wrong password (each a memory-hard hash) all at once: files are still answered within
+// 2 s, since neither holds a file worker; every oversized client got its refusal, every login its
+// 403.
+TEST(FileTreeServer, FilesAreAnsweredUnderOversizedHeadsAndParallelLogins) {
+    TempFolder root;
+    ASSERT_TRUE(WriteFileAtomic(root.Path() + "F10DATA/a.F10", std::vector<uint8_t>{1, 2, 3}));
+    const std::string users = root.Path() + "users.txt";
+    const std::string line = MakeUserLine("alice", "right") + "\n";
+    ASSERT_TRUE(WriteFileAtomic(users, line.data(), line.size()));
+    TFileTreeServer server(root.Path());
+    AddLoginRoute(server, users);
+    ASSERT_TRUE(server.Start());
+
+    constexpr int Clients = 50;
+    const auto requests = OversizedRequests();
+    std::mutex m;
+    std::condition_variable cv;
+    bool done = false;
+    std::atomic<int> refused{0};
+    int sentAll = 0;
+    std::vector<std::thread> holders;
+    for (int i = 0; i < Clients; ++i)
+        holders.emplace_back([&, i] {
+            // Heads past 64 KiB never ended, and heads announcing a large body never sent.
+            const bool bigHead = i % 2 == 0;
+            const std::string request = bigHead ? "GET /F10DATA/a.F10 HTTP/1.1\r\nHost: x\r\nX-Big: " + std::string(100000, 'a')
+                                                : requests[1].request;
+            const int fd = ConnectTo(server.Port());
+            if (fd < 0) return;
+            size_t sent = 0;
+            while (sent < request.size()) {
+                const ssize_t n = ::send(fd, request.data() + sent, request.size() - sent, MSG_NOSIGNAL);
+                if (n <= 0) break;
+                sent += size_t(n);
+            }
+            {
+                std::lock_guard<std::mutex> g(m);
+                ++sentAll;
+            }
+            cv.notify_all();
+            const std::string answer = ReadAnswer(fd, 30000);
+            if (answer.compare(0, 13, bigHead ? "HTTP/1.1 431 " : "HTTP/1.1 413 ") == 0) ++refused;
+            // The connection is held (as far as the client goes) until the test is over.
+            std::unique_lock<std::mutex> g(m);
+            cv.wait_for(g, std::chrono::seconds(60), [&] { return done; });
+            ::close(fd);
+        });
+    std::atomic<int> forbidden{0};
+    std::vector<std::thread> logins;
+    for (int i = 0; i < Clients; ++i)
+        logins.emplace_back([&] {
+            THttpOptions o;
+            o.DeadlineMs = 300000;
+            o.LowSpeedSeconds = 300;   // queued behind the other logins' hashes, on busy cores
+            std::vector<uint8_t> body;
+            const THttpResult r =
+                HttpPostForm(server.BaseUrl() + "/F10DATA/Login", {{"UserName", "alice"}, {"Password", "wrong"}}, body, o);
+            if (r.Status == 403) ++forbidden;
+        });
+    // Every client is connected and has sent its request before the file is asked for.
+    EXPECT_TRUE(server.WaitLogins(Clients));
+    {
+        std::unique_lock<std::mutex> g(m);
+        EXPECT_TRUE(cv.wait_for(g, std::chrono::seconds(60), [&] { return sentAll == Clients; }));
+    }
+
+    std::vector<uint8_t> body;
+    THttpOptions o;
+    o.DeadlineMs = 2000;
+    const THttpResult r = HttpGet(server.BaseUrl() + "/F10DATA/a.F10", body, o);
+    EXPECT_TRUE(r.Ok) << r.Error;
+    EXPECT_EQ(body, (std::vector<uint8_t>{1, 2, 3}));
+
+    for (auto& t : logins) t.join();
+    {
+        std::lock_guard<std::mutex> g(m);
+        done = true;
+    }
+    cv.notify_all();
+    for (auto& t : holders) t.join();
+    EXPECT_EQ(refused.load(), Clients);
+    EXPECT_EQ(forbidden.load(), Clients);
+    server.Stop();
 }

@@ -9,6 +9,12 @@
 #include "Mutate.h"
 #include "RunTool.h"
 #include "ValuationFixture.h"
+#include "ShortDeadlines.h"
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <future>
 
 TEST(EstimatePayload, ReadsEveryFieldFromItsOffset) {
     HandRecord a = Rec("000001", gbk::kHuaXia + gbk::kJiJin, 1.2345f, -1.25f);
@@ -264,3 +270,56 @@ TEST_F(EstimateFileTest, DumpPrintsTheThreeFamilies) {
     EXPECT_NE(fcd.out.find("\"code\":\"000001\""), std::string::npos);
 }
 #endif
+
+// A server that drips the estimates two bytes a second holds the download only as long as the
+// family's deadline (the estimates of the whole market), never the old 64 MiB cap's 17.6 minutes;
+// the good file stays.
+TEST_F(EstimateFileTest, DrippedEstimatesEndByTheFamilyDeadline) {
+    TShortDeadlines shortened;
+    LoopbackServer srv;
+    std::vector<HandRecord> recs;
+    for (int i = 0; i < 40; ++i) recs.push_back(Rec("0000" + std::to_string(10 + i), "F", 1));
+    srv.PutPacked("F10DATA/ForeCast/Estimate.F10", HandEstimatePayload(600.5, recs));
+    ByteBuilder info;
+    info.at(168).f64(600.5);
+    srv.PutFile("F10DATA/ForeCast/EstimateInfo.F10", info.bytes());
+    srv.Server().SetFault("/Estimate.F10", {.TrickleMs = DripMs});
+    PutPacked("Estimate.F10", HandEstimatePayload(3, {Rec("000001", "A", 1)}));
+    std::vector<uint8_t> before;
+    ASSERT_TRUE(ReadWholeFile(EstimateFileName(), before));
+
+    std::atomic<bool> abort{false};
+    auto run = std::async(std::launch::async, [&] { return DownloadEstimate(srv.BaseUrl(), AccountFolder(), 3, &abort); });
+    const bool ended = run.wait_for(std::chrono::milliseconds(FamilyBoundMs)) == std::future_status::ready;
+    abort = true;
+    EXPECT_TRUE(ended) << "the dripped download outlived its family's deadline";
+    EXPECT_FALSE(run.get());
+    EXPECT_EQ(srv.Server().RequestCount("/Estimate.F10"), 1);
+    std::vector<uint8_t> after;
+    ASSERT_TRUE(ReadWholeFile(EstimateFileName(), after));
+    EXPECT_EQ(after, before);
+}
+
+namespace {
+std::string GUnreadableName;
+// Reads of that one file fail as when the process has no descriptor left (EMFILE).
+bool FailReadOf(const std::string& FileName) {
+    if (FileName != GUnreadableName) return true;
+    errno = EMFILE;
+    return false;
+}
+}  // namespace
+
+// ForeCast.dat that cannot be read (EMFILE) is reported as such, not as damage: it is kept.
+TEST_F(EstimateFileTest, UnreadableForeCastIsAReadErrorNotDamage) {
+    TFundSSJJGSData d;
+    d.Funds = {{"000001", "示例"}};
+    ASSERT_TRUE(SaveForeCastFile(ForeCastFileName(), d));
+    GUnreadableName = ForeCastFileName();
+    SetReadFileHook(&FailReadOf);
+    TFundSSJJGSData back;
+    EXPECT_THROW(LoadForeCastFile(ForeCastFileName(), back), EFileReadError);
+    SetReadFileHook(nullptr);
+    ASSERT_TRUE(LoadForeCastFile(ForeCastFileName(), back));
+    EXPECT_EQ(back.Funds.size(), 1u);
+}

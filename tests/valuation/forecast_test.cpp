@@ -15,6 +15,9 @@
 #include <QTimer>
 
 #include "ServiceRecorders.h"
+#include "base/AtomicFile.h"
+
+#include <cerrno>
 #include "base/TMemoryStream.h"
 #include "FileTreeServer.h"
 #include "ValuationFixture.h"
@@ -307,6 +310,44 @@ TEST_F(ForeCastTest, NewFollowedFileHasZeroReservedAndStoredListSurvivesAnUnread
     WriteFollowed({{"000105", "x"}, {"000106", "y"}}, false);
     auto w = Loaded();
     EXPECT_TRUE(w->Followed().Funds.empty());
+    w->CheckBox()->setChecked(true);
+    TFundSSJJGSData stored;
+    ASSERT_TRUE(LoadForeCastFile(ForeCastFileName(), stored));
+    EXPECT_EQ(stored.OnlyFollowed, 1);
+    EXPECT_EQ(stored.Funds.size(), 2u);
+}
+
+namespace {
+std::string GUnreadableForeCast;
+// Reads of ForeCast.dat fail as when the process has no descriptor left (EMFILE).
+bool ForeCastUnreadable(const std::string& FileName) {
+    if (FileName != GUnreadableForeCast) return true;
+    errno = EMFILE;
+    return false;
+}
+}  // namespace
+
+// The user's followed list that cannot be read (EMFILE) is never saved over: a click that would
+// change it tells the user and writes nothing; once it can be read, the change is made on the
+// stored list.
+TEST_F(ForeCastTest, UnreadableFollowedListIsNeverSavedOver) {
+    // An estimate file with another header: no load reaches ForeCast.dat before the click.
+    PutPacked("Estimate.F10", HandEstimatePayload(1, {}, 43, 13));
+    WriteFollowed({{"000105", "x"}, {"000106", "y"}}, false);
+    std::vector<uint8_t> before;
+    ASSERT_TRUE(ReadWholeFile(ForeCastFileName(), before));
+    auto w = Loaded();
+    GUnreadableForeCast = ForeCastFileName();
+    SetReadFileHook(&ForeCastUnreadable);
+    w->CheckBox()->setChecked(true);
+    SetReadFileHook(nullptr);
+    std::vector<uint8_t> after;
+    ASSERT_TRUE(ReadWholeFile(ForeCastFileName(), after));
+    EXPECT_EQ(after, before);
+    ASSERT_EQ(Messages.entries.size(), 1);
+    EXPECT_EQ(Messages.entries[0].text, "无法读取<我所关注估算基金>列表文件，本次修改未保存，请稍后再试。");
+    // Readable again: the next click keeps the stored funds.
+    w->CheckBox()->setChecked(false);
     w->CheckBox()->setChecked(true);
     TFundSSJJGSData stored;
     ASSERT_TRUE(LoadForeCastFile(ForeCastFileName(), stored));

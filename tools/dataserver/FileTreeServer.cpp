@@ -109,31 +109,71 @@ private:
     size_t FHeadPos = 0;
 };
 
-// How much of a request the waiting room has: -1 not yet all of it, else the bytes after which a
-// worker can take it (the head and, where its length is given and allowed, the body).
-long long RequestEnd(const std::string& Bytes, size_t MaxBody) {
+// What the waiting room makes of the bytes of a request so far.
+struct TRequestState {
+    long long End = -1;   // -1 not yet all of it, else the bytes after which a worker can take it
+    int Refuse = 0;       // an HTTP status the waiting room answers itself (no worker): 413, 431, 411
+};
+
+// The head has not ended within MaxHead bytes: 431. A body announced above MaxBody: 413, as soon
+// as the head is in (the body is never read). A body without a length (chunked): 411.
+TRequestState RequestEnd(const std::string& Bytes, size_t MaxHead, size_t MaxBody) {
+    TRequestState st;
     const size_t headEnd = Bytes.find("\r\n\r\n");
-    if (headEnd == std::string::npos) return -1;
+    if (headEnd == std::string::npos || headEnd + 4 > MaxHead) {
+        if (Bytes.size() >= MaxHead) st.Refuse = 431;
+        return st;
+    }
     const std::string head = Lower(Bytes.substr(0, headEnd + 2));
+    if (head.find("\r\ntransfer-encoding:") != std::string::npos) {
+        st.Refuse = 411;
+        return st;
+    }
     const size_t at = head.find("\r\ncontent-length:");
-    if (at == std::string::npos) return static_cast<long long>(headEnd + 4);
-    const unsigned long long length = std::strtoull(head.c_str() + at + 17, nullptr, 10);
-    // A body past the cap is refused by the worker without being read; its head is enough.
-    if (length > MaxBody) return static_cast<long long>(headEnd + 4);
+    if (at == std::string::npos) {
+        st.End = static_cast<long long>(headEnd + 4);
+        return st;
+    }
+    const char* digits = head.c_str() + at + 17;
+    while (*digits == ' ' || *digits == '\t') ++digits;
+    errno = 0;
+    char* stop = nullptr;
+    const unsigned long long length = std::strtoull(digits, &stop, 10);
+    if (stop == digits || errno == ERANGE || length > MaxBody) {
+        st.Refuse = 413;
+        return st;
+    }
     const size_t end = headEnd + 4 + static_cast<size_t>(length);
-    return Bytes.size() >= end ? static_cast<long long>(end) : -1;
+    if (Bytes.size() >= end) st.End = static_cast<long long>(end);
+    return st;
+}
+
+const char* RefusalText(int Status) {
+    switch (Status) {
+    case 411: return "HTTP/1.1 411 Length Required\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+    case 413: return "HTTP/1.1 413 Payload Too Large\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+    case 431: return "HTTP/1.1 431 Request Header Fields Too Large\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+    default: return "HTTP/1.1 503 Service Unavailable\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+    }
 }
 
 // Connections wait here, without a thread of their own, until their whole request has arrived:
 // one thread polls them all. A complete request goes to a worker of the pool; a connection whose
 // time to send its request passes, that stays silent for 5 s, or that closes, is closed. So clients
 // that connect and say nothing, or dribble their request, hold no worker however many they are.
+// A request the server will not take (a head past 64 KiB, a body announced past 64 KiB, a body of
+// unknown length) is answered here at once, and the rest of what its client sends is read and
+// dropped here until it closes, falls silent or 10 s pass: it never reaches a worker either.
+// Logins (the only POSTs) go to a small pool of their own: each costs a memory-hard hash, and
+// however many arrive at once the file workers stay free and the server's memory stays bounded
+// (LoginWorkers hashes at a time; past MaxLoginQueue waiting logins, more are answered 503).
 class TWaitingRoom : public httplib::TaskQueue {
 public:
     using THandOver = std::function<void(int Fd, std::chrono::steady_clock::time_point Deadline, std::string Bytes)>;
 
-    TWaitingRoom(size_t Workers, THandOver HandOver, std::function<void(int)> OnCount)
-        : FPool(Workers), FHandOver(std::move(HandOver)), FOnCount(std::move(OnCount)) {
+    TWaitingRoom(size_t Workers, THandOver HandOver, std::function<void(int)> OnCount, std::function<void()> OnLogin)
+        : FPool(Workers), FLoginPool(LoginWorkers), FHandOver(std::move(HandOver)), FOnCount(std::move(OnCount)),
+          FOnLogin(std::move(OnLogin)) {
         if (::pipe2(FWake, O_CLOEXEC | O_NONBLOCK) != 0) FWake[0] = FWake[1] = -1;
         FThread = std::thread([this] { Run(); });
     }
@@ -154,6 +194,7 @@ public:
         Wake();
         if (FThread.joinable()) FThread.join();
         FPool.shutdown();
+        FLoginPool.shutdown();
     }
 
     void Park(int Fd, std::chrono::steady_clock::time_point Deadline) {
@@ -173,13 +214,36 @@ private:
     static constexpr size_t MaxParked = 4096;
     static constexpr int SilenceMs = 5000;
     static constexpr size_t MaxHead = 64 * 1024;
+    static constexpr size_t MaxBody = 64 * 1024;
+    static constexpr size_t LoginWorkers = 2;
+    static constexpr int MaxLoginQueue = 256;
+    // A refused client's rest is dropped while it keeps sending, for at most DrainMs in all; a
+    // refused client silent for DrainSilenceMs is closed. Closing while it still sends would reset
+    // the connection, and a reset can throw away the answer before the client reads it.
+    static constexpr int DrainMs = 10000;
+    static constexpr int DrainSilenceMs = 2000;
 
     struct TGuest {
         int Fd;
         std::chrono::steady_clock::time_point Deadline;
         std::chrono::steady_clock::time_point Heard;
         std::string Bytes;
+        bool Draining = false;   // answered by the waiting room; what still comes is dropped
     };
+
+    // Answers a refused request from this thread: the short answer fits the socket's buffer, the
+    // sending side is shut, and the guest stays only to drop what its client still sends (closing
+    // with unread bytes would reset the connection before the client read the answer).
+    static void Refuse(TGuest& Guest, int Status, std::chrono::steady_clock::time_point Now) {
+        const char* text = RefusalText(Status);
+        (void)!::send(Guest.Fd, text, std::strlen(text), MSG_DONTWAIT | MSG_NOSIGNAL);
+        ::shutdown(Guest.Fd, SHUT_WR);
+        Guest.Draining = true;
+        Guest.Bytes.clear();
+        Guest.Bytes.shrink_to_fit();
+        Guest.Deadline = Now + std::chrono::milliseconds(DrainMs);
+        Guest.Heard = Now;
+    }
 
     void Wake() {
         const char b = 1;
@@ -222,19 +286,46 @@ private:
                     char buf[4096];
                     const ssize_t n = ::recv(c.Fd, buf, sizeof buf, MSG_DONTWAIT);
                     if (n > 0) {
-                        c.Bytes.append(buf, static_cast<size_t>(n));
+                        if (!c.Draining) c.Bytes.append(buf, static_cast<size_t>(n));
                         c.Heard = now;
                     } else if (n == 0 || (errno != EAGAIN && errno != EINTR)) {
                         close = true;
                     }
                 }
-                const long long end = close ? -1 : RequestEnd(c.Bytes, MaxHead);
-                if (end >= 0 || (!close && c.Bytes.size() >= MaxHead)) {
-                    // Complete (or too long to be a request: the worker answers it with an error).
+                if (c.Draining) {
+                    if (close || now >= c.Deadline || now - c.Heard >= std::chrono::milliseconds(DrainSilenceMs)) {
+                        ::close(c.Fd);
+                        continue;
+                    }
+                    staying.push_back(std::move(c));
+                    continue;
+                }
+                const TRequestState st = close ? TRequestState{} : RequestEnd(c.Bytes, MaxHead, MaxBody);
+                if (st.Refuse != 0) {
+                    Refuse(c, st.Refuse, now);
+                    staying.push_back(std::move(c));
+                    continue;
+                }
+                if (st.End >= 0) {
+                    const bool login = c.Bytes.compare(0, 5, "POST ") == 0;
+                    if (login && FLoginsWaiting.load() >= MaxLoginQueue) {
+                        Refuse(c, 503, now);
+                        staying.push_back(std::move(c));
+                        continue;
+                    }
                     const int fd = c.Fd;
                     const auto deadline = c.Deadline;
                     auto bytes = std::make_shared<std::string>(std::move(c.Bytes));
-                    FPool.enqueue([this, fd, deadline, bytes] { FHandOver(fd, deadline, std::move(*bytes)); });
+                    if (login) {
+                        if (FOnLogin) FOnLogin();
+                        ++FLoginsWaiting;
+                        FLoginPool.enqueue([this, fd, deadline, bytes] {
+                            --FLoginsWaiting;
+                            FHandOver(fd, deadline, std::move(*bytes));
+                        });
+                    } else {
+                        FPool.enqueue([this, fd, deadline, bytes] { FHandOver(fd, deadline, std::move(*bytes)); });
+                    }
                     continue;
                 }
                 if (close || now >= c.Deadline || now - c.Heard >= std::chrono::milliseconds(SilenceMs)) {
@@ -261,8 +352,11 @@ private:
     }
 
     httplib::ThreadPool FPool;
+    httplib::ThreadPool FLoginPool;
+    std::atomic<int> FLoginsWaiting{0};
     THandOver FHandOver;
     std::function<void(int)> FOnCount;
+    std::function<void()> FOnLogin;
     std::mutex FMutex;
     bool FStopping = false;
     std::vector<int> FNew;
@@ -316,6 +410,7 @@ struct TFileTreeServer::TState {
     std::map<std::string, int> FaultHits;           // lower-case suffix -> requests seen
     int Held = 0;
     int Waiting = 0;         // connections in the waiting room
+    int Logins = 0;          // login requests handed to the login pool so far
     bool PoolReady = false;  // the listening loop's worker threads exist
     std::vector<std::string> Log;
 };
@@ -457,6 +552,13 @@ bool TFileTreeServer::Start(const std::string& Host, int Port) {
                     state->Waiting = Waiting;
                 }
                 state->Cond.notify_all();
+            },
+            [state] {
+                {
+                    std::lock_guard<std::mutex> g(state->Mutex);
+                    ++state->Logins;
+                }
+                state->Cond.notify_all();
             });
         server->SetWaitingRoom(pool);
         {
@@ -547,6 +649,11 @@ bool TFileTreeServer::WaitHeld(int Count, int TimeoutMs) {
 bool TFileTreeServer::WaitWaiting(int Count, int TimeoutMs) {
     std::unique_lock<std::mutex> g(FState->Mutex);
     return FState->Cond.wait_for(g, std::chrono::milliseconds(TimeoutMs), [&] { return FState->Waiting >= Count; });
+}
+
+bool TFileTreeServer::WaitLogins(int Count, int TimeoutMs) {
+    std::unique_lock<std::mutex> g(FState->Mutex);
+    return FState->Cond.wait_for(g, std::chrono::milliseconds(TimeoutMs), [&] { return FState->Logins >= Count; });
 }
 
 int TFileTreeServer::HeldCount() {

@@ -324,4 +324,44 @@ TEST(ProfileMainRoad, CompanyResultsPageOverTheLoopbackServer) {
     config->Release();
 }
 
+// The page's own transfer is cut mid-way (the server goes away during it): at that moment the
+// page says it cannot reach the data server, not "no data". Once a transfer reaches the server
+// again the notice goes: a refresh answered 404 says there is no data, and a refresh that brings
+// the file shows it.
+TEST(ProfileMainRoad, PageWhoseTransferIsCutSaysItCannotReachTheServer) {
+    TempProgramFolder folder;
+    QWidget host;
+    host.resize(1000, 760);
+    host.show();
+    auto* table = new FakeCodeTable({{500001, "示例封闭"}});
+    LoopbackServer server;
+    server.PutPacked("F10DATA/XFile/Fund/GSYJ/500001/500001_Manage.F10",
+                     GSYJFile(1, G("示例基金管理有限公司"), {{20050331, 1.2f}, {20041231, 1.0f}}, {}, SampleFunds));
+    server.Server().SetFault("_Manage.F10", {.Truncate = true});
+    auto* config = new FakeConfigCenter(server.BaseUrl() + "/F10DATA/XFile/", true);
+    F10Initialization(&host, &host, table, config);
+    F10ShowCodeNum(500001, 6);
+    TF10Frm& w = *TControlCenterFactory::GetControlCenter()->FundForm;
+    auto shown = [&] { return qobject_cast<TFundGSYJFrame*>(w.Frame); };
+    ASSERT_NE(shown(), nullptr);
+    auto notice = [&] { return shown()->pnlNoData->isHidden() ? QString() : shown()->imgNoData->accessibleName(); };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return notice() == QStringLiteral("无法连接数据服务器"); }, 30000))
+        << notice().toStdString();
+    EXPECT_EQ(server.Server().RequestCount("_Manage.F10"), 1);
+
+    server.Server().SetFault("_Manage.F10", {.Status = 404});
+    shown()->Refresh();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return server.Server().RequestCount("_Manage.F10") == 2; }, 30000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return notice() == QStringLiteral("暂无相关数据"); }, 30000))
+        << notice().toStdString();
+
+    server.Server().ClearFaults();
+    shown()->Refresh();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shown()->TLFBDetail->topLevelItemCount() == 2; }, 30000));
+    EXPECT_TRUE(shown()->pnlNoData->isHidden());
+    DestroyF10();
+    table->Release();
+    config->Release();
+}
+
 }  // namespace

@@ -11,6 +11,7 @@
 #include "base/IniFile.h"
 #include "FileTreeServer.h"
 #include "LoopbackServer.h"
+#include "ShortDeadlines.h"
 
 namespace {
 
@@ -231,4 +232,103 @@ TEST(HttpClient, UnreachableServerIsMarkedUntilItAnswersAgain) {
     r = HttpGet("http://no-such-host.invalid/a.F10", got, FastHttp());
     EXPECT_TRUE(r.Unreachable) << r.Error;
     EXPECT_TRUE(ServerUnreachable("http://no-such-host.invalid/"));
+}
+
+// Every transfer takes its family's cap and the deadline that follows, whatever options the caller
+// left at their defaults; a cap of the caller's own (a web page, a picture) stays its own.
+TEST(HttpClientFamily, DefaultOptionsTakeTheFamilyCapAndDeadline) {
+    LoopbackServer srv;
+    srv.PutFile("F10DATA/XFile/Fund/JJGK/000001/000001_General.F10", Bytes(10, 1));
+    srv.PutFile("F10DATA/ForeCast/Estimate.F10", Bytes(10, 2));
+    srv.PutFile("page.html", Bytes(10, 3));
+    struct Case {
+        const char* path;
+        size_t maxBytes;       // the caller's
+        size_t expectBytes;
+    } cases[] = {
+        {"/F10DATA/XFile/Fund/JJGK/000001/000001_General.F10", 0, PackedCap(1u << 20)},
+        {"/F10DATA/ForeCast/Estimate.F10?time=5", 0, PackedCap(4u << 20)},
+        {"/page.html", 4u << 20, 4u << 20},
+    };
+    for (const Case& c : cases) {
+        THttpOptions o;
+        o.MaxBytes = c.maxBytes;
+        std::vector<uint8_t> got;
+        const THttpResult r = HttpGet(srv.Url(c.path), got, o);
+        ASSERT_TRUE(r.Ok) << c.path << " " << r.Error;
+        EXPECT_EQ(r.MaxBytes, c.expectBytes) << c.path;
+        THttpOptions expect;
+        expect.MaxBytes = c.expectBytes;
+        EXPECT_EQ(r.DeadlineMs, HttpDeadlineMs(expect)) << c.path;
+        EXPECT_LE(r.DeadlineMs, 100000) << c.path;   // never the 17.6 minutes of the old default
+    }
+    // The test divisor shortens the derived deadlines only.
+    {
+        TShortDeadlines shortened;
+        std::vector<uint8_t> got;
+        EXPECT_EQ(HttpGet(srv.Url(cases[0].path), got).DeadlineMs, (30000 + 16016) / DeadlineDivisor);
+        THttpOptions fixed;
+        fixed.DeadlineMs = 7000;
+        EXPECT_EQ(HttpGet(srv.Url(cases[0].path), got, fixed).DeadlineMs, 7000);
+    }
+}
+
+// A container that declares more than its family holds is refused as soon as its head arrives,
+// before anyone inflates it (into memory or into a file); one within the family passes, and bytes
+// that merely look like such a head pass when the transfer is not of a container.
+TEST(HttpClientFamily, ContainerDeclaringMoreThanItsFamilyIsRefused) {
+    LoopbackServer srv;
+    TempFolder tmp;
+    auto head = [](uint32_t declared) {
+        std::vector<uint8_t> b = {uint8_t(declared), uint8_t(declared >> 8), uint8_t(declared >> 16),
+                                  uint8_t(declared >> 24), 0x78, 0xDA};
+        b.resize(200, 0);
+        return b;
+    };
+    srv.PutFile("F10DATA/XFile/Fund/JJGK/000001/big.F10", head((1u << 20) + 1));
+    srv.PutFile("F10DATA/XFile/Fund/JJGK/000001/fits.F10", head(1u << 20));
+    srv.PutFile("F10DATA/XFile/Fund/SSJJJZ/101010/101010_1000.F10", head(3u << 20));
+    struct Case {
+        const char* path;
+        bool container;
+        bool ok;
+    } cases[] = {
+        {"/F10DATA/XFile/Fund/JJGK/000001/big.F10", true, false},
+        {"/F10DATA/XFile/Fund/JJGK/000001/big.F10", false, true},
+        {"/F10DATA/XFile/Fund/JJGK/000001/fits.F10", true, true},
+        {"/F10DATA/XFile/Fund/SSJJJZ/101010/101010_1000.F10", true, true},   // a whole-market table
+    };
+    for (const Case& c : cases) {
+        THttpOptions o = FastHttp();
+        o.Container = c.container;
+        std::vector<uint8_t> got;
+        const THttpResult r = HttpGet(srv.Url(c.path), got, o);
+        EXPECT_EQ(r.Ok, c.ok) << c.path << " " << r.Error;
+        EXPECT_EQ(got.empty(), !c.ok) << c.path;
+        if (!c.ok) {
+            EXPECT_EQ(r.Error, "container declares more than its family holds");
+        }
+        const std::string file = tmp.Path() + "saved.F10";
+        std::remove(file.c_str());
+        EXPECT_EQ(HttpDownloadToFile(srv.Url(c.path), file, o).Ok, c.ok) << c.path;
+        EXPECT_EQ(FileExists(file), c.ok) << c.path;
+    }
+}
+
+// A transfer the server cuts mid-way (closed before the announced length) or refuses marks it
+// unreachable at once, not only at the next attempt; a whole answer takes the mark back.
+TEST(HttpClient, TransferCutMidwayMarksTheServerUnreachable) {
+    LoopbackServer srv;
+    srv.PutFile("a/cut.F10", Bytes(4000, 5));
+    srv.PutFile("a/good.F10", Bytes(10, 6));
+    srv.Server().SetFault("cut.F10", {.Truncate = true});
+    std::vector<uint8_t> got;
+    ASSERT_TRUE(HttpGet(srv.Url("/a/good.F10"), got, FastHttp()).Ok);
+    EXPECT_FALSE(ServerUnreachable(srv.Url("/")));
+    const THttpResult r = HttpGet(srv.Url("/a/cut.F10"), got, FastHttp());
+    EXPECT_FALSE(r.Ok);
+    EXPECT_TRUE(r.Unreachable) << r.Error;
+    EXPECT_TRUE(ServerUnreachable(srv.Url("/")));
+    ASSERT_TRUE(HttpGet(srv.Url("/a/good.F10"), got, FastHttp()).Ok);
+    EXPECT_FALSE(ServerUnreachable(srv.Url("/")));
 }

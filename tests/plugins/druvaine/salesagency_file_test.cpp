@@ -1,5 +1,6 @@
 // The sales-agency file reader against payloads laid out by hand from the offset table, the
 // dialog's load of a saved file (missing, damaged, foreign), f10dump and the mutation loop.
+#include "NoFreeDescriptors.h"
 #include <gtest/gtest.h>
 
 #include "DruvaineFixtures.h"
@@ -89,6 +90,26 @@ TEST(SalesAgencyFile, LoadOfTheSavedFile) {
     ASSERT_TRUE(WriteFileAtomic(name, std::vector<uint8_t>(40, 0x5A)));
     EXPECT_EQ(LoadSalesAgencyFile(name, d), TXszgLoadResult::Damaged);
     EXPECT_FALSE(FileExists(name));
+}
+
+// A saved file that merely could not be opened (no descriptor left: EMFILE) is a read error, not
+// damage: it is kept, and read again once descriptors are free.
+TEST(SalesAgencyFile, ReadErrorKeepsTheFile) {
+    TempFolder dir;
+    const std::string name = dir.Path() + "000001.F10";
+    ASSERT_TRUE(WriteFileAtomic(name, Packed(XszgPayload(20040318, 20071231, 1.5, 2, kTwo))));
+    TFundBasicInfo d;
+    TXszgLoadResult result;
+    {
+        TNoFreeDescriptors exhausted;
+        ASSERT_TRUE(exhausted.Active());
+        result = LoadSalesAgencyFile(name, d);
+    }
+    EXPECT_EQ(result, TXszgLoadResult::Unreadable);
+    EXPECT_TRUE(d.List.empty());
+    ASSERT_TRUE(FileExists(name));
+    EXPECT_EQ(LoadSalesAgencyFile(name, d), TXszgLoadResult::Loaded);
+    EXPECT_EQ(d.List.size(), 2u);
 }
 
 TEST(SalesAgencyFile, MutatedPayloadsNeverCrash) {

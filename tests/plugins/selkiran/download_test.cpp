@@ -9,6 +9,7 @@
 #include "base/AtomicFile.h"
 #include "LoopbackServer.h"
 #include "SelkiranFixture.h"
+#include "ShortDeadlines.h"
 #include "uChooseFundDown.h"
 
 namespace fs = std::filesystem;
@@ -204,4 +205,29 @@ TEST(ChooseDownload, StopAbortsAHangingTransferAtOnce) {
         EXPECT_FALSE(FileExists(home.Path() + "Data/Account/101030_1000.F10"));
         srv.Server().ReleaseAll();
     }
+}
+
+// A server that drips both tables two bytes a second holds the dialog's download only for the
+// family's deadline (tables of the whole market) each, never the old default's 17.6 minutes; the
+// copies of an earlier dialog are kept and read.
+TEST(ChooseDownload, DrippedTablesEndByTheFamilyDeadline) {
+    TShortDeadlines shortened;
+    LoopbackServer srv;
+    srv.PutPacked(ReturnsServerPath, ReturnsPayload(ThreeFunds()));
+    srv.PutPacked(RatingsServerPath, RatingsPayload(ThreeFunds()));
+    srv.Server().SetFault("_1000.F10", {.TrickleMs = DripMs});
+    TempFolder home;
+    const std::string folder = home.Path() + "Data/Account/";
+    auto two = ThreeFunds();
+    two.pop_back();
+    ASSERT_TRUE(WriteFileAtomic(folder + "101030_1000.F10", Packed(ReturnsPayload(two))));
+    ASSERT_TRUE(WriteFileAtomic(folder + "101040_1000.F10", Packed(RatingsPayload(two))));
+    auto data = std::make_shared<TChooseFundData>();
+    THttpThread t(data, srv.BaseUrl(), folder);
+    t.Start();
+    EXPECT_TRUE(WaitFinished(t, 2 * FamilyBoundMs)) << "a dripped table outlived its family's deadline";
+    t.Stop();
+    EXPECT_EQ(srv.Server().RequestCount("_1000.F10"), 2);
+    EXPECT_EQ(data->ReturnsData.Count, 2);
+    EXPECT_EQ(data->RatingsData.Count, 2);
 }

@@ -1,5 +1,6 @@
 // The login result file System/Olvenar.F10: fields at their offsets (bytes laid out by hand),
 // damaged files deleted, a missing file left alone, no byte string able to crash the reader.
+#include "NoFreeDescriptors.h"
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -91,6 +92,23 @@ TEST_F(LoginResultFile, DeletesWhatCannotBeUnpackedOrHasAnotherHeader) {
         EXPECT_FALSE(FileExists(file)) << c.what;
         EXPECT_EQ(rec.BulletinText, "keep") << c.what;
     }
+}
+
+// A login result that could not be opened (no descriptor left: EMFILE) is a read error: the file
+// stays and is read once descriptors are free.
+TEST_F(LoginResultFile, ReadErrorKeepsTheFile) {
+    ASSERT_TRUE(WriteFileAtomic(file, Pack(HandPayload('%', '0', "", "", "sample"))));
+    TLoginResultRec rec;
+    TLoginFileStatus status;
+    {
+        TNoFreeDescriptors exhausted;
+        ASSERT_TRUE(exhausted.Active());
+        status = ReadLoginResultFile(file, rec);
+    }
+    EXPECT_EQ(status, TLoginFileStatus::Unreadable);
+    ASSERT_TRUE(FileExists(file));
+    EXPECT_EQ(ReadLoginResultFile(file, rec), TLoginFileStatus::Ok);
+    EXPECT_EQ(rec.UserText, "sample");
 }
 
 TEST_F(LoginResultFile, AMissingFileIsReportedAndNothingIsCreated) {

@@ -9,6 +9,9 @@
 #include "LoopbackServer.h"
 #include "Mutate.h"
 #include "ShellFixture.h"
+#include "ShortDeadlines.h"
+
+#include <future>
 #include "uWebPanel.h"
 #include "uWebPanelView.h"
 
@@ -271,3 +274,40 @@ TEST_F(WebPanelTest, ClosingTheWindowEndsAHangingDownload) {
 }
 
 }  // namespace
+
+// A server that drips the news file two bytes a second holds the panel's download only for the
+// family's deadline (a file of its own, 1 MiB), never the old default's 17.6 minutes; the saved
+// configuration is kept. A news file whose container declares more than that family holds is
+// refused before it is unpacked.
+TEST(WebPanelDownload, DrippedOrOversizedNewsFileKeepsTheSavedOne) {
+    TShortDeadlines shortened;
+    TempFolder program;
+    LoopbackServer srv;
+    const auto good = ConfigBytes('&', '1', 200, 30, srv.Url("/panel/page.html"));
+    const std::vector<uint8_t> saved = PackContainer(good.data(), good.size());
+    ASSERT_TRUE(WriteFileAtomic(program.Path() + "System/ZelvarNews.F10", saved));
+    const auto other = ConfigBytes('&', '1', 300, 40, srv.Url("/panel/page.html"));
+    std::vector<uint8_t> oversized = PackContainer(other.data(), other.size());
+    const uint32_t declared = (1u << 20) + 1;   // one byte past the family's payload cap
+    for (int i = 0; i < 4; ++i) oversized[size_t(i)] = uint8_t(declared >> (8 * i));
+    for (bool drip : {true, false}) {
+        SCOPED_TRACE(drip);
+        srv.Server().ClearFaults();
+        if (drip) {
+            srv.PutPacked("F10DATA/ZelvarNewsA.F10", other);
+            srv.Server().SetFault("ZelvarNewsA.F10", {.TrickleMs = DripMs});
+        } else {
+            srv.PutFile("F10DATA/ZelvarNewsA.F10", oversized);
+        }
+        std::promise<void> done;
+        auto ended = done.get_future();
+        THttpThread t(srv.BaseUrl(), "", program.Path());
+        t.Start([&](const THttpThreadResult&) { done.set_value(); });
+        EXPECT_EQ(ended.wait_for(std::chrono::milliseconds(FamilyBoundMs)), std::future_status::ready)
+            << "the news download outlived its family's deadline";
+        t.Stop();
+        std::vector<uint8_t> now;
+        ASSERT_TRUE(ReadWholeFile(program.Path() + "System/ZelvarNews.F10", now));
+        EXPECT_EQ(now, saved);
+    }
+}
