@@ -32,21 +32,11 @@ TBulletinPane::TBulletinPane(QWidget* Parent) : QWidget(Parent) {
             FAppActive = State == Qt::ApplicationActive;
             updateTimer();
         });
-    QCoreApplication::instance()->installNativeEventFilter(this);
 }
 
-TBulletinPane::~TBulletinPane() {
-    dropServerStrip();
-    if (QCoreApplication::instance()) QCoreApplication::instance()->removeNativeEventFilter(this);
-}
+TBulletinPane::~TBulletinPane() { dropServerStrip(); }
 
 namespace {
-
-xcb_connection_t* XConnection() {
-    if (QGuiApplication::platformName() != QLatin1String("xcb")) return nullptr;
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 ? x11->connection() : nullptr;
-}
 
 // True when the window's pixels are 32-bit words 0x??RRGGBB in this machine's byte order: the
 // layout of QImage::Format_RGB32, so an image goes to the server as it is.
@@ -91,7 +81,7 @@ void TBulletinPane::dropServerStrip() {
 }
 
 bool TBulletinPane::makeServerStrip(QWidget* Native) {
-    xcb_connection_t* c = XConnection();
+    xcb_connection_t* c = XcbConnection();
     if (!c) return false;
     const auto wid = static_cast<xcb_window_t>(Native->winId());
     uint8_t depth = 0;
@@ -147,7 +137,7 @@ bool TBulletinPane::drawStepOnServer() {
     if (visibleRegion() != QRegion(rect())) return false;
     if (!FStripPixmap || FStripWindow != native->winId() || FStripSize != size()) {
         dropServerStrip();
-        if (!XConnection()) {
+        if (!XcbConnection()) {
             FStripFailed = true;   // another platform
             return false;
         }
@@ -160,35 +150,6 @@ bool TBulletinPane::drawStepOnServer() {
                   static_cast<uint16_t>(height()));
     xcb_flush(c);
     return true;
-}
-
-void TBulletinPane::watchVisibility() {
-    QWidget* w = FWatchedWindow;
-    if (!w || !w->testAttribute(Qt::WA_WState_Created)) return;
-    xcb_connection_t* c = XConnection();
-    if (!c) return;
-    const auto wid = static_cast<xcb_window_t>(w->winId());
-    if (wid == FVisibilityWindow) return;
-    // Qt's own event mask of the window stays; the visibility notices are added to it.
-    xcb_get_window_attributes_reply_t* attrs = xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, wid), nullptr);
-    if (!attrs) return;
-    const uint32_t mask = attrs->your_event_mask | XCB_EVENT_MASK_VISIBILITY_CHANGE;
-    std::free(attrs);
-    xcb_change_window_attributes(c, wid, XCB_CW_EVENT_MASK, &mask);
-    xcb_flush(c);
-    FVisibilityWindow = wid;
-}
-
-bool TBulletinPane::nativeEventFilter(const QByteArray& EventType, void* Message, qintptr*) {
-    if (EventType != "xcb_generic_event_t" || !Message || !FWatchedWindow) return false;
-    const auto* e = static_cast<const xcb_generic_event_t*>(Message);
-    if ((e->response_type & 0x7f) != XCB_VISIBILITY_NOTIFY) return false;
-    const auto* v = static_cast<const xcb_visibility_notify_event_t*>(Message);
-    if (!FWatchedWindow->testAttribute(Qt::WA_WState_Created) || v->window != static_cast<xcb_window_t>(FWatchedWindow->winId()))
-        return false;
-    FCovered = v->state == XCB_VISIBILITY_FULLY_OBSCURED;
-    updateTimer();
-    return false;   // Qt sees the notice too
 }
 
 void TBulletinPane::setText(const QString& Text) {
@@ -256,11 +217,9 @@ void TBulletinPane::updateTimer() {
         if (FWatchedWindow) FWatchedWindow->removeEventFilter(this);
         FWatchedWindow = w;
         if (FWatchedWindow && FWatchedWindow != this) FWatchedWindow->installEventFilter(this);
-        FVisibilityWindow = 0;
-        FCovered = false;
     }
-    if (isVisible()) watchVisibility();
-    const bool seen = isVisible() && !(w && w->isMinimized()) && FAppActive && !FCovered;
+    WatchCover(w, isVisible());
+    const bool seen = isVisible() && !(w && w->isMinimized()) && FAppActive && !isCovered();
     if (seen && !FTimer.isActive()) FTimer.start();
     if (!seen && FTimer.isActive()) {
         FTimer.stop();

@@ -14,7 +14,6 @@
 // while the pane or its window is hidden or minimised, while another program is the active one,
 // and while the window is wholly covered by other windows (on X11, from the server's visibility
 // notices; a compositing desktop never reports a window covered).
-#include <QAbstractNativeEventFilter>
 #include <QPixmap>
 #include <QString>
 #include <QTimer>
@@ -22,7 +21,9 @@
 
 #include <cstdint>
 
-class TBulletinPane : public QWidget, public QAbstractNativeEventFilter {
+#include "uCoverWatch.h"
+
+class TBulletinPane : public QWidget, public TCoverWatch {
     Q_OBJECT
 public:
     explicit TBulletinPane(QWidget* Parent = nullptr);
@@ -36,9 +37,6 @@ public:
     bool isScrolling() const { return FTimer.isActive(); }
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
-    // The X11 visibility notices of the pane's window (XCB_VISIBILITY_NOTIFY): wholly covered or not.
-    bool nativeEventFilter(const QByteArray& EventType, void* Message, qintptr* Result) override;
-    bool isCovered() const { return FCovered; }
 
 signals:
     void clicked();
@@ -50,6 +48,7 @@ protected:
     void hideEvent(QHideEvent* Event) override;
     void changeEvent(QEvent* Event) override;
     bool eventFilter(QObject* Watched, QEvent* Event) override;
+    void CoverChanged() override { updateTimer(); }
 
 private:
     void step();
@@ -78,10 +77,6 @@ private:
     QSize FStripSize;                 // the pane's size it was made for
     bool FStripFailed = false;        // the window's visual cannot take it: Qt paints every step
     QWidget* FWatchedWindow = nullptr;
-    // Asks the X server for the visibility notices of the watched window (once per native window).
-    void watchVisibility();
-    unsigned long FVisibilityWindow = 0;
-    bool FCovered = false;
     // False once the application has lost the focus to another program, until it gets it back.
     bool FAppActive = true;
 };

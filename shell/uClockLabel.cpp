@@ -2,22 +2,8 @@
 
 #include <QEvent>
 #include <QFontMetrics>
-#include <QGuiApplication>
 
 #include <algorithm>
-#include <cstdlib>
-
-#include <xcb/xcb.h>
-
-namespace {
-
-xcb_connection_t* XConnection() {
-    if (QGuiApplication::platformName() != QLatin1String("xcb")) return nullptr;
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 ? x11->connection() : nullptr;
-}
-
-}  // namespace
 
 TClockLabel::TClockLabel(int MinimumWidth, QWidget* Parent) : QLabel(Parent), FMinimumWidth(MinimumWidth) {
     setTextFormat(Qt::PlainText);
@@ -26,11 +12,6 @@ TClockLabel::TClockLabel(int MinimumWidth, QWidget* Parent) : QLabel(Parent), FM
     connect(&FTimer, &QTimer::timeout, this, &TClockLabel::showTime);
     fixSize();
     showTime();
-    QCoreApplication::instance()->installNativeEventFilter(this);
-}
-
-TClockLabel::~TClockLabel() {
-    if (QCoreApplication::instance()) QCoreApplication::instance()->removeNativeEventFilter(this);
 }
 
 QString TClockLabel::TimeText(const QDateTime& Time) { return Time.toString(QStringLiteral("yyyy-M-d H:mm:ss")); }
@@ -58,35 +39,6 @@ void TClockLabel::fixSize() {
     setFixedSize(std::max(FMinimumWidth, hint.width()), std::max(hint.height(), fm.height() + 4));
 }
 
-void TClockLabel::watchVisibility() {
-    QWidget* w = FWatchedWindow;
-    if (!w || !w->testAttribute(Qt::WA_WState_Created)) return;
-    xcb_connection_t* c = XConnection();
-    if (!c) return;
-    const auto wid = static_cast<xcb_window_t>(w->winId());
-    if (wid == FVisibilityWindow) return;
-    // Qt's own event mask of the window stays; the visibility notices are added to it.
-    xcb_get_window_attributes_reply_t* attrs = xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, wid), nullptr);
-    if (!attrs) return;
-    const uint32_t mask = attrs->your_event_mask | XCB_EVENT_MASK_VISIBILITY_CHANGE;
-    std::free(attrs);
-    xcb_change_window_attributes(c, wid, XCB_CW_EVENT_MASK, &mask);
-    xcb_flush(c);
-    FVisibilityWindow = wid;
-}
-
-bool TClockLabel::nativeEventFilter(const QByteArray& EventType, void* Message, qintptr*) {
-    if (EventType != "xcb_generic_event_t" || !Message || !FWatchedWindow) return false;
-    const auto* e = static_cast<const xcb_generic_event_t*>(Message);
-    if ((e->response_type & 0x7f) != XCB_VISIBILITY_NOTIFY) return false;
-    const auto* v = static_cast<const xcb_visibility_notify_event_t*>(Message);
-    if (!FWatchedWindow->testAttribute(Qt::WA_WState_Created) || v->window != static_cast<xcb_window_t>(FWatchedWindow->winId()))
-        return false;
-    FCovered = v->state == XCB_VISIBILITY_FULLY_OBSCURED;
-    updateTimer();
-    return false;   // Qt and the status bar's other parts see the notice too
-}
-
 void TClockLabel::updateTimer() {
     QWidget* w = window();
     if (w != FWatchedWindow) {
@@ -94,11 +46,9 @@ void TClockLabel::updateTimer() {
         if (FWatchedWindow) FWatchedWindow->removeEventFilter(this);
         FWatchedWindow = w;
         if (FWatchedWindow && FWatchedWindow != this) FWatchedWindow->installEventFilter(this);
-        FVisibilityWindow = 0;
-        FCovered = false;
     }
-    if (isVisible()) watchVisibility();
-    const bool seen = isVisible() && !(w && w->isMinimized()) && !FCovered;
+    WatchCover(w, isVisible());
+    const bool seen = isVisible() && !(w && w->isMinimized()) && !isCovered();
     if (seen && !FTimer.isActive()) {
         showTime();
         FTimer.start();

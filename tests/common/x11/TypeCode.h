@@ -44,7 +44,7 @@ inline TTypedCode TypeCode(const QString& Text, int WaitMs = 120000) {
         result.Errors = QStringLiteral("xdotool did not start");
         return result;
     }
-    QTest::qWaitFor([&] { return typist.Finished() && ShownLookups().isEmpty(); }, WaitMs);
+    (void)QTest::qWaitFor([&] { return typist.Finished() && ShownLookups().isEmpty(); }, WaitMs);
     result.Typed = typist.Succeeded();
     result.Errors += typist.Errors();
     return result;
