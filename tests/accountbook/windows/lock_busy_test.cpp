@@ -3,11 +3,11 @@
 // written; once the lock is free the same change goes through.
 #include <fcntl.h>
 #include <signal.h>
-#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "QuendalFixture.h"
+#include "base/uFileLock.h"
 #include "frmEditOurFund.h"
 #include "uAccountFiles.h"
 
@@ -23,8 +23,9 @@ public:
         if (FPid == 0) {
             ::close(locked[0]);
             ::close(release[1]);
-            const int fd = ::open(LockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-            if (fd < 0 || ::flock(fd, LOCK_EX) != 0) ::_exit(1);
+            // The lock as every program of the suite takes it.
+            TFileLock lock(LockFile);
+            if (!lock.Locked()) ::_exit(1);
             const char one = 1;
             if (::write(locked[1], &one, 1) != 1) ::_exit(1);
             char c;

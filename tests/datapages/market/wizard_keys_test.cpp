@@ -56,7 +56,7 @@ protected:
         auto* timer = new QTimer;
         timer->setInterval(5);
         QObject::connect(timer, &QTimer::timeout, [&, timer] {
-            auto* w = qobject_cast<TKeyBoardFrm*>(QApplication::activeModalWidget());
+            TKeyBoardFrm* w = TKeyBoardFrm::Running();
             if (!w) return;
             timer->stop();
             timer->deleteLater();
