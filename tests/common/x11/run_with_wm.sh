@@ -15,18 +15,40 @@ cleanup() {
 }
 trap cleanup EXIT
 # The server picks a free display itself and writes its number once it accepts clients.
-mkfifo "$work/display"
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-read -r -t 120 disp <"$work/display" || { echo "Xvfb did not start:"; cat "$work/xvfb.log"; exit 1; }
-export DISPLAY=":$disp"
-openbox --sm-disable >"$work/wm.log" 2>&1 &
-pids+=($!)
-# The window manager is up once it has claimed the screen (its check window on the root).
-for _ in $(seq 1 1200); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-  kill -0 "${pids[1]}" 2>/dev/null || { echo "openbox ended:"; cat "$work/wm.log"; exit 1; }
-  sleep 0.1
+# A private server and its window manager. Both are started again (three tries) when either ends
+# before it is up: servers started side by side by parallel tests can race for a display.
+start_session() {
+  rm -f "$work/display"
+  mkfifo "$work/display"
+  Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+  xvfb=$!
+  pids+=("$xvfb")
+  read -r -t 120 disp <"$work/display" || { echo "Xvfb did not start:"; cat "$work/xvfb.log"; return 1; }
+  export DISPLAY=":$disp"
+  # The server answers before the window manager connects.
+  for _ in $(seq 1 600); do
+    xprop -root >/dev/null 2>&1 && break
+    kill -0 "$xvfb" 2>/dev/null || { echo "Xvfb ended:"; cat "$work/xvfb.log"; return 1; }
+    sleep 0.1
+  done
+  openbox --sm-disable >"$work/wm.log" 2>&1 &
+  wm=$!
+  pids+=("$wm")
+  # The window manager is up once it has claimed the screen (its check window on the root).
+  for _ in $(seq 1 1200); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+    kill -0 "$wm" 2>/dev/null || { echo "openbox ended:"; cat "$work/wm.log"; return 1; }
+    sleep 0.1
+  done
+  echo "openbox did not start"
+  return 1
+}
+started=0
+for _ in 1 2 3; do
+  if start_session; then started=1; break; fi
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
+  for p in "${pids[@]}"; do wait "$p" 2>/dev/null; done
+  pids=()
 done
-xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' || { echo "openbox did not start"; exit 1; }
+[ "$started" -eq 1 ] || exit 1
 "$@"
