@@ -18,23 +18,19 @@ namespace {
 constexpr off_t TurnstileByte = 0;
 constexpr off_t LockByte = 1;
 
-bool TryLockByte(int Fd, off_t Byte) {
+// Sets (F_WRLCK) or clears (F_UNLCK) the lock of one byte without waiting; false when it is held.
+bool SetByteLock(int Fd, off_t Byte, short Type) {
     struct flock fl {};
-    fl.l_type = F_WRLCK;
+    fl.l_type = Type;
     fl.l_whence = SEEK_SET;
     fl.l_start = Byte;
     fl.l_len = 1;
     return ::fcntl(Fd, F_OFD_SETLK, &fl) == 0;
 }
 
-void UnlockByte(int Fd, off_t Byte) {
-    struct flock fl {};
-    fl.l_type = F_UNLCK;
-    fl.l_whence = SEEK_SET;
-    fl.l_start = Byte;
-    fl.l_len = 1;
-    (void)::fcntl(Fd, F_OFD_SETLK, &fl);
-}
+bool TryLockByte(int Fd, off_t Byte) { return SetByteLock(Fd, Byte, F_WRLCK); }
+
+void UnlockByte(int Fd, off_t Byte) { (void)SetByteLock(Fd, Byte, F_UNLCK); }
 
 // Tries Byte until it is had or Deadline passes. False also on an error other than "held".
 bool LockByteUntil(int Fd, off_t Byte, std::chrono::steady_clock::time_point Deadline) {
