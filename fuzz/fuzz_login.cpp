@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "FuzzSeeds.h"
-#include "uLoginResult.h"
+#include "records/uLoginResult.h"
 #include "container/uZLibCompress.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {

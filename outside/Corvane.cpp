@@ -1,4 +1,5 @@
 #include "Corvane.h"
+#include "corvane_export.h"
 
 #include "download/HttpClient.h"
 #include "base/IniFile.h"
@@ -134,4 +135,4 @@ bool TCorvaneCenter::HasProxyPassword() {
     return !FProxyPassword.empty();
 }
 
-extern "C" TIRROWAN_OUTSIDE_API ICorvaneCenter* CreateCorvaneCenterObject() { return new TCorvaneCenter(); }
+extern "C" CORVANE_EXPORT ICorvaneCenter* CreateCorvaneCenterObject() { return new TCorvaneCenter(); }

@@ -1,4 +1,5 @@
 #include "Istravel.h"
+#include "istravel_export.h"
 
 #include <unicode/translit.h>
 #include <unicode/uchar.h>
@@ -173,4 +174,4 @@ const char* TIstravel::Search(const char* Text, int32_t Kind) {
 
 int32_t TIstravel::GetCount() { return static_cast<int32_t>(FRecords.size()); }
 
-extern "C" TIRROWAN_OUTSIDE_API IIstravel* CreateIstravelObject() { return new TIstravel(); }
+extern "C" ISTRAVEL_EXPORT IIstravel* CreateIstravelObject() { return new TIstravel(); }

@@ -34,8 +34,8 @@
 #include "uBulletinPane.h"
 #include "uClockLabel.h"
 #include "base/uCommonFuncs.h"
-#include "uDefTypes.h"
-#include "uLoginResult.h"
+#include "uLaunchers.h"
+#include "records/uLoginResult.h"
 #include "uShellSettings.h"
 #include "uShellTables.h"
 #include "uWebPanel.h"
@@ -487,7 +487,7 @@ void TMainFrm::Timer1Timer() {
         dataHost = DataServerHost(*FGlobals.ConfigCenter.get());
         webHost = WebHost(*FGlobals.ConfigCenter.get());
     }
-    FHttpThread = std::make_unique<THttpThread>(dataHost, webHost, ProgramFolder());
+    FHttpThread = std::make_unique<Olvenar::THttpThread>(dataHost, webHost, ProgramFolder());
     QPointer<TMainFrm> self(this);
     FHttpThread->Start([self](const THttpThreadResult& Result) {
         // On the download's thread: the result is handed to the window thread, nothing more.

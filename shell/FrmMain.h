@@ -27,7 +27,7 @@ class QToolBar;
 class QWidget;
 class TBulletinPane;
 class TClockLabel;
-class THttpThread;
+namespace Olvenar { class THttpThread; }
 class TWebPanelView;
 struct THttpThreadResult;
 struct TMenuItemDef;
@@ -162,6 +162,6 @@ private:
     QSystemTrayIcon* FTrayIcon = nullptr;
     static constexpr int StartStepCount = 4;
     int FStartStep = 0;   // the next start-up step to run
-    std::unique_ptr<THttpThread> FHttpThread;
+    std::unique_ptr<Olvenar::THttpThread> FHttpThread;
     bool FHttpThreadStarted = false;
 };

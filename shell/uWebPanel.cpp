@@ -83,24 +83,24 @@ bool LegacyWebPanelGate(bool IsWindowsXP, bool IEPathExists, const std::string& 
     return IsWindowsXP && IEPathExists && IEVersion.find("6.") != std::string::npos;
 }
 
-THttpThread::THttpThread(std::string DataHost, std::string WebHost, std::string ProgramFolder)
+Olvenar::THttpThread::THttpThread(std::string DataHost, std::string WebHost, std::string ProgramFolder)
     : FDataHost(std::move(DataHost)), FWebHost(std::move(WebHost)), FProgramFolder(std::move(ProgramFolder)) {}
 
-THttpThread::~THttpThread() { Stop(); }
+Olvenar::THttpThread::~THttpThread() { Stop(); }
 
-void THttpThread::Start(std::function<void(const THttpThreadResult&)> Done) {
+void Olvenar::THttpThread::Start(std::function<void(const THttpThreadResult&)> Done) {
     if (FThread.joinable()) return;
     FDone = std::move(Done);
     FAbort = false;
     FThread = std::thread([this] { Execute(); });
 }
 
-void THttpThread::Stop() {
+void Olvenar::THttpThread::Stop() {
     FAbort = true;
     if (FThread.joinable()) FThread.join();
 }
 
-void THttpThread::Execute() {
+void Olvenar::THttpThread::Execute() {
     THttpOptions options;
     options.Abort = &FAbort;
     THttpThreadResult result;

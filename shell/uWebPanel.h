@@ -56,6 +56,8 @@ struct THttpThreadResult {
     std::string CheckPage;             // its content
 };
 
+namespace Olvenar {
+
 // The background download of one program run: the panel configuration into System/, the version
 // file into Update/ (only when that folder exists), and, when the version file arrived, the check
 // page into memory. Transfers go through the HTTP layer and can be aborted at once; Stop aborts
@@ -81,3 +83,5 @@ private:
     std::atomic<bool> FAbort{false};
     std::thread FThread;
 };
+
+}  // namespace Olvenar

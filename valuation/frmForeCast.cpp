@@ -49,10 +49,10 @@ std::string CutChars(const QString& Text, int Max) { return Text.left(Max).toStd
 
 // ---- the download thread ----
 
-THttpThread::THttpThread(TForeCast* MainForm, std::string Host, std::string Folder, double LoadedUpdateTime)
+Tavrosk::THttpThread::THttpThread(TForeCast* MainForm, std::string Host, std::string Folder, double LoadedUpdateTime)
     : FMainForm(MainForm), FHost(std::move(Host)), FFolder(std::move(Folder)), FLoadedUpdateTime(LoadedUpdateTime) {}
 
-void THttpThread::run() {
+void Tavrosk::THttpThread::run() {
     try {
         DownloadEstimate(FHost, FFolder, FLoadedUpdateTime, &FAbort);
     } catch (...) {
@@ -194,7 +194,7 @@ TForeCast::TForeCast(QWidget* Parent) : QWidget(Parent) {
 
 TForeCast::~TForeCast() {
     Timer1->stop();
-    if (THttpThread* t = FHttpThread.data()) {
+    if (Tavrosk::THttpThread* t = FHttpThread.data()) {
         disconnect(t, nullptr, this, nullptr);
         t->Abort();
         t->wait();
@@ -220,7 +220,7 @@ void TForeCast::FormPaint() {
 void TForeCast::StartDownload() {
     // Never two downloads at once: the timer is off from this start until the thread has ended.
     if (FHttpThread) return;
-    auto* t = new THttpThread(this, EstimateServerHost(), AccountFolder(), FData.UpdateTime());
+    auto* t = new Tavrosk::THttpThread(this, EstimateServerHost(), AccountFolder(), FData.UpdateTime());
     FHttpThread = t;
     connect(t, &QThread::finished, this, &TForeCast::NotifyUpdateDateList);
     connect(t, &QThread::finished, t, &QObject::deleteLater);

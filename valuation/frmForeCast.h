@@ -24,6 +24,8 @@ class TListCellDelegate;
 class TRecordTreeView;
 class TForeCast;
 
+namespace Tavrosk {
+
 // One download cycle on its own thread. It copies what it needs (server, folder, the loaded update
 // time) when it is created, touches no control, and frees itself when it has ended.
 class THttpThread : public QThread {
@@ -41,6 +43,8 @@ private:
     double FLoadedUpdateTime;
     std::atomic<bool> FAbort{false};
 };
+
+}  // namespace Tavrosk
 
 class TForeCast : public QWidget {
     Q_OBJECT
@@ -110,7 +114,7 @@ private:
     TListCellDelegate* FDelegate;
     TFundFenShi* FFenShiOne;
     TFundFenShi* FFenShiCompare;
-    QPointer<THttpThread> FHttpThread;
+    QPointer<Tavrosk::THttpThread> FHttpThread;
 
     TAFundEstimateData FData;
     TBFundEstimateData FSelection;

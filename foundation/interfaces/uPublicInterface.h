@@ -10,8 +10,6 @@
 #include <cstdint>
 #include <utility>
 
-#define TIRROWAN_OUTSIDE_API __attribute__((visibility("default")))
-
 class IRefCounted {
 public:
     virtual int32_t AddRef() = 0;
@@ -82,8 +80,8 @@ public:
 };
 
 extern "C" {
-TIRROWAN_OUTSIDE_API IIstravel* CreateIstravelObject();
-TIRROWAN_OUTSIDE_API ICorvaneCenter* CreateCorvaneCenterObject();
+IIstravel* CreateIstravelObject();
+ICorvaneCenter* CreateCorvaneCenterObject();
 }
 
 // An owned reference to an interface: copies add a reference, destruction releases it.

@@ -4,7 +4,7 @@
 
 #include "uLoginForm.h"
 
-GAVRELLE_API int OpenLoginForm(void* MainWnd) {
+int OpenLoginForm(void* MainWnd) {
     TLoginForm form(static_cast<QWidget*>(MainWnd));
     return form.exec() == QDialog::Accepted ? 1 : 0;
 }

@@ -6,6 +6,6 @@
 // Result: 1 when the login succeeded and the file was written, 0 on failure or cancel.
 // No password is ever stored.
 
-#define GAVRELLE_API extern "C" __attribute__((visibility("default")))
+#include "gavrelle_export.h"
 
-GAVRELLE_API int OpenLoginForm(void* MainWnd);
+extern "C" GAVRELLE_EXPORT int OpenLoginForm(void* MainWnd);

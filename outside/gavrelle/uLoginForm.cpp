@@ -11,7 +11,7 @@
 #include "download/HttpClient.h"
 #include "base/IniFile.h"
 #include "base/uCommonFuncs.h"
-#include "uLoginResult.h"
+#include "records/uLoginResult.h"
 #include "container/uZLibCompress.h"
 
 namespace {

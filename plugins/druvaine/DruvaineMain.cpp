@@ -10,9 +10,9 @@
 #include "frmLsjz.h"
 #include "frmXszg.h"
 #include "download/uDownCenter.h"
+#include "druvaine_export.h"
 #include "uQtChinese.h"
 
-#define DRUVAINE_API extern "C" __attribute__((visibility("default")))
 
 namespace {
 template <class TForm>
@@ -23,7 +23,7 @@ void ShowForm(QWidget* Owner, const std::string& Code, const std::string& Name) 
 }
 }  // namespace
 
-DRUVAINE_API int ShowMainFrm(void* owner, int kind, const char* code, const char* name) {
+extern "C" DRUVAINE_EXPORT int ShowMainFrm(void* owner, int kind, const char* code, const char* name) {
     if (kind != 1 && kind != 2) return 0;
     // Widgets need the host's application object; without one nothing can be shown.
     if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return 0;

@@ -282,7 +282,7 @@ void TChooseFund::InitChooseFund() {
     }
     if (FThread) FThread->Stop();
     const std::string host = TrimText(TIniFile(SystemFolder() + "config.ini").ReadString("Server", "Host"));
-    FThread = std::make_unique<THttpThread>(FData, host, AccountFolder());
+    FThread = std::make_unique<Selkiran::THttpThread>(FData, host, AccountFolder());
     FThread->Start();
 }
 

@@ -67,7 +67,7 @@ public:
     TChooseResultModel* ResultModel() const { return FModel; }
     TChooseFundScreening& Screening() { return FScreening; }
     const std::shared_ptr<TChooseFundData>& Data() const { return FData; }
-    THttpThread* DownThread() const { return FThread.get(); }
+    Selkiran::THttpThread* DownThread() const { return FThread.get(); }
 
 private:
     QGroupBox* BuildReturnsGroup();
@@ -83,7 +83,7 @@ private:
     TChooseResultModel* FModel = nullptr;
     TChooseFundScreening FScreening;
     std::shared_ptr<TChooseFundData> FData;
-    std::unique_ptr<THttpThread> FThread;
+    std::unique_ptr<Selkiran::THttpThread> FThread;
 };
 
 // Text of the no-data message and of the confirmation (tests compare them).

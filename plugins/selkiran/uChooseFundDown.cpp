@@ -52,16 +52,16 @@ bool ReadRatingsBytes(const std::vector<uint8_t>& Bytes, TFundSSJJPJData& Rec) {
 bool LoadReturnsFile(const std::string& FileName, TFundSSJJCPData& Rec) { return LoadTable(FileName, Rec, ReadReturns); }
 bool LoadRatingsFile(const std::string& FileName, TFundSSJJPJData& Rec) { return LoadTable(FileName, Rec, ReadRatings); }
 
-THttpThread::THttpThread(std::shared_ptr<TChooseFundData> Data, std::string Host, std::string Folder)
+Selkiran::THttpThread::THttpThread(std::shared_ptr<TChooseFundData> Data, std::string Host, std::string Folder)
     : FData(std::move(Data)), FHost(std::move(Host)), FFolder(std::move(Folder)) {
     while (!FHost.empty() && FHost.back() == '/') FHost.pop_back();
 }
 
-THttpThread::~THttpThread() { Stop(); }
+Selkiran::THttpThread::~THttpThread() { Stop(); }
 
-const char* THttpThread::ThreadName() { return "SelkiranDown"; }
+const char* Selkiran::THttpThread::ThreadName() { return "SelkiranDown"; }
 
-void THttpThread::Start() {
+void Selkiran::THttpThread::Start() {
     if (FThread.joinable() || FAbort.load()) return;
     FThread = std::thread([this] {
         pthread_setname_np(pthread_self(), ThreadName());
@@ -70,13 +70,13 @@ void THttpThread::Start() {
     });
 }
 
-void THttpThread::Stop() {
+void Selkiran::THttpThread::Stop() {
     FAbort.store(true);
     if (FThread.joinable()) FThread.join();
     FFinished.store(true);
 }
 
-bool THttpThread::Download(const std::string& Url, const std::string& FileName) {
+bool Selkiran::THttpThread::Download(const std::string& Url, const std::string& FileName) {
     if (!IsHttpUrl(Url)) return false;
     // The family's cap and deadline; a container declaring more than a market table holds is
     // refused before it is unpacked.
@@ -95,7 +95,7 @@ bool THttpThread::Download(const std::string& Url, const std::string& FileName) 
     return WriteFileAtomic(FileName, body);
 }
 
-void THttpThread::Execute() {
+void Selkiran::THttpThread::Execute() {
     // Step 1: returns, step 2: ratings. A failed step does not stop the next; the saved copy of an
     // earlier dialog is parsed when the download fails.
     {

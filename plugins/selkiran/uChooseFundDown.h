@@ -41,6 +41,8 @@ struct TChooseFundData {
     TFundSSJJPJData RatingsData;
 };
 
+namespace Selkiran {
+
 class THttpThread {
 public:
     // Host: scheme, host and port of the data server ("http://127.0.0.1:8610"); Folder: where the
@@ -71,3 +73,5 @@ private:
     std::atomic<bool> FFinished{false};
     std::thread FThread;
 };
+
+}  // namespace Selkiran

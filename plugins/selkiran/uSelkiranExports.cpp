@@ -6,10 +6,10 @@
 #include <memory>
 
 #include "frmChooseFund.h"
+#include "selkiran_export.h"
 #include "uQtChinese.h"
 
-extern "C" __attribute__((visibility("default"))) int ShowMainFrm(void* Owner, int Kind, const char* Code,
-                                                                  const char* Name) {
+extern "C" SELKIRAN_EXPORT int ShowMainFrm(void* Owner, int Kind, const char* Code, const char* Name) {
     // The screening dialog takes no owner, kind, code or name.
     (void)Owner, (void)Kind, (void)Code, (void)Name;
     if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return 0;

@@ -9,7 +9,7 @@
 
 #include "base/AtomicFile.h"
 #include "FileTreeServer.h"
-#include "uLoginResult.h"
+#include "records/uLoginResult.h"
 #include "container/uZLibCompress.h"
 
 namespace fs = std::filesystem;

@@ -8,7 +8,7 @@
 #include "base/AtomicFile.h"
 #include "LoginRoute.h"
 #include "SampleData.h"
-#include "uLoginResult.h"
+#include "records/uLoginResult.h"
 
 namespace {
 

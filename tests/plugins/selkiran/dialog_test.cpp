@@ -374,7 +374,7 @@ int PluginThreads() {
         std::ifstream comm(e.path() / "comm");
         std::string name;
         std::getline(comm, name);
-        n += name == THttpThread::ThreadName();
+        n += name == Selkiran::THttpThread::ThreadName();
     }
     return n;
 }

@@ -31,7 +31,7 @@ std::vector<TestFund> ThreeFunds() {
 const char* const ReturnsServerPath = "F10DATA/XFile/Fund/SSJJCP/101030/101030_1000.F10";
 const char* const RatingsServerPath = "F10DATA/XFile/Fund/SSJJPJ/101040/101040_1000.F10";
 
-bool WaitFinished(const THttpThread& t, int ms = 20000) {
+bool WaitFinished(const Selkiran::THttpThread& t, int ms = 20000) {
     for (int i = 0; i < ms / 10 && !t.Finished(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     return t.Finished();
 }
@@ -102,7 +102,7 @@ TEST(ChooseDownload, BothFilesFetchedSavedAndHandedOver) {
     TempFolder home;
     fs::create_directories(home.Path() + "Data/Account");
     auto data = std::make_shared<TChooseFundData>();
-    THttpThread t(data, srv.BaseUrl() + "/", home.Path() + "Data/Account/");
+    Selkiran::THttpThread t(data, srv.BaseUrl() + "/", home.Path() + "Data/Account/");
     t.Start();
     ASSERT_TRUE(WaitFinished(t));
     t.Stop();
@@ -153,7 +153,7 @@ TEST(ChooseDownload, FailuresFallBackToTheSavedCopyOrLeaveTheCountZero) {
             ASSERT_TRUE(WriteFileAtomic(folder + "101040_1000.F10", Packed(RatingsPayload(two))));
         }
         auto data = std::make_shared<TChooseFundData>();
-        THttpThread t(data, srv.BaseUrl(), folder);
+        Selkiran::THttpThread t(data, srv.BaseUrl(), folder);
         t.Start();
         ASSERT_TRUE(WaitFinished(t));
         EXPECT_EQ(data->ReturnsData.Count, c.returnsCount);
@@ -170,7 +170,7 @@ TEST(ChooseDownload, SavedCopyThatDoesNotUnpackIsDeletedAndTheRatingsStillCome) 
     fs::create_directories(folder);
     ASSERT_TRUE(WriteFileAtomic(folder + "101030_1000.F10", std::vector<uint8_t>(40, 0x5a)));
     auto data = std::make_shared<TChooseFundData>();
-    THttpThread t(data, srv.BaseUrl(), folder);
+    Selkiran::THttpThread t(data, srv.BaseUrl(), folder);
     t.Start();
     ASSERT_TRUE(WaitFinished(t));
     EXPECT_EQ(data->ReturnsData.Count, 0);
@@ -190,7 +190,7 @@ TEST(ChooseDownload, StopAbortsAHangingTransferAtOnce) {
         TempFolder home;
         fs::create_directories(home.Path() + "Data/Account");
         auto data = std::make_shared<TChooseFundData>();
-        THttpThread t(data, srv.BaseUrl(), home.Path() + "Data/Account/");
+        Selkiran::THttpThread t(data, srv.BaseUrl(), home.Path() + "Data/Account/");
         t.Start();
         for (int i = 0; i < 1000 && srv.Server().RequestCount("101030_1000.F10") == 0; ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -223,7 +223,7 @@ TEST(ChooseDownload, DrippedTablesEndByTheFamilyDeadline) {
     ASSERT_TRUE(WriteFileAtomic(folder + "101030_1000.F10", Packed(ReturnsPayload(two))));
     ASSERT_TRUE(WriteFileAtomic(folder + "101040_1000.F10", Packed(RatingsPayload(two))));
     auto data = std::make_shared<TChooseFundData>();
-    THttpThread t(data, srv.BaseUrl(), folder);
+    Selkiran::THttpThread t(data, srv.BaseUrl(), folder);
     t.Start();
     EXPECT_TRUE(WaitFinished(t, 2 * FamilyBoundMs)) << "a dripped table outlived its family's deadline";
     t.Stop();

@@ -19,7 +19,7 @@
 #include "ProcessControl.h"
 #include "ServiceRecorders.h"
 #include "base/uCommonFuncs.h"
-#include "uLoginResult.h"
+#include "records/uLoginResult.h"
 #include "uPluginLauncher.h"
 #include "interfaces/uPublicInterface.h"
 #include "container/uZLibCompress.h"

@@ -26,7 +26,7 @@
 #include "Gavrelle.h"
 #include "LoginRoute.h"
 #include "base/uCommonFuncs.h"
-#include "uLoginResult.h"
+#include "records/uLoginResult.h"
 #include "container/uZLibCompress.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "ByteBuilder.h"
 #include "base/GbkCodec.h"
 #include "Mutate.h"
-#include "uLoginResult.h"
+#include "records/uLoginResult.h"
 #include "container/uZLibCompress.h"
 
 namespace {

@@ -301,7 +301,7 @@ TEST(WebPanelDownload, DrippedOrOversizedNewsFileKeepsTheSavedOne) {
         }
         std::promise<void> done;
         auto ended = done.get_future();
-        THttpThread t(srv.BaseUrl(), "", program.Path());
+        Olvenar::THttpThread t(srv.BaseUrl(), "", program.Path());
         t.Start([&](const THttpThreadResult&) { done.set_value(); });
         EXPECT_EQ(ended.wait_for(std::chrono::milliseconds(FamilyBoundMs)), std::future_status::ready)
             << "the news download outlived its family's deadline";

@@ -1,4 +1,4 @@
-#include "uLoginResult.h"
+#include "records/uLoginResult.h"
 
 #include "base/AtomicFile.h"
 #include "base/ByteReader.h"

@@ -1,4 +1,4 @@
-#include "uDefTypes.h"
+#include "uLaunchers.h"
 
 #include <QStandardPaths>
 #include <QString>
