@@ -16,6 +16,13 @@ if [ ! -f "$build/CTestTestfile.cmake" ]; then
   exit 1
 fi
 export TIRROWAN_SCREENSHOT_DIR="$out"
+# The pictures show what the suite's users see: a Chinese desktop (zh_CN.UTF-8, and with it the
+# Chinese font), as ./test.sh runs the tests, whatever the locale of the shell that runs this.
+# The one test that checks the Latin font of the C locale sets its own.
+(cd "$root" && source tools/deps.sh && tirrowan_make_locales zh_CN.UTF-8)
+export LOCPATH="$root/.cache/locales"
+unset LC_ALL LC_CTYPE LC_NUMERIC LANGUAGE
+export LANG=zh_CN.UTF-8
 # The sanitizer builds: a leak in a system library at exit is no fault of a picture.
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
 # The tests set their own platform: Qt's offscreen one with the design screen (CMake's labels).

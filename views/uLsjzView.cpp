@@ -132,6 +132,8 @@ void TLsjzView::BuildChart() {
     connect(FTrendGroup, &QButtonGroup::idClicked, this, [this](int Id) { SetTrendKind(Id); });
     pnlChart->installEventFilter(this);
     PlaceTrendButtons();
+    // A window that narrows or shortens the chart gets the labels its new size holds whole.
+    KeepDatedLinesFitted(chart, [this] { SetTrendKind(FTrendKind); });
 }
 
 void TLsjzView::PlaceTrendButtons() {
@@ -426,7 +428,8 @@ void TLsjzView::SetTrendKind(int Kind) {
     }
     const QRectF plot = LineChart->chart()->plotArea();
     FillDatedLines({LineAxisX, LineAxisY, SeriesLJJZ, SeriesSZZZ}, labels, total, index,
-                   int(plot.width() > 100 ? plot.width() : pnlChart->width() - 80));
+                   int(plot.width() > 100 ? plot.width() : pnlChart->width() - 80), int(plot.height() > 20 ? plot.height() : 0));
+    NoteDatedLinesPlot(LineChart->chart());
 }
 
 QStringList TLsjzView::ExportLines(const QString& Title) const {

@@ -13,6 +13,7 @@
 #include <QFontMetricsF>
 #include <QLineSeries>
 #include <QRegularExpression>
+#include <QTimer>
 #include <QValueAxis>
 
 #include <algorithm>
@@ -51,6 +52,22 @@ TDatedLines MakeDatedLines(QChart* Chart, const char* FirstName, const QString& 
     return l;
 }
 
+void NoteDatedLinesPlot(QChart* Chart) { Chart->setProperty("datedLinesPlot", Chart->plotArea().size().toSize()); }
+
+void KeepDatedLinesFitted(QChart* Chart, std::function<void()> Refill) {
+    QObject::connect(Chart, &QChart::plotAreaChanged, Chart, [Chart, Refill = std::move(Refill)](const QRectF& Plot) {
+        const QSize made = Chart->property("datedLinesPlot").toSize();
+        // Before the first fill there is nothing to redo; a change of a pixel or two (a value
+        // label of another width) needs no other labels.
+        if (!made.isValid() || (std::abs(made.width() - Plot.toRect().width()) <= 2 &&
+                                std::abs(made.height() - Plot.toRect().height()) <= 2))
+            return;
+        // Once the chart has laid itself out for the new size.
+        Chart->setProperty("datedLinesPlot", Plot.size().toSize());
+        QTimer::singleShot(0, Chart, Refill);
+    });
+}
+
 namespace {
 // Value labels as fine as their ticks: a format with fewer decimals than the tick step needs
 // ("%.0f%%" for ticks of 0.5, on an empty chart's -1 to 1) would print two ticks alike, "1% 1%
@@ -78,7 +95,7 @@ void FitLabelDecimals(QValueAxis* Axis) {
 }  // namespace
 
 void FillDatedLines(const TDatedLines& Lines, const QStringList& Labels, const QList<qreal>& First,
-                    const QList<qreal>& Second, int PlotWidth) {
+                    const QList<qreal>& Second, int PlotWidth, int PlotHeight) {
     for (const QString& label : Lines.X->categoriesLabels()) Lines.X->remove(label);
     const int n = int(std::min({Labels.size(), First.size(), Second.size()}));
     QList<QPointF> a, b;
@@ -116,10 +133,27 @@ void FillDatedLines(const TDatedLines& Lines, const QStringList& Labels, const Q
     }
     // Qt's nice numbers, worked out on an axis of no chart: the shown axis lays out its labels
     // once for its new range instead of once for the raw range and again for the nice one.
+    // As many value labels as the design asks for, but no more than the plot's height holds
+    // whole: Qt cuts a value label to "..." where the room per tick is less than its height.
+    QVariant design = Lines.Y->property("designTickCount");
+    if (!design.isValid()) {
+        design = Lines.Y->tickCount();
+        Lines.Y->setProperty("designTickCount", design);
+    }
+    // The room one value label takes: its line and Qt's padding above and below.
+    const int room = QFontMetrics(Lines.Y->labelsFont()).height() + 8;
+    int ticks = std::max(2, design.toInt());
+    if (PlotHeight > 0) ticks = std::clamp(PlotHeight / room, 2, ticks);
     QValueAxis nice;
-    nice.setTickCount(Lines.Y->tickCount());
-    nice.setRange(low, high);
-    nice.applyNiceNumbers();
+    for (;;) {
+        nice.setTickCount(ticks);
+        nice.setRange(low, high);
+        nice.applyNiceNumbers();
+        // Qt's nice numbers may add a tick; fewer asked for until they fit.
+        if (PlotHeight <= 0 || ticks <= 2 || nice.tickCount() * room <= PlotHeight)
+            break;
+        --ticks;
+    }
     Lines.Y->setTickCount(nice.tickCount());
     Lines.Y->setRange(nice.min(), nice.max());
     FitLabelDecimals(Lines.Y);

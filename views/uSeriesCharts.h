@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 // Chart pieces of the time-series views. A dated line chart: the points arrive as the files list
 // them, newest first, and are drawn oldest on the left, newest on the right, with as many date
 // labels as fit whole. Bars beside a table: one horizontal bar per table row, the first row's bar
@@ -43,9 +44,16 @@ TDatedLines MakeDatedLines(QChart* Chart, const char* FirstName, const QString& 
                            const char* SecondName, const QString& SecondCaption, const QColor& SecondColour);
 // Replaces the points: Labels, First and Second in file order (newest first), all of one length.
 // Point i sits at x = n - 1 - i, so the newest is at the right end. PlotWidth (pixels) decides how
-// many labels are shown: never so many that a label would have to be cut.
+// many date labels are shown, PlotHeight (pixels, 0 for no limit) how many value labels: never so
+// many that Qt would have to cut a label.
 void FillDatedLines(const TDatedLines& Lines, const QStringList& Labels, const QList<qreal>& First,
-                    const QList<qreal>& Second, int PlotWidth);
+                    const QList<qreal>& Second, int PlotWidth, int PlotHeight = 0);
+// Runs Refill (which calls FillDatedLines with the chart's plot area) again once the chart's plot
+// area has another size than at the last fill: a window that narrows or shortens the chart gets
+// as many labels as the new size holds whole. Call NoteDatedLinesPlot from Refill.
+void KeepDatedLinesFitted(QChart* Chart, std::function<void()> Refill);
+// The plot area Chart's labels are made for now (for KeepDatedLinesFitted).
+void NoteDatedLinesPlot(QChart* Chart);
 // The x of the point that the file lists at Index among Count points.
 inline qreal DatedX(int Count, int Index) { return qreal(Count - 1 - Index); }
 

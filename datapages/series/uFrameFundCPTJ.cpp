@@ -121,7 +121,10 @@ TFundCPTJFrame::TFundCPTJFrame(QWidget* Owner) : TReportPeriodFrame(Owner) {
     lblInfoCaption->setFixedHeight(InfoCaptionHeight);
     iv->addWidget(lblInfoCaption);
     TLInfo = new TF10Grid(pnlInfo, QStringLiteral("TLInfo"));
-    QList<int> widths{200};
+    // The seat's name wraps: its column gives way first when the window narrows, so the ten
+    // figure columns keep their room (a Latin font's wider digits included) without a sideways
+    // scroll bar.
+    QList<int> widths{150};
     QStringList titles{QStringLiteral("操盘场所")};
     QVector<TBand> bands{TBand{QString(), 0, 1}};
     // Captions that switch the pie: blue and underlined, two of them in a lighter blue.
@@ -219,11 +222,17 @@ void TFundCPTJFrame::FillData() {
     if (!hasSeats) {
         pnlInfo->setFixedHeight(InfoEmptyHeight);
     } else {
-        TLInfo->doItemsLayout();
-        pnlInfo->setFixedHeight(TLInfo->RowsBottom() + 15 + InfoCaptionHeight + InfoBottomHeight);
+        LayoutPage();
         ComboTypeListChange();
     }
     ApplyNoDataRule(hasSeats, lead, pnlInfo);
+}
+
+void TFundCPTJFrame::LayoutPage() {
+    if (TLInfo->topLevelItemCount() == 0) return;
+    TLInfo->doItemsLayout();
+    pnlInfo->setFixedHeight(TLInfo->RowsBottom() + 15 + InfoCaptionHeight + InfoBottomHeight);
+    LayoutFrame();
 }
 
 void TFundCPTJFrame::ComboTypeListChange() {

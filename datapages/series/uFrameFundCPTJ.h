@@ -48,6 +48,8 @@ public:
 protected:
     void FillDateList() override;
     void FillData() override;
+    // The table's panel follows its rows' heights again (a seat's name rewrapped at a new width).
+    void LayoutPage() override;
     bool eventFilter(QObject* Watched, QEvent* e) override;
 
 private:

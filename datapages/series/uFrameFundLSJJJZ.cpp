@@ -138,4 +138,6 @@ void TFundLSJJJZFrame::FitToWindow(int Rows) {
     layout()->activate();
 }
 
+void TFundLSJJJZFrame::LayoutPage() { FitToWindow(View->TLNetValue->topLevelItemCount()); }
+
 [[maybe_unused]] static TPageRegistrar regLSJJJZ(27, MakePageEntry<TFundLSJJJZFrame>());

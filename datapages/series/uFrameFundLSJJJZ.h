@@ -1,7 +1,8 @@
 #pragma once
 // Page 27, the net-value history of one fund: the net-value history view that Druvaine's dialog
 // shows too (TLsjzView), below a title bar with the web-search button and the code field. After
-// each fill the page lays itself out to fill the F10 window's visible height; keys typed in the
+// each fill, and whenever the window's size changes, the page lays itself out to fill the F10
+// window's visible height; keys typed in the
 // table or the notes go to the window's code-lookup path.
 #include "window/FrmChildBase.h"
 
@@ -30,6 +31,8 @@ protected:
     void WMF10Data() override;
     void WMF10DateList() override;
     void WMF10Extra() override;
+    // The window's new height shared again between the chart and the table.
+    void LayoutPage() override;
 
 private:
     void FillValueTable();

@@ -84,6 +84,8 @@ TFundSTSLFrame::TFundSTSLFrame(QWidget* Owner) : TReportPeriodFrame(Owner) {
     WeekBtn->setGeometry(PageWidth - 58, 4, 24, 20);
     MonthBtn->setGeometry(PageWidth - 32, 4, 24, 20);
     connect(group, &QButtonGroup::idClicked, this, [this](int Id) { SetTrendKind(Id); });
+    // A narrower window gets the date labels the chart's new width holds whole.
+    KeepDatedLinesFitted(chart, [this] { SetTrendKind(FTrendKind); });
 
     RzPanel1 = AddStrip(QStringLiteral("RzPanel1"), QStringLiteral(" 封闭式基金升贴水变化表 "), false);
     RzPanel1->setFixedHeight(40);
@@ -121,6 +123,9 @@ TFundSTSLFrame::TFundSTSLFrame(QWidget* Owner) : TReportPeriodFrame(Owner) {
 }
 
 bool TFundSTSLFrame::eventFilter(QObject* Watched, QEvent* e) {
+    // The rows box follows the window's width: its panel, and the bars beside the table, take
+    // the width the box shows now (a narrower window would otherwise cut the bars at its edge).
+    if (e->type() == QEvent::Resize && Watched == sbSize->viewport()) LayoutSizePanel();
     if (e->type() == QEvent::Wheel &&
         (Watched == sbSize->viewport() || Watched == TLNetValue->viewport() || Watched == chrHistory->viewport())) {
         ScrollOneLine(sbSize, static_cast<QWheelEvent*>(e)->angleDelta().y());
@@ -218,7 +223,8 @@ void TFundSTSLFrame::SetTrendKind(int Kind) {
     }
     const QRectF plot = LineChart->chart()->plotArea();
     FillDatedLines({LineAxisX, LineAxisY, SeriesLJJZ, SeriesSZZZ}, labels, values, prices,
-                   int(plot.width() > 100 ? plot.width() : PageWidth - 80));
+                   int(plot.width() > 100 ? plot.width() : PageWidth - 80), int(plot.height() > 20 ? plot.height() : 0));
+    NoteDatedLinesPlot(LineChart->chart());
 }
 
 [[maybe_unused]] static TPageRegistrar regSTSL("TFundSTSLFrame", MakePageEntry<TFundSTSLFrame>());

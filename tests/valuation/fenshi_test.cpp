@@ -2,7 +2,10 @@
 // the legend, and the load rules.
 #include <gtest/gtest.h>
 
+#include <QFontInfo>
+#include <QHeaderView>
 #include <QLabel>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -32,6 +35,20 @@ HandRecord Curve(const std::string& Code, float Prev, float Step, int Last) {
     return r;
 }
 
+// Where the minute list paints a percent text right-aligned in its column: the text's right end
+// (the column's right edge less the painter's margin) must lie inside the viewport, not under the
+// vertical scroll bar, and the text must fit its column.
+QString PercentCut(QTreeWidget* List, const QString& Text) {
+    const int left = List->header()->sectionViewportPosition(2);
+    const int width = List->header()->sectionSize(2);
+    const int margin = List->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, List) + 1;
+    const int text = QFontMetrics(List->font()).horizontalAdvance(Text);
+    if (left + width - margin > List->viewport()->width())
+        return QStringLiteral("\"%1\" ends at %2 px, the viewport at %3").arg(Text).arg(left + width - margin).arg(List->viewport()->width());
+    if (text + 2 * margin > width) return QStringLiteral("\"%1\" needs %2 px, its column has %3").arg(Text).arg(text + 2 * margin).arg(width);
+    return QString();
+}
+
 }  // namespace
 
 class FenShiTest : public ProgramFolderTest {
@@ -56,7 +73,21 @@ TEST_F(FenShiTest, OneFundFillsPercentagesMinuteListAndCaption) {
     EXPECT_EQ(list->topLevelItem(30)->text(2), "1.00%");
     EXPECT_TRUE(w.Timer()->isActive());
     EXPECT_EQ(w.Timer()->interval(), 10000);
-    ExpectFiguresWhole(&w);
+    // As the user sees it: the window shown, the list with its vertical scroll bar. Under any
+    // locale's font (Chinese, or the Latin one of the C locale, whose digits are wider) the
+    // percent column's texts end inside the viewport, never under the scroll bar.
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    SCOPED_TRACE("list font " + QFontInfo(list->font()).family().toStdString());
+    EXPECT_TRUE(ExpectFiguresWhole(&w));
+    EXPECT_TRUE(list->verticalScrollBar()->isVisible());
+    for (const QString& text : {list->topLevelItem(0)->text(2), QStringLiteral("-10.00%"), QStringLiteral("-123.45%")})
+        EXPECT_EQ(PercentCut(list, text).toStdString(), "");
+    // The chart stands right of the widened list, and the window holds both.
+    auto* left = w.findChild<QWidget*>("pnlLeft");
+    EXPECT_LE(list->geometry().right(), left->width());
+    EXPECT_GE(w.Chart()->x(), left->geometry().right());
+    EXPECT_LE(w.Chart()->geometry().right(), w.width());
 }
 
 TEST_F(FenShiTest, LayoutAndMappingOfMinutesAndPercentages) {

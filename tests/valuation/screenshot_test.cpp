@@ -54,6 +54,12 @@ TEST(Screenshots, SampleDataInTheListAndBothCharts) {
         w.TLInfoClick(1, TEstimateListModel::colChart);
         w.SingleChart()->SelectMinute(150);
         QTest::qWait(50);
+        // The minute list as the list's chart link opens it: its percent column whole, inside
+        // the viewport (not under the scroll bar). The check also lets the list's refits for the
+        // scroll bar that appeared run first: a picture taken after a fixed wait on a busy machine
+        // caught the columns still shared over the width without the scroll bar ("0.08" with its
+        // "%" under the bar).
+        EXPECT_TRUE(ExpectFiguresWhole(w.SingleChart()));
         save(w.SingleChart(), "tavrosk_single.png");
         for (int row : {1, 4, 8}) w.TLInfoClick(row, TEstimateListModel::colCompare);
         w.Button1Click();

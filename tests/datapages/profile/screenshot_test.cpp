@@ -1,6 +1,7 @@
 // Pictures of the profile, issue and document pages for a person to look at: run with
 // TIRROWAN_SCREENSHOT_DIR set (under Xvfb with the CJK fonts) and the test writes one PNG per page,
-// filled over the loopback server from the sample data. Without the variable it is skipped.
+// filled over the loopback server from the sample data, of the main window maximised on the
+// 1280 x 800 screen and narrowed to 1000 x 700 ("..._narrow"). Without the variable it is skipped.
 #include <gtest/gtest.h>
 
 #include <QPixmap>
@@ -9,6 +10,7 @@
 #include "LoopbackServer.h"
 #include "../window/PagesFixture.h"
 #include "RunTool.h"
+#include "UserWindow.h"
 #include "ServiceRecorders.h"
 #include "window/frmFund.h"
 #include "window/uControlCenter.h"
@@ -19,9 +21,15 @@
 
 namespace {
 
-void Save(QWidget& Host, const QString& Name) {
+// The main window maximised on the 1280 x 800 screen (Name.png), then narrowed to 1000 x 700
+// (Name_narrow.png).
+void Save(TUserWindow& User, const QString& Name) {
     QTest::qWait(1500);
-    SaveShot(Host, QString::fromLocal8Bit(qgetenv("TIRROWAN_SCREENSHOT_DIR")) + "/" + Name);
+    const QString dir = QString::fromLocal8Bit(qgetenv("TIRROWAN_SCREENSHOT_DIR"));
+    SaveShot(User.PictureArea(), dir + "/" + Name + ".png");
+    User.Narrow();
+    SaveShot(User.PictureArea(), dir + "/" + Name + "_narrow.png");
+    User.Maximise();
 }
 
 TEST(Screenshot, ProfileAndDocumentPages) {
@@ -35,43 +43,39 @@ TEST(Screenshot, ProfileAndDocumentPages) {
     LoopbackServer server(serverRoot.Path());
     auto* config = new FakeConfigCenter(server.BaseUrl() + "/F10DATA/XFile/", true);
     auto* table = new FakeCodeTable({{1, "示例成长混合"}, {500001, "示例封闭基金"}, {3003, "示例货币A"}});
-    QWidget host;
-    host.setWindowTitle("F10");
-    host.resize(1000, 760);
-    host.show();
-    F10Initialization(&host, &host, table, config);
+    // The F10 window in the main window, as the user has it.
+    TUserWindow user(table, config);
     TF10Frm& w = *TControlCenterFactory::GetControlCenter()->FundForm;
     F10ShowCodeNum(500001, 6);
-    Save(host, "page06_results.png");
+    Save(user, "page06_results");
     F10ShowCodeNum(500001, 14);
-    Save(host, "page14_managers.png");
+    Save(user, "page14_managers");
     if (auto* jjjl = qobject_cast<TFundJJJLFrame*>(w.Frame); jjjl && jjjl->TLInfo->topLevelItemCount() > 0) {
         jjjl->TLInfo->setCurrentItem(jjjl->TLInfo->topLevelItem(0), 0);
         jjjl->TLInfoClick();
-        Save(host, "page14_managers_resume.png");
+        Save(user, "page14_managers_resume");
     }
     F10ShowCodeNum(500001, 17);
-    Save(host, "page17_units.png");
+    Save(user, "page17_units");
     F10ShowCodeNum(500001, 11);
-    Save(host, "page11_dividends.png");
+    Save(user, "page11_dividends");
     F10ShowCodeNum(500001, 13);
-    Save(host, "page13_issue.png");
+    Save(user, "page13_issue");
     if (auto* scfx = qobject_cast<TFundSCFXFrame*>(w.Frame)) {
         scfx->TLDetail->setCurrentItem(scfx->TLDetail->topLevelItem(11), 1);
         scfx->TLDetailClick();
-        Save(host, "page13_issue_text.png");
+        Save(user, "page13_issue_text");
     }
     static_cast<TFundFrm&>(w).actJJKMExecute();
-    Save(host, "frame_expansions.png");
+    Save(user, "frame_expansions");
     F10ShowCodeNum(500001, 9);
-    Save(host, "page09_reports.png");
+    Save(user, "page09_reports");
     F10ShowCodeNum(500001, 8);
-    Save(host, "page08_announcements.png");
+    Save(user, "page08_announcements");
     F10ShowCodeNum(500001, 10);
-    Save(host, "page10_news.png");
+    Save(user, "page10_news");
     F10ShowCodeNum(123456, 6);   // a fund the server does not know
-    Save(host, "page06_nodata.png");
-    DestroyF10();
+    Save(user, "page06_nodata");
     table->Release();
     config->Release();
 #endif

@@ -1,7 +1,8 @@
 // Pictures of the net-value history, premium and discount, and trading statistics pages for a
 // person to look at: run with TIRROWAN_SCREENSHOT_DIR set (under Xvfb with the CJK fonts) and the test
-// writes one PNG per page, filled over the loopback server from the sample data. Without the
-// variable it is skipped.
+// writes one PNG per page, filled over the loopback server from the sample data, of the main window
+// maximised on the 1280 x 800 screen with the F10 window in it, and again narrowed to 1000 x 700
+// ("..._narrow"). Without the variable it is skipped.
 #include <gtest/gtest.h>
 
 #include <QLineSeries>
@@ -12,6 +13,7 @@
 #include "LoopbackServer.h"
 #include "../window/PagesFixture.h"
 #include "RunTool.h"
+#include "UserWindow.h"
 #include "window/frmFund.h"
 #include "window/uControlCenter.h"
 #include "window/uF10Exports.h"
@@ -23,10 +25,15 @@
 
 namespace {
 
-void Save(QWidget& Host, const QString& Name, std::function<bool()> Ready) {
+// Once Ready holds: the picture maximised (Name.png), then narrowed (Name_narrow.png).
+void Save(TUserWindow& User, const QString& Name, std::function<bool()> Ready) {
     EXPECT_TRUE(QTest::qWaitFor(Ready, 20000)) << Name.toStdString();
     QTest::qWait(500);
-    SaveShot(Host, QString::fromLocal8Bit(qgetenv("TIRROWAN_SCREENSHOT_DIR")) + "/" + Name);
+    const QString dir = QString::fromLocal8Bit(qgetenv("TIRROWAN_SCREENSHOT_DIR"));
+    SaveShot(User.PictureArea(), dir + "/" + Name + ".png");
+    User.Narrow();
+    SaveShot(User.PictureArea(), dir + "/" + Name + "_narrow.png");
+    User.Maximise();
 }
 
 TEST(Screenshot, SeriesPages) {
@@ -40,38 +47,33 @@ TEST(Screenshot, SeriesPages) {
     LoopbackServer server(serverRoot.Path());
     auto* config = new FakeConfigCenter(server.BaseUrl() + "/F10DATA/XFile/", true);
     auto* table = new FakeCodeTable({{1, "示例成长混合"}, {500001, "示例封闭基金"}, {3003, "示例货币A"}});
-    QWidget host;
-    host.setWindowTitle("F10");
-    host.resize(1000, 760);
-    host.show();
-    F10Initialization(&host, &host, table, config);
-    TF10Frm& w = *TControlCenterFactory::GetControlCenter()->FundForm;
+    TUserWindow user(table, config);
+    TF10Frm& w = user.F10();
     F10ShowCodeNum(1, 27);
-    Save(host, "page27_netvalue_code1.png", [&] {
+    Save(user, "page27_netvalue_code1", [&] {
         auto* f = qobject_cast<TFundLSJJJZFrame*>(w.Frame);
         return f && f->View->TLNetValue->topLevelItemCount() > 0 && f->View->SeriesLJJZ->count() > 0;
     });
     F10ShowCodeNum(500001, 27);
-    Save(host, "page27_netvalue_closed.png", [&] {
+    Save(user, "page27_netvalue_closed", [&] {
         auto* f = qobject_cast<TFundLSJJJZFrame*>(w.Frame);
         return f && f->Code == 500001 && f->View->TLNetValue->topLevelItemCount() > 0 && f->View->SeriesLJJZ->count() > 0;
     });
     static_cast<TFundFrm&>(w).actSTSLExecute();
-    Save(host, "frame_premium.png", [&] {
+    Save(user, "frame_premium", [&] {
         auto* f = qobject_cast<TFundSTSLFrame*>(w.Frame);
         return f && f->TLNetValue->topLevelItemCount() > 0 && f->SeriesLJJZ->count() > 0;
     });
     static_cast<TFundFrm&>(w).actCPTJExecute();
-    Save(host, "frame_trading.png", [&] {
+    Save(user, "frame_trading", [&] {
         auto* f = qobject_cast<TFundCPTJFrame*>(w.Frame);
         return f && f->TLInfo->topLevelItemCount() > 0;
     });
     if (auto* f = qobject_cast<TFundCPTJFrame*>(w.Frame)) {
         f->TLInfoBandClick(4);
         f->Label2Click();
-        Save(host, "frame_trading_repurchase_hint.png", [] { return true; });
+        Save(user, "frame_trading_repurchase_hint", [] { return true; });
     }
-    DestroyF10();
     table->Release();
     config->Release();
 #endif

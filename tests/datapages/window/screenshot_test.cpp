@@ -1,6 +1,7 @@
 // Pictures of the F10 window for a person to look at: run with TIRROWAN_SCREENSHOT_DIR set (under
 // Xvfb with the CJK fonts) and the test writes one PNG per page, filled over the loopback server
-// from the sample data. Without the variable it is skipped.
+// from the sample data, of the main window maximised on the 1280 x 800 screen and narrowed to
+// 1000 x 700 ("..._narrow"). Without the variable it is skipped.
 #include <gtest/gtest.h>
 
 #include <QPixmap>
@@ -9,6 +10,7 @@
 #include "LoopbackServer.h"
 #include "PagesFixture.h"
 #include "RunTool.h"
+#include "UserWindow.h"
 #include "ServiceRecorders.h"
 #include "window/frmFund.h"
 #include "window/uControlCenter.h"
@@ -18,9 +20,15 @@
 
 namespace {
 
-void Save(QWidget& Host, const QString& Name) {
+// The main window maximised on the 1280 x 800 screen (Name.png), then narrowed to 1000 x 700
+// (Name_narrow.png).
+void Save(TUserWindow& User, const QString& Name) {
     QTest::qWait(300);
-    SaveShot(Host, QString::fromLocal8Bit(qgetenv("TIRROWAN_SCREENSHOT_DIR")) + "/" + Name);
+    const QString dir = QString::fromLocal8Bit(qgetenv("TIRROWAN_SCREENSHOT_DIR"));
+    SaveShot(User.PictureArea(), dir + "/" + Name + ".png");
+    User.Narrow();
+    SaveShot(User.PictureArea(), dir + "/" + Name + "_narrow.png");
+    User.Maximise();
 }
 
 TEST(Screenshot, F10WindowPages) {
@@ -34,15 +42,12 @@ TEST(Screenshot, F10WindowPages) {
     LoopbackServer server(serverRoot.Path());
     auto* config = new FakeConfigCenter(server.BaseUrl() + "/F10DATA/XFile/", true);
     auto* table = new FakeCodeTable({{1, "示例成长混合"}, {500001, "示例封闭基金"}, {3003, "示例货币A"}});
-    QWidget host;
-    host.setWindowTitle("F10");
-    host.resize(1000, 760);
-    host.show();
-    F10Initialization(&host, &host, table, config);
-    Save(host, "page00_navigate.png");
+    // The F10 window in the main window, as the user has it.
+    TUserWindow user(table, config);
+    Save(user, "page00_navigate");
     TF10Frm& w = *TControlCenterFactory::GetControlCenter()->FundForm;
     F10ShowCodeNum(500001, 12);
-    Save(host, "page12_overview.png");
+    Save(user, "page12_overview");
     // The code-lookup wizard over the page, a long name among its matches.
     table->Entries.push_back({500003, "示例沪深三百指数增强证券投资基金"});
     OnNextModal([](QWidget* Wizard) {
@@ -53,17 +58,16 @@ TEST(Screenshot, F10WindowPages) {
     uint16_t key = '5';
     w.TVModulesKeyDown(nullptr, key, Qt::NoModifier);
     F10ShowCodeNum(500001, 5);
-    Save(host, "page05_company.png");
+    Save(user, "page05_company");
     F10ShowCodeNum(500001, 16);
-    Save(host, "page16_custodian.png");
+    Save(user, "page16_custodian");
     auto* tgr = qobject_cast<TFundTGRFrame*>(w.Frame);
     ASSERT_NE(tgr, nullptr);
     tgr->TLDetail->setCurrentItem(tgr->TLDetail->topLevelItem(0), 1);
     tgr->TLDetailClick();
-    Save(host, "page16_custodian_list.png");
+    Save(user, "page16_custodian_list");
     F10ShowCodeNum(123456, 5);   // a fund the server does not know
-    Save(host, "page05_nodata.png");
-    DestroyF10();
+    Save(user, "page05_nodata");
     table->Release();
     config->Release();
 #endif
