@@ -55,7 +55,7 @@ fi
 # The server's port changes every run: only [Server] Host and WebHost of config.ini are set; every
 # other line (the proxy settings, say) stays as the user left it.
 [ -f "$BIN/System/config.ini" ] || { mkdir -p "$BIN/System"; printf '[Proxy]\nProxyActive=0\n' >"$BIN/System/config.ini"; }
-tools/set_server_host.sh "$BIN/System/config.ini" "$HOST"
+"$BIN/IniSet" "$BIN/System/config.ini" Server "Host=$HOST" "WebHost=$HOST"
 
 echo "Data server: $HOST (sample data in $SERVER_ROOT)"
 echo "Data server login: user sample, password sample123"

@@ -14,9 +14,9 @@
 #include <xlsxwriter.h>
 
 #include "MessageService.h"
+#include "base/AtomicFile.h"
 #include "base/uFormat.h"
 
-#include <cstdio>
 #include <map>
 
 namespace {
@@ -70,8 +70,14 @@ void ExcelExport::setCurrent(ExcelExport* Service) {
 }
 
 bool XlsxExcelExport::WriteWorkbook(const TExcelSheet& Sheet, const std::string& FileName) {
-    const std::string part = FileName + ".part";
-    lxw_workbook* wb = workbook_new(part.c_str());
+    // The workbook goes through the suite's atomic writer: the library writes to the writer's
+    // temporary file by name, which replaces the target only once the workbook is closed whole.
+    // The folder is the one the user chose: one that is gone is an error, not made anew.
+    TAtomicWriteOptions options;
+    options.CreateFolders = false;
+    TAtomicWriter file;
+    if (!file.Begin(FileName, options)) return false;
+    lxw_workbook* wb = workbook_new(file.TempPath().c_str());
     if (!wb) return false;
     lxw_worksheet* ws = workbook_add_worksheet(wb, nullptr);
     lxw_format* centre = workbook_add_format(wb);
@@ -83,8 +89,7 @@ bool XlsxExcelExport::WriteWorkbook(const TExcelSheet& Sheet, const std::string&
     format_set_bg_color(filledLeft, FillColour);
     if (!ws) {
         workbook_close(wb);
-        std::remove(part.c_str());
-        return false;
+        return false;  // the writer removes its temporary file
     }
     for (int c = 0; c < Sheet.ColumnWidths.size(); ++c)
         worksheet_set_column(ws, lxw_col_t(c), lxw_col_t(c), Sheet.ColumnWidths[c], nullptr);
@@ -136,15 +141,8 @@ bool XlsxExcelExport::WriteWorkbook(const TExcelSheet& Sheet, const std::string&
             }
         }
     }
-    if (workbook_close(wb) != LXW_NO_ERROR) {
-        std::remove(part.c_str());
-        return false;
-    }
-    if (std::rename(part.c_str(), FileName.c_str()) != 0) {
-        std::remove(part.c_str());
-        return false;
-    }
-    return true;
+    if (workbook_close(wb) != LXW_NO_ERROR) return false;
+    return file.Commit();
 }
 
 QString XlsxExcelExport::ProposedFileName() {

@@ -74,100 +74,6 @@ bool EncodeStoredName(const std::string& Utf8, std::string& Gbk) {
     return TryUtf8ToGbk(Utf8, Gbk) && !Gbk.empty() && GbkToUtf8(Gbk) == Utf8;
 }
 
-// ---- output: a file written beside its target and renamed over it when complete -------------
-
-class TOutFile {
-public:
-    explicit TOutFile(std::string Target) : FTarget(std::move(Target)) {}
-    TOutFile(const TOutFile&) = delete;
-    TOutFile& operator=(const TOutFile&) = delete;
-    ~TOutFile() {
-        if (FFd >= 0) ::close(FFd);
-        if (!FRenamed && !FTemp.empty()) ::unlink(FTemp.c_str());
-    }
-
-    bool Create() {
-        const size_t slash = FTarget.find_last_of('/');
-        RemoveStaleTempFiles(slash == std::string::npos ? std::string(".") : FTarget.substr(0, slash + 1));
-        for (int attempt = 0; attempt < 8 && FFd < 0; ++attempt) {
-            FTemp = MakeTempNameBeside(FTarget);
-            // An archive holds the password hashes and every trade: the owner's alone.
-            FFd = ::open(FTemp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-            if (FFd < 0 && errno != EEXIST) break;
-        }
-        if (FFd < 0) FTemp.clear();
-        return FFd >= 0;
-    }
-
-    bool Write(const void* Data, size_t Count) {
-        if (FFd < 0 || FFailed) return false;
-        const uint8_t* p = static_cast<const uint8_t*>(Data);
-        FBuffer.insert(FBuffer.end(), p, p + Count);
-        FPosition += Count;
-        if (FBuffer.size() >= 65536) return Flush();
-        return true;
-    }
-
-    uint64_t Position() const { return FPosition; }
-
-    // Writes out, sets the modification time when asked, syncs and closes (the name stays temporary).
-    bool Close(const time_t* ModTime = nullptr) {
-        if (FFd < 0) return false;
-        bool ok = Flush();
-        if (ok && ModTime) {
-            struct timespec times[2];
-            times[0].tv_sec = *ModTime;
-            times[0].tv_nsec = 0;
-            times[1] = times[0];
-            ok = ::futimens(FFd, times) == 0;
-        }
-        if (ok && ::fsync(FFd) != 0) ok = false;
-        if (::close(FFd) != 0) ok = false;
-        FFd = -1;
-        FFailed = !ok;
-        return ok;
-    }
-
-    // Puts the closed file in place of its target.
-    bool Rename() {
-        if (FFd >= 0 || FFailed || FTemp.empty()) return false;
-        if (::rename(FTemp.c_str(), FTarget.c_str()) != 0) return false;
-        FRenamed = true;
-        // Makes the rename itself durable.
-        std::string folder = fs::path(FTarget).parent_path().string();
-        int dfd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (dfd >= 0) {
-            ::fsync(dfd);
-            ::close(dfd);
-        }
-        return true;
-    }
-
-private:
-    bool Flush() {
-        size_t done = 0;
-        while (done < FBuffer.size()) {
-            ssize_t w = ::write(FFd, FBuffer.data() + done, FBuffer.size() - done);
-            if (w < 0) {
-                if (errno == EINTR) continue;
-                FFailed = true;
-                return false;
-            }
-            done += size_t(w);
-        }
-        FBuffer.clear();
-        return true;
-    }
-
-    std::string FTarget;
-    std::string FTemp;
-    int FFd = -1;
-    bool FFailed = false;
-    bool FRenamed = false;
-    uint64_t FPosition = 0;
-    std::vector<uint8_t> FBuffer;
-};
-
 // ---- mask expansion --------------------------------------------------------------------------
 
 std::string Trim(const std::string& s) {
@@ -330,13 +236,16 @@ class TRestoredFile {
 public:
     explicit TRestoredFile(std::string Target) : FTarget(std::move(Target)) {}
     bool Write(const void* Data, size_t Count) {
-        const uint8_t* p = static_cast<const uint8_t*>(Data);
-        FBytes.insert(FBytes.end(), p, p + Count);
-        return true;
+        if (!FStarted) {
+            FStarted = true;
+            FOpened = FFile.Begin(FTarget);
+        }
+        return FOpened && FFile.Write(Data, Count);
     }
     // Puts the file in place of its target, then gives it its stored modification time.
     bool Finish(const time_t* ModTime) {
-        if (!WriteFileAtomic(FTarget, FBytes.data(), FBytes.size())) return false;
+        if (!FStarted && !Write(nullptr, 0)) return false;
+        if (!FOpened || !FFile.Commit()) return false;
         if (ModTime) {
             struct timespec times[2];
             times[0].tv_sec = *ModTime;
@@ -349,7 +258,10 @@ public:
 
 private:
     std::string FTarget;
-    std::vector<uint8_t> FBytes;
+    // Opened with the first bytes, so that an entry that is never decoded touches nothing.
+    TAtomicWriter FFile;
+    bool FStarted = false;
+    bool FOpened = false;
 };
 
 class TFileSink : public TSink {
@@ -582,8 +494,14 @@ private:
         return FVolumes.empty() ? 0 : FVolumes.back()->Position();
     }
     bool OpenVolume(int Number) {
-        auto v = std::make_unique<TOutFile>(BackupVolumeName(FArchiveName, Number));
-        if (!v->Create()) {
+        // An archive holds the password hashes and every trade: the owner's alone.
+        // The archive goes where the user chose: a missing folder is an error, not made anew.
+        TAtomicWriteOptions options;
+        options.NewFileMode = 0600;
+        options.Private = true;
+        options.CreateFolders = false;
+        auto v = std::make_unique<TAtomicWriter>();
+        if (!v->Begin(BackupVolumeName(FArchiveName, Number), options)) {
             B.SetError(beCannotWriteArchive);
             B.FContinue = false;
             return false;
@@ -598,7 +516,7 @@ private:
     TBackupFile& B;
     std::string FArchiveName;
     bool FUseStream;
-    std::vector<std::unique_ptr<TOutFile>> FVolumes;
+    std::vector<std::unique_ptr<TAtomicWriter>> FVolumes;
     uint64_t FTotal = 0;
     uint64_t FProcessed = 0;
     std::vector<uint8_t> FPacked = std::vector<uint8_t>(TBackupFile::PieceSize);
@@ -660,7 +578,7 @@ void TArchiveWriterRun::WriteData(TPieceSource& Source, const std::string& Entry
         char name[24];
         std::snprintf(name, sizeof name, "NEXT:DISK%03d", next);
         if (!PutI32(int32_t(std::strlen(name))) || !Put(name, std::strlen(name))) return;
-        if (!FVolumes.back()->Close()) {
+        if (!FVolumes.back()->Finish()) {
             B.SetError(beCannotWriteArchive);
             B.FContinue = false;
             return;
@@ -755,9 +673,9 @@ bool TArchiveWriterRun::Run(const std::vector<std::string>& Masks) {
         if (!FUseStream) {
             // Earlier volumes were closed when they filled up; all are put in place only now
             // that every one of them is complete.
-            if (!FVolumes.back()->Close()) result = false;
+            if (!FVolumes.back()->Finish()) result = false;
             for (auto& v : FVolumes)
-                if (result && !v->Rename()) result = false;
+                if (result && !v->Commit()) result = false;
             if (!result) B.SetError(beCannotWriteArchive);
         }
     }

@@ -7,8 +7,8 @@
 //
 // Every file it writes appears whole or not at all: the archive (each volume) is written to a
 // temporary file beside it and renamed only once the end mark is written, and each restored
-// file is decoded whole and written through the suite's atomic writer (temporary file, renamed
-// over the target). So a stopped or failed backup leaves the previous archive as it was, and a
+// file is decoded into a temporary file beside its target (both through the suite's atomic
+// writer) and renamed over the target once it is whole. So a stopped or failed backup leaves the previous archive as it was, and a
 // stopped or failed restore leaves the current target as it was. Archives are 0600 (they hold
 // the account files); restored account files are private as the atomic writer makes them.
 //

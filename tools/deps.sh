@@ -100,7 +100,7 @@ tirrowan_configure_and_build() {
 }
 
 # What ./run.sh starts: the three programs, the libraries they load and the sample-data tools.
-TIRROWAN_PROGRAMS=(Olvenar Quendal Tavrosk Morvith Gavrelle Corvane Istravel Druvaine Selkiran SampleData DataServer)
+TIRROWAN_PROGRAMS=(Olvenar Quendal Tavrosk Morvith Gavrelle Corvane Istravel Druvaine Selkiran SampleData DataServer IniSet)
 
 # The user's build: only the programs, optimised, without sanitizers, tests or benchmarks. The
 # compiler's lines go to a log in the build folder; its end is shown when the build fails.

@@ -86,7 +86,7 @@ for _ in $(seq 1 200); do
 done
 [ -n "$HOST" ] || { echo "the data server did not start" >&2; exit 1; }
 [ -f "$PROGRAM/System/config.ini" ] || { mkdir -p "$PROGRAM/System"; printf '[Proxy]\nProxyActive=0\n' >"$PROGRAM/System/config.ini"; }
-tools/set_server_host.sh "$PROGRAM/System/config.ini" "$HOST"
+"$PROGRAM/IniSet" "$PROGRAM/System/config.ini" Server "Host=$HOST" "WebHost=$HOST"
 
 unset TIRROWAN_HOME
 PIN=()

@@ -99,60 +99,157 @@ bool AtomicStepAllowed(TAtomicStep Step, const std::string& FileName) {
 
 void SetReadFileHook(TReadFileHook Hook) { GReadHook.store(Hook); }
 
-bool WriteFileAtomic(const std::string& FileName, const void* Data, size_t Size, unsigned NewFileMode, TDurability Durability) {
-    const bool sync = Durability == TDurability::Synced;
-    if (FileName.empty()) return false;
-    fs::path target(FileName);
-    if (target.has_parent_path()) EnsureDirectory(target.parent_path().string());
-    RemoveStaleTempFiles(target.has_parent_path() ? target.parent_path().string() : std::string("."));
+namespace {
 
-    std::string tmp = MakeTempNameBeside(FileName);
+constexpr size_t kWriteBufferSize = 65536;
+
+std::string FolderOf(const std::string& FileName) {
+    const fs::path target(FileName);
+    return target.has_parent_path() ? target.parent_path().string() : std::string(".");
+}
+
+}  // namespace
+
+TAtomicWriter::~TAtomicWriter() { Cancel(); }
+
+bool TAtomicWriter::Fail(const char* What, int Errno) {
+    FFailed = true;
+    FFailure = What;
+    if (Errno != 0) FFailure += std::string(": ") + std::strerror(Errno);
+    return false;
+}
+
+bool TAtomicWriter::Begin(const std::string& FileName, const TAtomicWriteOptions& Options) {
+    Cancel();
+    FFailure.clear();
+    FFailed = false;
+    FPosition = 0;
+    FBuffer.clear();
+    FTarget = FileName;
+    FSync = Options.Durability == TDurability::Synced;
+    if (FileName.empty()) return Fail("no file name", 0);
+    if (Options.CreateFolders && fs::path(FileName).has_parent_path()) EnsureDirectory(FolderOf(FileName));
+    RemoveStaleTempFiles(FolderOf(FileName));
+
     // The replaced file's permission bits carry over; a new file gets NewFileMode less the umask.
     // A private file is new 0600, and a replaced one keeps only its owner's bits: whatever the
     // group or others could do with it goes.
-    const bool isPrivate = IsPrivateFilePath(FileName);
+    const bool isPrivate = Options.Private || IsPrivateFilePath(FileName);
     struct stat old {};
     const bool replacing = ::stat(FileName.c_str(), &old) == 0 && S_ISREG(old.st_mode);
     const mode_t keep = isPrivate ? mode_t(0700) : mode_t(07777);
-    const mode_t createMode = replacing || isPrivate ? mode_t(0600) : mode_t(NewFileMode & 0777);
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, createMode);
-    if (fd < 0) return false;
-    if (replacing && ::fchmod(fd, old.st_mode & keep) != 0) {
-        ::close(fd);
-        ::unlink(tmp.c_str());
-        return false;
+    const mode_t createMode = replacing || isPrivate ? mode_t(0600) : mode_t(Options.NewFileMode & 0777);
+    for (int attempt = 0; attempt < 8 && FFd < 0; ++attempt) {
+        FTemp = MakeTempNameBeside(FileName);
+        FFd = ::open(FTemp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, createMode);
+        if (FFd < 0 && errno != EEXIST) break;
     }
-    const char* p = static_cast<const char*>(Data);
-    size_t left = Size;
-    bool ok = true;
-    while (left > 0) {
-        ssize_t w = ::write(fd, p, left);
+    if (FFd < 0) {
+        const int err = errno;
+        FTemp.clear();
+        return Fail("cannot create the temporary file", err);
+    }
+    if (replacing && ::fchmod(FFd, old.st_mode & keep) != 0) {
+        const int err = errno;
+        Cancel();
+        return Fail("cannot give the temporary file the mode of the file it replaces", err);
+    }
+    return true;
+}
+
+bool TAtomicWriter::WriteOut(const uint8_t* Data, size_t Size) {
+    size_t done = 0;
+    while (done < Size) {
+        const ssize_t w = ::write(FFd, Data + done, Size - done);
         if (w < 0) {
             if (errno == EINTR) continue;
-            ok = false;
-            break;
+            return Fail("cannot write the temporary file", errno);
         }
-        p += w;
-        left -= size_t(w);
+        done += size_t(w);
     }
-    if (ok && !AtomicStepAllowed(TAtomicStep::Write, FileName)) ok = false;
-    if (ok && sync && ::fsync(fd) != 0) ok = false;
-    if (::close(fd) != 0) ok = false;
-    if (ok && !AtomicStepAllowed(TAtomicStep::Rename, FileName)) ok = false;
-    if (ok && ::rename(tmp.c_str(), FileName.c_str()) != 0) ok = false;
+    return true;
+}
+
+bool TAtomicWriter::FlushBuffer() {
+    const bool ok = WriteOut(FBuffer.data(), FBuffer.size());
+    FBuffer.clear();
+    return ok;
+}
+
+bool TAtomicWriter::Write(const void* Data, size_t Size) {
+    if (FFd < 0 || FFailed) return false;
+    const uint8_t* p = static_cast<const uint8_t*>(Data);
+    FPosition += Size;
+    if (FBuffer.size() + Size < kWriteBufferSize) {
+        if (Size) FBuffer.insert(FBuffer.end(), p, p + Size);
+        return true;
+    }
+    // A large piece goes straight to the file once what is buffered is out.
+    if (!FlushBuffer()) return false;
+    if (Size < kWriteBufferSize) {
+        FBuffer.insert(FBuffer.end(), p, p + Size);
+        return true;
+    }
+    return WriteOut(p, Size);
+}
+
+bool TAtomicWriter::Finish() {
+    if (FFinished) return true;
+    if (FFd < 0 || FFailed) return false;
+    bool ok = FlushBuffer();
+    if (ok && !AtomicStepAllowed(TAtomicStep::Write, FTarget)) ok = Fail("cannot write the temporary file", EIO);
+    if (ok && FSync && ::fsync(FFd) != 0) ok = Fail("cannot flush the temporary file to disk", errno);
+    if (::close(FFd) != 0 && ok) ok = Fail("cannot close the temporary file", errno);
+    FFd = -1;
     if (!ok) {
-        ::unlink(tmp.c_str());
+        Cancel();
         return false;
     }
-    if (!sync) return true;
+    FFinished = true;
+    return true;
+}
+
+bool TAtomicWriter::Commit() {
+    if (!Finish()) return false;
+    if (!AtomicStepAllowed(TAtomicStep::Rename, FTarget)) {
+        Cancel();
+        return Fail("cannot replace the file", EIO);
+    }
+    if (::rename(FTemp.c_str(), FTarget.c_str()) != 0) {
+        const int err = errno;
+        Cancel();
+        return Fail("cannot replace the file", err);
+    }
+    FFinished = false;
+    FTemp.clear();
+    if (!FSync) return true;
     // Make the rename itself durable.
-    std::string dir = target.has_parent_path() ? target.parent_path().string() : std::string(".");
-    int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int dfd = ::open(FolderOf(FTarget).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd >= 0) {
         ::fsync(dfd);
         ::close(dfd);
     }
     return true;
+}
+
+void TAtomicWriter::Cancel() {
+    if (FFd >= 0) ::close(FFd);
+    FFd = -1;
+    if (!FTemp.empty()) ::unlink(FTemp.c_str());
+    FTemp.clear();
+    FFinished = false;
+    FBuffer.clear();
+}
+
+bool WriteFileAtomic(const std::string& FileName, const void* Data, size_t Size, unsigned NewFileMode, TDurability Durability,
+                     std::string* Failure) {
+    TAtomicWriter w;
+    TAtomicWriteOptions options;
+    options.NewFileMode = NewFileMode;
+    options.Durability = Durability;
+    const bool ok = w.Begin(FileName, options) && w.Write(Data, Size) && w.Commit();
+    if (!ok && Failure) *Failure = w.Failure();
+    return ok;
 }
 
 bool WriteFileIfChanged(const std::string& FileName, const void* Data, size_t Size, TDurability Durability) {

@@ -19,8 +19,68 @@
 // convenience files written often on the window thread (the last route).
 enum class TDurability { Synced, Unsynced };
 
+// The one atomic writer, streaming: Begin creates the temporary file beside the target (with the
+// mode the target will have), Write hands bytes over (buffered), Commit flushes, syncs and renames
+// over the target, Cancel (or destruction without Commit) removes the temporary file and leaves
+// the target as it was. Every step answers false on failure and Failure() names the reason.
+//
+// Finish is Commit without the rename: the temporary file is complete, synced and closed, and the
+// target still untouched; a caller that must put several files in place together (the volumes of
+// an archive) finishes each as it completes and commits them all at the end.
+//
+// A writer that cannot hand bytes over itself (a library that writes to a file name) may write
+// to TempPath() between Begin and Commit; the file there already has its final mode.
+struct TAtomicWriteOptions {
+    unsigned NewFileMode = 0644;  // the mode of a new file, less the umask
+    TDurability Durability = TDurability::Synced;
+    // Private makes the file private whatever its path (new 0600, a replaced one keeps only its
+    // owner's bits), as every file of an account folder and System/config.ini are anyway.
+    bool Private = false;
+    // Missing parent folders are created; a caller writing where the user chose a folder turns
+    // this off, so that a folder gone since is an error.
+    bool CreateFolders = true;
+};
+
+class TAtomicWriter {
+public:
+    TAtomicWriter() = default;
+    TAtomicWriter(const TAtomicWriter&) = delete;
+    TAtomicWriter& operator=(const TAtomicWriter&) = delete;
+    ~TAtomicWriter();
+
+    bool Begin(const std::string& FileName, const TAtomicWriteOptions& Options = {});
+    bool Write(const void* Data, size_t Size);
+    bool Finish();
+    bool Commit();
+    void Cancel();
+
+    bool Active() const { return FFd >= 0 || FFinished; }
+    const std::string& TempPath() const { return FTemp; }
+    const std::string& FileName() const { return FTarget; }
+    // Bytes handed over since Begin.
+    uint64_t Position() const { return FPosition; }
+    // Why the last failing step failed ("" while nothing failed).
+    const std::string& Failure() const { return FFailure; }
+
+private:
+    bool Fail(const char* What, int Errno);
+    bool FlushBuffer();
+    bool WriteOut(const uint8_t* Data, size_t Size);
+
+    std::string FTarget;
+    std::string FTemp;
+    std::string FFailure;
+    std::vector<uint8_t> FBuffer;
+    uint64_t FPosition = 0;
+    int FFd = -1;
+    bool FSync = true;
+    bool FFinished = false;  // complete and closed, not yet renamed
+    bool FFailed = false;
+};
+
+// The whole buffer through TAtomicWriter. Failure, when given, receives the reason of a failure.
 bool WriteFileAtomic(const std::string& FileName, const void* Data, size_t Size, unsigned NewFileMode = 0644,
-                     TDurability Durability = TDurability::Synced);
+                     TDurability Durability = TDurability::Synced, std::string* Failure = nullptr);
 inline bool WriteFileAtomic(const std::string& FileName, const void* Data, size_t Size, TDurability Durability) {
     return WriteFileAtomic(FileName, Data, Size, 0644, Durability);
 }
@@ -58,9 +118,11 @@ bool IsAtomicTempName(const std::string& FileName);
 // runs (a writer that was killed or lost power). Temporary files of running writers stay.
 void RemoveStaleTempFiles(const std::string& Folder);
 
-// Test seam: when set, the hook is asked before each step of WriteFileAtomic (and of a download
-// into a file); returning false makes that step fail as an I/O error would. A test may also end
-// the process inside the hook to leave the folder as a crash at that point would.
+// Test seam: when set, the hook is asked before each step of every atomic write (TAtomicWriter,
+// so WriteFileAtomic, downloads into a file, workbooks, archives): Write once all bytes are
+// handed over, before they are flushed and synced; Rename before the temporary file replaces the
+// target. Returning false makes that step fail as an I/O error would. A test may also end the
+// process inside the hook to leave the folder as a crash at that point would.
 enum class TAtomicStep { Write, Rename };
 using TAtomicWriteHook = bool (*)(TAtomicStep Step, const std::string& FileName);
 void SetAtomicWriteHook(TAtomicWriteHook Hook);

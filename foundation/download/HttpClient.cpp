@@ -44,7 +44,7 @@ constexpr size_t ContainerHeadSize = 6;   // declared length (4) and the zlib he
 
 struct TTransfer {
     std::vector<uint8_t>* Body = nullptr;
-    std::FILE* File = nullptr;
+    TAtomicWriter* File = nullptr;
     size_t Written = 0;
     size_t MaxBytes = 0;
     bool TooLarge = false;
@@ -73,7 +73,7 @@ size_t WriteBody(char* Data, size_t Size, size_t Count, void* User) {
     if (t->Body) {
         t->Body->insert(t->Body->end(), reinterpret_cast<uint8_t*>(Data), reinterpret_cast<uint8_t*>(Data) + n);
     } else if (t->File) {
-        if (n && std::fwrite(Data, 1, n, t->File) != n) {
+        if (n && !t->File->Write(Data, n)) {
             t->WriteFailed = true;
             return CURL_WRITEFUNC_ERROR;
         }
@@ -398,31 +398,22 @@ THttpResult HttpPostForm(const std::string& Url, const std::vector<std::pair<std
 
 THttpResult HttpDownloadToFile(const std::string& Url, const std::string& FileName, const THttpOptions& Options) {
     THttpResult r;
-    size_t slash = FileName.find_last_of('/');
-    if (slash != std::string::npos) EnsureDirectory(FileName.substr(0, slash + 1));
-    RemoveStaleTempFiles(slash != std::string::npos ? FileName.substr(0, slash + 1) : std::string("."));
-    std::string temp = MakeTempNameBeside(FileName);
-    std::FILE* f = std::fopen(temp.c_str(), "wbx");
-    if (!f) {
-        r.Error = "cannot create the temporary file";
+    // The suite's atomic writer: the body goes to a temporary file beside the target, which
+    // replaces the target only once the whole body is in and synced (mode rules included).
+    TAtomicWriter file;
+    if (!file.Begin(FileName)) {
+        r.Error = file.Failure();
         return r;
     }
-    // A file saved into an account folder is private like every file there.
-    if (IsPrivateFilePath(FileName)) ::fchmod(fileno(f), 0600);
     TTransfer sink;
-    sink.File = f;
+    sink.File = &file;
     r = Transfer(Url, nullptr, sink, Options);
-    bool flushed = std::fflush(f) == 0 && ::fsync(fileno(f)) == 0;
-    std::fclose(f);
-    if (r.Ok && !flushed) {
+    if (sink.WriteFailed && !r.Ok) r.Error += " (" + file.Failure() + ")";
+    if (r.Ok && !file.Commit()) {
         r.Ok = false;
-        r.Error = "cannot write the body";
+        r.Error = file.Failure();
     }
-    if (r.Ok && std::rename(temp.c_str(), FileName.c_str()) != 0) {
-        r.Ok = false;
-        r.Error = "cannot replace the file";
-    }
-    if (!r.Ok) std::remove(temp.c_str());
+    if (!r.Ok) file.Cancel();
     return r;
 }
 

@@ -1,9 +1,9 @@
 #pragma once
-// Druvaine's smaller data item base (Druvaine::TF10DataItem): the download center, the lock,
-// DataPath (program folder + "Data/F10/") and the code text. Saved files follow the version rule
-// of the other bases: an out-of-date file is not parsed and the item requests its files again
-// (Reload) without reading a saved file. The center ends when the dialog's item lets go of it.
-// Items are owned through std::shared_ptr: a download holds only a weak reference.
+// Druvaine's smaller data item base (Druvaine::TF10DataItem): the data item base (loading rules,
+// download center, lock) with DataPath (program folder + "Data/F10/") and the code text. An
+// out-of-date saved file makes the item request its files again (Reload) without reading a saved
+// file. The center ends when the dialog's item lets go of it. Items are owned through
+// std::shared_ptr: a download holds only a weak reference.
 #include <functional>
 #include <string>
 
@@ -18,9 +18,6 @@ public:
     explicit TF10DataItem(std::shared_ptr<TDownCenter> Center = GetDownCenter());
 
     virtual void Clear() = 0;
-    // Loads a saved packed file: a current version is parsed; an older one is not, and Reload runs
-    // with saved files out of reach. Every error is swallowed.
-    virtual void LoadFromFile(const std::string& FileName);
     // Requests the item's files from the server again.
     virtual void Reload() = 0;
     virtual void SetCode(const std::string& Code) = 0;
@@ -29,17 +26,13 @@ public:
     static void ClearF10UrlCache() {}
 
 protected:
-    // True while the reload of an out-of-date file runs: loads read no saved file.
-    bool ReadingNoSavedFiles() const { return FNoSavedFiles > 0; }
+    void ReloadAfterOutdatedFile() override { Reload(); }
     void Fire(const TNotifyEvent& Event) {
         if (Event && !Detached()) Event(*this);
     }
 
     std::string DataPath;
     std::string CodeText;
-
-private:
-    int FNoSavedFiles = 0;
 };
 
 }  // namespace Druvaine

@@ -13,7 +13,7 @@
 #include "container/uF10DataTypes.h"
 #include "container/uZLibCompress.h"
 
-TF10DataItem::TF10DataItem(std::shared_ptr<TDownCenter> Center) : DownCenter(std::move(Center)) {
+TF10DataItem::TF10DataItem(std::shared_ptr<TDownCenter> Center) : TLeanDataItem(std::move(Center)) {
     DataPath = IncludeTrailingSlash(F10DataFolder());
 }
 
@@ -73,16 +73,6 @@ void TF10DataItem::SetConfigCenter(ICorvaneCenter* Center) {
     ConfigCenter = TIntfPtr<ICorvaneCenter>(Center);
 }
 
-void TF10DataItem::Detach() {
-    std::lock_guard<std::recursive_mutex> g(FLock);
-    FDetached = true;
-}
-
-bool TF10DataItem::Detached() {
-    std::lock_guard<std::recursive_mutex> g(FLock);
-    return FDetached;
-}
-
 int32_t TF10DataItem::GetCode() {
     std::lock_guard<std::recursive_mutex> g(FLock);
     return Code;
@@ -110,50 +100,7 @@ void TF10DataItem::TransferEnded() {
 }
 
 void TF10DataItem::Fire(const TNotifyEvent& Event) {
-    if (Event && !FDetached) Event(*this);
-}
-
-void TF10DataItem::LoadFromFile(const std::string& FileName) {
-    // The reload that an out-of-date file started reads no saved file at all.
-    if (ReadingNoSavedFiles() || !FileExists(FileName)) return;
-    std::lock_guard<std::recursive_mutex> g(FLock);
-    try {
-        // Unpacked in place and parsed from that one stream: the payload is neither copied into a
-        // second stream nor unpacked a second time.
-        TMemoryStream payload;
-        if (!payload.LoadFromFile(FileName)) return;
-        DecompressMemStream(payload);
-        TF10Header header;
-        size_t got = ReadF10Header(payload, header);
-        if (got < 1) return;
-        if (IsCurrentF10Version(header)) {
-            payload.Seek(0);
-            ParseData(payload);
-        } else {
-            // An out-of-date file is never parsed; the reload it starts reads no saved file, so
-            // this file is not reached a second time.
-            ++FNoSavedFiles;
-            try {
-                Refresh();
-            } catch (...) {
-            }
-            --FNoSavedFiles;
-        }
-    } catch (...) {
-        // A damaged saved file leaves the record as the load left it.
-    }
-}
-
-void TF10DataItem::LoadFromStream(TMemoryStream& Stream) {
-    std::lock_guard<std::recursive_mutex> g(FLock);
-    TMemoryStream payload;
-    try {
-        DecompressStream(Stream, payload);
-    } catch (...) {
-        return;
-    }
-    payload.Seek(0);
-    ParseData(payload);
+    if (Event && !Detached()) Event(*this);
 }
 
 void TF10DataItem::AddDownTaskByCode(int32_t ACode, const std::string& URL, uint8_t Priority, TDownDoneEvent OnDone) {
@@ -163,27 +110,30 @@ void TF10DataItem::AddDownTaskByCode(int32_t ACode, const std::string& URL, uint
     }
 }
 
-void TF10DataItem::AddDownTask(const std::string& Key, const std::string& URL, uint8_t Priority, TDownDoneEvent OnDone) {
+void TF10DataItem::AddDownTask(const std::string& Key, const std::string& URL, uint8_t Priority, TDownDoneEvent OnDone,
+                               TDownErrorEvent OnFail) {
     try {
         if (!DownCenter) return;
         THttpReq req;
         req.Code = Key;
         req.URL = URL;
         req.Priority = Priority;
-        std::weak_ptr<TF10DataItem> self = weak_from_this();
         // An item not owned through a shared reference could die under a running download: it
         // gets no downloads at all.
-        if (self.expired()) return;
+        std::shared_ptr<TF10DataItem> owned = std::static_pointer_cast<TF10DataItem>(weak_from_this().lock());
+        if (!owned) return;
+        std::weak_ptr<TF10DataItem> self = owned;
         // Either way a transfer ends, the page hears of it after the completion has run.
         req.OnDone = [self, done = std::move(OnDone)](const std::string& Code, TMemoryStream& Stream) {
             if (done) done(Code, Stream);
             if (auto item = self.lock()) item->TransferEnded();
         };
-        req.OnFail = [self](const std::string&, const std::string&) {
+        req.OnFail = [self, fail = std::move(OnFail)](const std::string& Code, const std::string& Error) {
+            if (fail) fail(Code, Error);
             if (auto item = self.lock()) item->TransferEnded();
         };
-        req.Target = std::weak_ptr<const void>(std::shared_ptr<const void>(self.lock()));
-        req.HasTarget = true;
+        req.SetTarget(owned);
+        owned.reset();
         DownCenter->AddTask(req);
     } catch (...) {
     }
@@ -248,7 +198,7 @@ void TF10DataItem::CompleteDownload(const TF10Load& Load, const std::string& Pag
     if (unpacked) {
         {
             std::lock_guard<std::recursive_mutex> g(FLock);
-            bool current = !FDetached && Key == CodeText && (!Load.StillWanted || Load.StillWanted());
+            bool current = !Detached() && Key == CodeText && (!Load.StillWanted || Load.StillWanted());
             if (current) {
                 payload.Seek(0);
                 try {

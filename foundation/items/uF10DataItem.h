@@ -36,6 +36,7 @@
 
 #include "download/uDownCenter.h"
 #include "interfaces/uPublicInterface.h"
+#include "items/uLeanDataItem.h"
 
 class TMemoryStream;
 
@@ -52,7 +53,7 @@ enum class TLoadRule {
 constexpr uint8_t PriorityDateList = 2;  // date lists, trends
 constexpr uint8_t PriorityFile = 1;      // period files, single files, titles, contents
 
-class TF10DataItem : public std::enable_shared_from_this<TF10DataItem> {
+class TF10DataItem : public TLeanDataItem {
 public:
     using TNotifyEvent = std::function<void(TF10DataItem& Sender)>;
 
@@ -81,9 +82,7 @@ public:
     };
 
     explicit TF10DataItem(std::shared_ptr<TDownCenter> Center = GetDownCenter());
-    virtual ~TF10DataItem();
-    TF10DataItem(const TF10DataItem&) = delete;
-    TF10DataItem& operator=(const TF10DataItem&) = delete;
+    ~TF10DataItem() override;
 
     template <class T, class... Args>
     static std::shared_ptr<T> Create(Args&&... args) {
@@ -95,18 +94,13 @@ public:
     // Code := ACode; Clear; CodeText := GetFundCode(ACode). Page items call this first, then
     // BuildPaths and their first loads.
     virtual void SetCode(int32_t ACode);
-    // Tests the header of an unpacked payload and reads the record (under the lock).
-    virtual void ParseData(TMemoryStream& Stream) = 0;
-    // Loads a saved packed file: a current version is parsed; an older one is not parsed and
-    // starts Refresh, whose loads read no saved file. Every error is swallowed.
-    virtual void LoadFromFile(const std::string& FileName);
-    // Unpacks a packed stream under the lock and parses it; a stream that does not unpack is
-    // ignored; an error raised by ParseData passes to the caller.
-    virtual void LoadFromStream(TMemoryStream& Stream);
+    // ParseData, LoadFromFile (an out-of-date saved file starts Refresh, whose loads read no saved
+    // file) and LoadFromStream are the data item base's.
     virtual void AddDownTaskByCode(int32_t ACode, const std::string& URL, uint8_t Priority, TDownDoneEvent OnDone);
-    // Queues a download keyed by Key; the request holds a weak reference to the item. Errors are
-    // swallowed.
-    virtual void AddDownTask(const std::string& Key, const std::string& URL, uint8_t Priority, TDownDoneEvent OnDone);
+    // Queues a download keyed by Key; the request holds a weak reference to the item, and either
+    // way the transfer ends OnTransferEnded fires after OnDone or OnFail. Errors are swallowed.
+    void AddDownTask(const std::string& Key, const std::string& URL, uint8_t Priority, TDownDoneEvent OnDone,
+                     TDownErrorEvent OnFail = nullptr) override;
     // Reloads the page's current data, forced where the item honours force.
     virtual void Refresh() = 0;
 
@@ -121,12 +115,6 @@ public:
     std::string GetFundCode(int32_t ACode);
     void SetCodeTable(IIstravel* Table);
     void SetConfigCenter(ICorvaneCenter* Center);
-
-    // Held while a record is parsed and swapped; frames read the records under it.
-    std::recursive_mutex& Lock() { return FLock; }
-    // The owner lets go: after Detach returns no event fires any more and no download is parsed.
-    void Detach();
-    bool Detached();
 
     // Snapshots for the frames and tests (taken under the lock).
     int32_t GetCode();
@@ -147,8 +135,7 @@ protected:
     void LoadByRule(const TF10Load& Load);
     // Fires an event when it is assigned and the item is not detached (callers hold the lock).
     void Fire(const TNotifyEvent& Event);
-    // True while a Refresh started by an out-of-date saved file runs: loads read no saved file.
-    bool ReadingNoSavedFiles() const { return FNoSavedFiles > 0; }
+    void ReloadAfterOutdatedFile() override { Refresh(); }
     // The download completion of LoadByRule: parses when still current, then saves under Key.
     void CompleteDownload(const TF10Load& Load, const std::string& PagePathAtRequest, const std::string& Key,
                           TMemoryStream& Packed);
@@ -161,8 +148,6 @@ protected:
 
     TIntfPtr<IIstravel> CodeTable;
     TIntfPtr<ICorvaneCenter> ConfigCenter;
-    std::shared_ptr<TDownCenter> DownCenter;
-    std::recursive_mutex FLock;
     int32_t Code = 0;
     std::string DataPath;   // program folder + "Data/F10/"
     std::string CodePath;
@@ -173,8 +158,6 @@ protected:
 
 private:
     void TransferEnded();
-    int FNoSavedFiles = 0;
-    bool FDetached = false;
 };
 
 // Saves a downloaded packed file atomically, but only when it unpacks, and replaces a good saved

@@ -91,6 +91,17 @@ const TF10ItemDesc& F10ItemDesc(const std::string& ItemClass) {
     throw std::out_of_range("no page item " + ItemClass);
 }
 
+TF10DataItem::TF10Load F10FileLoad(const TF10ItemDesc& Desc, const TF10ItemFile& File, const std::string& CodeText,
+                                   int64_t Period) {
+    TF10DataItem::TF10Load L;
+    L.FileName = F10FileName(File.Pattern, CodeText, Period);
+    L.Rule = File.Rule;
+    L.Priority = File.Priority;
+    L.Group = Desc.Group;
+    L.Kind = File.Kind;
+    return L;
+}
+
 std::string F10FileName(const char* Pattern, const std::string& CodeText, int64_t Period) {
     std::string out;
     for (const char* p = Pattern; *p; ++p) {

@@ -52,3 +52,6 @@ const TF10ItemDesc& F10ItemDesc(const std::string& ItemClass);
 // Builds a file name from a pattern: "%s" becomes CodeText and "%d" the decimal Period. Nothing
 // else of the pattern is interpreted.
 std::string F10FileName(const char* Pattern, const std::string& CodeText, int64_t Period = 0);
+// The load of one file of a page for one code (and period): its name, rule, priority and family.
+TF10DataItem::TF10Load F10FileLoad(const TF10ItemDesc& Desc, const TF10ItemFile& File, const std::string& CodeText,
+                                   int64_t Period = 0);

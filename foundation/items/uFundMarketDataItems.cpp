@@ -10,7 +10,7 @@
 using Guard = std::lock_guard<std::recursive_mutex>;
 
 TFundMarketDataItem::TFundMarketDataItem(TMarketTable Table, std::shared_ptr<TDownCenter> Center)
-    : TF10DataItem(std::move(Center)), FTable(Table) {}
+    : TDatedF10DataItem(TLoadRule::B, MarketTableInfo(Table).Group, std::move(Center)), FTable(Table) {}
 
 void TFundMarketDataItem::Clear() {
     Guard g(Lock());
@@ -44,19 +44,6 @@ void TFundMarketDataItem::ParseData(TMemoryStream& Stream) {
         ReadTable(Stream);
         Fire(OnDataChanged);
     }
-}
-
-void TFundMarketDataItem::LoadDateList(int32_t) {
-    Guard g(Lock());
-    TF10File::ClearDateList(DateList);
-    Fire(OnDateListChanged);
-    TF10Load load;
-    load.FileName = CodeText + "_DateList.F10";
-    load.Rule = TLoadRule::B;
-    load.Priority = PriorityDateList;
-    load.Group = MarketTableInfo(FTable).Group;
-    load.Kind = F10KindDateList;
-    LoadByRule(load);
 }
 
 void TFundMarketDataItem::LoadPeriod(int32_t, int32_t ACategory, bool Force) {

@@ -10,21 +10,17 @@
 #include <cstdint>
 
 #include "records/uAttention.h"
-#include "items/uF10DataItem.h"
+#include "items/uDatedF10DataItem.h"
 #include "container/uF10DataTypes.h"
 #include "records/uFundMarketFiles.h"
 #include "records/uFundSsgk.h"
 
-class TFundMarketDataItem : public TF10DataItem {
+// Date list by rule B, of the table's own group.
+class TFundMarketDataItem : public TDatedF10DataItem<int32_t> {
 public:
     explicit TFundMarketDataItem(TMarketTable Table, std::shared_ptr<TDownCenter> Center = GetDownCenter());
 
-    TNotifyEvent OnDateListChanged;
-    TNotifyEvent OnDataChanged;
-
-    TF10DateListRec DateList;
     int32_t Period = 0;      // the category last chosen
-    int32_t FilePeriod = 0;  // the category read from the last parsed table file
     // The page frames of the three net-value tables set it; the watched-funds page clears it.
     bool LoadWatched = false;
     TFundHighLightData Attention;
@@ -37,7 +33,6 @@ public:
     void ParseData(TMemoryStream& Stream) override;
     void Refresh() override;
 
-    void LoadDateList(int32_t ACode);
     void LoadPeriod(int32_t ACode, int32_t ACategory, bool Force);
     void SetPeriod(int32_t ACategory);
 

@@ -84,27 +84,13 @@ void TFundOpenContentDataItem::Refresh() {
 // ---- SCFX: titles and contents by rule B ----
 
 TFundSCFXDataItem::TFundSCFXDataItem(std::shared_ptr<TDownCenter> Center)
-    : TFundOpenContentDataItem({"SCFX", SCFXGroup, SCFXKindTitles, SCFXKindContent, TLoadRule::B, TLoadRule::B, false},
-                               std::move(Center)) {}
-
-void TFundSCFXDataItem::ClearTitles() { TFundSCFXFile::ClearSCFXData(Data); }
-void TFundSCFXDataItem::ReadTitles(TMemoryStream& Stream) {
-    TFundSCFXData rec;
-    TFundSCFXFile::ReadSCFXData(Stream, rec);
-    Data = std::move(rec);
-}
-void TFundSCFXDataItem::ReadContent(TMemoryStream& Stream, TStockGSWDContent& Rec) { TFundSCFXFile::ReadSCFXContent(Stream, Rec); }
+    : TFundTitledContentDataItem({"SCFX", SCFXGroup, SCFXKindTitles, SCFXKindContent, TLoadRule::B, TLoadRule::B, false},
+                                 {&TFundSCFXFile::ClearSCFXData, &TFundSCFXFile::ReadSCFXData, &TFundSCFXFile::ReadSCFXContent},
+                                 std::move(Center)) {}
 
 // ---- JJKM: titles by rule D, contents by rule A ----
 
 TFundJJKMDataItem::TFundJJKMDataItem(std::shared_ptr<TDownCenter> Center)
-    : TFundOpenContentDataItem({"JJKM", JJKMGroup, JJKMKindTitles, JJKMKindContent, TLoadRule::D, TLoadRule::A, true},
-                               std::move(Center)) {}
-
-void TFundJJKMDataItem::ClearTitles() { TFundJJKMFile::ClearJJKMData(Data); }
-void TFundJJKMDataItem::ReadTitles(TMemoryStream& Stream) {
-    TFundJJKMData rec;
-    TFundJJKMFile::ReadJJKMData(Stream, rec);
-    Data = std::move(rec);
-}
-void TFundJJKMDataItem::ReadContent(TMemoryStream& Stream, TStockGSWDContent& Rec) { TFundJJKMFile::ReadJJKMContent(Stream, Rec); }
+    : TFundTitledContentDataItem({"JJKM", JJKMGroup, JJKMKindTitles, JJKMKindContent, TLoadRule::D, TLoadRule::A, true},
+                                 {&TFundJJKMFile::ClearJJKMData, &TFundJJKMFile::ReadJJKMData, &TFundJJKMFile::ReadJJKMContent},
+                                 std::move(Center)) {}

@@ -43,24 +43,40 @@ private:
     TPageCodes FCodes;
 };
 
-class TFundSCFXDataItem : public TFundOpenContentDataItem {
+// An item whose titles record is TData, cleared and read (and its texts read) by the page's
+// file functions; the titles are read into a scratch record that then replaces Data.
+template <class TData>
+class TFundTitledContentDataItem : public TFundOpenContentDataItem {
 public:
-    explicit TFundSCFXDataItem(std::shared_ptr<TDownCenter> Center = GetDownCenter());
-    TFundSCFXData Data;
+    TData Data;
 
 protected:
-    void ClearTitles() override;
-    void ReadTitles(TMemoryStream& Stream) override;
-    void ReadContent(TMemoryStream& Stream, TStockGSWDContent& Rec) override;
+    struct TReaders {
+        void (*ClearTitles)(TData& Rec);
+        bool (*ReadTitles)(TMemoryStream& Stream, TData& Rec);
+        bool (*ReadContent)(TMemoryStream& Stream, TStockGSWDContent& Rec);
+    };
+    TFundTitledContentDataItem(const TPageCodes& Codes, const TReaders& Readers, std::shared_ptr<TDownCenter> Center)
+        : TFundOpenContentDataItem(Codes, std::move(Center)), FReaders(Readers) {}
+
+    void ClearTitles() override { FReaders.ClearTitles(Data); }
+    void ReadTitles(TMemoryStream& Stream) override {
+        TData rec;
+        FReaders.ReadTitles(Stream, rec);
+        Data = std::move(rec);
+    }
+    void ReadContent(TMemoryStream& Stream, TStockGSWDContent& Rec) override { FReaders.ReadContent(Stream, Rec); }
+
+private:
+    TReaders FReaders;
 };
 
-class TFundJJKMDataItem : public TFundOpenContentDataItem {
+class TFundSCFXDataItem : public TFundTitledContentDataItem<TFundSCFXData> {
+public:
+    explicit TFundSCFXDataItem(std::shared_ptr<TDownCenter> Center = GetDownCenter());
+};
+
+class TFundJJKMDataItem : public TFundTitledContentDataItem<TFundJJKMData> {
 public:
     explicit TFundJJKMDataItem(std::shared_ptr<TDownCenter> Center = GetDownCenter());
-    TFundJJKMData Data;
-
-protected:
-    void ClearTitles() override;
-    void ReadTitles(TMemoryStream& Stream) override;
-    void ReadContent(TMemoryStream& Stream, TStockGSWDContent& Rec) override;
 };

@@ -120,27 +120,14 @@ public:
 
 protected:
     // The loads name their files after the code text they are made for (the request's key).
-    TF10Load DateListLoad(const std::string& ForCode) {
-        TF10Load L;
-        L.FileName = F10FileName(FDateListFile.Pattern, ForCode);
-        L.Rule = FDateListFile.Rule;
-        L.Priority = FDateListFile.Priority;
-        L.Group = FDesc.Group;
-        L.Kind = FDateListFile.Kind;
-        return L;
-    }
+    TF10Load DateListLoad(const std::string& ForCode) { return F10FileLoad(FDesc, FDateListFile, ForCode); }
 
     TF10Load PeriodLoad(const std::string& ForCode, int32_t APeriod, bool Force) {
-        TF10Load L;
-        L.FileName = F10FileName(FPeriodFile.Pattern, ForCode, APeriod);
-        L.Rule = FPeriodFile.Rule;
-        L.Priority = FPeriodFile.Priority;
+        TF10Load L = F10FileLoad(FDesc, FPeriodFile, ForCode, APeriod);
         L.Force = Force;
         std::lock_guard<std::recursive_mutex> g(Lock());
         L.Newest = DateList.Count > 0 && !DateList.Dates.empty() && int32_t(DateList.Dates[0]) == APeriod;
         L.SaveName = PeriodSaveName(FDesc.Group, FPeriodFile.Kind);
-        L.Group = FDesc.Group;
-        L.Kind = FPeriodFile.Kind;
         // A download of a period the page no longer shows is saved but not parsed.
         L.StillWanted = [this, APeriod] { return Period == APeriod; };
         return L;
@@ -212,15 +199,7 @@ public:
     void SaveData(const std::string& Key, TMemoryStream& Stream) { CompleteDownload(DataLoad(Key), GetPagePath(), Key, Stream); }
 
 protected:
-    TF10Load DataLoad(const std::string& ForCode) {
-        TF10Load L;
-        L.FileName = F10FileName(FFile.Pattern, ForCode);
-        L.Rule = FFile.Rule;
-        L.Priority = FFile.Priority;
-        L.Group = FDesc.Group;
-        L.Kind = FFile.Kind;
-        return L;
-    }
+    TF10Load DataLoad(const std::string& ForCode) { return F10FileLoad(FDesc, FFile, ForCode); }
 
 private:
     const TF10ItemDesc& FDesc;

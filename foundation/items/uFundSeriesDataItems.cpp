@@ -19,15 +19,6 @@ constexpr size_t LSJJJZYearOffset = 5, STSLYearOffset = 4;
 
 std::string PeriodName(const std::string& CodeText, uint32_t Period) { return CodeText + "_" + std::to_string(Period) + ".F10"; }
 
-// The fund's date list or trend, "<code><Suffix>", at date-list priority.
-TF10DataItem::TF10Load CodeFileLoad(const std::string& CodeText, const char* Suffix, TLoadRule Rule) {
-    TF10DataItem::TF10Load load;
-    load.FileName = CodeText + Suffix;
-    load.Rule = Rule;
-    load.Priority = PriorityDateList;
-    return load;
-}
-
 // One period's file, "<code>_<period>.F10", at file priority.
 TF10DataItem::TF10Load PeriodFileLoad(const std::string& CodeText, uint32_t Period, TLoadRule Rule, bool Force) {
     TF10DataItem::TF10Load load;
@@ -86,13 +77,6 @@ void TFundLSJJJZDataItem::ParseData(TMemoryStream& Stream) {
     }
 }
 
-void TFundLSJJJZDataItem::LoadDateList(int32_t) {
-    Guard g(Lock());
-    TF10File::ClearDateList(DateList);
-    Fire(OnDateListChanged);
-    LoadByRule(CodeFileLoad(CodeText, "_DateList.F10", TLoadRule::B));
-}
-
 void TFundLSJJJZDataItem::LoadYear(int32_t, uint16_t AYear, bool Force) {
     Guard g(Lock());
     TFundLSJJJZFile::ClearLSJJJZData(YearData);
@@ -101,13 +85,6 @@ void TFundLSJJJZDataItem::LoadYear(int32_t, uint16_t AYear, bool Force) {
     load.SaveName = PeriodSaveName(LSJJJZGroup, LSJJJZKindYear, LSJJJZYearOffset, ".F10", 2);
     load.StillWanted = [this, AYear] { return Year == AYear; };
     LoadByRule(load);
-}
-
-void TFundLSJJJZDataItem::LoadTrend(int32_t) {
-    Guard g(Lock());
-    TFundLSJJJZFile::ClearTrendData(Trend);
-    Fire(OnTrendChanged);
-    LoadByRule(CodeFileLoad(CodeText, "_Trend.F10", TLoadRule::B));
 }
 
 void TFundLSJJJZDataItem::SetYear(uint16_t AYear) {
@@ -167,13 +144,6 @@ void TFundSTSLDataItem::ParseData(TMemoryStream& Stream) {
     }
 }
 
-void TFundSTSLDataItem::LoadDateList(int32_t) {
-    Guard g(Lock());
-    TF10File::ClearDateList(DateList);
-    Fire(OnDateListChanged);
-    LoadByRule(CodeFileLoad(CodeText, "_DateList.F10", TLoadRule::APrime));
-}
-
 void TFundSTSLDataItem::LoadPeriod(int32_t, uint16_t APeriod, bool Force) {
     Guard g(Lock());
     TFundSTSLFile::ClearSTSLData(Data);
@@ -183,13 +153,6 @@ void TFundSTSLDataItem::LoadPeriod(int32_t, uint16_t APeriod, bool Force) {
     load.SaveName = PeriodSaveName(STSLGroup, STSLKindYear, STSLYearOffset, ".F10", 2);
     load.StillWanted = [this, APeriod] { return Period == APeriod; };
     LoadByRule(load);
-}
-
-void TFundSTSLDataItem::LoadTrend(int32_t) {
-    Guard g(Lock());
-    TFundSTSLFile::ClearSTSLTrend(Trend);
-    Fire(OnTrendChanged);
-    LoadByRule(CodeFileLoad(CodeText, "_Trend.F10", TLoadRule::APrime));
 }
 
 void TFundSTSLDataItem::SetPeriod(uint16_t APeriod) {
@@ -240,13 +203,6 @@ void TFundCPTJDataItem::ParseData(TMemoryStream& Stream) {
         Data = std::move(rec);
         Fire(OnDataChanged);
     }
-}
-
-void TFundCPTJDataItem::LoadDateList(int32_t) {
-    Guard g(Lock());
-    TF10File::ClearDateList(DateList);
-    Fire(OnDateListChanged);
-    LoadByRule(CodeFileLoad(CodeText, "_DateList.F10", TLoadRule::APrime));
 }
 
 void TFundCPTJDataItem::LoadPeriod(int32_t, int32_t APeriod, bool Force) {

@@ -11,23 +11,18 @@
 #include <cstdint>
 #include <string>
 
-#include "items/uF10DataItem.h"
+#include "items/uDatedF10DataItem.h"
 #include "container/uF10DataTypes.h"
 #include "records/uFundSeriesFiles.h"
 
-class TFundLSJJJZDataItem : public TF10DataItem {
+// Date list and trend by rule B.
+class TFundLSJJJZDataItem : public TTrendF10DataItem<TFundLSJJJZ_TrendData> {
 public:
-    using TF10DataItem::TF10DataItem;
+    explicit TFundLSJJJZDataItem(std::shared_ptr<TDownCenter> Center = GetDownCenter())
+        : TTrendF10DataItem(TLoadRule::B, &TFundLSJJJZFile::ClearTrendData, std::move(Center)) {}
 
-    TNotifyEvent OnDateListChanged;
-    TNotifyEvent OnDataChanged;
-    TNotifyEvent OnTrendChanged;
-
-    TF10DateListRec DateList;
     TFundLSJJJZData YearData;
     uint16_t Year = 0;
-    TFundLSJJJZ_TrendData Trend;
-    uint16_t FilePeriod = 0;
 
     void Clear() override;
     void SetCode(int32_t ACode) override;
@@ -35,57 +30,44 @@ public:
     // The chosen year again, then the trend (the year file's rule takes no force).
     void Refresh() override;
 
-    void LoadDateList(int32_t ACode);
     void LoadYear(int32_t ACode, uint16_t AYear, bool Force);
-    void LoadTrend(int32_t ACode);
     void SetYear(uint16_t AYear);
 };
 
-class TFundSTSLDataItem : public TF10DataItem {
+// Date list and trend by rule A'.
+class TFundSTSLDataItem : public TTrendF10DataItem<TFundSTSL_TrendData> {
 public:
-    using TF10DataItem::TF10DataItem;
+    explicit TFundSTSLDataItem(std::shared_ptr<TDownCenter> Center = GetDownCenter())
+        : TTrendF10DataItem(TLoadRule::APrime, &TFundSTSLFile::ClearSTSLTrend, std::move(Center)) {}
 
-    TNotifyEvent OnDateListChanged;
-    TNotifyEvent OnDataChanged;
-    TNotifyEvent OnTrendChanged;
-
-    TF10DateListRec DateList;
     TFundSTSLData Data;
     uint16_t Period = 0;
-    TFundSTSL_TrendData Trend;
-    uint16_t FilePeriod = 0;
 
     void Clear() override;
     void SetCode(int32_t ACode) override;
     void ParseData(TMemoryStream& Stream) override;
     void Refresh() override;
 
-    void LoadDateList(int32_t ACode);
     // The newest year of the date list is always downloaded; other years come from the saved
     // file unless forced.
     void LoadPeriod(int32_t ACode, uint16_t APeriod, bool Force);
-    void LoadTrend(int32_t ACode);
     void SetPeriod(uint16_t APeriod);
 };
 
-class TFundCPTJDataItem : public TF10DataItem {
+// Date list by rule A'.
+class TFundCPTJDataItem : public TDatedF10DataItem<int32_t> {
 public:
-    using TF10DataItem::TF10DataItem;
+    explicit TFundCPTJDataItem(std::shared_ptr<TDownCenter> Center = GetDownCenter())
+        : TDatedF10DataItem(TLoadRule::APrime, 0, std::move(Center)) {}
 
-    TNotifyEvent OnDateListChanged;
-    TNotifyEvent OnDataChanged;
-
-    TF10DateListRec DateList;
     TFundCPTJData Data;
     int32_t Period = 0;
-    int32_t FilePeriod = 0;
 
     void Clear() override;
     void SetCode(int32_t ACode) override;
     void ParseData(TMemoryStream& Stream) override;
     void Refresh() override;
 
-    void LoadDateList(int32_t ACode);
     void LoadPeriod(int32_t ACode, int32_t APeriod, bool Force);
     void SetPeriod(int32_t APeriod);
 };

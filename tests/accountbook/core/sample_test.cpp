@@ -129,43 +129,5 @@ TEST_F(SampleAccount, ASecondStartKeepsEveryUserFile) {
     EXPECT_TRUE(std::filesystem::exists(home_ / "System/FundCodeTable.F10"));
 }
 
-// run.sh points config.ini at the data server of the run and keeps every other line.
-TEST(SetServerHost, SetsHostAndKeepsTheRest) {
-    struct Case {
-        std::string in, out;
-    };
-    const std::vector<Case> cases = {
-        {"", "[Server]\nHost=http://h:1\nWebHost=http://h:1\n"},
-        {"[Proxy]\nProxyActive=1\nProxyUser=u\n",
-         "[Proxy]\nProxyActive=1\nProxyUser=u\n[Server]\nHost=http://h:1\nWebHost=http://h:1\n"},
-        {"[Server]\nHost=http://old:2\nWebHost=http://web\nOther=1\n[Proxy]\nProxyActive=0\n",
-         "[Server]\nOther=1\nHost=http://h:1\nWebHost=http://h:1\n[Proxy]\nProxyActive=0\n"},
-        // The suite's ini reader finds section and keys whatever their case: an old lower-case key
-        // must not stay first, or the program would keep the old server.
-        {"[server]\nhost=http://old:2\nWEBHOST=http://web\n[Proxy]\nProxyPass=p\n",
-         "[server]\nHost=http://h:1\nWebHost=http://h:1\n[Proxy]\nProxyPass=p\n"},
-    };
-    const auto dir = std::filesystem::temp_directory_path() / ("tirrowan_config_" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir);
-    const std::string file = (dir / "config.ini").string();
-    for (const auto& c : cases) {
-        std::filesystem::remove(file);
-        if (!c.in.empty()) {
-            ASSERT_TRUE(WriteFileAtomic(file, std::vector<uint8_t>(c.in.begin(), c.in.end())));
-        }
-        auto r = RunTool(std::string(SOURCE_ROOT) + "/tools/set_server_host.sh '" + file + "' http://h:1");
-        ASSERT_EQ(r.exitCode, 0) << r.out;
-        const auto bytes = FileBytes(file);
-        EXPECT_EQ(std::string(bytes.begin(), bytes.end()), c.out) << c.in;
-        // It can hold the proxy password: the owner's alone, whatever mode it had.
-        struct stat st {};
-        ASSERT_EQ(::stat(file.c_str(), &st), 0);
-        EXPECT_EQ(st.st_mode & 0777, 0600u) << c.in;
-        // No temporary file is left beside it.
-        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()), 1);
-    }
-    std::filesystem::remove_all(dir);
-}
-
 }  // namespace
 #endif

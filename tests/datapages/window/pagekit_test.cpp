@@ -1,6 +1,7 @@
 // The page kit: cell looks, number and date texts, the fixed-row table, the export services.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -116,7 +117,8 @@ TEST(PageKit, WorkbookIsWrittenWholeOrNotAtAll) {
     QFile f(QString::fromStdString(name));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.read(2), QByteArray("PK"));
-    EXPECT_FALSE(QFile::exists(QString::fromStdString(name + ".part")));
+    // Only the workbook is left in the folder: no temporary file beside it.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::NoDotAndDotDot), QStringList{QStringLiteral("out.xlsx")});
     // A folder that does not exist: failure, nothing left behind.
     EXPECT_FALSE(XlsxExcelExport::WriteWorkbook(sheet, (dir.path() + "/none/out.xlsx").toStdString()));
 }

@@ -332,6 +332,200 @@ TEST_F(AtomicFileTest, AFailedOrKilledWriteOverAnExistingFileKeepsItsOldBytes) {
     }
 }
 
+// Waits for a child with a bound (polling its state, not a duration of its own): false when it
+// has not ended within the bound, after which it is killed.
+bool WaitForChild(pid_t Pid, int& Status, int BoundSeconds = 120) {
+    for (int i = 0; i < BoundSeconds * 100; ++i) {
+        const pid_t got = ::waitpid(Pid, &Status, WNOHANG);
+        if (got == Pid) return true;
+        if (got < 0) return false;
+        ::usleep(10000);
+    }
+    ::kill(Pid, SIGKILL);
+    ::waitpid(Pid, &Status, 0);
+    return false;
+}
+
+// The new bytes handed over in pieces of very different sizes, so that the writer's buffer is
+// both filled, bypassed and left part-full at the end.
+std::vector<std::vector<uint8_t>> StreamPieces() {
+    std::vector<std::vector<uint8_t>> pieces;
+    for (size_t size : {size_t(1), size_t(4), size_t(70000), size_t(3), size_t(65535), size_t(200000), size_t(17)}) {
+        std::vector<uint8_t> p(size);
+        for (size_t i = 0; i < size; ++i) p[i] = uint8_t(pieces.size() * 31 + i * 7);
+        pieces.push_back(std::move(p));
+    }
+    return pieces;
+}
+
+bool StreamInto(TAtomicWriter& W, const std::string& File) {
+    if (!W.Begin(File)) return false;
+    for (const auto& p : StreamPieces())
+        if (!W.Write(p.data(), p.size())) return false;
+    return true;
+}
+
+TEST_F(AtomicFileTest, StreamedBytesArriveWholeInTheirOrder) {
+    const std::string f = (dir_ / "stream.dat").string();
+    std::vector<uint8_t> expected;
+    for (const auto& p : StreamPieces()) expected.insert(expected.end(), p.begin(), p.end());
+    ASSERT_TRUE(WriteFileAtomic(f, std::vector<uint8_t>{'o', 'l', 'd'}));
+    TAtomicWriter w;
+    ASSERT_TRUE(StreamInto(w, f));
+    EXPECT_EQ(w.Position(), expected.size());
+    // Until the commit the old file stands, the new bytes wait in the temporary file.
+    std::vector<uint8_t> back;
+    ASSERT_TRUE(ReadWholeFile(f, back));
+    EXPECT_EQ(back, (std::vector<uint8_t>{'o', 'l', 'd'}));
+    ASSERT_TRUE(w.Commit()) << w.Failure();
+    ASSERT_TRUE(ReadWholeFile(f, back));
+    EXPECT_EQ(back, expected);
+    EXPECT_EQ(FilesIn(dir_), 1u);
+    EXPECT_EQ(w.Failure(), "");
+}
+
+TEST_F(AtomicFileTest, AStreamedWriteThatFailsIsKilledOrIsDroppedKeepsTheOldBytes) {
+    const std::string f = (dir_ / "book.dat").string();
+    const std::vector<uint8_t> oldBytes{'o', 'l', 'd'};
+    enum TEnd { Fails, Killed, Cancelled, Destroyed, FinishedOnly };
+    struct {
+        TAtomicStep step;
+        TEnd end;
+        const char* what;
+    } cases[] = {
+        {TAtomicStep::Write, Fails, "the write fails"},
+        {TAtomicStep::Rename, Fails, "the rename fails"},
+        {TAtomicStep::Write, Killed, "killed after handing the bytes over"},
+        {TAtomicStep::Rename, Killed, "killed between write and rename"},
+        {TAtomicStep::Write, Cancelled, "cancelled"},
+        {TAtomicStep::Write, Destroyed, "dropped without a commit"},
+        {TAtomicStep::Write, FinishedOnly, "finished but never committed"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(WriteFileAtomic(f, oldBytes));
+        GStepPlan = {c.step, c.end == Killed};
+        if (c.end == Killed) {
+            const pid_t pid = ::fork();
+            ASSERT_NE(pid, -1);
+            if (pid == 0) {
+                SetAtomicWriteHook(&StepPlanHook);
+                TAtomicWriter w;
+                if (StreamInto(w, f)) w.Commit();
+                ::_exit(3);  // the hook should have ended this process
+            }
+            int status = 0;
+            ASSERT_TRUE(WaitForChild(pid, status));
+            ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
+        } else if (c.end == Fails) {
+            SetAtomicWriteHook(&StepPlanHook);
+            TAtomicWriter w;
+            ASSERT_TRUE(StreamInto(w, f));
+            const bool committed = w.Commit();
+            SetAtomicWriteHook(nullptr);
+            EXPECT_FALSE(committed);
+            EXPECT_NE(w.Failure(), "") << "a failure names its reason";
+            EXPECT_EQ(FilesIn(dir_), 1u);  // the failed write's temporary file is gone
+        } else {
+            {
+                TAtomicWriter w;
+                ASSERT_TRUE(StreamInto(w, f));
+                if (c.end == Cancelled) w.Cancel();
+                if (c.end == FinishedOnly) {
+                    ASSERT_TRUE(w.Finish());
+                    EXPECT_EQ(FilesIn(dir_), 2u) << "the finished temporary file waits beside the target";
+                }
+            }
+            EXPECT_EQ(FilesIn(dir_), 1u);
+        }
+        std::vector<uint8_t> back;
+        ASSERT_TRUE(ReadWholeFile(f, back));
+        EXPECT_EQ(back, oldBytes);
+    }
+    // A killed writer's temporary file is removed by the next write in the folder.
+    ASSERT_TRUE(WriteFileAtomic(f, oldBytes));
+    EXPECT_EQ(FilesIn(dir_), 1u);
+}
+
+TEST_F(AtomicFileTest, FailuresNameTheirReason) {
+    // A file where the folder should be: nothing can be created below it.
+    ASSERT_TRUE(WriteFileAtomic((dir_ / "plain").string(), std::vector<uint8_t>{'x'}));
+    std::filesystem::create_directories(dir_ / "folder" / "inner");
+    TAtomicWriteOptions noFolders;
+    noFolders.CreateFolders = false;
+    struct {
+        std::string file;
+        TAtomicWriteOptions options;
+        const char* reason;
+    } cases[] = {
+        {(dir_ / "plain" / "x.dat").string(), {}, "cannot create the temporary file"},
+        {(dir_ / "missing" / "x.dat").string(), noFolders, "cannot create the temporary file"},
+        {(dir_ / "folder").string(), {}, "cannot replace the file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        TAtomicWriter w;
+        const bool ok = w.Begin(c.file, c.options) && w.Write("abc", 3) && w.Commit();
+        EXPECT_FALSE(ok);
+        EXPECT_EQ(w.Failure().rfind(c.reason, 0), 0u) << w.Failure();
+        if (!c.options.CreateFolders) continue;
+        // The whole-buffer writer hands the same reason on.
+        std::string failure;
+        EXPECT_FALSE(WriteFileAtomic(c.file, "abc", 3, 0644, TDurability::Synced, &failure));
+        EXPECT_EQ(failure.rfind(c.reason, 0), 0u) << failure;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "missing")) << "a writer told not to make folders made one";
+    EXPECT_TRUE(std::filesystem::is_directory(dir_ / "folder" / "inner"));
+}
+
+TEST_F(AtomicFileTest, ModesOfNewReplacedAndPrivateFiles) {
+    const mode_t oldUmask = ::umask(022);
+    std::filesystem::create_directories(dir_ / "Data" / "Account");
+    std::filesystem::create_directories(dir_ / "System");
+    TAtomicWriteOptions private644;
+    private644.Private = true;
+    TAtomicWriteOptions new640;
+    new640.NewFileMode = 0640;
+    struct {
+        std::string name;
+        int before;  // -1: no file yet
+        TAtomicWriteOptions options;
+        unsigned after;
+    } cases[] = {
+        {"plain.dat", -1, {}, 0644},
+        {"plain640.dat", -1, new640, 0640},
+        {"keeps.dat", 0604, {}, 0604},             // a user's own chmod stays
+        {"keepsexec.dat", 0755, {}, 0755},
+        {"Data/Account/Account.dat", -1, {}, 0600},
+        {"Data/Account/wide.dat", 0666, {}, 0600},  // tightened, not kept
+        {"Data/Account/owner.dat", 0700, {}, 0700},
+        {"System/config.ini", -1, {}, 0600},
+        {"System/config2.ini", 0644, {}, 0644},      // only config.ini itself is private
+        {"archive.zrw", -1, private644, 0600},
+        {"archive2.zrw", 0644, private644, 0600},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string f = (dir_ / c.name).string();
+        if (c.before >= 0) {
+            std::ofstream(f) << "old";
+            ASSERT_EQ(::chmod(f.c_str(), mode_t(c.before)), 0);
+        }
+        // Streamed and whole-buffer writes follow the same rules.
+        TAtomicWriter w;
+        ASSERT_TRUE(w.Begin(f, c.options) && w.Write("new", 3) && w.Commit()) << w.Failure();
+        struct stat st {};
+        ASSERT_EQ(::stat(f.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, c.after) << std::oct << (st.st_mode & 07777);
+        if (!c.options.Private) {
+            ASSERT_TRUE(WriteFileAtomic(f, "again", 5, c.options.NewFileMode));
+            ASSERT_EQ(::stat(f.c_str(), &st), 0);
+            EXPECT_EQ(st.st_mode & 07777, c.after) << "whole-buffer write " << std::oct << (st.st_mode & 07777);
+        }
+    }
+    ::umask(oldUmask);
+}
+
 TEST_F(AtomicFileTest, ReadRefusesFoldersAndOversizedFiles) {
     std::vector<uint8_t> back;
     EXPECT_FALSE(ReadWholeFile(dir_.string(), back));

@@ -1,5 +1,9 @@
 // The HTTP layer against the loopback server: whole bodies only, errors never look like data.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <filesystem>
@@ -114,6 +118,118 @@ TEST(HttpClient, DownloadToFileReplacesOnlyOnSuccess) {
     int files = 0;
     for (auto& e : std::filesystem::directory_iterator(tmp.Path() + "sub")) (void)e, ++files;
     EXPECT_EQ(files, 1);
+}
+
+// The write hook's plan for a download: the step it acts at, and whether it fails that step or
+// kills the process there. Only the download's own target is touched.
+struct {
+    std::string Target;
+    TAtomicStep Step = TAtomicStep::Write;
+    bool Kill = false;
+    std::atomic<int> Asked{0};
+} GDownloadPlan;
+
+bool DownloadStepHook(TAtomicStep Step, const std::string& FileName) {
+    if (FileName != GDownloadPlan.Target) return true;
+    ++GDownloadPlan.Asked;
+    if (Step != GDownloadPlan.Step) return true;
+    if (GDownloadPlan.Kill) ::kill(::getpid(), SIGKILL);
+    return false;
+}
+
+TEST(HttpClient, ADownloadThatFailsOrIsKilledBeforeItsRenameKeepsTheOldFile) {
+    LoopbackServer srv;
+    TempFolder tmp;
+    const std::vector<uint8_t> oldBytes = Bytes(3000, 1);
+    srv.PutFile("f/new.F10", Bytes(150000, 2));
+    const std::string target = tmp.Path() + "keep/file.F10";
+    struct {
+        TAtomicStep step;
+        bool kill;
+        const char* what;
+    } cases[] = {
+        {TAtomicStep::Write, false, "the write fails"},
+        {TAtomicStep::Rename, false, "the rename fails"},
+        {TAtomicStep::Rename, true, "killed between write and rename"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(WriteFileAtomic(target, oldBytes));
+        GDownloadPlan.Target = target;
+        GDownloadPlan.Step = c.step;
+        GDownloadPlan.Kill = c.kill;
+        GDownloadPlan.Asked = 0;
+        if (!c.kill) {
+            SetAtomicWriteHook(&DownloadStepHook);
+            const THttpResult r = HttpDownloadToFile(srv.Url("/f/new.F10"), target, FastHttp());
+            SetAtomicWriteHook(nullptr);
+            EXPECT_FALSE(r.Ok);
+            EXPECT_FALSE(r.Error.empty());
+            EXPECT_GE(GDownloadPlan.Asked.load(), 1) << "the download never asked the write hook";
+        } else {
+            const pid_t pid = ::fork();
+            ASSERT_NE(pid, -1);
+            if (pid == 0) {
+                SetAtomicWriteHook(&DownloadStepHook);
+                HttpDownloadToFile(srv.Url("/f/new.F10"), target, FastHttp());
+                ::_exit(3);  // the hook should have ended this process
+            }
+            // Bounded: polls the child's state, and gives up (killing it) after two minutes.
+            int status = 0;
+            bool ended = false;
+            for (int i = 0; i < 12000 && !ended; ++i) {
+                ended = ::waitpid(pid, &status, WNOHANG) == pid;
+                if (!ended) ::usleep(10000);
+            }
+            if (!ended) {
+                ::kill(pid, SIGKILL);
+                ::waitpid(pid, &status, 0);
+            }
+            ASSERT_TRUE(ended);
+            ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
+        }
+        std::vector<uint8_t> onDisk;
+        ASSERT_TRUE(ReadWholeFile(target, onDisk));
+        EXPECT_EQ(onDisk, oldBytes);
+    }
+    // The next download replaces the file whole and clears what the killed one left.
+    ASSERT_TRUE(HttpDownloadToFile(srv.Url("/f/new.F10"), target, FastHttp()).Ok);
+    std::vector<uint8_t> onDisk;
+    ASSERT_TRUE(ReadWholeFile(target, onDisk));
+    EXPECT_EQ(onDisk, Bytes(150000, 2));
+    int files = 0;
+    for (auto& e : std::filesystem::directory_iterator(tmp.Path() + "keep")) (void)e, ++files;
+    EXPECT_EQ(files, 1);
+}
+
+TEST(HttpClient, DownloadedFilesFollowTheModeRules) {
+    LoopbackServer srv;
+    TempFolder tmp;
+    srv.PutFile("f/a.F10", Bytes(100, 3));
+    const mode_t oldUmask = ::umask(022);
+    struct {
+        std::string file;
+        int before;  // -1: no file yet
+        unsigned after;
+    } cases[] = {
+        {"Data/Account/login.F10", -1, 0600},
+        {"Data/Account/wide.F10", 0644, 0600},
+        {"System/new.F10", -1, 0644},
+        {"System/mine.F10", 0640, 0640},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string f = tmp.Path() + c.file;
+        if (c.before >= 0) {
+            ASSERT_TRUE(WriteFileAtomic(f, std::vector<uint8_t>{'o'}));
+            ASSERT_EQ(::chmod(f.c_str(), mode_t(c.before)), 0);
+        }
+        ASSERT_TRUE(HttpDownloadToFile(srv.Url("/f/a.F10"), f, FastHttp()).Ok);
+        struct stat st {};
+        ASSERT_EQ(::stat(f.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, c.after) << std::oct << (st.st_mode & 07777);
+    }
+    ::umask(oldUmask);
 }
 
 TEST(HttpClient, ProxySettingsMapping) {

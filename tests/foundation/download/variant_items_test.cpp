@@ -59,6 +59,23 @@ public:
 
 std::vector<uint8_t> Packed(const std::vector<uint8_t>& payload) { return PackContainer(payload.data(), payload.size()); }
 
+// An item straight on the one data item base (as Quendal's are): it counts what the base's
+// saved-file rule makes it do. Its reload asks for the same saved file again.
+class TSavedFileItem : public Quendal::TF10DataItem {
+public:
+    using Quendal::TF10DataItem::TF10DataItem;
+    std::string File;
+    int Parsed = 0, Reloads = 0;
+    void ParseData(TMemoryStream&) override { ++Parsed; }
+    void Request(const std::string&, const std::string&, const std::string&) override {}
+
+protected:
+    void ReloadAfterOutdatedFile() override {
+        ++Reloads;
+        LoadFromFile(File);
+    }
+};
+
 class VariantItemsTest : public ::testing::Test {
 protected:
     TempFolder program;
@@ -123,6 +140,40 @@ TEST_F(VariantItemsTest, QuendalDownloadThatDoesNotUnpackIsNotSavedAndFiresNothi
     ASSERT_TRUE(ReadWholeFile(root + "000001/000001_2006.F10", onDisk));
     EXPECT_EQ(onDisk, good);
     item->Detach();
+}
+
+TEST_F(VariantItemsTest, EveryItemReadsSavedFilesByTheBaseRule) {
+    struct {
+        const char* what;
+        bool saved;
+        std::vector<uint8_t> bytes;
+        int parsed, reloads;
+    } cases[] = {
+        {"current version: parsed", true, Packed(RecordPayload(32, 43, 2006, 5)), 1, 0},
+        {"older version: not parsed, one reload that reads no saved file", true, Packed(RecordPayload(32, 43, 2006, 4, 1, 6)),
+         0, 1},
+        {"does not unpack: nothing", true, {9, 0, 0, 0, 1, 2, 3}, 0, 0},
+        {"an empty payload: nothing", true, Packed({}), 0, 0},
+        // Too short to be of the current version: as an older file.
+        {"a cut header: one reload", true, Packed({1, 7}), 0, 1},
+        {"missing: nothing", false, {}, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto item = std::make_shared<TSavedFileItem>();
+        item->File = program.Path() + "saved.F10";
+        DeleteFileIfExists(item->File);
+        if (c.saved) {
+            ASSERT_TRUE(WriteFileAtomic(item->File, c.bytes));
+        }
+        item->LoadFromFile(item->File);
+        EXPECT_EQ(item->Parsed, c.parsed);
+        EXPECT_EQ(item->Reloads, c.reloads);
+        // The reload guard is over: the next load reads the file again.
+        item->LoadFromFile(item->File);
+        EXPECT_EQ(item->Parsed, 2 * c.parsed);
+        EXPECT_EQ(item->Reloads, 2 * c.reloads);
+    }
 }
 
 TEST_F(VariantItemsTest, DruvaineOutOfDateFileReloadsWithoutReadingSavedFiles) {

@@ -1,9 +1,11 @@
 // TBackupFile: the archive layout it writes, round trips, masks, volumes, restore modes,
 // stopping, and the archives (old and hostile) that it must read or refuse.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "ArchiveTestUtil.h"
+#include "base/AtomicFile.h"
 #include "base/GbkCodec.h"
 #include "base/TMemoryStream.h"
 #include "uBackupFile.h"
@@ -282,6 +284,41 @@ TEST(BackupErrors, ArchiveThatCannotBeCreatedIsReportedOnce) {
     };
     EXPECT_FALSE(quiet.Backup({dir("a.dat")}, dir("no/such/folder/a.zrw")));
     EXPECT_EQ(shown, std::vector<std::string>{"Cannot write to archive"});
+}
+
+TEST(BackupErrors, ArchiveIsTheOwnersAloneAndAFailedRenameKeepsThePreviousOne) {
+    ScratchDir dir;
+    WriteFile(dir("src/a.dat"), Random(3000, 4));
+    const mode_t oldUmask = ::umask(022);
+    // New, and replacing an archive others could read: both come out 0600.
+    for (int before : {-1, 0644}) {
+        SCOPED_TRACE(before);
+        const std::string archive = dir("mode" + std::to_string(before) + ".zrw");
+        if (before >= 0) {
+            WriteFile(archive, "old");
+            ASSERT_EQ(::chmod(archive.c_str(), mode_t(before)), 0);
+        }
+        TBackupFile b;
+        ASSERT_TRUE(b.Backup({dir("src/a.dat")}, archive));
+        struct stat st {};
+        ASSERT_EQ(::stat(archive.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0600u);
+    }
+    ::umask(oldUmask);
+
+    // The archive goes through the suite's atomic writer: a rename that fails leaves the last one.
+    WriteFile(dir("last.zrw"), "the last good backup");
+    SetAtomicWriteHook([](TAtomicStep Step, const std::string& File) {
+        return !(Step == TAtomicStep::Rename && File.find("last.zrw") != std::string::npos);
+    });
+    TBackupFile b;
+    Recorder rec;
+    rec.Attach(b);
+    const bool written = b.Backup({dir("src/a.dat")}, dir("last.zrw"));
+    SetAtomicWriteHook(nullptr);
+    EXPECT_FALSE(written);
+    EXPECT_EQ(rec.errors.size(), 1u);
+    EXPECT_EQ(ReadFile(dir("last.zrw")), "the last good backup");
 }
 
 // ---- volumes ---------------------------------------------------------------------------------
