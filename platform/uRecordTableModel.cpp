@@ -29,7 +29,7 @@ QVariant TRecordTableModel::data(const QModelIndex& Index, int Role) const {
         return {};
     switch (Role) {
     case Qt::DisplayRole:
-        return CellText(Index.row(), Index.column());
+        return Text(Index.row(), Index.column());
     case RawRole:
         return CellRaw(Index.row(), Index.column());
     case RowMarkRole:
@@ -50,7 +50,7 @@ QVariant TRecordTableModel::headerData(int Section, Qt::Orientation Orientation,
     case BandRole:
         return c.Band;
     case Qt::TextAlignmentRole:
-        return AlignmentData(Qt::AlignCenter);
+        return AlignmentData(c.HeaderAlign);
     default:
         return {};
     }
@@ -62,6 +62,29 @@ Qt::ItemFlags TRecordTableModel::flags(const QModelIndex& Index) const {
 }
 
 void TRecordTableModel::CellsChanged() {
+    DropTexts();
     if (RecordCount() == 0 || FColumns.empty()) return;
     emit dataChanged(index(0, 0), index(RecordCount() - 1, int(FColumns.size()) - 1));
+}
+
+QString TRecordTableModel::Text(int Row, int Column) const {
+    const int rows = RecordCount();
+    if (Row < 0 || Row >= rows || Column < 0 || Column >= int(FColumns.size())) return {};
+    if (!FKeepTexts) return CellText(Row, Column);
+    const size_t columns = FColumns.size();
+    const size_t slot = size_t(Row / kBlockRows) * columns + size_t(Column);
+    if (FBlocks.empty()) FBlocks.resize((size_t(rows) + kBlockRows - 1) / kBlockRows * columns);
+    std::unique_ptr<TTextBlock>& block = FBlocks[slot];
+    if (!block) block = std::make_unique<TTextBlock>();
+    const int i = Row % kBlockRows;
+    if (!block->Made[size_t(i)]) {
+        block->Texts[i] = CellText(Row, Column);
+        block->Made[size_t(i)] = true;
+    }
+    return block->Texts[i];
+}
+
+void TRecordTableModel::DropTexts() {
+    FBlocks.clear();
+    FBlocks.shrink_to_fit();
 }

@@ -29,6 +29,7 @@
 #include "MessageService.h"
 #include "ProcessControl.h"
 #include "UrlOpener.h"
+#include "uWinColor.h"
 #include "frmAbout.h"
 #include "frmBackAcc.h"
 #include "uBulletinPane.h"
@@ -49,9 +50,6 @@ const char* const BulletinDefaultText = "Tirrowan基金投资分析系统";
 const char* const MissingConfigText = "代理服务器配置信息文件不存在，你可能误删除此文件！";
 
 namespace {
-// Form colours are given as Windows colour values (0x00BBGGRR).
-QColor WinColor(unsigned Value) { return QColor(Value & 0xFF, (Value >> 8) & 0xFF, (Value >> 16) & 0xFF); }
-
 void FillBackground(QWidget* W, const QColor& C) {
     W->setAutoFillBackground(true);
     QPalette pal = W->palette();

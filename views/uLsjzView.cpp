@@ -86,26 +86,12 @@ void TLsjzView::SetSource(TFundLSJJJZDataItem* Item, std::function<void(uint16_t
 }
 
 void TLsjzView::BuildChart() {
-    auto* chart = new QChart();
-    chart->setTitle(QStringLiteral("基金净值增长率折线图"));
-    chart->setAnimationOptions(QChart::NoAnimation);
-    chart->legend()->setAlignment(Qt::AlignBottom);
     // Room on the right for half of the newest date's label.
-    chart->setMargins(QMargins(4, 2, 36, 0));
-    const TDatedLines lines = MakeDatedLines(chart, "SeriesLJJZ", QStringLiteral("累计净值"), Qt::red, "SeriesSZZZ",
-                                             QStringLiteral("上证综指"), Qt::blue);
-    SeriesLJJZ = lines.First;
-    SeriesSZZZ = lines.Second;
-    LineAxisX = lines.X;
-    LineAxisY = lines.Y;
-    LineAxisY->setLabelFormat(QStringLiteral("%.0f%%"));
-    LineChart = new QChartView(chart, pnlChart);
-    LineChart->setObjectName("LineChart");
-    LineChart->setRenderHint(QPainter::Antialiasing);
-    LineChart->setRubberBand(QChartView::NoRubberBand);
-    auto* l = new QVBoxLayout(pnlChart);
-    l->setContentsMargins(0, 0, 0, 0);
-    l->addWidget(LineChart);
+    std::tie(SeriesLJJZ, SeriesSZZZ, LineAxisX, LineAxisY, LineChart) =
+        MakeDatedLineChart(pnlChart, QMargins(4, 2, 36, 0), QStringLiteral("%.0f%%"), "SeriesLJJZ", QStringLiteral("累计净值"), Qt::red,
+                           "SeriesSZZZ", QStringLiteral("上证综指"), Qt::blue)
+            .Parts();
+    LineChart->chart()->setTitle(QStringLiteral("基金净值增长率折线图"));
 
     Label2 = new QLabel(QStringLiteral("绘图说明"), pnlChart);
     Label2->setObjectName("Label2");

@@ -68,6 +68,25 @@ void KeepDatedLinesFitted(QChart* Chart, std::function<void()> Refill) {
     });
 }
 
+TDatedLines MakeDatedLineChart(QWidget* Panel, const QMargins& Margins, const QString& LabelFormat, const char* FirstName, const QString& FirstCaption,
+                               const QColor& FirstColour, const char* SecondName, const QString& SecondCaption,
+                               const QColor& SecondColour) {
+    auto* chart = new QChart();
+    chart->setAnimationOptions(QChart::NoAnimation);
+    chart->legend()->setAlignment(Qt::AlignBottom);
+    chart->setMargins(Margins);
+    TDatedLines l = MakeDatedLines(chart, FirstName, FirstCaption, FirstColour, SecondName, SecondCaption, SecondColour);
+    l.Y->setLabelFormat(LabelFormat);
+    l.View = new QChartView(chart, Panel);
+    l.View->setObjectName(QStringLiteral("LineChart"));
+    l.View->setRenderHint(QPainter::Antialiasing);
+    l.View->setRubberBand(QChartView::NoRubberBand);
+    auto* layout = new QVBoxLayout(Panel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(l.View);
+    return l;
+}
+
 namespace {
 // Value labels as fine as their ticks: a format with fewer decimals than the tick step needs
 // ("%.0f%%" for ticks of 0.5, on an empty chart's -1 to 1) would print two ticks alike, "1% 1%
@@ -382,9 +401,8 @@ void TRowBarChart::LabelSteps() {
     const QFontMetrics fm(AxisFont());
     const int room = std::max(fm.horizontalAdvance(TrimmedNumber(low) + FAxis.FUnit), fm.horizontalAdvance(TrimmedNumber(high) + FAxis.FUnit)) +
                      fm.horizontalAdvance(QStringLiteral("00"));
-    double step = base;
-    for (int i = 0; plotWidth > 0 && (high - low) / step * room > plotWidth && i < 30; ++i)
-        step = base * std::pow(10.0, i / 3) * (i % 3 == 0 ? 2 : i % 3 == 1 ? 5 : 10);
+    const double step =
+        NiceStep(base, [&](double Step) { return !(plotWidth > 0 && (high - low) / Step * room > plotWidth); });
     // Labels sit on multiples of the step, from the first one at or above Low.
     double v = std::ceil(low / step - 1e-9) * step;
     for (int guard = 0; v <= high + 1e-9 && guard < 1000; v += step, ++guard) {

@@ -6,10 +6,14 @@
 // at the top, red for values not below zero and green below it.
 #include <QColor>
 #include <QList>
+#include <QMargins>
 #include <QStringList>
 #include <QWidget>
 
 #include <cstdint>
+#include <tuple>
+
+#include "uWinColor.h"
 
 class QChartView;
 class QFrame;
@@ -21,10 +25,6 @@ class QChart;
 class QLineSeries;
 class QValueAxis;
 
-// A Windows colour value (blue in the high byte, red in the low byte) as a QColor.
-inline QColor SeriesColor(uint32_t Value) {
-    return QColor(int(Value & 0xFF), int((Value >> 8) & 0xFF), int((Value >> 16) & 0xFF));
-}
 
 namespace SeriesColour {
 constexpr uint32_t BarRed = 2241535;        // values not below zero
@@ -37,11 +37,22 @@ struct TDatedLines {
     QValueAxis* Y = nullptr;
     QLineSeries* First = nullptr;
     QLineSeries* Second = nullptr;
+    QChartView* View = nullptr;   // with MakeDatedLineChart
+    // The five for std::tie: the two lines, the two axes and the view.
+    std::tuple<QLineSeries*, QLineSeries*, QCategoryAxis*, QValueAxis*, QChartView*> Parts() const {
+        return {First, Second, X, Y, View};
+    }
 };
 
 // Two line series over a date axis (bottom) and a value axis (left) in Chart.
 TDatedLines MakeDatedLines(QChart* Chart, const char* FirstName, const QString& FirstCaption, const QColor& FirstColour,
                            const char* SecondName, const QString& SecondCaption, const QColor& SecondColour);
+// The dated line chart filling Panel: a chart without animation, its legend below, Margins
+// around the plot, the two lines of MakeDatedLines, in an antialiased view "LineChart" without
+// rubber band; the value axis labels in LabelFormat (printf-style).
+TDatedLines MakeDatedLineChart(QWidget* Panel, const QMargins& Margins, const QString& LabelFormat, const char* FirstName, const QString& FirstCaption,
+                               const QColor& FirstColour, const char* SecondName, const QString& SecondCaption,
+                               const QColor& SecondColour);
 // Replaces the points: Labels, First and Second in file order (newest first), all of one length.
 // Point i sits at x = n - 1 - i, so the newest is at the right end. PlotWidth (pixels) decides how
 // many date labels are shown, PlotHeight (pixels, 0 for no limit) how many value labels: never so
@@ -73,8 +84,8 @@ public:
     qreal at(int Index) const { return FValues.value(Index); }
     // Negative bars are drawn in the selected colour, green.
     bool isBarSelected(int Index) const { return at(Index) < 0; }
-    QColor color() const { return SeriesColor(SeriesColour::BarRed); }
-    QColor selectedColor() const { return SeriesColor(SeriesColour::BarGreen); }
+    QColor color() const { return WinColor(SeriesColour::BarRed); }
+    QColor selectedColor() const { return WinColor(SeriesColour::BarGreen); }
     bool isVisible() const { return FVisible; }
 
 private:

@@ -94,13 +94,7 @@ TFundJJKMFrame::TFundJJKMFrame(QWidget* Owner) : TChildBaseFrame(Owner) {
 
     pnlSep = ProfileParts::Panel(this, "pnlSep", 41);
     v->addWidget(pnlSep);
-    const DocumentPanel::TParts doc = DocumentPanel::Make(this, "JJKMMemo", QStringLiteral("基金扩募书全文"));
-    pnlContent = doc.Panel;
-    pnlContentTitle = doc.Title;
-    lblContentTitle = doc.TitleLabel;
-    btnHide = doc.Hide;
-    JJKMMemo = doc.Memo;
-    pnlContentBottom = doc.Bottom;
+    JJKMMemo = MakeDocumentPanel(this, "JJKMMemo", QStringLiteral("基金扩募书全文"));
     v->addWidget(pnlContent);
     WatchKeys(JJKMMemo);
     pnlFrameBottom = ProfileParts::Panel(this, "pnlFrameBottom", 25);
@@ -196,9 +190,7 @@ void TFundJJKMFrame::TLListClick() {
 }
 
 void TFundJJKMFrame::btnHideClick() {
-    pnlContent->hide();
-    JJKMMemo->clear();
-    lblContentTitle->clear();
+    HideDocument();
     LayoutFrame();
 }
 
@@ -209,9 +201,8 @@ void TFundJJKMFrame::WMF10Extra() {
         std::lock_guard<std::recursive_mutex> lock(FItem->Lock());
         JJKMMemo->setPlainText(PageText::Text(FItem->Content.Text));
     }
-    DocumentPanel::TParts parts{pnlContent, pnlContentTitle, lblContentTitle, btnHide, JJKMMemo, pnlContentBottom};
     // The panel fits its text but stays within the visible page; a longer text scrolls in the memo.
-    pnlContent->setFixedHeight(std::min(DocumentPanel::FittedHeight(parts), std::max(120, ScrollBoxHeight())));
+    pnlContent->setFixedHeight(std::min(FittedDocumentHeight(), std::max(120, ScrollBoxHeight())));
     if (!JJKMMemo->toPlainText().isEmpty()) pnlContent->show();
     LayoutFrame();
 }

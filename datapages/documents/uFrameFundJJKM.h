@@ -2,6 +2,7 @@
 // The fund's expansions (no page number; the F10 window's expansion action shows it): one column
 // of placing facts per expansion from the expansion file (TFundJJKMDataItem), the list of
 // expansion prospectuses, and the text of the chosen prospectus as plain text below.
+#include "documents/uDocumentPanel.h"
 #include "window/FrmChildBase.h"
 
 class QLabel;
@@ -10,7 +11,7 @@ class QToolButton;
 class TF10Grid;
 class TFundJJKMDataItem;
 
-class TFundJJKMFrame : public TChildBaseFrame {
+class TFundJJKMFrame : public TChildBaseFrame, public TDocumentParts {
     Q_OBJECT
 public:
     explicit TFundJJKMFrame(QWidget* Owner = nullptr);
@@ -28,12 +29,7 @@ public:
     TF10Grid* TLList;
     QFrame* pnlBottom;
     QFrame* pnlSep;
-    QFrame* pnlContent;
-    QFrame* pnlContentTitle;
-    QLabel* lblContentTitle;
-    QToolButton* btnHide;
     QPlainTextEdit* JJKMMemo;
-    QFrame* pnlContentBottom;
     QFrame* pnlFrameBottom;
 
 protected:

@@ -61,13 +61,7 @@ TFundSCFXFrame::TFundSCFXFrame(QWidget* Owner) : TChildBaseFrame(Owner) {
 
     pnlSep = ProfileParts::Panel(this, "pnlSep", 5);
     v->addWidget(pnlSep);
-    const DocumentPanel::TParts doc = DocumentPanel::Make(this, "SCFXMemo", QStringLiteral("发行文档全文"));
-    pnlContent = doc.Panel;
-    pnlContentTitle = doc.Title;
-    lblContentTitle = doc.TitleLabel;
-    btnHide = doc.Hide;
-    SCFXMemo = doc.Memo;
-    pnlContentBottom = doc.Bottom;
+    SCFXMemo = MakeDocumentPanel(this, "SCFXMemo", QStringLiteral("发行文档全文"));
     v->addWidget(pnlContent);
     WatchKeys(SCFXMemo);
     pnlFrameBottom = ProfileParts::Panel(this, "pnlFrameBottom", 32);
@@ -124,9 +118,7 @@ void TFundSCFXFrame::WMF10DateList() {
 }
 
 void TFundSCFXFrame::TLDetailChangeNode() {
-    pnlContent->hide();
-    SCFXMemo->clear();
-    lblContentTitle->clear();
+    HideDocument();
     LayoutFrame();
     QTreeWidgetItem* item = TLDetail->currentItem();
     if (!item || TLDetail->indexOfTopLevelItem(item) != DocumentRow || TLDetail->currentColumn() != 1 ||
@@ -147,9 +139,7 @@ void TFundSCFXFrame::TLDetailClick() {
 }
 
 void TFundSCFXFrame::btnHideClick() {
-    pnlContent->hide();
-    SCFXMemo->clear();
-    lblContentTitle->clear();
+    HideDocument();
     LayoutFrame();
 }
 
@@ -160,8 +150,7 @@ void TFundSCFXFrame::WMF10Extra() {
         std::lock_guard<std::recursive_mutex> lock(FItem->Lock());
         SCFXMemo->setPlainText(PageText::Text(FItem->Content.Text));
     }
-    DocumentPanel::TParts parts{pnlContent, pnlContentTitle, lblContentTitle, btnHide, SCFXMemo, pnlContentBottom};
-    pnlContent->setFixedHeight(DocumentPanel::FittedHeight(parts));
+    pnlContent->setFixedHeight(FittedDocumentHeight());
     if (!SCFXMemo->toPlainText().isEmpty()) pnlContent->show();
     // The table keeps half of the visible page and the text the other half.
     SetHeights();

@@ -2,6 +2,7 @@
 // Page 13: the fund's initial issue. A table of issue facts from the issue file
 // (TFundSCFXDataItem); a click on the issue document's title loads its text, which is shown as
 // plain text in a panel below the table.
+#include "documents/uDocumentPanel.h"
 #include "window/FrmChildBase.h"
 
 class QLabel;
@@ -10,7 +11,7 @@ class QToolButton;
 class TF10Grid;
 class TFundSCFXDataItem;
 
-class TFundSCFXFrame : public TChildBaseFrame {
+class TFundSCFXFrame : public TChildBaseFrame, public TDocumentParts {
     Q_OBJECT
 public:
     explicit TFundSCFXFrame(QWidget* Owner = nullptr);
@@ -25,12 +26,7 @@ public:
     QFrame* pnlDetail;
     TF10Grid* TLDetail;
     QFrame* pnlSep;
-    QFrame* pnlContent;
-    QFrame* pnlContentTitle;
-    QLabel* lblContentTitle;
-    QToolButton* btnHide;
     QPlainTextEdit* SCFXMemo;
-    QFrame* pnlContentBottom;
     QFrame* pnlFrameBottom;
 
 protected:

@@ -12,6 +12,7 @@
 
 #include <mutex>
 
+#include "documents/uDocumentPanel.h"
 #include "kit/uF10Grid.h"
 #include "items/uGSWDF10DataItem.h"
 #include "kit/uPageFormat.h"
@@ -47,54 +48,29 @@ TGSWDFrame::TGSWDFrame(QWidget* Owner) : TChildBaseFrame(Owner) {
     AddCodeField(th);
     outer->addWidget(pnlType);
 
-    Splitter = new QSplitter(Qt::Vertical, this);
-    Splitter->setObjectName(QStringLiteral("Splitter"));
-    Splitter->setChildrenCollapsible(false);
-    RzSizePanel1 = ProfileParts::Panel(Splitter, "RzSizePanel1", 0);
-    auto* lv = new QVBoxLayout(RzSizePanel1);
-    lv->setContentsMargins(0, 0, 0, 0);
-    TLList = new TF10Grid(RzSizePanel1, QStringLiteral("TLList"));
-    TLList->SetColumns({271, 69, 95}, {QStringLiteral("标题"), QStringLiteral("类型"), QStringLiteral("日期")});
-    TLList->Bands()->SetShowColumnTitles(true);
-    TLList->Bands()->setFixedHeight(TLList->Bands()->sizeHint().height());
-    TLList->Rules.DashEmpty = false;
-    TLList->Rules.DashZero = false;
-    TLList->setWordWrap(false);
-    TLList->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    TLList->header()->setStretchLastSection(false);
+    // The document text is plain text: nothing in it is read as markup, links or resources.
+    const DocumentPanel::TListAndText split = DocumentPanel::MakeListAndText(
+        this, {271, 69, 95}, {QStringLiteral("标题"), QStringLiteral("类型"), QStringLiteral("日期")}, 0,
+        [this](QWidget* Parent) {
+            reditContent = new QPlainTextEdit(Parent);
+            reditContent->setObjectName(QStringLiteral("reditContent"));
+            reditContent->setReadOnly(true);
+            reditContent->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+            return reditContent;
+        },
+        {173, 350});
+    Splitter = split.Splitter;
+    RzSizePanel1 = split.ListPanel;
+    TLList = split.List;
+    pnlContent = split.Content;
+    pnlTitle = split.Title;
     // The title takes the free width; category and date keep their texts whole.
-    TLList->header()->setSectionResizeMode(0, QHeaderView::Stretch);
     TLList->header()->setSectionResizeMode(1, QHeaderView::Fixed);
     TLList->header()->setSectionResizeMode(2, QHeaderView::Fixed);
     TLList->header()->resizeSection(1, 80);
     TLList->header()->resizeSection(2, 120);
     TLList->SetColumnAlignment(1, Qt::AlignCenter);
     TLList->SetColumnAlignment(2, Qt::AlignCenter);
-    lv->addWidget(TLList);
-    pnlContent = ProfileParts::Panel(Splitter, "pnlContent", 0);
-    auto* cv = new QVBoxLayout(pnlContent);
-    cv->setContentsMargins(0, 0, 0, 0);
-    cv->setSpacing(0);
-    pnlTitle = new QLabel(pnlContent);
-    pnlTitle->setObjectName(QStringLiteral("pnlTitle"));
-    pnlTitle->setTextFormat(Qt::PlainText);
-    pnlTitle->setAlignment(Qt::AlignCenter);
-    pnlTitle->setFixedHeight(31);
-    QFont tf = pnlTitle->font();
-    tf.setBold(true);
-    pnlTitle->setFont(tf);
-    cv->addWidget(pnlTitle);
-    // The document text is plain text: nothing in it is read as markup, links or resources.
-    reditContent = new QPlainTextEdit(pnlContent);
-    reditContent->setObjectName(QStringLiteral("reditContent"));
-    reditContent->setReadOnly(true);
-    reditContent->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    cv->addWidget(reditContent, 1);
-    Splitter->addWidget(RzSizePanel1);
-    Splitter->addWidget(pnlContent);
-    Splitter->setSizes({173, 350});
-    Splitter->setStretchFactor(0, 0);
-    Splitter->setStretchFactor(1, 1);
     outer->addWidget(Splitter, 1);
     for (QWidget* w : std::initializer_list<QWidget*>{WDTypeList, TLList, reditContent}) WatchKeys(w);
 

@@ -12,6 +12,7 @@
 #include "base/AtomicFile.h"
 #include "base/GbkCodec.h"
 #include "base/uCommonFuncs.h"
+#include "documents/uDocumentPanel.h"
 #include "kit/uF10Grid.h"
 #include "items/uIndexNewsDataItem.h"
 #include "kit/uPageFormat.h"
@@ -53,46 +54,20 @@ TIndexNewsFrame::TIndexNewsFrame(QWidget* Owner) : TChildBaseFrame(Owner) {
     th->addStretch(1);
     outer->addWidget(pnlType);
 
-    Splitter = new QSplitter(Qt::Vertical, this);
-    Splitter->setObjectName(QStringLiteral("Splitter"));
-    Splitter->setChildrenCollapsible(false);
-    RzSizePanel1 = ProfileParts::Panel(Splitter, "RzSizePanel1", 0);
-    auto* lv = new QVBoxLayout(RzSizePanel1);
-    lv->setContentsMargins(0, 0, 0, 0);
-    TLList = new TF10Grid(RzSizePanel1, QStringLiteral("TLList"));
-    TLList->SetColumns({80, 200, 95, 120},
-                       {QStringLiteral("作者"), QStringLiteral("题目"), QStringLiteral("备注"), QStringLiteral("日期")});
-    TLList->Bands()->SetShowColumnTitles(true);
-    TLList->Bands()->setFixedHeight(TLList->Bands()->sizeHint().height());
-    TLList->Rules.DashEmpty = false;
-    TLList->Rules.DashZero = false;
-    TLList->setWordWrap(false);
-    TLList->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    TLList->header()->setStretchLastSection(false);
-    TLList->header()->setSectionResizeMode(1, QHeaderView::Stretch);
+    const DocumentPanel::TListAndText split = DocumentPanel::MakeListAndText(
+        this, {80, 200, 95, 120}, {QStringLiteral("作者"), QStringLiteral("题目"), QStringLiteral("备注"), QStringLiteral("日期")}, 1,
+        [this](QWidget* Parent) {
+            WebContent = new TInertBrowser(Parent);
+            WebContent->setObjectName(QStringLiteral("WebContent"));
+            return WebContent;
+        },
+        {196, 330});
+    Splitter = split.Splitter;
+    RzSizePanel1 = split.ListPanel;
+    TLList = split.List;
+    pnlContent = split.Content;
+    pnlTitle = split.Title;
     TLList->SetColumnAlignment(3, Qt::AlignCenter);
-    lv->addWidget(TLList);
-    pnlContent = ProfileParts::Panel(Splitter, "pnlContent", 0);
-    auto* cv = new QVBoxLayout(pnlContent);
-    cv->setContentsMargins(0, 0, 0, 0);
-    cv->setSpacing(0);
-    pnlTitle = new QLabel(pnlContent);
-    pnlTitle->setObjectName(QStringLiteral("pnlTitle"));
-    pnlTitle->setTextFormat(Qt::PlainText);
-    pnlTitle->setAlignment(Qt::AlignCenter);
-    pnlTitle->setFixedHeight(31);
-    QFont tf = pnlTitle->font();
-    tf.setBold(true);
-    pnlTitle->setFont(tf);
-    cv->addWidget(pnlTitle);
-    WebContent = new TInertBrowser(pnlContent);
-    WebContent->setObjectName(QStringLiteral("WebContent"));
-    cv->addWidget(WebContent, 1);
-    Splitter->addWidget(RzSizePanel1);
-    Splitter->addWidget(pnlContent);
-    Splitter->setSizes({196, 330});
-    Splitter->setStretchFactor(0, 0);
-    Splitter->setStretchFactor(1, 1);
     outer->addWidget(Splitter, 1);
     for (QWidget* w : std::initializer_list<QWidget*>{TimeListCombobox, TLList}) WatchKeys(w);
 

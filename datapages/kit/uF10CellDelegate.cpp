@@ -38,16 +38,21 @@ TCellLook TF10CellDelegate::LookOf(const QModelIndex& index, bool Selected) cons
     return look;
 }
 
+QFont BeginCellPaint(QPainter* Painter, const QStyleOptionViewItem& Option, const TCellLook& Look) {
+    Painter->save();
+    Painter->fillRect(Option.rect, Look.Background);
+    QFont f = Option.font;
+    f.setUnderline(Look.Underline);
+    f.setBold(Look.Bold);
+    Painter->setFont(f);
+    Painter->setPen(Look.Foreground);
+    return f;
+}
+
 void TF10CellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
     const bool selected = option.state.testFlag(QStyle::State_Selected);
     const TCellLook look = LookOf(index, selected);
-    painter->save();
-    painter->fillRect(option.rect, look.Background);
-    QFont f = option.font;
-    f.setUnderline(look.Underline);
-    f.setBold(look.Bold);
-    painter->setFont(f);
-    painter->setPen(look.Foreground);
+    BeginCellPaint(painter, option, look);
     const QRect textRect = option.rect.adjusted(4, 1, -4, -1);
     FTexts.Draw(painter, textRect, int(look.Align) | Qt::TextWordWrap, look.Text);
     painter->setPen(WinColor(PageColor::GridLine));

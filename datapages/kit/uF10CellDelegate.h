@@ -22,6 +22,13 @@ struct TCellLook {
     Qt::Alignment Align = Qt::AlignLeft | Qt::AlignVCenter;
 };
 
+// Starts painting a cell of Look: saves the painter, fills the cell's background and sets the
+// cell's font (the view's, underlined and bold as Look says; returned) and text colour. The
+// caller draws the text and grid lines, then restores the painter.
+class QPainter;
+class QStyleOptionViewItem;
+QFont BeginCellPaint(QPainter* Painter, const QStyleOptionViewItem& Option, const TCellLook& Look);
+
 // Rules a table applies to all its cells; the defaults are those of the fund pages.
 struct TCellRules {
     std::set<int> LabelColumns;        // row-title columns: label colour, no stripes, no "-"

@@ -1,5 +1,6 @@
 #include "kit/uFloatPanel.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QToolButton>
@@ -7,16 +8,34 @@
 
 #include "kit/uPageColors.h"
 
+namespace {
+// Hides the panel when the watched "关闭该窗口" label is clicked (on the button's release).
+class TCloseOnRelease : public QObject {
+public:
+    TCloseOnRelease(QWidget* Panel, QObject* Parent) : QObject(Parent), FPanel(Panel) {}
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() != QEvent::MouseButtonRelease) return false;
+        FPanel->hide();
+        return true;
+    }
+
+private:
+    QWidget* FPanel;
+};
+}  // namespace
+
 TFloatPanel MakeFloatPanel(QWidget* Parent, const QString& Caption, const QString& CloseName, const QString& CloseLabelName,
-                           bool Horizontal) {
+                           bool Horizontal, bool White, int BodyMargin) {
     TFloatPanel p{};
     p.Panel = new QFrame(Parent);
     p.Panel->setObjectName(QStringLiteral("pnlFloat"));
     p.Panel->setFrameShape(QFrame::Box);
     p.Panel->setAutoFillBackground(true);
-    QPalette pal = p.Panel->palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    p.Panel->setPalette(pal);
+    if (White) {
+        QPalette pal = p.Panel->palette();
+        pal.setColor(QPalette::Window, Qt::white);
+        p.Panel->setPalette(pal);
+    }
     auto* fv = new QVBoxLayout(p.Panel);
     fv->setContentsMargins(1, 1, 1, 1);
     fv->setSpacing(0);
@@ -30,6 +49,7 @@ TFloatPanel MakeFloatPanel(QWidget* Parent, const QString& Caption, const QStrin
     auto* hh = new QHBoxLayout(p.Header);
     hh->setContentsMargins(4, 0, 2, 0);
     p.Caption = new QLabel(Caption, p.Header);
+    p.Caption->setObjectName(QStringLiteral("lblHeader"));
     p.Caption->setTextFormat(Qt::PlainText);
     p.CloseButton = new QToolButton(p.Header);
     p.CloseButton->setObjectName(CloseName);
@@ -41,7 +61,7 @@ TFloatPanel MakeFloatPanel(QWidget* Parent, const QString& Caption, const QStrin
     fv->addWidget(p.Header);
     if (Horizontal) p.Body = new QHBoxLayout;
     else p.Body = new QVBoxLayout;
-    p.Body->setContentsMargins(2, 2, 2, 2);
+    p.Body->setContentsMargins(BodyMargin, BodyMargin, BodyMargin, BodyMargin);
     fv->addLayout(p.Body, 1);
     p.Bottom = new QFrame(p.Panel);
     p.Bottom->setObjectName(QStringLiteral("pnlFloatBottom"));
@@ -58,6 +78,26 @@ TFloatPanel MakeFloatPanel(QWidget* Parent, const QString& Caption, const QStrin
     bh->addWidget(p.CloseLabel);
     bh->addStretch(1);
     fv->addWidget(p.Bottom);
+    // Both the header's button and the bottom label close the panel.
+    QFrame* panel = p.Panel;
+    QObject::connect(p.CloseButton, &QToolButton::clicked, panel, [panel] { panel->hide(); });
+    p.CloseLabel->installEventFilter(new TCloseOnRelease(panel, p.CloseLabel));
     p.Panel->hide();
     return p;
+}
+
+void TFloatParts::btnHideFloatClick() {
+    pnlFloat->hide();
+}
+
+TFloatPanel TFloatParts::MakeFloat(QWidget* Parent, const QString& Caption, const QRect& Geometry, bool White, int BodyMargin) {
+    TFloatPanel fp = MakeFloatPanel(Parent, Caption, QStringLiteral("btnHideFloat"), QStringLiteral("RzPanel4"), false, White, BodyMargin);
+    pnlFloat = fp.Panel;
+    pnlFloat->setGeometry(Geometry);
+    pnlHeader = fp.Header;
+    lblHeader = fp.Caption;
+    btnHideFloat = fp.CloseButton;
+    pnlFloatBottom = fp.Bottom;
+    RzPanel4 = fp.CloseLabel;
+    return fp;
 }

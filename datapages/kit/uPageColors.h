@@ -1,14 +1,10 @@
 #pragma once
 // Colours of the page frames, kept as Windows colour values (blue in the high byte, red in the
 // low byte) so that every value can be compared with the form descriptions, and turned into
-// QColor in one place.
-#include <QColor>
-
+// QColor by WinColor.
 #include <cstdint>
 
-inline QColor WinColor(uint32_t Value) {
-    return QColor(int(Value & 0xFF), int((Value >> 8) & 0xFF), int((Value >> 16) & 0xFF));
-}
+#include "uWinColor.h"
 
 namespace PageColor {
 constexpr uint32_t FrameBack = 16448250;   // background of windows and frames (FAFAFA)

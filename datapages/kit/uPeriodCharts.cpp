@@ -17,34 +17,18 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/uFormat.h"
+
 namespace {
 // Room Qt's axis and legend items take around a text beyond its advance (text document margins
 // and label padding), with a little to spare.
 constexpr int LabelExtra = 22;
 constexpr int LegendMarkerWidth = 10;
 
-double RoundHalfEven(double Value, int Decimals) {
-    const double scale = std::pow(10.0, Decimals);
-    return std::nearbyint(Value * scale) / scale;   // the default rounding mode rounds halves to even
-}
-
-QString Grouped(const QString& Digits) {
-    QString out;
-    const int n = int(Digits.size());
-    for (int i = 0; i < n; ++i) {
-        if (i > 0 && (n - i) % 3 == 0) out += QLatin1Char(',');
-        out += Digits[i];
-    }
-    return out;
-}
-
 // A step of 1, 2 or 5 times a power of ten near Span / Count.
-double NiceStep(double Span, int Count) {
+double AxisStep(double Span, int Count) {
     const double raw = Span / std::max(1, Count);
-    const double mag = std::pow(10.0, std::floor(std::log10(raw)));
-    for (double m : {1.0, 2.0, 5.0, 10.0})
-        if (raw <= m * mag) return m * mag;
-    return 10 * mag;
+    return NiceStep(std::pow(10.0, std::floor(std::log10(raw))), [raw](double Step) { return raw <= Step; });
 }
 
 int PatternDecimals(const QString& Pattern) {
@@ -81,7 +65,7 @@ QString FormatNumberPattern(const QString& Pattern, double Value) {
     while (fp.size() > minDec && fp.endsWith(QLatin1Char('0'))) fp.chop(1);
     if (ip == QLatin1String("0") && minInt == 0) ip.clear();
     while (ip.size() < minInt) ip.prepend(QLatin1Char('0'));
-    if (thousands) ip = Grouped(ip);
+    if (thousands) ip = QString::fromStdString(GroupThousands(ip.toStdString()));
     QString out = ip;
     if (!fp.isEmpty()) out += QLatin1Char('.') + fp;
     if (out.isEmpty()) out = QStringLiteral("0");
@@ -98,14 +82,7 @@ TF10Chart::TF10Chart(QWidget* Parent, const QString& Name, TChartKind Kind, cons
     chart()->setBackgroundRoundness(0);
     chart()->setAnimationOptions(QChart::NoAnimation);
     // Labels and marks follow the plot area: it is known only once Qt has laid the chart out.
-    connect(chart(), &QChart::plotAreaChanged, this, [this] {
-        if (FInLayout) return;
-        FInLayout = true;
-        PlaceLegend();
-        FitBottomLabels();
-        PlaceMarks();
-        FInLayout = false;
-    });
+    connect(chart(), &QChart::plotAreaChanged, this, [this] { LayoutExtras(); });
     Redraw();
 }
 
@@ -220,7 +197,7 @@ void TF10Chart::Redraw() {
         y = v;
     } else {
         // Tick labels in the page's pattern, at round values the pattern can show apart.
-        double step = NiceStep(hi - lo, 5);
+        double step = AxisStep(hi - lo, 5);
         step = std::max(step, std::pow(10.0, -PatternDecimals(LeftFormat)));
         const double first = std::floor(lo / step) * step, last = std::ceil(hi / step) * step;
         auto* v = reuse ? qobject_cast<QCategoryAxis*>(c->axes(Qt::Vertical).first()) : new QCategoryAxis;

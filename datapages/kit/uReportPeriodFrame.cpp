@@ -184,3 +184,8 @@ int TReportPeriodFrame::VisibleBottom() const {
 void TReportPeriodFrame::PlaceFloat(QWidget* Panel, int X, int Y) const {
     Panel->move(std::max(0, std::min(X, width() - Panel->width())), Y);
 }
+
+void TReportPeriodFrame::PlaceFloatAtRow(QWidget* Panel, const QWidget* Box, const TF10Grid* Grid, int Row) const {
+    const QRect r = Grid->visualRect(Grid->model()->index(Row, 0));
+    PlaceFloat(Panel, Box->x() + Grid->x() + r.right(), Grid->y() + Grid->viewport()->y() + r.bottom() + Box->y() - Panel->height());
+}

@@ -88,6 +88,9 @@ protected:
     void WatchTable(TF10Grid* Grid);
     // Moves a floating panel to (X, Y), kept inside the frame's width so it is never cut off.
     void PlaceFloat(QWidget* Panel, int X, int Y) const;
+    // Moves a floating panel beside the first cell of Row of Grid (inside Box, a panel of the
+    // page): its left edge at the cell's right edge, its bottom at the row's bottom edge.
+    void PlaceFloatAtRow(QWidget* Panel, const QWidget* Box, const TF10Grid* Grid, int Row) const;
     // The bottom of the visible part of the page, in the frame's coordinates.
     int VisibleBottom() const;
     // Visible page height (the window's scroll box).

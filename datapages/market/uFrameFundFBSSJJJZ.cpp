@@ -1,7 +1,5 @@
 #include "market/uFrameFundFBSSJJJZ.h"
 
-#include "items/uF10DataItem.h"
-#include "items/uFundMarketDataItems.h"
 #include "window/uPageRegistry.h"
 
 namespace {
@@ -28,8 +26,8 @@ TMarketDesign FBDesign() {
     d.DateBand1 = 4;
     d.DateBand2 = 5;
     d.NameOpensNetValue = false;
-    d.GrowthValueColumn = 8;
-    d.GrowthRateColumn = 9;
+    d.GrowthValueColumn = TFundFBSSJJJZFrame::colGrowthValue;
+    d.GrowthRateColumn = TFundFBSSJJJZFrame::colGrowthRate;
     const QString bands = QStringLiteral("\t\t\t       当日净值  \t\t      前一日净值\t");
     d.BoardConfirm = QStringLiteral("您确定要将封闭式基金净值排名数据复制到剪贴板中？");
     d.BoardDone = QStringLiteral("封闭式基金实时净值排名数据已经复制到剪贴板中，你现在可以粘贴至其它地方！");
@@ -45,36 +43,14 @@ TMarketDesign FBDesign() {
 }
 }  // namespace
 
-TFundFBSSJJJZFrame::TFundFBSSJJJZFrame(QWidget* Owner)
-    : TMarketFrame(Owner, FBDesign(), TF10DataItem::Create<TFundFBSSJJJZDataItem>(), true) {
-    FFB = static_cast<TFundFBSSJJJZDataItem*>(MarketItem());
-}
-
-uint32_t TFundFBSSJJJZFrame::TakeRecord(THead& Head) {
-    const TFundFBSSJJJZData& d = FFB->Data;
-    FFunds = d.Funds;
-    Head.Date1 = d.TodayDate;
-    Head.Date2 = d.PrevDate;
-    Head.UpdateTime = d.UpdateTime;
-    return d.Lead;
-}
+TFundFBSSJJJZFrame::TFundFBSSJJJZFrame(QWidget* Owner) : TNetValueFrame(Owner, FBDesign(), true) {}
 
 QVariant TFundFBSSJJJZFrame::ValueRaw(int Record, int Column) const {
-    const TFundFBSSJJJZ_Fund& f = FFunds[size_t(Record)];
-    switch (Column) {
-    case 4: return double(f.UnitValue);
-    case 5: return double(f.TotalValue);
-    case 6: return double(f.PrevUnitValue);
-    case 7: return double(f.PrevTotalValue);
-    case 8: return double(f.GrowthValue);
-    case 9: return double(f.GrowthRate);
-    case 10: return double(f.PremiumRate);
-    default: return {};
-    }
+    if (Column == colPremiumRate) return double(Fund(Record).PremiumRate);
+    return TNetValueFrame::ValueRaw(Record, Column);
 }
 
 QString TFundFBSSJJJZFrame::ValueText(int Record, int Column) const {
-    if (Column == 9 || Column == 10) return RateOrDash(ValueRaw(Record, Column).toDouble());
-    if (Column >= 4 && Column <= 8) return ValueOrDash(ValueRaw(Record, Column).toDouble(), 4);
-    return {};
+    if (Column == colPremiumRate) return RateOrDash(ValueRaw(Record, Column).toDouble());
+    return TNetValueFrame::ValueText(Record, Column);
 }

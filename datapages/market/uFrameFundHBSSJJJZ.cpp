@@ -1,7 +1,5 @@
 #include "market/uFrameFundHBSSJJJZ.h"
 
-#include "items/uF10DataItem.h"
-#include "items/uFundMarketDataItems.h"
 #include "window/uPageRegistry.h"
 
 namespace {
@@ -44,30 +42,20 @@ TMarketDesign HBDesign() {
 }
 }  // namespace
 
-TFundHBSSJJJZFrame::TFundHBSSJJJZFrame(QWidget* Owner)
-    : TMarketFrame(Owner, HBDesign(), TF10DataItem::Create<TFundHBSSJJJZDataItem>(), true) {
-    FHB = static_cast<TFundHBSSJJJZDataItem*>(MarketItem());
-}
-
-uint32_t TFundHBSSJJJZFrame::TakeRecord(THead& Head) {
-    const TFundHBSSJJJZData& d = FHB->Data;
-    FFunds = d.Funds;
-    Head.UpdateTime = d.UpdateTime;
-    return d.Lead;
-}
+TFundHBSSJJJZFrame::TFundHBSSJJJZFrame(QWidget* Owner) : TMarketRecordFrame(Owner, HBDesign(), true) {}
 
 QVariant TFundHBSSJJJZFrame::ValueRaw(int Record, int Column) const {
-    const TFundHBSSJJJZ_Fund& f = FFunds[size_t(Record)];
+    const TFundHBSSJJJZ_Fund& f = Fund(Record);
     switch (Column) {
-    case 4: return double(f.Income);
-    case 5: return double(f.Yield7);
-    case 6: return double(f.PrevIncome);
-    case 7: return double(f.PrevYield7);
+    case colIncome: return double(f.Income);
+    case colYield7: return double(f.Yield7);
+    case colPrevIncome: return double(f.PrevIncome);
+    case colPrevYield7: return double(f.PrevYield7);
     default: return {};
     }
 }
 
 QString TFundHBSSJJJZFrame::ValueText(int Record, int Column) const {
-    if (Column >= 4 && Column <= 7) return ValueOrDash(ValueRaw(Record, Column).toDouble(), 4);
+    if (Column >= colIncome && Column <= colPrevYield7) return ValueOrDash(ValueRaw(Record, Column).toDouble(), 4);
     return {};
 }

@@ -1,7 +1,5 @@
 #include "market/uFrameFundSSJJCP.h"
 
-#include "items/uF10DataItem.h"
-#include "items/uFundMarketDataItems.h"
 #include "kit/uPageFormat.h"
 #include "kit/uBandedHeader.h"
 #include "window/uPageRegistry.h"
@@ -51,9 +49,9 @@ TMarketDesign CPDesign() {
     d.SearchColumn = 0;
     d.CodeColumn = 1;
     d.NameColumn = 2;
-    d.TypeColumn = 18;
-    d.PurchaseColumn = 19;
-    d.RedeemColumn = 20;
+    d.TypeColumn = TFundSSJJCPFrame::colEndPeriods;
+    d.PurchaseColumn = d.TypeColumn + 1;
+    d.RedeemColumn = d.TypeColumn + 2;
     d.BoardConfirm = QStringLiteral("您确定要将测评数据复制到剪贴板中？");
     d.BoardDone = QStringLiteral("基金测评数据已经复制到剪贴板中，你现在可以粘贴至其它地方！");
     d.ExcelConfirm = QStringLiteral("您确定要将测评数据导出至EXCEL表中？");
@@ -71,18 +69,12 @@ TMarketDesign CPDesign() {
 }
 }  // namespace
 
-TFundSSJJCPFrame::TFundSSJJCPFrame(QWidget* Owner)
-    : TMarketFrame(Owner, CPDesign(), TF10DataItem::Create<TFundSSJJCPDataItem>(), true) {
-    FCP = static_cast<TFundSSJJCPDataItem*>(MarketItem());
+TFundSSJJCPFrame::TFundSSJJCPFrame(QWidget* Owner) : TMarketRecordFrame(Owner, CPDesign(), true) {
     TLInfo->Bands()->setSectionResizeMode(QHeaderView::Interactive);
 }
 
-uint32_t TFundSSJJCPFrame::TakeRecord(THead& Head) {
-    const TFundSSJJCPData& d = FCP->Data;
-    FFunds = d.Funds;
-    Head.Date1 = d.NetDate;
-    Head.UpdateTime = d.UpdateTime;
-    return d.Lead;
+void TFundSSJJCPFrame::TakeDates(const TRecord& Record, THead& Head) const {
+    Head.Date1 = Record.NetDate;
 }
 
 QString TFundSSJJCPFrame::TopText(const THead& Head) const {
@@ -91,22 +83,22 @@ QString TFundSSJJCPFrame::TopText(const THead& Head) const {
 }
 
 QVariant TFundSSJJCPFrame::ValueRaw(int Record, int Column) const {
-    const TFundSSJJCP_Fund& f = FFunds[size_t(Record)];
-    if (Column == 3) return double(f.UnitValue);
-    if (Column >= 4 && Column < 4 + 2 * cpPeriodCount) {
-        const int p = (Column - 4) / 2;
-        return (Column - 4) % 2 == 0 ? QVariant(f.Place[p]) : QVariant(double(f.Rate[p]));
+    const TFundSSJJCP_Fund& f = Fund(Record);
+    if (Column == colUnitValue) return double(f.UnitValue);
+    if (Column >= colFirstPeriod && Column < colEndPeriods) {
+        const int p = (Column - colFirstPeriod) / 2;
+        return (Column - colFirstPeriod) % 2 == 0 ? QVariant(f.Place[p]) : QVariant(double(f.Rate[p]));
     }
     return {};
 }
 
 QString TFundSSJJCPFrame::ValueText(int Record, int Column) const {
-    const TFundSSJJCP_Fund& f = FFunds[size_t(Record)];
-    if (Column == 3) return f.UnitValue == kNoNetValue ? QStringLiteral("-") : PageText::N(f.UnitValue, 4);
-    if (Column >= 4 && Column < 4 + 2 * cpPeriodCount) {
-        const int p = (Column - 4) / 2;
+    const TFundSSJJCP_Fund& f = Fund(Record);
+    if (Column == colUnitValue) return f.UnitValue == kNoNetValue ? QStringLiteral("-") : PageText::N(f.UnitValue, 4);
+    if (Column >= colFirstPeriod && Column < colEndPeriods) {
+        const int p = (Column - colFirstPeriod) / 2;
         if (!f.HasValue(p)) return QStringLiteral("-");
-        return (Column - 4) % 2 == 0 ? QString::number(f.Place[p]) : PageText::Percent(f.Rate[p], 2);
+        return (Column - colFirstPeriod) % 2 == 0 ? QString::number(f.Place[p]) : PageText::Percent(f.Rate[p], 2);
     }
     return {};
 }

@@ -3,27 +3,20 @@
 // seven periods, its ranking place and growth in percent, with its type and purchase and
 // redemption status. Only the stored markers (-10000) show "-"; a value of 0 shows as a number.
 #include "records/uFundMarketFiles.h"
-#include "market/uMarketFrame.h"
+#include "items/uFundMarketDataItems.h"
+#include "market/uMarketRecordFrame.h"
 
-class TFundSSJJCPDataItem;
-
-class TFundSSJJCPFrame : public TMarketFrame {
+class TFundSSJJCPFrame : public TMarketRecordFrame<TFundSSJJCPDataItem, TFundSSJJCP_Fund> {
     Q_OBJECT
 public:
+    // The net value, then per period its place and growth rate (colFirstPeriod + 2 p and + 1).
+    enum Column { colUnitValue = 3, colFirstPeriod, colEndPeriods = colFirstPeriod + 2 * cpPeriodCount };
+
     explicit TFundSSJJCPFrame(QWidget* Owner = nullptr);
-    TFundSSJJCPDataItem* Item() const { return FCP; }
-    void btnHideHistoryClick() {}
 
 protected:
-    uint32_t TakeRecord(THead& Head) override;
-    int RecordCount() const override { return int(FFunds.size()); }
-    const std::string& RecordCode(int Record) const override { return FFunds[size_t(Record)].Code; }
-    const std::string& RecordName(int Record) const override { return FFunds[size_t(Record)].Name; }
+    void TakeDates(const TRecord& Record, THead& Head) const override;
     QString ValueText(int Record, int Column) const override;
     QVariant ValueRaw(int Record, int Column) const override;
     QString TopText(const THead& Head) const override;
-
-private:
-    TFundSSJJCPDataItem* FCP;
-    std::vector<TFundSSJJCP_Fund> FFunds;
 };

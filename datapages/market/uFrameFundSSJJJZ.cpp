@@ -1,7 +1,5 @@
 #include "market/uFrameFundSSJJJZ.h"
 
-#include "items/uF10DataItem.h"
-#include "items/uFundMarketDataItems.h"
 #include "window/uPageRegistry.h"
 
 namespace {
@@ -28,10 +26,10 @@ TMarketDesign NetValueTableDesign(bool WithDelete) {
     d.BandCaptions = {QString(), QString(), QString(), QString(), QStringLiteral("当日净值"), QStringLiteral("前一日净值")};
     d.DateBand1 = 4;   // the header bands: 0..3 single columns, then the two date bands
     d.DateBand2 = 5;
-    d.GrowthValueColumn = 8;
-    d.GrowthRateColumn = 9;
-    const int first = WithDelete ? 11 : 10;
-    if (WithDelete) d.DeleteColumn = 10;
+    d.GrowthValueColumn = TFundSSJJJZFrame::colGrowthValue;
+    d.GrowthRateColumn = TFundSSJJJZFrame::colGrowthRate;
+    const int first = WithDelete ? TFundSSJJJZFrame::colGrowthRate + 2 : TFundSSJJJZFrame::colGrowthRate + 1;
+    if (WithDelete) d.DeleteColumn = TFundSSJJJZFrame::colGrowthRate + 1;
     d.TypeColumn = first;
     d.PurchaseColumn = first + 1;
     d.RedeemColumn = first + 2;
@@ -71,34 +69,4 @@ TMarketDesign SSJJJZDesign() {
 TFundSSJJJZFrame::TFundSSJJJZFrame(QWidget* Owner) : TFundSSJJJZFrame(Owner, SSJJJZDesign(), true) {}
 
 TFundSSJJJZFrame::TFundSSJJJZFrame(QWidget* Owner, const TMarketDesign& Design, bool LoadWatched)
-    : TMarketFrame(Owner, Design, TF10DataItem::Create<TFundSSJJJZDataItem>(), LoadWatched) {
-    FSSJJJZ = static_cast<TFundSSJJJZDataItem*>(MarketItem());
-}
-
-uint32_t TFundSSJJJZFrame::TakeRecord(THead& Head) {
-    const TFundSSJJJZData& d = FSSJJJZ->Data;
-    FFunds = d.Funds;
-    Head.Date1 = d.TodayDate;
-    Head.Date2 = d.PrevDate;
-    Head.UpdateTime = d.UpdateTime;
-    return d.Lead;
-}
-
-QVariant TFundSSJJJZFrame::ValueRaw(int Record, int Column) const {
-    const TFundSSJJJZ_Fund& f = FFunds[size_t(Record)];
-    switch (Column) {
-    case 4: return double(f.UnitValue);
-    case 5: return double(f.TotalValue);
-    case 6: return double(f.PrevUnitValue);
-    case 7: return double(f.PrevTotalValue);
-    case 8: return double(f.GrowthValue);
-    case 9: return double(f.GrowthRate);
-    default: return {};
-    }
-}
-
-QString TFundSSJJJZFrame::ValueText(int Record, int Column) const {
-    if (Column == 9) return RateOrDash(ValueRaw(Record, Column).toDouble());
-    if (Column >= 4 && Column <= 8) return ValueOrDash(ValueRaw(Record, Column).toDouble(), 4);
-    return {};
-}
+    : TNetValueFrame(Owner, Design, LoadWatched) {}

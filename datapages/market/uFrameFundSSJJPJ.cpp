@@ -1,7 +1,5 @@
 #include "market/uFrameFundSSJJPJ.h"
 
-#include "items/uF10DataItem.h"
-#include "items/uFundMarketDataItems.h"
 #include "kit/uPageFormat.h"
 #include "kit/uBandedHeader.h"
 #include "window/uPageRegistry.h"
@@ -39,9 +37,9 @@ TMarketDesign PJDesign() {
     d.CodeColumn = 0;
     d.NameColumn = 1;
     d.SearchColumn = 2;
-    d.TypeColumn = 20;
-    d.PurchaseColumn = 21;
-    d.RedeemColumn = 22;
+    d.TypeColumn = TFundSSJJPJFrame::colEndGrades;
+    d.PurchaseColumn = d.TypeColumn + 1;
+    d.RedeemColumn = d.TypeColumn + 2;
     d.EmptyHeight = 115;
     d.BoardConfirm = QStringLiteral("您确定要将评级数据复制到剪贴板中？");
     d.BoardDone = QStringLiteral("基金评级数据已经复制到剪贴板中，你现在可以粘贴至其它地方！");
@@ -74,18 +72,13 @@ QString StarText(int32_t Stars) {
     return QString::number(Stars);
 }
 
-TFundSSJJPJFrame::TFundSSJJPJFrame(QWidget* Owner)
-    : TMarketFrame(Owner, PJDesign(), TF10DataItem::Create<TFundSSJJPJDataItem>(), true) {
-    FPJ = static_cast<TFundSSJJPJDataItem*>(MarketItem());
+TFundSSJJPJFrame::TFundSSJJPJFrame(QWidget* Owner) : TMarketRecordFrame(Owner, PJDesign(), true) {
     TLInfo->Bands()->setSectionResizeMode(QHeaderView::Interactive);
 }
 
-uint32_t TFundSSJJPJFrame::TakeRecord(THead& Head) {
-    const TFundSSJJPJData& d = FPJ->Data;
-    FFunds = d.Funds;
-    Head.Date1 = d.StarDate;
-    Head.Date2 = d.LipperDate;
-    return d.Lead;
+void TFundSSJJPJFrame::TakeDates(const TRecord& Record, THead& Head) const {
+    Head.Date1 = Record.StarDate;
+    Head.Date2 = Record.LipperDate;
 }
 
 QString TFundSSJJPJFrame::TopText(const THead& Head) const {
@@ -94,17 +87,18 @@ QString TFundSSJJPJFrame::TopText(const THead& Head) const {
 }
 
 QVariant TFundSSJJPJFrame::ValueRaw(int Record, int Column) const {
-    const TFundSSJJPJ_Fund& f = FFunds[size_t(Record)];
-    if (Column == 3) return f.Star;
-    if (Column >= 4 && Column < 20) return f.Grade[(Column - 4) / 4][(Column - 4) % 4];
+    const TFundSSJJPJ_Fund& f = Fund(Record);
+    if (Column == colStar) return f.Star;
+    if (Column >= colFirstGrade && Column < colEndGrades)
+        return f.Grade[(Column - colFirstGrade) / pjGradeCount][(Column - colFirstGrade) % pjGradeCount];
     return {};
 }
 
 QString TFundSSJJPJFrame::ValueText(int Record, int Column) const {
-    const TFundSSJJPJ_Fund& f = FFunds[size_t(Record)];
-    if (Column == 3) return StarText(f.Star);
-    if (Column >= 4 && Column < 20) {
-        const int level = f.Grade[(Column - 4) / 4][(Column - 4) % 4];
+    const TFundSSJJPJ_Fund& f = Fund(Record);
+    if (Column == colStar) return StarText(f.Star);
+    if (Column >= colFirstGrade && Column < colEndGrades) {
+        const int level = f.Grade[(Column - colFirstGrade) / pjGradeCount][(Column - colFirstGrade) % pjGradeCount];
         return level == 0 ? QStringLiteral("-") : QString::number(level);
     }
     return {};

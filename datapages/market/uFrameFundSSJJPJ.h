@@ -3,30 +3,23 @@
 // Lipper levels (total return, consistent return, preservation, expense; overall and over one,
 // two and three years), with its type and purchase and redemption status.
 #include "records/uFundMarketFiles.h"
-#include "market/uMarketFrame.h"
-
-class TFundSSJJPJDataItem;
+#include "items/uFundMarketDataItems.h"
+#include "market/uMarketRecordFrame.h"
 
 // "★" repeated Stars times for 1..5; "-" for 0; any other value as its number.
 QString StarText(int32_t Stars);
 
-class TFundSSJJPJFrame : public TMarketFrame {
+class TFundSSJJPJFrame : public TMarketRecordFrame<TFundSSJJPJDataItem, TFundSSJJPJ_Fund> {
     Q_OBJECT
 public:
+    // The stars, then per span its levels (colFirstGrade + span x levels + level).
+    enum Column { colStar = 3, colFirstGrade, colEndGrades = colFirstGrade + int(pjSpanCount) * int(pjGradeCount) };
+
     explicit TFundSSJJPJFrame(QWidget* Owner = nullptr);
-    TFundSSJJPJDataItem* Item() const { return FPJ; }
-    void btnHideHistoryClick() {}
 
 protected:
-    uint32_t TakeRecord(THead& Head) override;
-    int RecordCount() const override { return int(FFunds.size()); }
-    const std::string& RecordCode(int Record) const override { return FFunds[size_t(Record)].Code; }
-    const std::string& RecordName(int Record) const override { return FFunds[size_t(Record)].Name; }
+    void TakeDates(const TRecord& Record, THead& Head) const override;
     QString ValueText(int Record, int Column) const override;
     QVariant ValueRaw(int Record, int Column) const override;
     QString TopText(const THead& Head) const override;
-
-private:
-    TFundSSJJPJDataItem* FPJ;
-    std::vector<TFundSSJJPJ_Fund> FFunds;
 };

@@ -25,13 +25,7 @@ TCellLook TMarketCellDelegate::LookOf(const QModelIndex& index, bool Selected) c
 void TMarketCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
     const bool selected = option.state & QStyle::State_Selected;
     const TCellLook look = LookOf(index, selected);
-    painter->save();
-    painter->fillRect(option.rect, look.Background);
-    QFont f = option.font;
-    f.setUnderline(look.Underline);
-    f.setBold(look.Bold);
-    painter->setFont(f);
-    painter->setPen(look.Foreground);
+    const QFont f = BeginCellPaint(painter, option, look);
     const QRect textRect = option.rect.adjusted(2, 0, -2, 0);
     // A whole text may pass its whole-pixel width by a fraction of a pixel: it is drawn unclipped
     // into the cell's margin rather than losing its last digit.

@@ -203,8 +203,8 @@ void TMarketFrame::BuildForm() {
     cv->addWidget(Label2);
 
     TLInfo = new TMarketTreeView(pnlCenter);
-    std::vector<TMarketColumn> cols;
-    for (const TMarketColumnDesign& c : FDesign.Columns) cols.push_back({c.Title, c.Align, c.HeaderAlign});
+    std::vector<TRecordColumn> cols;
+    for (const TMarketColumnDesign& c : FDesign.Columns) cols.push_back({c.Title, QString(), c.Align, c.HeaderAlign});
     Model = new TMarketTableModel(std::move(cols), this);
     Model->SetSource([this](int r, int c) { return CellText(r, c); }, [this](int r, int c) { return CellRaw(r, c); });
     TLInfo->setModel(Model);

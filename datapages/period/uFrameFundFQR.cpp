@@ -81,34 +81,18 @@ TFundFQRFrame::TFundFQRFrame(QWidget* Owner) : TReportPeriodFrame(Owner) {
     AddBottom(QString(), 200);
 
     // The profile panel floats over the page.
-    TFloatPanel fp = MakeFloatPanel(this, QStringLiteral("发起人简介"), QStringLiteral("btnHideFloat"), QStringLiteral("RzPanel4"));
-    pnlFloat = fp.Panel;
-    pnlHeader = fp.Header;
-    btnHideFloat = fp.CloseButton;
-    pnlFloatBottom = fp.Bottom;
-    RzPanel4 = fp.CloseLabel;
-    pnlFloat->setGeometry(100, 80, 460, 200);
+    TFloatPanel fp = MakeFloat(this, QStringLiteral("发起人简介"), QRect(100, 80, 460, 200));
     MemoFloat = new QPlainTextEdit(pnlFloat);
     MemoFloat->setObjectName(QStringLiteral("MemoFloat"));
     MemoFloat->setReadOnly(true);
     fp.Body->addWidget(MemoFloat);
     WatchKeys(MemoFloat);
-    RzPanel4->installEventFilter(this);
-    connect(btnHideFloat, &QToolButton::clicked, this, [this] { btnHideFloatClick(); });
 
     connect(TLInfo, &TF10Grid::NodeChanged, this, [this](int o, int n) { TLInfoChangeNode(o, n); });
     connect(TLInfo, &TF10Grid::CellClicked, this, [this](int, int) { TLInfoClick(); });
 
     FItem = CreatePeriodItem<TfundFQRDataItem>();
     LayoutFrame();
-}
-
-bool TFundFQRFrame::eventFilter(QObject* Watched, QEvent* e) {
-    if (Watched == RzPanel4 && e->type() == QEvent::MouseButtonRelease) {
-        btnHideFloatClick();
-        return true;
-    }
-    return TReportPeriodFrame::eventFilter(Watched, e);
 }
 
 void TFundFQRFrame::FillDateList() {
@@ -180,10 +164,6 @@ void TFundFQRFrame::ShowProfile(int Index) {
     pnlFloat->setFixedHeight(MemoFloat->fontMetrics().height() * (lines + 2) + pnlHeader->height() + pnlFloatBottom->height());
     pnlFloat->show();
     pnlFloat->raise();
-}
-
-void TFundFQRFrame::btnHideFloatClick() {
-    pnlFloat->hide();
 }
 
 [[maybe_unused]] static TPageRegistrar regFQR("TFundFQRFrame", MakePageEntry<TFundFQRFrame>());

@@ -72,11 +72,7 @@ TFundGSCCFrame::TFundGSCCFrame(QWidget* Owner) : TReportPeriodFrame(Owner) {
     Label1 = bottom->findChild<QLabel*>(QStringLiteral("lblNote"));
     Label1->setObjectName(QStringLiteral("Label1"));
 
-    TFloatPanel fp = MakeFloatPanel(this, QString(), QStringLiteral("btnHideHistory"), QStringLiteral("RzPanel15"), true);
-    pnlFloat = fp.Panel;
-    btnHideHistory = fp.CloseButton;
-    RzPanel15 = fp.CloseLabel;
-    pnlFloat->resize(600, 280);
+    TFloatPanel fp = MakeHistoryFloat(this, 600, 280);
     chrNow = new TF10Chart(pnlFloat, QStringLiteral("chrNow"), TChartKind::Pie, QStringLiteral("当期数据所占比例"));
     chrNow->ShowLegend = true;
     chrNow->LegendAlign = Qt::AlignRight;
@@ -89,19 +85,9 @@ TFundGSCCFrame::TFundGSCCFrame(QWidget* Owner) : TReportPeriodFrame(Owner) {
     HistoryBar = &chrHistory->AddSeries(QStringLiteral("HistoryBar"), QStringLiteral("持股数量"), QColor(128, 179, 234));
     fp.Body->addWidget(chrNow, 1);
     fp.Body->addWidget(chrHistory, 1);
-    RzPanel15->installEventFilter(this);
-    connect(btnHideHistory, &QToolButton::clicked, this, [this] { btnHideHistoryClick(); });
 
     FItem = CreatePeriodItem<TFundGSCCDataItem>();
     LayoutFrame();
-}
-
-bool TFundGSCCFrame::eventFilter(QObject* Watched, QEvent* e) {
-    if (Watched == RzPanel15 && e->type() == QEvent::MouseButtonRelease) {
-        btnHideHistoryClick();
-        return true;
-    }
-    return TReportPeriodFrame::eventFilter(Watched, e);
 }
 
 void TFundGSCCFrame::FillDateList() {
@@ -200,10 +186,6 @@ void TFundGSCCFrame::ShowCrossHolding(int Index) {
     }
     chrNow->Redraw();
     chrHistory->Redraw();
-}
-
-void TFundGSCCFrame::btnHideHistoryClick() {
-    pnlFloat->hide();
 }
 
 [[maybe_unused]] static TPageRegistrar regGSCC(uint8_t(7), MakePageEntry<TFundGSCCFrame>());

@@ -3,16 +3,16 @@
 // together: per stock the company's total and, below it, one line per holding fund. A click on a
 // stock opens a floating panel (the funds' shares in a pie, the company's recent totals in bars);
 // a click on a fund name searches the web for it.
+#include "kit/uHistoryPanel.h"
 #include "kit/uReportPeriodFrame.h"
 
 class QLabel;
-class QToolButton;
 class TF10Chart;
 class TF10Grid;
 class TFundGSCCDataItem;
 struct TChartSeries;
 
-class TFundGSCCFrame : public TReportPeriodFrame {
+class TFundGSCCFrame : public TReportPeriodFrame, public THistoryFloat {
     Q_OBJECT
 public:
     explicit TFundGSCCFrame(QWidget* Owner = nullptr);
@@ -22,7 +22,6 @@ public:
     void TLInfoClick();
     void ShowCrossHolding(int Index);
     int32_t StockIndexOfRow(int Row) const;
-    void btnHideHistoryClick();
 
     QFrame* pnlTop3;
     QFrame* pnlTitle;
@@ -30,9 +29,6 @@ public:
     QLabel* pnlTop;
     TF10Grid* TLInfo;
     QLabel* Label1;
-    QFrame* pnlFloat;
-    QToolButton* btnHideHistory;
-    QLabel* RzPanel15;
     TF10Chart* chrNow;
     TF10Chart* chrHistory;
     TChartSeries* NowPie;
@@ -43,7 +39,6 @@ protected:
     void FillData() override;
     // The panels' heights by the page's rule, again at every new size of the window.
     void LayoutPage() override;
-    bool eventFilter(QObject* Watched, QEvent* e) override;
 
 private:
     TFundGSCCDataItem* FItem;

@@ -23,46 +23,6 @@ const QString Note = QStringLiteral(
     "说明：由于基金报表的内容披露规定是一个逐步完善的过程，因此历史上基金部分数据会出现不完整的情况，从而造成相关图表的不完整。本栏目图表的制定遵从基金公开发布的数据。");
 }
 
-void AddRelativeChange(TChartSeries& Series, const std::vector<TDatedValue>& Values, bool Single) {
-    if (Values.empty()) return;
-    const double base = Single ? double(float(Values.back().Value)) : Values.back().Value;
-    if (base == 0) return;
-    for (const TDatedValue& v : Values) {
-        double p = (v.Value - base) / base * 100;
-        if (Single) p = double(float((float(v.Value) - float(base)) / float(base) * 100.0f));
-        Series.Add(p, QString::fromStdString(TTimeUtil::IntToYearMonthText(v.Date)), Series.Color);
-    }
-}
-
-THistoryPanel MakeHistoryPanel(QWidget* Parent, const QString& BarTitle, const QString& TrendTitle, const QString& Line1Name,
-                               const QString& Line1Title, const QString& Line2Name, const QString& Line2Title) {
-    TFloatPanel fp = MakeFloatPanel(Parent, QString(), QStringLiteral("btnHideHistory"), QStringLiteral("RzPanel15"), true);
-    THistoryPanel h{};
-    h.Panel = fp.Panel;
-    h.CloseButton = fp.CloseButton;
-    h.CloseLabel = fp.CloseLabel;
-    h.Panel->resize(620, 260);
-    h.Proportion = new TF10Chart(h.Panel, QStringLiteral("chrProportion"), TChartKind::Bar, BarTitle);
-    h.Proportion->InvertBottom = true;
-    h.Proportion->LeftFormat = QStringLiteral("#,##0.###%");
-    h.Bars = &h.Proportion->AddSeries(QStringLiteral("BarProportion"), QString(), QColor(80, 150, 226));
-    h.Trend = new TF10Chart(h.Panel, QStringLiteral("chrTrend"), TChartKind::Line, TrendTitle);
-    h.Trend->InvertBottom = true;
-    h.Trend->ShowLegend = true;
-    h.Trend->LegendAlign = Qt::AlignTop;
-    h.Trend->LeftFormat = QStringLiteral("#,##0%");
-    h.Line1 = &h.Trend->AddSeries(Line1Name, Line1Title, Qt::red);
-    h.Line2 = &h.Trend->AddSeries(Line2Name, Line2Title, Qt::blue);
-    fp.Body->addWidget(h.Proportion, 1);
-    fp.Body->addWidget(h.Trend, 1);
-    h.NoData = new QLabel(h.Trend);
-    h.NoData->setObjectName(QStringLiteral("pnlFloatNoData"));
-    h.NoData->setPixmap(PagePictures::NoData().scaledToWidth(220, Qt::SmoothTransformation));
-    h.NoData->move(20, 80);
-    h.NoData->hide();
-    return h;
-}
-
 TFundHYTZFrame::TFundHYTZFrame(QWidget* Owner) : TReportPeriodFrame(Owner) {
     setObjectName(QStringLiteral("FundHYTZFrame"));
     setFixedWidth(720);
@@ -107,39 +67,19 @@ TFundHYTZFrame::TFundHYTZFrame(QWidget* Owner) : TReportPeriodFrame(Owner) {
     pnlTL->setFixedHeight(55);
     AddBottom(Note, 48);
 
-    THistoryPanel h = MakeHistoryPanel(this, QStringLiteral("行业投资净值占比变化图"), QStringLiteral("基金净值与行业投资净值变化趋势图"),
-                                       QStringLiteral("LineJJTrend"), QStringLiteral("基金净值变化趋势"), QStringLiteral("LineHYTrend"),
-                                       QStringLiteral("行业投资净值占比变化趋势"));
-    pnlFloat = h.Panel;
-    btnHideHistory = h.CloseButton;
-    RzPanel15 = h.CloseLabel;
-    chrProportion = h.Proportion;
-    chrTrend = h.Trend;
-    BarProportion = h.Bars;
-    LineJJTrend = h.Line1;
-    LineHYTrend = h.Line2;
-    pnlFloatNoData = h.NoData;
-    RzPanel15->installEventFilter(this);
-    connect(btnHideHistory, &QToolButton::clicked, this, [this] { btnHideHistoryClick(); });
+    MakeHistoryPanel(this, QStringLiteral("行业投资净值占比变化图"), QStringLiteral("基金净值与行业投资净值变化趋势图"),
+                     QStringLiteral("LineJJTrend"), QStringLiteral("基金净值变化趋势"), QStringLiteral("LineHYTrend"),
+                     QStringLiteral("行业投资净值占比变化趋势"));
+    LineJJTrend = HistoryLine1;
+    LineHYTrend = HistoryLine2;
     FItem = CreatePeriodItem<TFundHYTZDataItem>();
     LayoutFrame();
 }
 
-bool TFundHYTZFrame::eventFilter(QObject* Watched, QEvent* e) {
-    if (Watched == RzPanel15 && e->type() == QEvent::MouseButtonRelease) {
-        btnHideHistoryClick();
-        return true;
-    }
-    return TReportPeriodFrame::eventFilter(Watched, e);
-}
-
 void TFundHYTZFrame::ClearAll() {
-    pnlFloat->hide();
+    ClearHistory();
     TLIndustry->clear();
     StockPie->Clear();
-    BarProportion->Clear();
-    LineJJTrend->Clear();
-    LineHYTrend->Clear();
 }
 
 void TFundHYTZFrame::FillDateList() {
@@ -189,10 +129,7 @@ void TFundHYTZFrame::TLIndustryChangeNode(int, int NewRow) {
     pnlFloat->hide();
     NodeChanged = true;
     if (NewRow >= 0 && TLIndustry->currentColumn() == 0) {
-        const QRect r = TLIndustry->visualRect(TLIndustry->model()->index(NewRow, 0));
-        // The panel ends at the row's bottom edge, right of the name cell.
-        PlaceFloat(pnlFloat, pnlTL->x() + TLIndustry->x() + r.right(),
-                       TLIndustry->y() + TLIndustry->viewport()->y() + r.bottom() + pnlTL->y() - pnlFloat->height());
+        PlaceFloatAtRow(pnlFloat, pnlTL, TLIndustry, NewRow);
         bool inside;
         {
             std::lock_guard<std::recursive_mutex> lock(FItem->Lock());
@@ -213,34 +150,20 @@ void TFundHYTZFrame::TLIndustryClick() {
 }
 
 void TFundHYTZFrame::ShowIndustryHistory(int Index) {
-    BarProportion->Clear();
-    LineJJTrend->Clear();
-    LineHYTrend->Clear();
-    bool hasTrend = false;
+    std::vector<TDatedValue> shares, fund, industry;
     {
         std::lock_guard<std::recursive_mutex> lock(FItem->Lock());
         const auto& list = FItem->Data.List;
         if (Index >= 0 && size_t(Index) < list.size()) {
             const TFundHYTZ_ListRec& r = list[size_t(Index)];
-            for (const TFundHYTZ_Proportion& p : r.Proportions)
-                BarProportion->Add(p.Share, QString::fromStdString(TTimeUtil::IntToYearMonthText(p.Date)), QColor(80, 150, 226));
-            hasTrend = !r.Trend.empty();
-            std::vector<TDatedValue> fund, industry;
+            for (const TFundHYTZ_Proportion& p : r.Proportions) shares.push_back({p.Date, p.Share});
             for (const TFundHYTZ_Trend& t : r.Trend) {
                 fund.push_back({t.Date, t.NetValue});
                 industry.push_back({t.Date, t.Share});
             }
-            AddRelativeChange(*LineJJTrend, fund);
-            AddRelativeChange(*LineHYTrend, industry);
         }
     }
-    pnlFloatNoData->setVisible(!hasTrend);
-    chrProportion->Redraw();
-    chrTrend->Redraw();
-}
-
-void TFundHYTZFrame::btnHideHistoryClick() {
-    pnlFloat->hide();
+    ShowHistory(shares, fund, industry);
 }
 
 [[maybe_unused]] static TPageRegistrar regHYTZ(uint8_t(3), MakePageEntry<TFundHYTZFrame>());

@@ -112,20 +112,11 @@ TFundZCTZFrame::TFundZCTZFrame(QWidget* Owner) : TReportPeriodFrame(Owner) {
     pnlTL->setFixedHeight(93);
     AddBottom(Note, 48);
 
-    THistoryPanel h = MakeHistoryPanel(this, QStringLiteral("占资产净值比例变化图"), QStringLiteral("占资产净值变化与上证综指走势叠加图"),
-                                       QStringLiteral("LineJZTrend"), QStringLiteral("占资产净值变化"), QStringLiteral("LineSZTrend"),
-                                       QStringLiteral("上证综指走势"));
-    pnlFloat = h.Panel;
-    btnHideHistory = h.CloseButton;
-    RzPanel15 = h.CloseLabel;
-    chrProportion = h.Proportion;
-    chrTrend = h.Trend;
-    BarProportion = h.Bars;
-    LineJZTrend = h.Line1;
-    LineSZTrend = h.Line2;
-    pnlFloatNoData = h.NoData;
-    RzPanel15->installEventFilter(this);
-    connect(btnHideHistory, &QToolButton::clicked, this, [this] { btnHideHistoryClick(); });
+    MakeHistoryPanel(this, QStringLiteral("占资产净值比例变化图"), QStringLiteral("占资产净值变化与上证综指走势叠加图"),
+                     QStringLiteral("LineJZTrend"), QStringLiteral("占资产净值变化"), QStringLiteral("LineSZTrend"),
+                     QStringLiteral("上证综指走势"));
+    LineJZTrend = HistoryLine1;
+    LineSZTrend = HistoryLine2;
 
     TFloatPanel hp = MakeFloatPanel(this, QStringLiteral("绘图说明："), QStringLiteral("HintHideBtn"), QStringLiteral("RzPanel13"));
     pnlHint = hp.Panel;
@@ -141,8 +132,6 @@ TFundZCTZFrame::TFundZCTZFrame(QWidget* Owner) : TReportPeriodFrame(Owner) {
     hp.Body->addWidget(HintMemo);
     pnlHint->setGeometry(150, 60, 520, 220);
     WatchKeys(HintMemo);
-    RzPanel13->installEventFilter(this);
-    connect(HintHideBtn, &QToolButton::clicked, this, [this] { HintHideBtnClick(); });
 
     FItem = CreatePeriodItem<TFundZCTZDataItem>();
     LayoutFrame();
@@ -150,14 +139,6 @@ TFundZCTZFrame::TFundZCTZFrame(QWidget* Owner) : TReportPeriodFrame(Owner) {
 
 bool TFundZCTZFrame::eventFilter(QObject* Watched, QEvent* e) {
     if (e->type() == QEvent::MouseButtonRelease) {
-        if (Watched == RzPanel15) {
-            btnHideHistoryClick();
-            return true;
-        }
-        if (Watched == RzPanel13) {
-            HintHideBtnClick();
-            return true;
-        }
         if (Watched == Label3) {
             Label3Click();
             return true;
@@ -167,12 +148,12 @@ bool TFundZCTZFrame::eventFilter(QObject* Watched, QEvent* e) {
 }
 
 void TFundZCTZFrame::ClearAll() {
-    pnlFloat->hide();
+    ClearHistory();
     pnlHint->hide();
     lblZCJZ->clear();
     lblSZBD->clear();
     TLInfo->clear();
-    for (TChartSeries* s : {PieGGX, PieGXZ, LineZCZZ, LineSZZZ, BarProportion, LineJZTrend, LineSZTrend}) s->Clear();
+    for (TChartSeries* s : {PieGGX, PieGXZ, LineZCZZ, LineSZZZ}) s->Clear();
 }
 
 void TFundZCTZFrame::FillDateList() {
@@ -229,8 +210,7 @@ void TFundZCTZFrame::FillData() {
 void TFundZCTZFrame::TLInfoChangeNode(int, int NewRow) {
     pnlFloat->hide();
     if (NewRow >= 0 && TLInfo->currentColumn() == 0 && NewRow <= 1) {
-        const QRect r = TLInfo->visualRect(TLInfo->model()->index(NewRow, 0));
-        PlaceFloat(pnlFloat, pnlTL->x() + TLInfo->x() + r.right(), TLInfo->y() + TLInfo->viewport()->y() + r.bottom() + pnlTL->y() - pnlFloat->height());
+        PlaceFloatAtRow(pnlFloat, pnlTL, TLInfo, NewRow);
         bool inside;
         {
             std::lock_guard<std::recursive_mutex> lock(FItem->Lock());
@@ -247,30 +227,20 @@ void TFundZCTZFrame::TLInfoClick() {
 }
 
 void TFundZCTZFrame::ShowItemHistory(int Index) {
-    BarProportion->Clear();
-    LineJZTrend->Clear();
-    LineSZTrend->Clear();
-    bool hasTrend = false;
+    std::vector<TDatedValue> shares, share, index;
     {
         std::lock_guard<std::recursive_mutex> lock(FItem->Lock());
         const auto& list = FItem->Data.List;
         if (Index >= 0 && size_t(Index) < list.size()) {
             const TFundZCTZ_ListRec& r = list[size_t(Index)];
-            for (const TFundZCTZ_Proportion& p : r.Proportions)
-                BarProportion->Add(p.Share, QString::fromStdString(TTimeUtil::IntToYearMonthText(p.Date)), QColor(80, 150, 226));
-            hasTrend = !r.Trend.empty();
-            std::vector<TDatedValue> share, index;
+            for (const TFundZCTZ_Proportion& p : r.Proportions) shares.push_back({p.Date, p.Share});
             for (const TFundZCTZ_Trend& t : r.Trend) {
                 share.push_back({t.Date, t.Share});
                 index.push_back({t.Date, t.IndexClose});
             }
-            AddRelativeChange(*LineJZTrend, share);
-            AddRelativeChange(*LineSZTrend, index);
         }
     }
-    pnlFloatNoData->setVisible(!hasTrend);
-    chrProportion->Redraw();
-    chrTrend->Redraw();
+    ShowHistory(shares, share, index);
     pnlFloat->show();
     pnlFloat->raise();
 }
@@ -282,10 +252,6 @@ void TFundZCTZFrame::Label3Click() {
 
 void TFundZCTZFrame::HintHideBtnClick() {
     pnlHint->hide();
-}
-
-void TFundZCTZFrame::btnHideHistoryClick() {
-    pnlFloat->hide();
 }
 
 [[maybe_unused]] static TPageRegistrar regZCTZ(uint8_t(4), MakePageEntry<TFundZCTZFrame>());

@@ -2,6 +2,7 @@
 // Page 4, a fund's asset allocation for the chosen report date: the relative change of its net
 // assets against the Shanghai composite index, two pies of the asset classes, the table of asset
 // items, and, from a click on the name of row 0 or 1, a floating panel with that item's history.
+#include "kit/uHistoryPanel.h"
 #include "kit/uReportPeriodFrame.h"
 
 class QLabel;
@@ -12,7 +13,7 @@ class TF10Grid;
 class TFundZCTZDataItem;
 struct TChartSeries;
 
-class TFundZCTZFrame : public TReportPeriodFrame {
+class TFundZCTZFrame : public TReportPeriodFrame, public THistoryPanel {
     Q_OBJECT
 public:
     explicit TFundZCTZFrame(QWidget* Owner = nullptr);
@@ -23,7 +24,6 @@ public:
     void ShowItemHistory(int Index);
     void Label3Click();
     void HintHideBtnClick();
-    void btnHideHistoryClick();
 
     QFrame* pnlTop11;
     QFrame* pnlTop1;
@@ -41,15 +41,8 @@ public:
     QLabel* lblZCJZ;
     QLabel* lblSZBD;
     TF10Grid* TLInfo;
-    QFrame* pnlFloat;
-    QToolButton* btnHideHistory;
-    QLabel* RzPanel15;
-    TF10Chart* chrProportion;
-    TF10Chart* chrTrend;
-    TChartSeries* BarProportion;
     TChartSeries* LineJZTrend;
     TChartSeries* LineSZTrend;
-    QLabel* pnlFloatNoData;
     QFrame* pnlHint;
     QToolButton* HintHideBtn;
     QPlainTextEdit* HintMemo;

@@ -79,12 +79,10 @@ void TCompanyProfileFrame::LayoutFrame() {
     setFixedHeight(pnlTitle->height() + pnlDetail->height() + pnlFrameBottom->height());
 }
 
-void TCompanyProfileFrame::BeginFill() {
+void TCompanyProfileFrame::ShowValues(const QStringList& Values, bool HasData) {
     TLDetail->setUpdatesEnabled(false);
     TLDetail->ClearColumn(1);
-}
-
-void TCompanyProfileFrame::EndFill(bool HasData) {
+    for (int r = 0; r < Values.size(); ++r) TLDetail->SetCell(r, 1, Values[r]);
     TLDetail->setUpdatesEnabled(true);
     TLDetail->doItemsLayout();
     pnlDetail->setFixedHeight(std::max(60, ScrollBoxHeight() - pnlTitle->height()));

@@ -32,10 +32,9 @@ public:
     QFrame* pnlFrameBottom;
 
 protected:
-    // Empties column 1; the page then fills its rows between BeginFill and EndFill.
-    void BeginFill();
-    // Sizes the detail panel to the visible page and shows or hides the no-data panel.
-    void EndFill(bool HasData);
+    // Writes Values into column 1, row by row (the rest of the column emptied), sizes the detail
+    // panel to the visible page and shows or hides the no-data panel.
+    void ShowValues(const QStringList& Values, bool HasData);
     void LayoutFrame();
     int ProfileRow() const { return FProfileRow; }
 

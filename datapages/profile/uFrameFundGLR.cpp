@@ -28,19 +28,17 @@ TFundGLRFrame::TFundGLRFrame(QWidget* Owner) : TCompanyProfileFrame(Owner, Desig
 }
 
 void TFundGLRFrame::WMF10DateList() {
-    BeginFill();
+    QStringList values;
     bool hasData;
     {
         std::lock_guard<std::recursive_mutex> lock(FItem->Lock());
         const TFundGLRData& d = FItem->Data;
         using namespace PageText;
-        const QString values[] = {Text(d.Name), Text(d.LegalRep), Text(d.GeneralManager), Date(d.FoundDate),
-                                  N(d.Capital), Text(d.Address), Text(d.Contact), Text(d.PostCode),
-                                  Text(d.Phone), Text(d.Fax), Text(d.Email), Text(d.Intro)};
-        for (int r = 0; r < int(std::size(values)); ++r) TLDetail->SetCell(r, 1, values[r]);
+        values = {Text(d.Name), Text(d.LegalRep), Text(d.GeneralManager), Date(d.FoundDate), N(d.Capital), Text(d.Address),
+                  Text(d.Contact), Text(d.PostCode), Text(d.Phone), Text(d.Fax), Text(d.Email), Text(d.Intro)};
         hasData = d.Lead != 0;
     }
-    EndFill(hasData);
+    ShowValues(values, hasData);
 }
 
 [[maybe_unused]] static TPageRegistrar regGLR(uint8_t(5), MakePageEntry<TFundGLRFrame>());

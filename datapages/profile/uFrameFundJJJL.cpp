@@ -11,6 +11,7 @@
 #include <mutex>
 
 #include "kit/uF10Grid.h"
+#include "kit/uFloatPanel.h"
 #include "items/uFundProfileDataItems.h"
 #include "kit/uPageColors.h"
 #include "kit/uPageFormat.h"
@@ -63,54 +64,13 @@ TFundJJJLFrame::TFundJJJLFrame(QWidget* Owner) : TChildBaseFrame(Owner) {
     WatchKeys(TLInfo);
 
     // The floating résumé.
-    pnlFloat = new QFrame(this);
-    pnlFloat->setObjectName(QStringLiteral("pnlFloat"));
-    pnlFloat->setFrameShape(QFrame::Box);
-    pnlFloat->setAutoFillBackground(true);
-    pnlFloat->setGeometry(0, 0, 329, 112);
-    auto* fv = new QVBoxLayout(pnlFloat);
-    fv->setContentsMargins(1, 1, 1, 1);
-    fv->setSpacing(0);
-    pnlHeader = ProfileParts::Panel(pnlFloat, "pnlHeader", 21);
-    pnlHeader->setAutoFillBackground(true);
-    QPalette hp = pnlHeader->palette();
-    hp.setColor(QPalette::Window, WinColor(PageColor::Label));
-    pnlHeader->setPalette(hp);
-    auto* hh = new QHBoxLayout(pnlHeader);
-    hh->setContentsMargins(4, 0, 2, 0);
-    lblHeader = new QLabel(pnlHeader);
-    lblHeader->setObjectName(QStringLiteral("lblHeader"));
-    lblHeader->setTextFormat(Qt::PlainText);
-    btnHideFloat = new QToolButton(pnlHeader);
-    btnHideFloat->setObjectName(QStringLiteral("btnHideFloat"));
-    btnHideFloat->setFixedSize(18, 18);
-    btnHideFloat->setText(QStringLiteral("×"));
-    btnHideFloat->setAutoRaise(true);
-    hh->addWidget(lblHeader, 1);
-    hh->addWidget(btnHideFloat);
-    fv->addWidget(pnlHeader);
+    TFloatPanel fp = MakeFloat(this, QString(), QRect(0, 0, 329, 112), false, 0);
     MemoFloat = new QPlainTextEdit(pnlFloat);
     MemoFloat->setObjectName(QStringLiteral("MemoFloat"));
     MemoFloat->setReadOnly(true);
     MemoFloat->setFrameShape(QFrame::NoFrame);
-    fv->addWidget(MemoFloat, 1);
+    fp.Body->addWidget(MemoFloat, 1);
     WatchKeys(MemoFloat);
-    pnlFloatBottom = ProfileParts::Panel(pnlFloat, "pnlFloatBottom", 26);
-    auto* bh = new QHBoxLayout(pnlFloatBottom);
-    bh->setContentsMargins(0, 2, 0, 2);
-    RzPanel4 = new QLabel(QStringLiteral("关闭该窗口"), pnlFloatBottom);
-    RzPanel4->setObjectName(QStringLiteral("RzPanel4"));
-    RzPanel4->setAlignment(Qt::AlignCenter);
-    RzPanel4->setFrameShape(QFrame::Panel);
-    RzPanel4->setFixedWidth(100);
-    RzPanel4->setCursor(Qt::PointingHandCursor);
-    RzPanel4->installEventFilter(this);
-    bh->addStretch(1);
-    bh->addWidget(RzPanel4);
-    bh->addStretch(1);
-    fv->addWidget(pnlFloatBottom);
-    pnlFloat->hide();
-    connect(btnHideFloat, &QToolButton::clicked, this, [this] { btnHideFloatClick(); });
     connect(TLInfo, &TF10Grid::NodeChanged, this, [this] { TLInfoChangeNode(); });
     connect(TLInfo, &TF10Grid::CellClicked, this, [this] { TLInfoClick(); });
 
@@ -123,14 +83,6 @@ TFundJJJLFrame::TFundJJJLFrame(QWidget* Owner) : TChildBaseFrame(Owner) {
 
 void TFundJJJLFrame::LayoutFrame() {
     setFixedHeight(pnlTop1->height() + pnlInfo->height() + 2 * Margin);
-}
-
-bool TFundJJJLFrame::eventFilter(QObject* Watched, QEvent* e) {
-    if (Watched == RzPanel4 && e->type() == QEvent::MouseButtonRelease) {
-        btnHideFloatClick();
-        return true;
-    }
-    return TChildBaseFrame::eventFilter(Watched, e);
 }
 
 void TFundJJJLFrame::WMF10DateList() {
@@ -186,10 +138,6 @@ void TFundJJJLFrame::TLInfoChangeNode() {
     pnlFloat->setGeometry(at.x(), at.y(), pnlFloat->width(), h);
     pnlFloat->show();
     pnlFloat->raise();
-}
-
-void TFundJJJLFrame::btnHideFloatClick() {
-    pnlFloat->hide();
 }
 
 [[maybe_unused]] static TPageRegistrar regJJJL(uint8_t(14), MakePageEntry<TFundJJJLFrame>());

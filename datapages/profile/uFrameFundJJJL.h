@@ -1,6 +1,7 @@
 #pragma once
 // Page 14: the fund's managers, one row per manager (TFundJJJLDataItem). A click on a manager's
 // name opens a floating panel with the résumé beside the name cell.
+#include "kit/uFloatPanel.h"
 #include "window/FrmChildBase.h"
 
 class QLabel;
@@ -9,7 +10,7 @@ class QToolButton;
 class TF10Grid;
 class TFundJJJLDataItem;
 
-class TFundJJJLFrame : public TChildBaseFrame {
+class TFundJJJLFrame : public TChildBaseFrame, public TFloatParts {
     Q_OBJECT
 public:
     explicit TFundJJJLFrame(QWidget* Owner = nullptr);
@@ -17,24 +18,16 @@ public:
 
     void TLInfoChangeNode();
     void TLInfoClick();
-    void btnHideFloatClick();
 
     QFrame* pnlTop1;
     QLabel* lblTitle;
     QFrame* pnlCenter;
     QFrame* pnlInfo;
     TF10Grid* TLInfo;
-    QFrame* pnlFloat;
-    QFrame* pnlHeader;
-    QLabel* lblHeader;
-    QToolButton* btnHideFloat;
     QPlainTextEdit* MemoFloat;
-    QFrame* pnlFloatBottom;
-    QLabel* RzPanel4;
 
 protected:
     void WMF10DateList() override;
-    bool eventFilter(QObject* Watched, QEvent* e) override;
 
 private:
     void LayoutFrame();

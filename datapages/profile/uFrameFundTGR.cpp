@@ -9,6 +9,7 @@
 #include <mutex>
 
 #include "kit/uF10Grid.h"
+#include "kit/uFloatPanel.h"
 #include "items/uFundProfileDataItems.h"
 #include "kit/uPageColors.h"
 #include "kit/uPageFormat.h"
@@ -44,34 +45,9 @@ TFundTGRFrame::TFundTGRFrame(QWidget* Owner) : TCompanyProfileFrame(Owner, Desig
     connect(TLDetail, &TF10Grid::NodeChanged, this, [this](int o, int n) { TLDetailChangeNode(o, n); });
     connect(TLDetail, &TF10Grid::CellClicked, this, [this](int, int) { TLDetailClick(); });
 
-    pnlFloat = new QFrame(this);
-    pnlFloat->setObjectName(QStringLiteral("pnlFloat"));
-    pnlFloat->setGeometry(107, 92, 454, 444);
-    pnlFloat->setFrameShape(QFrame::Box);
-    pnlFloat->setAutoFillBackground(true);
-    auto* fv = new QVBoxLayout(pnlFloat);
-    fv->setContentsMargins(1, 1, 1, 1);
-    fv->setSpacing(0);
-    pnlHeader = new QFrame(pnlFloat);
-    pnlHeader->setObjectName(QStringLiteral("pnlHeader"));
-    pnlHeader->setFixedHeight(21);
-    pnlHeader->setAutoFillBackground(true);
-    QPalette hp = pnlHeader->palette();
-    hp.setColor(QPalette::Window, WinColor(PageColor::Label));
-    pnlHeader->setPalette(hp);
-    auto* hh = new QHBoxLayout(pnlHeader);
-    hh->setContentsMargins(4, 0, 2, 0);
-    lblHeader = new QLabel(pnlHeader);
-    lblHeader->setObjectName(QStringLiteral("lblHeader"));
-    lblHeader->setTextFormat(Qt::PlainText);
-    btnHideFloat = new QToolButton(pnlHeader);
-    btnHideFloat->setObjectName(QStringLiteral("btnHideFloat"));
-    btnHideFloat->setFixedSize(18, 18);
-    btnHideFloat->setText(QStringLiteral("×"));
-    btnHideFloat->setAutoRaise(true);
-    hh->addWidget(lblHeader, 1);
-    hh->addWidget(btnHideFloat);
-    fv->addWidget(pnlHeader);
+    TFloatPanel fp = MakeFloat(this, QString(), QRect(107, 92, 454, 444), false, 0);
+    RzPanel2 = pnlFloatBottom;
+    RzPanel2->setObjectName(QStringLiteral("RzPanel2"));
     TLFloat = new TF10Grid(pnlFloat, QStringLiteral("TLFloat"));
     TLFloat->SetColumns({150, 111, 50}, {QStringLiteral("基金管理公司"), QStringLiteral("基金名称"), QStringLiteral("基金代码")});
     TLFloat->Bands()->SetShowColumnTitles(true);
@@ -82,50 +58,22 @@ TFundTGRFrame::TFundTGRFrame(QWidget* Owner) : TCompanyProfileFrame(Owner, Desig
     TLFloat->setWordWrap(false);
     TLFloat->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     WatchKeys(TLFloat);
-    fv->addWidget(TLFloat, 1);
-    RzPanel2 = new QFrame(pnlFloat);
-    RzPanel2->setObjectName(QStringLiteral("RzPanel2"));
-    RzPanel2->setFixedHeight(26);
-    auto* bh = new QHBoxLayout(RzPanel2);
-    bh->setContentsMargins(0, 2, 0, 2);
-    RzPanel4 = new QLabel(QStringLiteral("关闭该窗口"), RzPanel2);
-    RzPanel4->setObjectName(QStringLiteral("RzPanel4"));
-    RzPanel4->setAlignment(Qt::AlignCenter);
-    RzPanel4->setFrameShape(QFrame::Panel);
-    RzPanel4->setFixedWidth(100);
-    RzPanel4->setCursor(Qt::PointingHandCursor);
-    RzPanel4->installEventFilter(this);
-    bh->addStretch(1);
-    bh->addWidget(RzPanel4);
-    bh->addStretch(1);
-    fv->addWidget(RzPanel2);
-    pnlFloat->hide();
-    connect(btnHideFloat, &QToolButton::clicked, this, [this] { btnHideFloatClick(); });
-}
-
-bool TFundTGRFrame::eventFilter(QObject* Watched, QEvent* e) {
-    if (Watched == RzPanel4 && e->type() == QEvent::MouseButtonRelease) {
-        btnHideFloatClick();
-        return true;
-    }
-    return TCompanyProfileFrame::eventFilter(Watched, e);
+    fp.Body->addWidget(TLFloat, 1);
 }
 
 void TFundTGRFrame::WMF10DateList() {
     pnlFloat->hide();
-    BeginFill();
+    QStringList values;
     bool hasData;
     {
         std::lock_guard<std::recursive_mutex> lock(FItem->Lock());
         const TFundTGRData& d = FItem->Data;
         using namespace PageText;
-        const QString values[] = {Text(d.Name), Date(d.FoundDate), Text(d.LegalRep), N(d.Capital),
-                                  Text(d.Address), Text(d.Principal), Text(d.Contact), Text(d.PostCode),
-                                  Text(d.Phone), Text(d.Fax), Text(d.Intro)};
-        for (int r = 0; r < int(std::size(values)); ++r) TLDetail->SetCell(r, 1, values[r]);
+        values = {Text(d.Name), Date(d.FoundDate), Text(d.LegalRep), N(d.Capital), Text(d.Address), Text(d.Principal),
+                  Text(d.Contact), Text(d.PostCode), Text(d.Phone), Text(d.Fax), Text(d.Intro)};
         hasData = d.Lead != 0;
     }
-    EndFill(hasData);
+    ShowValues(values, hasData);
 }
 
 void TFundTGRFrame::TLDetailChangeNode(int, int NewRow) {
@@ -136,10 +84,6 @@ void TFundTGRFrame::TLDetailChangeNode(int, int NewRow) {
 void TFundTGRFrame::TLDetailClick() {
     const int row = TLDetail->currentItem() ? TLDetail->indexOfTopLevelItem(TLDetail->currentItem()) : -1;
     TLDetailChangeNode(-1, row);
-}
-
-void TFundTGRFrame::btnHideFloatClick() {
-    pnlFloat->hide();
 }
 
 void TFundTGRFrame::OpenFloatList() {

@@ -46,26 +46,12 @@ TFundSTSLFrame::TFundSTSLFrame(QWidget* Owner) : TReportPeriodFrame(Owner) {
     // The trend chart: net value and market price in yuan over the weeks or months.
     pnlChart = AddPanel(QStringLiteral("pnlChart"), false);
     pnlChart->setFixedHeight(224);
-    auto* chart = new QChart();
-    chart->setAnimationOptions(QChart::NoAnimation);
-    chart->legend()->setAlignment(Qt::AlignBottom);
     // Room above for the title line, on the right for half of the newest date's label.
-    chart->setMargins(QMargins(4, 22, 30, 0));
-    chart->setBackgroundRoundness(0);
-    const TDatedLines lines = MakeDatedLines(chart, "SeriesLJJZ", QStringLiteral("基金净值"), Qt::red, "SeriesSZZZ",
-                                             QStringLiteral("基金价格"), Qt::blue);
-    SeriesLJJZ = lines.First;
-    SeriesSZZZ = lines.Second;
-    LineAxisX = lines.X;
-    LineAxisY = lines.Y;
-    LineAxisY->setLabelFormat(QStringLiteral("%.2f"));
-    LineChart = new QChartView(chart, pnlChart);
-    LineChart->setObjectName(QStringLiteral("LineChart"));
-    LineChart->setRenderHint(QPainter::Antialiasing);
-    LineChart->setRubberBand(QChartView::NoRubberBand);
-    auto* cl = new QVBoxLayout(pnlChart);
-    cl->setContentsMargins(0, 0, 0, 0);
-    cl->addWidget(LineChart);
+    std::tie(SeriesLJJZ, SeriesSZZZ, LineAxisX, LineAxisY, LineChart) =
+        MakeDatedLineChart(pnlChart, QMargins(4, 22, 30, 0), QStringLiteral("%.2f"), "SeriesLJJZ", QStringLiteral("基金净值"), Qt::red,
+                           "SeriesSZZZ", QStringLiteral("基金价格"), Qt::blue)
+            .Parts();
+    LineChart->chart()->setBackgroundRoundness(0);
     // The title stands left, the unit above the value axis.
     LineTitle = new QLabel(QStringLiteral("元") + QString(70, ' ') + QStringLiteral("基金净值与价格走势对比图"), pnlChart);
     LineTitle->setObjectName(QStringLiteral("LineTitle"));
@@ -85,7 +71,7 @@ TFundSTSLFrame::TFundSTSLFrame(QWidget* Owner) : TReportPeriodFrame(Owner) {
     MonthBtn->setGeometry(PageWidth - 32, 4, 24, 20);
     connect(group, &QButtonGroup::idClicked, this, [this](int Id) { SetTrendKind(Id); });
     // A narrower window gets the date labels the chart's new width holds whole.
-    KeepDatedLinesFitted(chart, [this] { SetTrendKind(FTrendKind); });
+    KeepDatedLinesFitted(LineChart->chart(), [this] { SetTrendKind(FTrendKind); });
 
     RzPanel1 = AddStrip(QStringLiteral("RzPanel1"), QStringLiteral(" 封闭式基金升贴水变化表 "), false);
     RzPanel1->setFixedHeight(40);

@@ -14,18 +14,13 @@
 #include "download/HttpClient.h"
 #include "items/uF10DataItem.h"
 #include "kit/uPageColors.h"
+#include "kit/uPageLook.h"
 #include "kit/uPagePictures.h"
 #include "window/uVirtualKey.h"
 
 TChildBaseFrame::TChildBaseFrame(QWidget* Owner) : QFrame(Owner) {
     resize(421, 318);
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, WinColor(PageColor::FrameBack));
-    setPalette(pal);
-    QFont f(QStringLiteral("宋体"));
-    f.setPixelSize(12);
-    setFont(f);
+    ApplyPageLook(this);
 
     pnlNoData = new QFrame(this);
     pnlNoData->setObjectName(QStringLiteral("pnlNoData"));
@@ -71,13 +66,11 @@ void TChildBaseFrame::Refresh() {
 }
 
 void TChildBaseFrame::SetCodeTable(IIstravel* Table) {
-    CodeTable = TIntfPtr<IIstravel>(Table);
-    if (DataItem) DataItem->SetCodeTable(Table);
+    KeepAndPass(CodeTable, Table, DataItem, &TF10DataItem::SetCodeTable);
 }
 
 void TChildBaseFrame::SetConfigCenter(ICorvaneCenter* Center) {
-    ConfigCenter = TIntfPtr<ICorvaneCenter>(Center);
-    if (DataItem) DataItem->SetConfigCenter(Center);
+    KeepAndPass(ConfigCenter, Center, DataItem, &TF10DataItem::SetConfigCenter);
 }
 
 void TChildBaseFrame::UpdateNoDataNotice() {

@@ -21,6 +21,15 @@ class QLineEdit;
 class TF10DataItem;
 class IF10Host;
 
+// Keeps a reference to a service (the code table, the config center) in Kept and hands it on to
+// Next (the page's data item, the window's page) when there is one: the holders of the services
+// pass them down the chain of window, page and data item.
+template <class TService, class TNext>
+void KeepAndPass(TIntfPtr<TService>& Kept, TService* Service, TNext* Next, void (TNext::*Pass)(TService*)) {
+    Kept = TIntfPtr<TService>(Service);
+    if (Next) (Next->*Pass)(Service);
+}
+
 // The three messages a data item's events become (the user message base 1024 plus 100..102).
 constexpr int WM_F10_DATA = 1124;      // the data of the chosen period is ready
 constexpr int WM_F10_DATELIST = 1125;  // the date list, or the whole data of a page without periods

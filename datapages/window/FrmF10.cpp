@@ -17,6 +17,7 @@
 #include "MessageService.h"
 #include "window/uFundNavigateFrame.h"
 #include "kit/uPageColors.h"
+#include "kit/uPageLook.h"
 #include "kit/uPagePictures.h"
 #include "window/uVirtualKey.h"
 
@@ -34,6 +35,24 @@ QToolButton* MakeTitleButton(QWidget* parent, const char* name, QSize size, cons
     b->setToolTip(caption);
     b->setStyleSheet(QStringLiteral("QToolButton { border: none; padding: 0; }"));
     return b;
+}
+
+// A strip of the title bar, Width wide, that holds title buttons left to right, 6 pixels apart.
+QFrame* MakeButtonStrip(QWidget* parent, const char* name, int width) {
+    auto* strip = new QFrame(parent);
+    strip->setObjectName(QString::fromLatin1(name));
+    strip->setFixedWidth(width);
+    auto* row = new QHBoxLayout(strip);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(6);
+    return strip;
+}
+
+// Lays the strip's buttons out in their order, the free room after them.
+void AddToButtonStrip(QFrame* strip, std::initializer_list<QWidget*> buttons) {
+    auto* row = static_cast<QHBoxLayout*>(strip->layout());
+    for (QWidget* b : buttons) row->addWidget(b);
+    row->addStretch(1);
 }
 
 QLabel* MakeCodeLabel(QWidget* parent, const char* name, const QString& caption) {
@@ -70,13 +89,7 @@ bool IsOneToSixDigits(const QString& s) {
 TF10Frm::TF10Frm(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("F10Frm"));
     resize(800, 480);
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, WinColor(PageColor::FrameBack));
-    setPalette(pal);
-    QFont f(QStringLiteral("宋体"));
-    f.setPixelSize(12);
-    setFont(f);
+    ApplyPageLook(this);
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -99,31 +112,16 @@ TF10Frm::TF10Frm(QWidget* parent) : QWidget(parent) {
 
     RzLabelCodeName = MakeCodeLabel(RzPanelTitl, "RzLabelCodeName", QStringLiteral("基金名称"));
     RzLabelCodeNum = MakeCodeLabel(RzPanelTitl, "RzLabelCodeNum", QStringLiteral("基金代码"));
-    pnlBtn = new QFrame(RzPanelTitl);
-    pnlBtn->setObjectName(QStringLiteral("pnlBtn"));
-    pnlBtn->setFixedWidth(253);
-    auto* btns = new QHBoxLayout(pnlBtn);
-    btns->setContentsMargins(0, 0, 0, 0);
-    btns->setSpacing(6);
+    pnlBtn = MakeButtonStrip(RzPanelTitl, "pnlBtn", 253);
     btnNav = MakeTitleButton(pnlBtn, "btnNav", QSize(97, 25), QStringLiteral("基金导航页"));
     RzBmpButton1 = MakeTitleButton(pnlBtn, "RzBmpButton1", QSize(56, 25), QStringLiteral("刷新"));
     btnPrev = MakeTitleButton(pnlBtn, "btnPrev", QSize(50, 17), QStringLiteral("后退"));
-    btns->addWidget(btnNav);
-    btns->addWidget(RzBmpButton1);
-    btns->addWidget(btnPrev);
-    btns->addStretch(1);
+    AddToButtonStrip(pnlBtn, {btnNav, RzBmpButton1, btnPrev});
     btnPrev->hide();
-    RzPanel1 = new QFrame(RzPanelTitl);
-    RzPanel1->setObjectName(QStringLiteral("RzPanel1"));
-    RzPanel1->setFixedWidth(170);
-    auto* fund = new QHBoxLayout(RzPanel1);
-    fund->setContentsMargins(0, 0, 0, 0);
-    fund->setSpacing(6);
+    RzPanel1 = MakeButtonStrip(RzPanelTitl, "RzPanel1", 170);
     btnLastFund = MakeTitleButton(RzPanel1, "btnLastFund", QSize(74, 25), QStringLiteral("上一只基金"));
     btnNextFund = MakeTitleButton(RzPanel1, "btnNextFund", QSize(74, 25), QStringLiteral("下一只基金"));
-    fund->addWidget(btnLastFund);
-    fund->addWidget(btnNextFund);
-    fund->addStretch(1);
+    AddToButtonStrip(RzPanel1, {btnLastFund, btnNextFund});
     btnLastFund->hide();
     btnNextFund->hide();
     rzLabel10 = new QLabel(QStringLiteral("按数字键即弹出键盘精灵可查其它基金资料"), RzPanelTitl);
@@ -288,13 +286,11 @@ void TF10Frm::PlaceFrame() {
 }
 
 void TF10Frm::SetCodeTable(IIstravel* Table) {
-    CodeTable = TIntfPtr<IIstravel>(Table);
-    if (Frame) Frame->SetCodeTable(Table);
+    KeepAndPass(CodeTable, Table, Frame, &TChildBaseFrame::SetCodeTable);
 }
 
 void TF10Frm::SetConfigCenter(ICorvaneCenter* Center) {
-    ConfigCenter = TIntfPtr<ICorvaneCenter>(Center);
-    if (Frame) Frame->SetConfigCenter(Center);
+    KeepAndPass(ConfigCenter, Center, Frame, &TChildBaseFrame::SetConfigCenter);
 }
 
 void TF10Frm::RefreshFrame() {

@@ -11,6 +11,21 @@ long long RoundHalfEven(double Value) {
     return static_cast<long long>(std::nearbyint(Value));
 }
 
+double RoundHalfEven(double Value, int Decimals) {
+    const double scale = std::pow(10.0, Decimals);
+    return std::nearbyint(Value * scale) / scale;   // the default rounding mode rounds halves to even
+}
+
+std::string GroupThousands(const std::string& Digits) {
+    std::string out;
+    const size_t n = Digits.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (i > 0 && (n - i) % 3 == 0) out += ',';
+        out += Digits[i];
+    }
+    return out;
+}
+
 std::string FormatF(double Value, int Decimals) {
     if (Decimals < 0) Decimals = 0;
     if (Decimals > 18) Decimals = 18;
@@ -33,19 +48,11 @@ bool RoundsToZero(double Value, int Decimals) {
 std::string FormatN(double Value, int Decimals) {
     std::string plain = FormatF(Value, Decimals);
     if (!std::isfinite(Value)) return plain;
-    // Insert "," every three digits of the integer part.
-    size_t start = plain[0] == '-' ? 1 : 0;
-    size_t dot = plain.find('.');
-    size_t intEnd = dot == std::string::npos ? plain.size() : dot;
-    std::string out = plain.substr(0, start);
-    size_t digits = intEnd - start;
-    for (size_t i = 0; i < digits; ++i) {
-        out += plain[start + i];
-        size_t left = digits - i - 1;
-        if (left > 0 && left % 3 == 0) out += ',';
-    }
-    out += plain.substr(intEnd);
-    return out;
+    // "," every three digits of the integer part.
+    const size_t start = plain[0] == '-' ? 1 : 0;
+    const size_t dot = plain.find('.');
+    const size_t intEnd = dot == std::string::npos ? plain.size() : dot;
+    return plain.substr(0, start) + GroupThousands(plain.substr(start, intEnd - start)) + plain.substr(intEnd);
 }
 
 bool ParseNumber(const std::string& Text, double& Value) {

@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 
+#include "uWinColor.h"
+
 class QObject;
 
 // The data item's events arrive on download workers; each only posts one of these to the dialog,
@@ -19,11 +21,6 @@ constexpr QEvent::Type MsgTrendChanged = QEvent::Type(1126);      // the trend
 
 // Posts an event of Type to Target (any thread).
 void PostDialogMessage(QObject* Target, QEvent::Type Type);
-
-// A Windows colour value (blue in the high byte, red in the low byte) as a QColor.
-inline QColor WinColor(uint32_t Value) {
-    return QColor(int(Value & 0xFF), int((Value >> 8) & 0xFF), int((Value >> 16) & 0xFF));
-}
 
 // The data server: [Server] Host of System/config.ini, without a trailing '/'.
 std::string DruvaineServerHost();

@@ -9,7 +9,7 @@
 namespace {
 
 TEST(MarketTableModel, CellsRawValuesAndResets) {
-    TMarketTableModel m({{"a", Qt::AlignCenter}, {"b", Qt::AlignRight | Qt::AlignVCenter}});
+    TMarketTableModel m({{"a", {}, Qt::AlignCenter}, {"b", {}, Qt::AlignRight | Qt::AlignVCenter}});
     QAbstractItemModelTester tester(&m, QAbstractItemModelTester::FailureReportingMode::Fatal);
     std::vector<double> values;
     m.SetSource([&](int r, int c) { return c == 0 ? QString::number(r + 1) : QString::number(values[size_t(r)], 'f', 2); },
@@ -42,7 +42,7 @@ TEST(MarketTableModel, CellsRawValuesAndResets) {
 // A display text is made once per reset and kept: painting, the column fit and the page's rules ask
 // for it again and again. A reset (new rows, new values) or a new source makes every text again.
 TEST(MarketTableModel, TextsAreMadeOncePerResetAndMadeAgainAfterOne) {
-    TMarketTableModel m({{"a", Qt::AlignCenter}, {"b", Qt::AlignRight | Qt::AlignVCenter}});
+    TMarketTableModel m({{"a", {}, Qt::AlignCenter}, {"b", {}, Qt::AlignRight | Qt::AlignVCenter}});
     std::vector<double> values(600);
     for (size_t i = 0; i < values.size(); ++i) values[i] = double(i) / 4;
     int made = 0;

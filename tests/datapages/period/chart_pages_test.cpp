@@ -11,6 +11,8 @@
 #include "PeriodFixture.h"
 #include "ServiceRecorders.h"
 #include "kit/uF10Grid.h"
+#include "kit/uFloatPanel.h"
+#include "period/uFrameFundGSCC.h"
 #include "period/uFrameFundHYTZ.h"
 #include "period/uFrameFundTZMX.h"
 #include "period/uFrameFundZCTZ.h"
@@ -224,6 +226,47 @@ TEST_F(ChartPagesTest, AssetPiesLinesAndRowLinks) {
     EXPECT_TRUE(f->HintMemo->toPlainText().startsWith("绘图规则说明："));
     f->HintHideBtnClick();
     EXPECT_FALSE(f->pnlHint->isVisible());
+}
+
+// Every floating panel closes by its header's button and by its "关闭该窗口" label, and only itself:
+// the pages' history, hint and profile panels as well as a bare one.
+TEST_F(ChartPagesTest, FloatingPanelsCloseByTheirButtonAndTheirLabel) {
+    auto* asset = new TFundZCTZFrame;
+    Show(asset, [] { return true; });
+    auto* holdings = new TFundGSCCFrame(asset);
+    auto* bare = new QWidget(asset);
+    const TFloatPanel plain = MakeFloatPanel(bare, QStringLiteral("说明"), QStringLiteral("btnClose"), QStringLiteral("lblClose"));
+    struct TCase {
+        const char* Name;
+        QWidget* Panel;
+        QToolButton* Button;
+        QLabel* Label;
+    };
+    const TCase cases[] = {{"asset history", asset->pnlFloat, asset->btnHideHistory, asset->RzPanel15},
+                           {"asset hint", asset->pnlHint, asset->HintHideBtn, asset->RzPanel13},
+                           {"cross holdings", holdings->pnlFloat, holdings->btnHideHistory, holdings->RzPanel15},
+                           {"bare", plain.Panel, plain.CloseButton, plain.CloseLabel}};
+    auto showAll = [&] {
+        for (const TCase& c : cases) {
+            c.Panel->parentWidget()->show();
+            c.Panel->show();
+        }
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        showAll();
+        ASSERT_TRUE(c.Panel->isVisible());
+        QTest::mouseClick(c.Label, Qt::LeftButton);
+        EXPECT_FALSE(c.Panel->isVisible());
+        for (const TCase& other : cases) {
+            if (other.Panel != c.Panel) {
+                EXPECT_TRUE(other.Panel->isVisible()) << other.Name;
+            }
+        }
+        showAll();
+        c.Button->click();
+        EXPECT_FALSE(c.Panel->isVisible());
+    }
 }
 
 TEST(RelativeChange, BaseIsTheLastEntry) {

@@ -9,10 +9,8 @@
 
 #include "PeriodFixture.h"
 #include "kit/uF10Grid.h"
-#include "period/uFrameFundCWZB.h"
+#include "period/uStatementFrame.h"
 #include "period/uFrameFundFQR.h"
-#include "period/uFrameFundLRFP.h"
-#include "period/uFrameFundZCFZ.h"
 #include "items/uFundPeriodDataItems.h"
 
 namespace {

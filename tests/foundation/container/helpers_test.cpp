@@ -94,6 +94,30 @@ TEST(Format, NumbersWithFixedSeparators) {
     EXPECT_EQ(RoundHalfEven(std::nan("")), 0);
 }
 
+// The pieces the figure patterns of the charts share with FormatN: grouping, rounding at a
+// number of decimals, and the 1-2-5 axis step.
+TEST(Format, GroupingRoundingAndAxisSteps) {
+    for (const auto& [digits, grouped] : std::vector<std::pair<std::string, std::string>>{
+             {"", ""}, {"7", "7"}, {"123", "123"}, {"1234", "1,234"}, {"123456", "123,456"}, {"1234567", "1,234,567"}})
+        EXPECT_EQ(GroupThousands(digits), grouped) << digits;
+    struct TRound {
+        double Value;
+        int Decimals;
+        double Rounded;
+    };
+    for (const TRound& c : {TRound{0.125, 2, 0.12}, TRound{0.375, 2, 0.38}, TRound{-0.125, 2, -0.12}, TRound{2.5, 0, 2},
+                            TRound{1234.5678, 3, 1234.568}})
+        EXPECT_DOUBLE_EQ(RoundHalfEven(c.Value, c.Decimals), c.Rounded) << c.Value << " at " << c.Decimals;
+    // The first of Base x 1, 2, 5, 10, 20, 50, ... that is enough; the last one tried when none is.
+    struct TStep {
+        double Base, Least, Step;
+    };
+    for (const TStep& c : {TStep{1, 0.5, 1}, TStep{1, 1, 1}, TStep{1, 1.5, 2}, TStep{1, 3, 5}, TStep{1, 7, 10}, TStep{1, 11, 20},
+                           TStep{0.01, 0.3, 0.5}, TStep{3, 100, 150}})
+        EXPECT_DOUBLE_EQ(NiceStep(c.Base, [&](double s) { return s >= c.Least; }), c.Step) << c.Base << " " << c.Least;
+    EXPECT_DOUBLE_EQ(NiceStep(1, [](double) { return false; }), 1e10);
+}
+
 TEST(Gbk, DecodesEncodesAndCutsOnCharacterBoundaries) {
     const std::string gbk = "A" + gbk::kHuaXia + "1" + gbk::kJiJin;  // "A华夏1基金"
     EXPECT_EQ(GbkToUtf8(gbk), "A华夏1基金");
