@@ -7,7 +7,6 @@
 #include "kit/uF10Grid.h"
 #include "items/uFundPeriodDataItems.h"
 #include "kit/uPageFormat.h"
-#include "kit/uPagePictures.h"
 #include "window/uPageRegistry.h"
 
 namespace {
