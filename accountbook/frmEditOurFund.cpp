@@ -13,7 +13,6 @@
 #include <algorithm>
 #include <iterator>
 
-#include "base/AtomicFile.h"
 #include "base/IniFile.h"
 #include "MessageService.h"
 #include "base/TMemoryStream.h"

@@ -11,7 +11,6 @@
 #include <iterator>
 #include <stdexcept>
 
-#include "base/AtomicFile.h"
 #include "MessageService.h"
 #include "base/TMemoryStream.h"
 #include "uAccountFiles.h"

@@ -6,7 +6,6 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "base/AtomicFile.h"
 #include "base/ByteReader.h"
 #include "base/TMemoryStream.h"
 #include "uAccountFiles.h"

@@ -5,7 +5,6 @@
 #include "base/AtomicFile.h"
 #include "uAccountFiles.h"
 #include "base/uFormat.h"
-#include "container/uZLibCompress.h"
 #include "uHoldings.h"
 #include "base/uTimeUtils.h"
 

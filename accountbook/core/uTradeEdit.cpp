@@ -5,10 +5,8 @@
 #include <limits>
 #include <unordered_map>
 
-#include "base/AtomicFile.h"
 #include "base/TMemoryStream.h"
 #include "uAccountFiles.h"
-#include "base/uCommonFuncs.h"
 #include "records/uFundSeriesFiles.h"
 #include "uHoldings.h"
 

@@ -20,7 +20,6 @@
 #include "items/uFundMarketDataItems.h"
 #include "kit/uPageColors.h"
 #include "kit/uPageFormat.h"
-#include "kit/uPagePictures.h"
 #include "uPluginLauncher.h"
 #include "window/uVirtualKey.h"
 #include "uWebSearch.h"

@@ -5,7 +5,6 @@
 #include <QVBoxLayout>
 
 #include "kit/uF10Grid.h"
-#include "kit/uPageColors.h"
 
 namespace {
 QWidget* Spacer(QWidget* parent, const char* name, int w, int h) {

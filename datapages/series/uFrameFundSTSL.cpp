@@ -22,7 +22,6 @@
 
 #include "kit/uF10Grid.h"
 #include "items/uFundSeriesDataItems.h"
-#include "kit/uPageColors.h"
 #include "kit/uPageFormat.h"
 #include "window/uPageRegistry.h"
 #include "uSeriesCharts.h"

@@ -141,8 +141,6 @@ struct TDownCenter::TShared {
     std::atomic<bool> Abort{false};  // aborts every running transfer at once
     std::atomic<int> Active{0};
     bool NormalPriority = false;     // the test seam above
-    std::mutex ErrorMutex;
-    TDownErrorEvent OnError;
 
     void SetEvent() {
         {
@@ -227,20 +225,6 @@ bool TDownThread::DownloadToStream(const std::string& URL, TMemoryStream& Out) {
     return true;
 }
 
-void TDownThread::DoError(const THttpReq& Req) {
-    TDownErrorEvent handler;
-    {
-        std::lock_guard<std::mutex> g(FCenter->ErrorMutex);
-        handler = FCenter->OnError;
-    }
-    if (handler) {
-        try {
-            handler(Req.Code, Req.URL);
-        } catch (...) {
-        }
-    }
-}
-
 namespace {
 // Tells the request itself that it failed, while its target (if any) is alive.
 void NotifyRequestFailed(const THttpReq& Req) {
@@ -272,7 +256,6 @@ void TDownThread::ProcessTask(THttpReq& Req) {
             Result.Clear();
             // A transfer cut short because the center stops is no failure of the request.
             if (!c.Terminated.load() && !c.Stopping.load()) NotifyRequestFailed(Req);
-            DoError(Req);
             return;
         }
         if (Result.Size() == 0 || !Req.OnDone) {
@@ -295,7 +278,6 @@ void TDownThread::ProcessTask(THttpReq& Req) {
     } catch (...) {
         Result.Clear();
         NotifyRequestFailed(Req);
-        DoError(Req);
     }
 }
 
@@ -378,11 +360,6 @@ int TDownCenter::ActiveCount() const { return FShared->Active.load(); }
 bool TDownCenter::Stopping() const { return FShared->Stopping.load(); }
 
 TTaskList& TDownCenter::Tasks() { return FShared->Tasks; }
-
-void TDownCenter::SetOnError(TDownErrorEvent Handler) {
-    std::lock_guard<std::mutex> g(FShared->ErrorMutex);
-    FShared->OnError = std::move(Handler);
-}
 
 std::string TDownCenter::FullURL(const std::string& URL) const { return FShared->FullURL(URL); }
 

@@ -23,7 +23,7 @@
 // Completion of a request: the request's key and the downloaded bytes (still packed). Runs on a
 // download worker; an exception it raises is caught by the worker.
 using TDownDoneEvent = std::function<void(const std::string& Code, TMemoryStream& Stream)>;
-// Fired after a failed request (nothing in the system assigns it).
+// A request's failure notice: the request's key and URL.
 using TDownErrorEvent = std::function<void(const std::string& Code, const std::string& URL)>;
 
 struct THttpReq {
@@ -104,8 +104,6 @@ public:
     int ActiveCount() const;
     bool Stopping() const;
     TTaskList& Tasks();
-    // Fired after a failed request, on the worker thread.
-    void SetOnError(TDownErrorEvent Handler);
 
     // The URL a transfer actually fetches for URL (the cache-breaking query per the policy).
     std::string FullURL(const std::string& URL) const;
@@ -128,14 +126,13 @@ public:
     // The worker loop, until the center ends.
     void Execute();
     // Downloads one request and completes it; a failure (or an error of the completion) drops
-    // the request and fires the center's OnError. The Quendal and Druvaine variants retry first.
+    // the request and tells it through its OnFail. The Quendal and Druvaine variants retry first.
     void ProcessTask(THttpReq& Req);
     // The whole body of URL (with the policy's query) into Result; false on any failure, Result
     // then empty.
     bool DownloadToStream(const std::string& URL, TMemoryStream& Result);
 
 private:
-    void DoError(const THttpReq& Req);
     std::shared_ptr<TDownCenter::TShared> FCenter;
     TMemoryStream Result;
 };

@@ -26,7 +26,6 @@
 #include "records/uAttention.h"
 #include "uChooseResultModel.h"
 #include "base/uCommonFuncs.h"
-#include "container/uZLibCompress.h"
 
 const char* const ChooseNoDataMessage =
     "无选基数据，或者正在取数据的过程中，请稍候，并请确保您的网络畅通以便从服务器获取最新的基金数据！!";

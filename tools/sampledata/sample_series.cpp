@@ -13,7 +13,6 @@
 #include "SampleWorld.h"
 #include "container/uF10DataTypes.h"
 #include "records/uFundSeriesFiles.h"
-#include "base/uTimeUtils.h"
 
 namespace {
 

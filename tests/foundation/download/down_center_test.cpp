@@ -136,8 +136,6 @@ TEST_F(DownCenterTest, HigherPriorityServedFirstAndEqualPrioritiesInArrivalOrder
 TEST_F(DownCenterTest, EmptyBodyCallsNothingAndEmptyKeyOrURLIsIgnored) {
     srv.PutFile("q/empty.F10", {});
     TDownCenter center(TDownPolicy::For(TDownVariant::Morvith), FastHttp());
-    std::atomic<int> errors{0};
-    center.SetOnError([&](const std::string&, const std::string&) { ++errors; });
     std::atomic<int> failed{0};
     THttpReq empty = Req("e", srv.Url("/q/empty.F10"), 1, rec.Handler());
     empty.OnFail = [&](const std::string& code, const std::string&) { failed += code == "e"; };
@@ -145,7 +143,6 @@ TEST_F(DownCenterTest, EmptyBodyCallsNothingAndEmptyKeyOrURLIsIgnored) {
     ASSERT_TRUE(WaitFor([&] { return srv.Server().RequestCount("empty.F10") == 1; }));
     ASSERT_TRUE(WaitIdle(center));
     EXPECT_EQ(rec.Count(), 0u);
-    EXPECT_EQ(errors.load(), 0);
     // The request itself hears that it brought nothing.
     EXPECT_EQ(failed.load(), 1);
 
@@ -175,8 +172,6 @@ TEST_F(DownCenterTest, StoppingAcceptsButDropsRequests) {
 
 TEST_F(DownCenterTest, ThrowingCompletionDoesNotStopTheWorkers) {
     TDownCenter center(TDownPolicy::For(TDownVariant::Morvith), FastHttp());
-    std::atomic<int> errors{0};
-    center.SetOnError([&](const std::string&, const std::string&) { ++errors; });
     std::atomic<int> failed{0};
     auto thrower = [](const std::string&, TMemoryStream&) { throw std::runtime_error("parse failed"); };
     for (const char* f : {"a", "b", "c", "d"}) {
@@ -185,7 +180,6 @@ TEST_F(DownCenterTest, ThrowingCompletionDoesNotStopTheWorkers) {
         center.AddTask(r);
     }
     ASSERT_TRUE(WaitIdle(center));
-    EXPECT_EQ(errors.load(), 4);
     EXPECT_EQ(failed.load(), 4);
     for (const char* f : {"x", "y", "h1", "h2"}) center.AddTask(Req(f, srv.Url(std::string("/q/") + f + ".F10"), 1, rec.Handler()));
     ASSERT_TRUE(WaitIdle(center));
@@ -205,8 +199,6 @@ TEST_F(DownCenterTest, FailedTransfersNeverReachTheCompletionNorReuseEarlierByte
     const std::vector<uint8_t> zeros(2u << 20, 0);
     srv.PutFile("f/huge.F10", PackContainer(zeros.data(), zeros.size()));
     TDownCenter center(TDownPolicy::For(TDownVariant::Morvith), FastHttp());
-    std::atomic<int> errors{0};
-    center.SetOnError([&](const std::string&, const std::string&) { ++errors; });
     std::mutex failMutex;
     std::vector<std::string> failedKeys;
     auto withFail = [&](THttpReq r) {
@@ -216,15 +208,16 @@ TEST_F(DownCenterTest, FailedTransfersNeverReachTheCompletionNorReuseEarlierByte
         };
         return r;
     };
-    int expectedErrors = 0;
+    size_t expectedFailures = 0;
     for (const char* bad : {"/f/e404.F10", "/f/e500.F10", "/f/cut.F10", "/f/stall.F10", "/f/missing.F10", "/f/huge.F10"}) {
         // A good file first, so that a worker has earlier bytes it could wrongly hand on.
         center.AddTask(withFail(Req("good", srv.Url("/q/a.F10"), 1, rec.Handler())));
         ASSERT_TRUE(WaitIdle(center));
         center.AddTask(withFail(Req("bad", srv.Url(bad), 1, rec.Handler())));
         ASSERT_TRUE(WaitIdle(center)) << bad;
-        ++expectedErrors;
-        EXPECT_EQ(errors.load(), expectedErrors) << bad;
+        ++expectedFailures;
+        std::lock_guard<std::mutex> g(failMutex);
+        EXPECT_EQ(failedKeys.size(), expectedFailures) << bad;
     }
     // Each failed request, and only those, heard of its own failure.
     EXPECT_EQ(failedKeys, std::vector<std::string>(6, "bad"));
