@@ -167,6 +167,7 @@ TCZZN::TCZZN(QWidget* Owner) : QDialog(Owner) {
     connect(RzQuery, &QPushButton::clicked, this, &TCZZN::RzQueryClick);
     connect(DataExport, &QPushButton::clicked, this, &TCZZN::DataExportClick);
     connect(TLInfo, &TRecordTreeView::CellClicked, this, &TCZZN::TLInfoClick);
+    ReloadOnAccountWrites(this, [this] { return AccountPrefix; }, [this] { Reload(); });
 
     const QScreen* screen = this->screen();
     if (screen && screen->size().width() <= 800 && screen->size().height() <= 600)
@@ -192,43 +193,104 @@ bool TCZZN::LoadFile() {
 }
 
 void TCZZN::ResetOrderToFile() {
+    NewestFirst = false;
     Order.resize(Trades.size());
     for (size_t i = 0; i < Order.size(); ++i) Order[i] = i;
 }
 
-bool TCZZN::Entry(const std::string& Prefix, const QString& FundName) {
-    AccountPrefix = Prefix;
-    Filter = TTradeFilter{};
-    Filter.FundName = FundName.toStdString();
-    const bool ok = LoadFile();
-    // Newest first; trades of one date keep their order in the file.
+void TCZZN::SortNewestFirst() {
     ResetOrderToFile();
+    NewestFirst = true;
     std::stable_sort(Order.begin(), Order.end(),
                      [this](size_t A, size_t B) { return Trades[A].TradeDate > Trades[B].TradeDate; });
+}
 
+void TCZZN::FillFundNames() {
+    const QString shown = RzFundName->currentText();
     RzFundName->clear();
     RzFundName->addItem("所有基金");
     std::vector<std::string> names;
     for (size_t i : Order)
         if (std::find(names.begin(), names.end(), Trades[i].Name) == names.end()) names.push_back(Trades[i].Name);
     for (const std::string& n : names) RzFundName->addItem(Q(n));
+    const int at = RzFundName->findText(shown);
+    if (at >= 0) RzFundName->setCurrentIndex(at);
+}
+
+namespace {
+std::pair<int32_t, int32_t> DateSpan(const TArrAllRecord& Trades) {
+    if (Trades.empty()) return {0, 0};
+    const auto [oldest, newest] = std::minmax_element(
+        Trades.begin(), Trades.end(), [](const TAllRecord& A, const TAllRecord& B) { return A.TradeDate < B.TradeDate; });
+    return {oldest->TradeDate, newest->TradeDate};
+}
+
+void ShowSpan(QDateEdit* From, QDateEdit* To, std::pair<int32_t, int32_t> Span) {
+    if (Span.first == 0 && Span.second == 0) {
+        From->setDate(EmptyDateValue());
+        To->setDate(EmptyDateValue());
+    } else {
+        SetDateInt(From, Span.first);
+        SetDateInt(To, Span.second);
+    }
+}
+}  // namespace
+
+bool TCZZN::Entry(const std::string& Prefix, const QString& FundName) {
+    AccountPrefix = Prefix;
+    Filter = TTradeFilter{};
+    Filter.FundName = FundName.toStdString();
+    const bool ok = LoadFile();
+    SortNewestFirst();
+    RzFundName->clear();
+    FillFundNames();
     if (FundName.isEmpty()) Filter.FundName = RzFundName->currentText().toStdString();
     RzTradeKind->setCurrentIndex(0);
     Filter.TypeName = RzTradeKind->currentText().trimmed().toStdString();
 
-    if (Trades.empty()) {
-        RzSDate->setDate(EmptyDateValue());
-        RzEDate->setDate(EmptyDateValue());
-    } else {
-        const auto [oldest, newest] = std::minmax_element(
-            Trades.begin(), Trades.end(), [](const TAllRecord& A, const TAllRecord& B) { return A.TradeDate < B.TradeDate; });
-        SetDateInt(RzSDate, oldest->TradeDate);
-        SetDateInt(RzEDate, newest->TradeDate);
-        Filter.From = oldest->TradeDate;
-        Filter.To = newest->TradeDate;
-    }
+    Span = DateSpan(Trades);
+    ShowSpan(RzSDate, RzEDate, Span);
+    Filter.From = Span.first;
+    Filter.To = Span.second;
     FillList();
+    AccountNotice().Watch(AccountPrefix);
     return ok;
+}
+
+void TCZZN::Reload() {
+    if (AccountPrefix.empty()) return;
+    // The selected trade, found again in the file as it is now: at its position if it is still
+    // there, else the first record that is the same trade.
+    const QModelIndex current = TLInfo->currentIndex();
+    const bool hadCurrent = current.isValid() && size_t(current.row()) < Model->Rows().size();
+    const TTradeListModel::TRow selected = hadCurrent ? Model->Rows()[size_t(current.row())] : TTradeListModel::TRow{};
+    const std::pair<int32_t, int32_t> oldSpan = Span;
+
+    LoadFile();
+    if (NewestFirst)
+        SortNewestFirst();
+    else
+        ResetOrderToFile();
+    FillFundNames();
+    Span = DateSpan(Trades);
+    // A period that spanned every trade goes on spanning every trade.
+    if (Filter.From == oldSpan.first && Filter.To == oldSpan.second && Span != oldSpan) {
+        Filter.From = Span.first;
+        Filter.To = Span.second;
+        ShowSpan(RzSDate, RzEDate, Span);
+    }
+
+    RefillKeepingPlace(TLInfo, [this] { FillList(); }, [&] {
+        if (!hadCurrent) return -1;
+        const std::vector<TTradeListModel::TRow>& rows = Model->Rows();
+        int same = -1;
+        for (size_t r = 0; r < rows.size(); ++r) {
+            if (!SameTrade(rows[r].Trade, selected.Trade)) continue;
+            if (rows[r].Index == selected.Index) return int(r);
+            if (same < 0) same = int(r);
+        }
+        return same;
+    });
 }
 
 void TCZZN::FillList() {

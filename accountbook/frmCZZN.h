@@ -8,10 +8,15 @@
 // opens, in file order after a change). A change is one read-modify-write of the trade file under
 // the account's lock, applied to the file as it is now; a failed write says so and changes
 // neither the file nor the list.
+//
+// Every write of the account's files, by this process or another, reloads the list: the filter
+// stays (a period that spanned every trade widens to span the new ones), the row order keeps its
+// kind, and the selected trade stays selected with the scroll position unchanged.
 #include <QDialog>
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "uDefTypes.h"
@@ -82,6 +87,8 @@ public:
     // False when the trade file cannot be read (the error is shown).
     bool Entry(const std::string& Prefix, const QString& FundName);
     void FillList();
+    // Reads the trade file again and shows it, keeping the user's place.
+    void Reload();
     void RzQueryClick();
     void DataExportClick();
     void TLInfoClick(int Row, int Column);
@@ -98,6 +105,12 @@ public:
 
 private:
     bool LoadFile();
+    // Order as the list opens: newest first, trades of one date in file order.
+    void SortNewestFirst();
+    // Fund-name box: "所有基金" and the names of the trades in row order, keeping the text shown.
+    void FillFundNames();
+    bool NewestFirst = true;            // the row order's kind (else file order)
+    std::pair<int32_t, int32_t> Span;   // oldest and newest trade date when the file was last read
     // Applies Change to the trade file as it is now (read-modify-write under the account's lock), at
     // the position of the trade this list shows at Index, and shows the file afterwards; a failure
     // is shown and writes nothing.

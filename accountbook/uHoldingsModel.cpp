@@ -19,6 +19,7 @@
 #include "ExcelExport.h"
 #include "base/uFormat.h"
 #include "uQuendalServices.h"
+#include "uTradeDialogParts.h"
 
 namespace {
 QString Q(const std::string& Text) { return QString::fromStdString(Text); }
@@ -271,28 +272,17 @@ void RefillKeepingPlace(QTreeView* View, THoldingsModel* Model, const std::funct
     const bool onSummary = hadCurrent && Model->IsSummaryRow(current.row());
     const QString code = hadCurrent && !onSummary ? Model->CellText(current.row(), THoldingsModel::colCode) : QString();
     const bool highlighted = hadCurrent && Model->HighlightRow() == current.row();
-    const int column = hadCurrent ? current.column() : 0;
-    const int vertical = View->verticalScrollBar()->value();
-    const int horizontal = View->horizontalScrollBar()->value();
-
-    Fill();
-
-    int row = -1;
-    if (onSummary) {
-        row = Model->rowCount() - 1;
-    } else if (!code.isEmpty()) {
-        for (int r = 0; r < Model->rowCount() && row < 0; ++r)
-            if (!Model->IsSummaryRow(r) && Model->CellText(r, THoldingsModel::colCode) == code) row = r;
-    }
-    if (row >= 0) {
-        View->selectionModel()->setCurrentIndex(Model->index(row, column),
-                                                QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-        if (highlighted) Model->SetHighlightRow(row);
-    }
-    // The scroll ranges follow the new rows only once the view has laid them out.
-    View->doItemsLayout();
-    View->verticalScrollBar()->setValue(vertical);
-    View->horizontalScrollBar()->setValue(horizontal);
+    ::RefillKeepingPlace(View, Fill, [&] {
+        int row = -1;
+        if (onSummary) {
+            row = Model->rowCount() - 1;
+        } else if (!code.isEmpty()) {
+            for (int r = 0; r < Model->rowCount() && row < 0; ++r)
+                if (!Model->IsSummaryRow(r) && Model->CellText(r, THoldingsModel::colCode) == code) row = r;
+        }
+        if (row >= 0 && highlighted) Model->SetHighlightRow(row);
+        return row;
+    });
 }
 
 void SetUpHoldingsView(QTreeView* View, THoldingsModel* Model) {

@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QScrollBar>
+#include <QTreeView>
 
 #include <cmath>
 
@@ -21,6 +23,24 @@
 #include "uQuendalServices.h"
 
 void Info(const QString& Text) { MessageService::current().information(Text); }
+
+void RefillKeepingPlace(QTreeView* View, const std::function<void()>& Fill, const std::function<int()>& RowAfter) {
+    const QModelIndex current = View->currentIndex();
+    const int column = current.isValid() ? current.column() : 0;
+    const int vertical = View->verticalScrollBar()->value();
+    const int horizontal = View->horizontalScrollBar()->value();
+
+    Fill();
+
+    const int row = RowAfter();
+    if (row >= 0 && row < View->model()->rowCount())
+        View->selectionModel()->setCurrentIndex(View->model()->index(row, column),
+                                                QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    // The scroll ranges follow the new rows only once the view has laid them out.
+    View->doItemsLayout();
+    View->verticalScrollBar()->setValue(vertical);
+    View->horizontalScrollBar()->setValue(horizontal);
+}
 
 bool Blank(const QLineEdit* Edit) { return Edit->text().trimmed().isEmpty(); }
 
