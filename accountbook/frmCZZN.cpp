@@ -6,7 +6,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -48,11 +47,7 @@ bool IsBuy(int32_t Type) {
 }
 }  // namespace
 
-TTradeListModel::TTradeListModel(QObject* Parent) : TRecordTableModel(TradeColumns(), Parent) {}
-
-void TTradeListModel::Fill(std::vector<TRow> Rows) {
-    Rebuild([&] { FRows = std::move(Rows); });
-}
+TTradeListModel::TTradeListModel(QObject* Parent) : TRowsModel(TradeColumns(), Parent) {}
 
 QString TTradeListModel::CellText(int Row, int Column) const {
     const TRow& r = FRows[size_t(Row)];
@@ -169,27 +164,14 @@ TCZZN::TCZZN(QWidget* Owner) : QDialog(Owner) {
     connect(TLInfo, &TRecordTreeView::CellClicked, this, &TCZZN::TLInfoClick);
     ReloadOnAccountWrites(this, [this] { return AccountPrefix; }, [this] { Reload(); });
 
-    const QScreen* screen = this->screen();
-    if (screen && screen->size().width() <= 800 && screen->size().height() <= 600)
-        resize(700, 450);
-    else
-        resize(1100, 600);
+    SizeForScreen(this, 1100, 600);
 }
 
 bool TCZZN::LoadFile() {
-    try {
-        AccountHeader header;
-        TArrAllRecord trades;
-        LoadTrades(AccountPrefix, header, trades);
-        Header = header;
-        Trades = std::move(trades);
-    } catch (const std::exception& e) {
-        Header = AccountHeader{};
-        Trades.clear();
-        MessageService::current().error(AccountFileErrorText(e));
-        return false;
-    }
-    return true;
+    if (LoadTradesOrSay(AccountPrefix, Header, Trades)) return true;
+    Header = AccountHeader{};
+    Trades.clear();
+    return false;
 }
 
 void TCZZN::ResetOrderToFile() {
@@ -316,7 +298,7 @@ void TCZZN::FillList() {
         row.Figures = TradeFigures(t, row.Latest);
         rows.push_back(std::move(row));
     }
-    Model->Fill(std::move(rows));
+    Model->SetRows(std::move(rows));
     // Every figure whole: each column as wide as its widest text.
     for (int c = 0; c < TTradeListModel::ColumnCount; ++c) {
         if (TLInfo->isColumnHidden(c)) continue;
@@ -397,12 +379,17 @@ bool TCZZN::Store(size_t Index, const std::function<bool(TArrAllRecord&, size_t)
     return result == TUpdateResult::Written;
 }
 
+bool TCZZN::ConfirmRowChange(int Row, const QString& Verb, size_t& Index) const {
+    Index = Model->Rows()[size_t(Row)].Index;
+    if (Index >= Trades.size()) return false;
+    return MessageService::current().question(
+        "提示", Verb + "该记录，系统将同时删除与本交易记录相关的分红或拆分记录，并在您下次进入时重新自动生成新的红利记录，真的要进行" +
+                  Verb + "?");
+}
+
 void TCZZN::ModifyRow(int Row) {
-    const size_t index = Model->Rows()[size_t(Row)].Index;
-    if (index >= Trades.size()) return;
-    if (!MessageService::current().question(
-            "提示", "修改该记录，系统将同时删除与本交易记录相关的分红或拆分记录，并在您下次进入时重新自动生成新的红利记录，真的要进行修改?"))
-        return;
+    size_t index = 0;
+    if (!ConfirmRowChange(Row, "修改", index)) return;
     const TAllRecord original = Trades[index];
     // The new record starts as a copy, so what the dialog does not show (plan amount, redemption
     // fee rate of a plan purchase, ...) stays as it was.
@@ -416,66 +403,33 @@ void TCZZN::ModifyRow(int Row) {
         else
             d = std::make_unique<TAddShenGou>(this);
         d->Mode = type == ttPlanPurchase ? 2 : 1;
-        d->FundCode = original.Code;
-        d->FundName = original.Name;
+        d->LoadFrom(original);
         d->DeductMode = original.DeductMode;
         d->FeeMode = original.FeeMode;
-        d->TradeType = type;
-        d->TradeDate = original.TradeDate;
-        d->Nav = original.Nav;
-        d->Shares = original.Shares;
-        d->FeeRate = original.FeeRate;
-        d->DividendMode = original.DividendMode;
         d->InitDialog();
         ExecDialog(*d);
         if ((accepted = d->Accepted)) {
+            d->StoreTo(changed);
             changed.DeductMode = d->DeductMode;
             changed.FeeMode = d->FeeMode;
             // A plan purchase stays one, so the plan does not buy that date a second time.
-            changed.TradeType = type == ttPlanPurchase ? ttPlanPurchase : d->TradeType;
-            changed.TradeDate = d->TradeDate;
-            changed.Nav = d->Nav;
-            changed.Shares = d->Shares;
-            changed.FeeRate = d->FeeRate;
-            changed.DividendMode = d->DividendMode;
+            if (type == ttPlanPurchase) changed.TradeType = ttPlanPurchase;
         }
     } else if (type == ttRedeem) {
         TAddShuHui d(this);
         d.Mode = 1;
         d.AccountPrefix = AccountPrefix;
-        d.FundCode = original.Code;
-        d.FundName = original.Name;
-        d.TradeDate = original.TradeDate;
-        d.Nav = original.Nav;
-        d.Shares = original.Shares;
-        d.FeeRate = original.FeeRate;
-        d.DividendMode = original.DividendMode;
+        d.LoadFrom(original);
         d.OriginalRecord = original;
         d.InitDialog();
         ExecDialog(d);
-        if ((accepted = d.Accepted)) {
-            changed.TradeType = ttRedeem;
-            changed.TradeDate = d.TradeDate;
-            changed.Nav = d.Nav;
-            changed.Shares = d.Shares;
-            changed.FeeRate = d.FeeRate;
-            changed.DividendMode = d.DividendMode;
-        }
+        if ((accepted = d.Accepted)) d.StoreTo(changed);
     } else if (type == ttDividendReinvest || type == ttCashDividend || type == ttSplit) {
         TEditFenChai d(this);
-        d.FundCode = original.Code;
-        d.FundName = original.Name;
-        d.TradeType = type;
-        d.TradeDate = original.TradeDate;
-        d.Shares = original.Shares;
-        d.DividendMode = original.DividendMode;
+        d.LoadFrom(original);
         d.InitDialog();
         ExecDialog(d);
-        if ((accepted = d.Accepted)) {
-            changed.TradeType = d.TradeType;
-            changed.Shares = d.Shares;
-            changed.DividendMode = d.DividendMode;
-        }
+        if ((accepted = d.Accepted)) d.StoreTo(changed);
     }
     if (!accepted) return;
     changed.Mark = 1;
@@ -483,11 +437,8 @@ void TCZZN::ModifyRow(int Row) {
 }
 
 void TCZZN::DeleteRow(int Row) {
-    const size_t index = Model->Rows()[size_t(Row)].Index;
-    if (index >= Trades.size()) return;
-    if (!MessageService::current().question(
-            "提示", "删除该记录，系统将同时删除与本交易记录相关的分红或拆分记录，并在您下次进入时重新自动生成新的红利记录，真的要进行删除?"))
-        return;
+    size_t index = 0;
+    if (!ConfirmRowChange(Row, "删除", index)) return;
     Store(index, [](TArrAllRecord& File, size_t At) { return ::DeleteTrade(File, At); });
 }
 

@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "uDefTypes.h"
-#include "uRecordTableModel.h"
+#include "uRowsModel.h"
 #include "uTradeEdit.h"
 
 class QComboBox;
@@ -30,7 +30,16 @@ class QPushButton;
 class TListCellDelegate;
 class TRecordTreeView;
 
-class TTradeListModel : public TRecordTableModel {
+// A row of the trade list: the trade, the fund's latest unit net value (0: none), the trade's
+// position in the file, and its figures.
+struct TTradeListRow {
+    TAllRecord Trade;
+    double Latest = 0;
+    size_t Index = 0;
+    TTradeFigures Figures;
+};
+
+class TTradeListModel : public TRowsModel<TTradeListRow> {
     Q_OBJECT
 public:
     enum Column {
@@ -40,23 +49,9 @@ public:
     };
     explicit TTradeListModel(QObject* Parent = nullptr);
 
-    struct TRow {
-        TAllRecord Trade;
-        double Latest = 0;   // the fund's latest unit net value (0: none)
-        size_t Index = 0;    // position of the trade in the file
-        TTradeFigures Figures;
-    };
-    void Fill(std::vector<TRow> Rows);
-    const std::vector<TRow>& Rows() const { return FRows; }
-    QString Text(int Row, int Column) const { return CellText(Row, Column); }
-
 protected:
-    int RecordCount() const override { return static_cast<int>(FRows.size()); }
     QString CellText(int Row, int Column) const override;
     QVariant CellRaw(int Row, int Column) const override;
-
-private:
-    std::vector<TRow> FRows;
 };
 
 class TCZZN : public QDialog {
@@ -116,4 +111,7 @@ private:
     // is shown and writes nothing.
     bool Store(size_t Index, const std::function<bool(TArrAllRecord& File, size_t At)>& Change);
     void ResetOrderToFile();
+    // The file position of Row's trade, once the user agreed to Verb it (修改 / 删除) and all
+    // that goes with it; false when the row shows no trade of the file or the user said no.
+    bool ConfirmRowChange(int Row, const QString& Verb, size_t& Index) const;
 };

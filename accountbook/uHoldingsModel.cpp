@@ -285,7 +285,10 @@ void RefillKeepingPlace(QTreeView* View, THoldingsModel* Model, const std::funct
     });
 }
 
-void SetUpHoldingsView(QTreeView* View, THoldingsModel* Model) {
+QTreeView* AddHoldingsView(QWidget* Parent, QBoxLayout* Layout, THoldingsModel*& Model) {
+    Model = new THoldingsModel(Parent);
+    auto* View = new QTreeView(Parent);
+    View->setObjectName("TLInfo");
     View->setModel(Model);
     View->setRootIsDecorated(false);
     View->setItemsExpandable(false);
@@ -301,6 +304,8 @@ void SetUpHoldingsView(QTreeView* View, THoldingsModel* Model) {
     // account's figures to fit a 1280 px screen.
     StartColumnsAtTheirFigures(View);
     KeepColumnsFitted(View);
+    Layout->addWidget(View, 1);
+    return View;
 }
 
 QLabel* MakeHoldingsHintBar(QWidget* Parent, const char* Name, const QString& Text, QCheckBox*& ShowZero,

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTreeView>
 
@@ -40,6 +41,14 @@ void RefillKeepingPlace(QTreeView* View, const std::function<void()>& Fill, cons
     View->doItemsLayout();
     View->verticalScrollBar()->setValue(vertical);
     View->horizontalScrollBar()->setValue(horizontal);
+}
+
+void SizeForScreen(QWidget* Window, int LargeWidth, int LargeHeight) {
+    const QScreen* screen = Window->screen();
+    if (screen && screen->size().width() <= 800 && screen->size().height() <= 600)
+        Window->resize(700, 450);
+    else
+        Window->resize(LargeWidth, LargeHeight);
 }
 
 bool Blank(const QLineEdit* Edit) { return Edit->text().trimmed().isEmpty(); }

@@ -55,6 +55,10 @@ std::vector<THoldingLine> FillHoldingList(const std::string& Prefix, std::vector
 // current column stays), and both scroll positions stay.
 void RefillKeepingPlace(QTreeView* View, const std::function<void()>& Fill, const std::function<int()>& RowAfter);
 
+// The first size of a window of the account book: 700 x 450 on a screen of at most 800 x 600,
+// else Large.
+void SizeForScreen(QWidget* Window, int LargeWidth, int LargeHeight);
+
 // Today (yyyymmdd) as the trade dialogs see it; replaceable in tests.
 std::function<int32_t()>& DialogToday();
 // A trade dated after today is refused: true after the message "交易日期不可晚于今天!".
