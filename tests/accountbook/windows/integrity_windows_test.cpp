@@ -64,6 +64,23 @@ protected:
         LoadTrades(prefix_, h, t);
         return t;
     }
+    // A second Quendal on the same account: Change is applied to the trade file by another
+    // process, which this one waits for.
+    void WriteFromAnotherProcess(const std::function<void(TArrAllRecord&)>& Change) {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            SetAccountWriteListener(nullptr);
+            const TUpdateResult r = UpdateTrades(prefix_, [&Change](TArrAllRecord& t) {
+                Change(t);
+                return true;
+            });
+            ::_exit(r == TUpdateResult::Written ? 0 : 1);
+        }
+        ASSERT_GT(pid, 0);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
     static QStringList Codes(TSuperviseInvest& w) {
         QStringList codes;
         for (const TCCMXRecord& h : w.Holdings) codes << QString::fromStdString(h.Code);
@@ -171,19 +188,8 @@ TEST_F(AccountWindows_, AnotherProcessesWriteReloadsAndKeepsTheSelection) {
     ASSERT_GT(scrolled, 0);
 
     // The other process adds a fund ordered before the selected one (its row moves down by one).
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        SetAccountWriteListener(nullptr);
-        const TUpdateResult r = UpdateTrades(prefix_, [](TArrAllRecord& t) {
-            InsertTrades(t, {Buy("000099", "基金九九", 10, 20070301)});
-            return true;
-        });
-        ::_exit(r == TUpdateResult::Written ? 0 : 1);
-    }
-    ASSERT_GT(pid, 0);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_NO_FATAL_FAILURE(
+        WriteFromAnotherProcess([](TArrAllRecord& t) { InsertTrades(t, {Buy("000099", "基金九九", 10, 20070301)}); }));
     EXPECT_TRUE(WaitFor([&] { return Codes(w).contains("000099"); }));
     ASSERT_TRUE(w.TLInfo->currentIndex().isValid());
     EXPECT_EQ(w.Model->CellText(w.TLInfo->currentIndex().row(), THoldingsModel::colCode), "000007");
@@ -217,20 +223,10 @@ TEST_F(AccountWindows_, AnotherProcessesWriteReloadsTheTradeListAndKeepsTheSelec
     const int scrolled = list.TLInfo->verticalScrollBar()->value();
     ASSERT_GT(scrolled, 0);
 
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        SetAccountWriteListener(nullptr);
-        const TUpdateResult r = UpdateTrades(prefix_, [](TArrAllRecord& t) {
-            t.erase(t.begin() + 4);   // 000005
-            InsertTrades(t, {Buy("000099", "基金九九", 10, 20070401)});
-            return true;
-        });
-        ::_exit(r == TUpdateResult::Written ? 0 : 1);
-    }
-    ASSERT_GT(pid, 0);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_NO_FATAL_FAILURE(WriteFromAnotherProcess([](TArrAllRecord& t) {
+        t.erase(t.begin() + 4);   // 000005
+        InsertTrades(t, {Buy("000099", "基金九九", 10, 20070401)});
+    }));
     EXPECT_TRUE(WaitFor([&] { return codes().contains("000099"); }));
     EXPECT_EQ(codes().first(), "000099");
     EXPECT_FALSE(codes().contains("000005"));
