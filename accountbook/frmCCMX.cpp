@@ -5,7 +5,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -15,6 +14,7 @@
 #include "uHoldings.h"
 #include "uPluginLauncher.h"
 #include "uQuendalServices.h"
+#include "uTradeDialogParts.h"
 #include "base/uTimeUtils.h"
 #include "uWebSearch.h"
 
@@ -32,12 +32,8 @@ TCCMX::TCCMX(QWidget* Owner) : QDialog(Owner) {
     pnlHint = MakeHoldingsHintBar(this, "pnlHint", QString(), CheckShowHide, DataExport);
     layout->addWidget(pnlHint);
 
-    Model = new THoldingsModel(this);
-    TLInfo = new QTreeView(this);
-    TLInfo->setObjectName("TLInfo");
     // As in the main window: the selected row keeps the model's colours.
-    SetUpHoldingsView(TLInfo, Model);
-    layout->addWidget(TLInfo, 1);
+    TLInfo = AddHoldingsView(this, layout, Model);
 
     Actions.TradeList = [this](const QString& FundName) {
         if (AccountWindows().TradeList) AccountWindows().TradeList(this, AccountPrefix, FundName);
@@ -55,11 +51,7 @@ TCCMX::TCCMX(QWidget* Owner) : QDialog(Owner) {
     connect(TLInfo->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& Current) { TLInfoFocusedNodeChanged(Current); });
 
-    const QScreen* screen = this->screen();
-    if (screen && screen->size().width() <= 800 && screen->size().height() <= 600)
-        resize(700, 450);
-    else
-        resize(1000, 600);
+    SizeForScreen(this, 1000, 600);
 }
 
 void TCCMX::Entry(const std::string& Prefix) {

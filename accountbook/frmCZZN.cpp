@@ -6,7 +6,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -48,11 +47,7 @@ bool IsBuy(int32_t Type) {
 }
 }  // namespace
 
-TTradeListModel::TTradeListModel(QObject* Parent) : TRecordTableModel(TradeColumns(), Parent) {}
-
-void TTradeListModel::Fill(std::vector<TRow> Rows) {
-    Rebuild([&] { FRows = std::move(Rows); });
-}
+TTradeListModel::TTradeListModel(QObject* Parent) : TRowsModel(TradeColumns(), Parent) {}
 
 QString TTradeListModel::CellText(int Row, int Column) const {
     const TRow& r = FRows[size_t(Row)];
@@ -167,68 +162,117 @@ TCZZN::TCZZN(QWidget* Owner) : QDialog(Owner) {
     connect(RzQuery, &QPushButton::clicked, this, &TCZZN::RzQueryClick);
     connect(DataExport, &QPushButton::clicked, this, &TCZZN::DataExportClick);
     connect(TLInfo, &TRecordTreeView::CellClicked, this, &TCZZN::TLInfoClick);
+    ReloadOnAccountWrites(this, [this] { return AccountPrefix; }, [this] { Reload(); });
 
-    const QScreen* screen = this->screen();
-    if (screen && screen->size().width() <= 800 && screen->size().height() <= 600)
-        resize(700, 450);
-    else
-        resize(1100, 600);
+    SizeForScreen(this, 1100, 600);
 }
 
 bool TCZZN::LoadFile() {
-    try {
-        AccountHeader header;
-        TArrAllRecord trades;
-        LoadTrades(AccountPrefix, header, trades);
-        Header = header;
-        Trades = std::move(trades);
-    } catch (const std::exception& e) {
-        Header = AccountHeader{};
-        Trades.clear();
-        MessageService::current().error(AccountFileErrorText(e));
-        return false;
-    }
-    return true;
+    if (LoadTradesOrSay(AccountPrefix, Header, Trades)) return true;
+    Header = AccountHeader{};
+    Trades.clear();
+    return false;
 }
 
 void TCZZN::ResetOrderToFile() {
+    NewestFirst = false;
     Order.resize(Trades.size());
     for (size_t i = 0; i < Order.size(); ++i) Order[i] = i;
 }
 
-bool TCZZN::Entry(const std::string& Prefix, const QString& FundName) {
-    AccountPrefix = Prefix;
-    Filter = TTradeFilter{};
-    Filter.FundName = FundName.toStdString();
-    const bool ok = LoadFile();
-    // Newest first; trades of one date keep their order in the file.
+void TCZZN::SortNewestFirst() {
     ResetOrderToFile();
+    NewestFirst = true;
     std::stable_sort(Order.begin(), Order.end(),
                      [this](size_t A, size_t B) { return Trades[A].TradeDate > Trades[B].TradeDate; });
+}
 
+void TCZZN::FillFundNames() {
+    const QString shown = RzFundName->currentText();
     RzFundName->clear();
     RzFundName->addItem("所有基金");
     std::vector<std::string> names;
     for (size_t i : Order)
         if (std::find(names.begin(), names.end(), Trades[i].Name) == names.end()) names.push_back(Trades[i].Name);
     for (const std::string& n : names) RzFundName->addItem(Q(n));
+    const int at = RzFundName->findText(shown);
+    if (at >= 0) RzFundName->setCurrentIndex(at);
+}
+
+namespace {
+std::pair<int32_t, int32_t> DateSpan(const TArrAllRecord& Trades) {
+    if (Trades.empty()) return {0, 0};
+    const auto [oldest, newest] = std::minmax_element(
+        Trades.begin(), Trades.end(), [](const TAllRecord& A, const TAllRecord& B) { return A.TradeDate < B.TradeDate; });
+    return {oldest->TradeDate, newest->TradeDate};
+}
+
+void ShowSpan(QDateEdit* From, QDateEdit* To, std::pair<int32_t, int32_t> Span) {
+    if (Span.first == 0 && Span.second == 0) {
+        From->setDate(EmptyDateValue());
+        To->setDate(EmptyDateValue());
+    } else {
+        SetDateInt(From, Span.first);
+        SetDateInt(To, Span.second);
+    }
+}
+}  // namespace
+
+bool TCZZN::Entry(const std::string& Prefix, const QString& FundName) {
+    AccountPrefix = Prefix;
+    Filter = TTradeFilter{};
+    Filter.FundName = FundName.toStdString();
+    const bool ok = LoadFile();
+    SortNewestFirst();
+    RzFundName->clear();
+    FillFundNames();
     if (FundName.isEmpty()) Filter.FundName = RzFundName->currentText().toStdString();
     RzTradeKind->setCurrentIndex(0);
     Filter.TypeName = RzTradeKind->currentText().trimmed().toStdString();
 
-    if (Trades.empty()) {
-        RzSDate->setDate(EmptyDateValue());
-        RzEDate->setDate(EmptyDateValue());
-    } else {
-        const auto [oldest, newest] = std::minmax_element(
-            Trades.begin(), Trades.end(), [](const TAllRecord& A, const TAllRecord& B) { return A.TradeDate < B.TradeDate; });
-        SetDateInt(RzSDate, oldest->TradeDate);
-        SetDateInt(RzEDate, newest->TradeDate);
-        Filter.From = oldest->TradeDate;
-        Filter.To = newest->TradeDate;
-    }
+    Span = DateSpan(Trades);
+    ShowSpan(RzSDate, RzEDate, Span);
+    Filter.From = Span.first;
+    Filter.To = Span.second;
     FillList();
+    AccountNotice().Watch(AccountPrefix);
     return ok;
+}
+
+void TCZZN::Reload() {
+    if (AccountPrefix.empty()) return;
+    // The selected trade, found again in the file as it is now: at its position if it is still
+    // there, else the first record that is the same trade.
+    const QModelIndex current = TLInfo->currentIndex();
+    const bool hadCurrent = current.isValid() && size_t(current.row()) < Model->Rows().size();
+    const TTradeListModel::TRow selected = hadCurrent ? Model->Rows()[size_t(current.row())] : TTradeListModel::TRow{};
+    const std::pair<int32_t, int32_t> oldSpan = Span;
+
+    LoadFile();
+    if (NewestFirst)
+        SortNewestFirst();
+    else
+        ResetOrderToFile();
+    FillFundNames();
+    Span = DateSpan(Trades);
+    // A period that spanned every trade goes on spanning every trade.
+    if (Filter.From == oldSpan.first && Filter.To == oldSpan.second && Span != oldSpan) {
+        Filter.From = Span.first;
+        Filter.To = Span.second;
+        ShowSpan(RzSDate, RzEDate, Span);
+    }
+
+    RefillKeepingPlace(TLInfo, [this] { FillList(); }, [&] {
+        if (!hadCurrent) return -1;
+        const std::vector<TTradeListModel::TRow>& rows = Model->Rows();
+        int same = -1;
+        for (size_t r = 0; r < rows.size(); ++r) {
+            if (!SameTrade(rows[r].Trade, selected.Trade)) continue;
+            if (rows[r].Index == selected.Index) return int(r);
+            if (same < 0) same = int(r);
+        }
+        return same;
+    });
 }
 
 void TCZZN::FillList() {
@@ -254,7 +298,7 @@ void TCZZN::FillList() {
         row.Figures = TradeFigures(t, row.Latest);
         rows.push_back(std::move(row));
     }
-    Model->Fill(std::move(rows));
+    Model->SetRows(std::move(rows));
     // Every figure whole: each column as wide as its widest text.
     for (int c = 0; c < TTradeListModel::ColumnCount; ++c) {
         if (TLInfo->isColumnHidden(c)) continue;
@@ -335,12 +379,17 @@ bool TCZZN::Store(size_t Index, const std::function<bool(TArrAllRecord&, size_t)
     return result == TUpdateResult::Written;
 }
 
+bool TCZZN::ConfirmRowChange(int Row, const QString& Verb, size_t& Index) const {
+    Index = Model->Rows()[size_t(Row)].Index;
+    if (Index >= Trades.size()) return false;
+    return MessageService::current().question(
+        "提示", Verb + "该记录，系统将同时删除与本交易记录相关的分红或拆分记录，并在您下次进入时重新自动生成新的红利记录，真的要进行" +
+                  Verb + "?");
+}
+
 void TCZZN::ModifyRow(int Row) {
-    const size_t index = Model->Rows()[size_t(Row)].Index;
-    if (index >= Trades.size()) return;
-    if (!MessageService::current().question(
-            "提示", "修改该记录，系统将同时删除与本交易记录相关的分红或拆分记录，并在您下次进入时重新自动生成新的红利记录，真的要进行修改?"))
-        return;
+    size_t index = 0;
+    if (!ConfirmRowChange(Row, "修改", index)) return;
     const TAllRecord original = Trades[index];
     // The new record starts as a copy, so what the dialog does not show (plan amount, redemption
     // fee rate of a plan purchase, ...) stays as it was.
@@ -354,66 +403,33 @@ void TCZZN::ModifyRow(int Row) {
         else
             d = std::make_unique<TAddShenGou>(this);
         d->Mode = type == ttPlanPurchase ? 2 : 1;
-        d->FundCode = original.Code;
-        d->FundName = original.Name;
+        d->LoadFrom(original);
         d->DeductMode = original.DeductMode;
         d->FeeMode = original.FeeMode;
-        d->TradeType = type;
-        d->TradeDate = original.TradeDate;
-        d->Nav = original.Nav;
-        d->Shares = original.Shares;
-        d->FeeRate = original.FeeRate;
-        d->DividendMode = original.DividendMode;
         d->InitDialog();
         ExecDialog(*d);
         if ((accepted = d->Accepted)) {
+            d->StoreTo(changed);
             changed.DeductMode = d->DeductMode;
             changed.FeeMode = d->FeeMode;
             // A plan purchase stays one, so the plan does not buy that date a second time.
-            changed.TradeType = type == ttPlanPurchase ? ttPlanPurchase : d->TradeType;
-            changed.TradeDate = d->TradeDate;
-            changed.Nav = d->Nav;
-            changed.Shares = d->Shares;
-            changed.FeeRate = d->FeeRate;
-            changed.DividendMode = d->DividendMode;
+            if (type == ttPlanPurchase) changed.TradeType = ttPlanPurchase;
         }
     } else if (type == ttRedeem) {
         TAddShuHui d(this);
         d.Mode = 1;
         d.AccountPrefix = AccountPrefix;
-        d.FundCode = original.Code;
-        d.FundName = original.Name;
-        d.TradeDate = original.TradeDate;
-        d.Nav = original.Nav;
-        d.Shares = original.Shares;
-        d.FeeRate = original.FeeRate;
-        d.DividendMode = original.DividendMode;
+        d.LoadFrom(original);
         d.OriginalRecord = original;
         d.InitDialog();
         ExecDialog(d);
-        if ((accepted = d.Accepted)) {
-            changed.TradeType = ttRedeem;
-            changed.TradeDate = d.TradeDate;
-            changed.Nav = d.Nav;
-            changed.Shares = d.Shares;
-            changed.FeeRate = d.FeeRate;
-            changed.DividendMode = d.DividendMode;
-        }
+        if ((accepted = d.Accepted)) d.StoreTo(changed);
     } else if (type == ttDividendReinvest || type == ttCashDividend || type == ttSplit) {
         TEditFenChai d(this);
-        d.FundCode = original.Code;
-        d.FundName = original.Name;
-        d.TradeType = type;
-        d.TradeDate = original.TradeDate;
-        d.Shares = original.Shares;
-        d.DividendMode = original.DividendMode;
+        d.LoadFrom(original);
         d.InitDialog();
         ExecDialog(d);
-        if ((accepted = d.Accepted)) {
-            changed.TradeType = d.TradeType;
-            changed.Shares = d.Shares;
-            changed.DividendMode = d.DividendMode;
-        }
+        if ((accepted = d.Accepted)) d.StoreTo(changed);
     }
     if (!accepted) return;
     changed.Mark = 1;
@@ -421,11 +437,8 @@ void TCZZN::ModifyRow(int Row) {
 }
 
 void TCZZN::DeleteRow(int Row) {
-    const size_t index = Model->Rows()[size_t(Row)].Index;
-    if (index >= Trades.size()) return;
-    if (!MessageService::current().question(
-            "提示", "删除该记录，系统将同时删除与本交易记录相关的分红或拆分记录，并在您下次进入时重新自动生成新的红利记录，真的要进行删除?"))
-        return;
+    size_t index = 0;
+    if (!ConfirmRowChange(Row, "删除", index)) return;
     Store(index, [](TArrAllRecord& File, size_t At) { return ::DeleteTrade(File, At); });
 }
 

@@ -8,14 +8,19 @@
 // opens, in file order after a change). A change is one read-modify-write of the trade file under
 // the account's lock, applied to the file as it is now; a failed write says so and changes
 // neither the file nor the list.
+//
+// Every write of the account's files, by this process or another, reloads the list: the filter
+// stays (a period that spanned every trade widens to span the new ones), the row order keeps its
+// kind, and the selected trade stays selected with the scroll position unchanged.
 #include <QDialog>
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "uDefTypes.h"
-#include "uRecordTableModel.h"
+#include "uRowsModel.h"
 #include "uTradeEdit.h"
 
 class QComboBox;
@@ -25,7 +30,16 @@ class QPushButton;
 class TListCellDelegate;
 class TRecordTreeView;
 
-class TTradeListModel : public TRecordTableModel {
+// A row of the trade list: the trade, the fund's latest unit net value (0: none), the trade's
+// position in the file, and its figures.
+struct TTradeListRow {
+    TAllRecord Trade;
+    double Latest = 0;
+    size_t Index = 0;
+    TTradeFigures Figures;
+};
+
+class TTradeListModel : public TRowsModel<TTradeListRow> {
     Q_OBJECT
 public:
     enum Column {
@@ -35,23 +49,9 @@ public:
     };
     explicit TTradeListModel(QObject* Parent = nullptr);
 
-    struct TRow {
-        TAllRecord Trade;
-        double Latest = 0;   // the fund's latest unit net value (0: none)
-        size_t Index = 0;    // position of the trade in the file
-        TTradeFigures Figures;
-    };
-    void Fill(std::vector<TRow> Rows);
-    const std::vector<TRow>& Rows() const { return FRows; }
-    QString Text(int Row, int Column) const { return CellText(Row, Column); }
-
 protected:
-    int RecordCount() const override { return static_cast<int>(FRows.size()); }
     QString CellText(int Row, int Column) const override;
     QVariant CellRaw(int Row, int Column) const override;
-
-private:
-    std::vector<TRow> FRows;
 };
 
 class TCZZN : public QDialog {
@@ -82,6 +82,8 @@ public:
     // False when the trade file cannot be read (the error is shown).
     bool Entry(const std::string& Prefix, const QString& FundName);
     void FillList();
+    // Reads the trade file again and shows it, keeping the user's place.
+    void Reload();
     void RzQueryClick();
     void DataExportClick();
     void TLInfoClick(int Row, int Column);
@@ -98,9 +100,18 @@ public:
 
 private:
     bool LoadFile();
+    // Order as the list opens: newest first, trades of one date in file order.
+    void SortNewestFirst();
+    // Fund-name box: "所有基金" and the names of the trades in row order, keeping the text shown.
+    void FillFundNames();
+    bool NewestFirst = true;            // the row order's kind (else file order)
+    std::pair<int32_t, int32_t> Span;   // oldest and newest trade date when the file was last read
     // Applies Change to the trade file as it is now (read-modify-write under the account's lock), at
     // the position of the trade this list shows at Index, and shows the file afterwards; a failure
     // is shown and writes nothing.
     bool Store(size_t Index, const std::function<bool(TArrAllRecord& File, size_t At)>& Change);
     void ResetOrderToFile();
+    // The file position of Row's trade, once the user agreed to Verb it (修改 / 删除) and all
+    // that goes with it; false when the row shows no trade of the file or the user said no.
+    bool ConfirmRowChange(int Row, const QString& Verb, size_t& Index) const;
 };

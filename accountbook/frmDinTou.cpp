@@ -119,20 +119,19 @@ TAddDinTou::TPlanGroup TAddDinTou::MakeGroup(const QString& Title, const QString
     g.CodeNameEdit = new QLineEdit(CodeHint);
     grid->addWidget(named(g.CodeNameEdit, "CodeNameEdit"), row++, 1, 1, 4);
 
-    auto* fee = new QGroupBox("费用类型");
-    auto* feeLayout = new QHBoxLayout(fee);
-    g.RadioWaiKou = new QRadioButton("外扣法");
-    g.RadioNeiKou = new QRadioButton("内扣法");
-    feeLayout->addWidget(named(g.RadioWaiKou, "RadioWaiKou"));
-    feeLayout->addWidget(named(g.RadioNeiKou, "RadioNeiKou"));
-    grid->addWidget(fee, row++, 0, 1, 5);
-    auto* mode = new QGroupBox("收费模式");
-    auto* modeLayout = new QHBoxLayout(mode);
-    g.RadioQianDuan = new QRadioButton("前端收费");
-    g.RadioHouDuan = new QRadioButton("后端收费");
-    modeLayout->addWidget(named(g.RadioQianDuan, "RadioQianDuan"));
-    modeLayout->addWidget(named(g.RadioHouDuan, "RadioHouDuan"));
-    grid->addWidget(mode, row++, 0, 1, 5);
+    // A box of two choices on a row of its own.
+    auto choices = [&](const char* Title, QRadioButton*& First, const char* FirstName, const char* FirstText,
+                       QRadioButton*& Second, const char* SecondName, const char* SecondText) {
+        auto* box = new QGroupBox(Title);
+        auto* boxLayout = new QHBoxLayout(box);
+        First = new QRadioButton(FirstText);
+        Second = new QRadioButton(SecondText);
+        boxLayout->addWidget(named(First, FirstName));
+        boxLayout->addWidget(named(Second, SecondName));
+        grid->addWidget(box, row++, 0, 1, 5);
+    };
+    choices("费用类型", g.RadioWaiKou, "RadioWaiKou", "外扣法", g.RadioNeiKou, "RadioNeiKou", "内扣法");
+    choices("收费模式", g.RadioQianDuan, "RadioQianDuan", "前端收费", g.RadioHouDuan, "RadioHouDuan", "后端收费");
 
     // The years run to twenty years ahead, so that a plan may start this year or later.
     const int lastYear = QDate::currentDate().year() + 20;
@@ -195,28 +194,14 @@ void TAddDinTou::OpenAccount(const std::string& Prefix) {
     a.RadioQianDuan->setChecked(true);
     a.Box->setEnabled(true);
     m.Box->setEnabled(false);
-    try {
-        LoadTrades(AccountPrefix, Header, Trades);
-    } catch (const std::exception& e) {
-        MessageService::current().error(AccountFileErrorText(e));
-        return;
-    }
+    if (!LoadTradesOrSay(AccountPrefix, Header, Trades)) return;
     RefreshPlanList();
 }
 
 void TAddDinTou::RefreshPlanList() {
     // The trades as the file holds them now (a purchase another window recorded counts too), and
     // the derived fields written into the plans as the plan file holds them now.
-    try {
-        AccountHeader header;
-        TArrAllRecord trades;
-        LoadTrades(AccountPrefix, header, trades);
-        Header = header;
-        Trades = std::move(trades);
-    } catch (const std::exception& e) {
-        MessageService::current().error(AccountFileErrorText(e));
-        return;
-    }
+    if (!LoadTradesOrSay(AccountPrefix, Header, Trades)) return;
     SortTrades(Trades, static_cast<int>(Trades.size()) - 1, tkDateOldest);
     std::vector<double> averages;
     TArrDinTouRecord plans;

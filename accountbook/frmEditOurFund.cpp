@@ -69,11 +69,7 @@ public:
 
 // ---- model -------------------------------------------------------------------------------------
 
-TOurFundModel::TOurFundModel(QObject* Parent) : TRecordTableModel(OurColumns(), Parent) {}
-
-void TOurFundModel::SetRows(std::vector<TRow> Rows) {
-    Rebuild([&] { FRows = std::move(Rows); });
-}
+TOurFundModel::TOurFundModel(QObject* Parent) : TRowsModel(OurColumns(), Parent) {}
 
 void TOurFundModel::SetBandTitles(const QString& Today, const QString& Previous) {
     FToday = Today;

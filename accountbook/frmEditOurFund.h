@@ -13,7 +13,7 @@
 #include "records/uAttention.h"
 #include "records/uFundMarketFiles.h"
 #include "records/uFundSsgk.h"
-#include "uRecordTableModel.h"
+#include "uRowsModel.h"
 
 class QLabel;
 class QLineEdit;
@@ -22,34 +22,29 @@ class TRecordTreeView;
 
 // The followed funds as the table shows them: one row per record, in file order, with the values
 // of the latest net-value table joined by code.
-class TOurFundModel : public TRecordTableModel {
+struct TOurFundRow {
+    std::string Code;
+    std::string Name;
+    float Values[6] = {};   // unit, accumulated, previous unit, previous accumulated, growth, growth rate (percent)
+    int32_t Status = DefaultFundStatus;
+};
+
+class TOurFundModel : public TRowsModel<TOurFundRow> {
     Q_OBJECT
 public:
     enum Column { colNo, colCode, colName, colRadar, colNav, colAccNav, colPrevNav, colPrevAccNav, colGrowth,
                   colGrowthRate, colPurchase, colRedeem, colDelete, ColumnCount };
     explicit TOurFundModel(QObject* Parent = nullptr);
 
-    struct TRow {
-        std::string Code;
-        std::string Name;
-        float Values[6] = {};   // unit, accumulated, previous unit, previous accumulated, growth, growth rate (percent)
-        int32_t Status = DefaultFundStatus;
-    };
-    void SetRows(std::vector<TRow> Rows);
-    const std::vector<TRow>& Rows() const { return FRows; }
     // The band titles: the dates of the values and of the previous values.
     void SetBandTitles(const QString& Today, const QString& Previous);
-    QString Text(int Row, int Column) const { return CellText(Row, Column); }
-
     QVariant headerData(int Section, Qt::Orientation Orientation, int Role = Qt::DisplayRole) const override;
 
 protected:
-    int RecordCount() const override { return int(FRows.size()); }
     QString CellText(int Row, int Column) const override;
     QVariant CellRaw(int Row, int Column) const override;
 
 private:
-    std::vector<TRow> FRows;
     QString FToday = "当日净值";
     QString FPrevious = "前一日净值";
 };

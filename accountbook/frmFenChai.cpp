@@ -33,6 +33,7 @@ const TKindText& KindOf(int32_t Type) {
 }  // namespace
 
 TEditFenChai::TEditFenChai(QWidget* Owner) : QDialog(Owner) {
+    TradeType = ttDividendReinvest;
     setObjectName("EditFenChai");
     auto* layout = new QVBoxLayout(this);
     auto centred = [&](QWidget* W, const char* Name) {

@@ -7,23 +7,21 @@
 
 #include <string>
 
+#include "uTradeEdit.h"
+
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 
-class TEditFenChai : public QDialog {
+// Of the trade fields it shows the fund, the date, the kind (TradeType, 8 when opened new), the
+// shares and the dividend mode.
+class TEditFenChai : public QDialog, public TTradeFields {
     Q_OBJECT
 public:
     explicit TEditFenChai(QWidget* Owner = nullptr);
 
     bool Accepted = false;
-    std::string FundCode;
-    std::string FundName;
-    int32_t TradeType = 8;
-    int32_t TradeDate = 0;
-    double Shares = 0;
-    int32_t DividendMode = 1;
 
     QLabel* Text_Name;
     QLabel* Text_FundName;

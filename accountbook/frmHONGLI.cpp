@@ -2,7 +2,6 @@
 
 #include <QHeaderView>
 #include <QLabel>
-#include <QScreen>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -10,6 +9,7 @@
 #include "base/uFormat.h"
 #include "uFundEntry.h"
 #include "base/uTimeUtils.h"
+#include "uTradeDialogParts.h"
 
 namespace {
 QString F(double Value, int Decimals) { return QString::fromStdString(FormatF(Value, Decimals)); }
@@ -38,11 +38,7 @@ THONGLI::THONGLI(QWidget* Owner) : QDialog(Owner) {
     layout->addWidget(TLInfo, 1);
     connect(TLInfo, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* Item) { TLInfoClick(Item); });
 
-    const QScreen* screen = this->screen();
-    if (screen && screen->size().width() <= 800 && screen->size().height() <= 600)
-        resize(700, 450);
-    else
-        resize(812, 316);
+    SizeForScreen(this, 812, 316);
 }
 
 bool THONGLI::DetectBonusRecords(const std::string& Prefix) {

@@ -10,7 +10,6 @@
 #include <QLabel>
 #include <QLineSeries>
 #include <QPushButton>
-#include <QScreen>
 #include <QSplitter>
 #include <QTimer>
 #include <QValueAxis>
@@ -29,6 +28,7 @@
 #include "uListCellDelegate.h"
 #include "uLsjzF10DataItem.h"
 #include "uQuendalServices.h"
+#include "uTradeDialogParts.h"
 #include "uRecordTreeView.h"
 #include "base/uTimeUtils.h"
 
@@ -54,11 +54,7 @@ std::vector<TRecordColumn> ProfitColumns() {
 
 // ---- model -------------------------------------------------------------------------------------
 
-TProfitHistoryModel::TProfitHistoryModel(QObject* Parent) : TRecordTableModel(ProfitColumns(), Parent) {}
-
-void TProfitHistoryModel::SetRows(std::vector<TProfitDay> Rows) {
-    Rebuild([&] { FRows = std::move(Rows); });
-}
+TProfitHistoryModel::TProfitHistoryModel(QObject* Parent) : TRowsModel(ProfitColumns(), Parent) {}
 
 QString TProfitHistoryModel::CellText(int Row, int Column) const {
     if (Row < 0 || Row >= int(FRows.size())) return QString();
@@ -211,11 +207,7 @@ TLSYK::TLSYK(QWidget* Owner) : QDialog(Owner) {
         if (FileName.find("_DateList") == std::string::npos) NotifyUpdateData();
     };
 
-    const QScreen* screen = this->screen();
-    if (screen && screen->size().width() <= 800 && screen->size().height() <= 600)
-        resize(700, 450);
-    else
-        resize(868, 646);
+    SizeForScreen(this, 868, 646);
 }
 
 TLSYK::~TLSYK() {
@@ -227,12 +219,7 @@ void TLSYK::Entry(const std::string& Prefix) {
     AccountPrefix = Prefix;
     AccountHeader header;
     Trades.clear();
-    try {
-        LoadTrades(Prefix, header, Trades);
-    } catch (const std::exception& e) {
-        MessageService::current().error(AccountFileErrorText(e));
-        return;
-    }
+    if (!LoadTradesOrSay(Prefix, header, Trades)) return;
     SortTrades(Trades, int(Trades.size()) - 1, tkDateNewest);
     {
         const QSignalBlocker block(RzFundName);

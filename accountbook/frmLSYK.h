@@ -16,7 +16,7 @@
 
 #include "uDefTypes.h"
 #include "uProfitHistory.h"
-#include "uRecordTableModel.h"
+#include "uRowsModel.h"
 
 class QChartView;
 class QComboBox;
@@ -31,23 +31,16 @@ class TLsjzF10DataItem;
 class TRecordTreeView;
 
 // The rows of the profit history as the table shows them.
-class TProfitHistoryModel : public TRecordTableModel {
+class TProfitHistoryModel : public TRowsModel<TProfitDay> {
     Q_OBJECT
 public:
     enum Column { colDate, colNav, colShares, colMarketValue, colInvested, colRedeemed, colCashDividends,
                   colDayProfit, colDayYield, colTotalProfit, colTotalYield, ColumnCount };
     explicit TProfitHistoryModel(QObject* Parent = nullptr);
-    void SetRows(std::vector<TProfitDay> Rows);
-    const std::vector<TProfitDay>& Rows() const { return FRows; }
-    QString Text(int Row, int Column) const { return CellText(Row, Column); }
 
 protected:
-    int RecordCount() const override { return int(FRows.size()); }
     QString CellText(int Row, int Column) const override;
     QVariant CellRaw(int Row, int Column) const override;
-
-private:
-    std::vector<TProfitDay> FRows;
 };
 
 class TLSYK : public QDialog {

@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QResizeEvent>
-#include <QScreen>
 #include <QStyledItemDelegate>
 #include <QTimer>
 #include <QTreeView>
@@ -29,6 +28,7 @@
 #include "uPlanPurchases.h"
 #include "uPluginLauncher.h"
 #include "uQuendalServices.h"
+#include "uTradeDialogParts.h"
 #include "base/uTimeUtils.h"
 #include "uWebSearch.h"
 
@@ -43,6 +43,21 @@ QPushButton* MakeButton(QWidget* Parent, const char* Name, const QString& Captio
     b->resize(ButtonWidth, ButtonHeight);
     return b;
 }
+
+struct TBarButton {
+    QPushButton** Button;
+    const char* Name;
+    const char* Caption;
+};
+// A bar of buttons, added to Layout; the buttons are placed by FormResize.
+QWidget* AddButtonBar(QWidget* Parent, QBoxLayout* Layout, const char* Name, std::initializer_list<TBarButton> Buttons) {
+    auto* bar = new QWidget(Parent);
+    bar->setObjectName(Name);
+    bar->setFixedHeight(BarHeight);
+    for (const TBarButton& b : Buttons) *b.Button = MakeButton(bar, b.Name, QString::fromUtf8(b.Caption));
+    Layout->addWidget(bar);
+    return bar;
+}
 }  // namespace
 
 
@@ -55,39 +70,24 @@ TSuperviseInvest::TSuperviseInvest(QWidget* Owner) : QDialog(Owner) {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    RzPanel2 = new QWidget(this);
-    RzPanel2->setObjectName("RzPanel2");
-    RzPanel2->setFixedHeight(BarHeight);
-    Hand_Update = MakeButton(RzPanel2, "Hand_Update", "手动刷新");
-    Add_ShenGou = MakeButton(RzPanel2, "Add_ShenGou", "添加申购");
-    Add_RenGou = MakeButton(RzPanel2, "Add_RenGou", "添加认购");
-    Add_ShuHui = MakeButton(RzPanel2, "Add_ShuHui", "添加赎回");
-    Add_ZhuanTou = MakeButton(RzPanel2, "Add_ZhuanTou", "添加转投");
-    Add_HongLi = MakeButton(RzPanel2, "Add_HongLi", "分红拆分");
-    Add_DinTou = MakeButton(RzPanel2, "Add_DinTou", "定投设置");
-    layout->addWidget(RzPanel2);
+    RzPanel2 = AddButtonBar(this, layout, "RzPanel2",
+                            {{&Hand_Update, "Hand_Update", "手动刷新"}, {&Add_ShenGou, "Add_ShenGou", "添加申购"},
+                             {&Add_RenGou, "Add_RenGou", "添加认购"}, {&Add_ShuHui, "Add_ShuHui", "添加赎回"},
+                             {&Add_ZhuanTou, "Add_ZhuanTou", "添加转投"}, {&Add_HongLi, "Add_HongLi", "分红拆分"},
+                             {&Add_DinTou, "Add_DinTou", "定投设置"}});
 
     pnlRefreshHint = MakeHoldingsHintBar(this, "pnlRefreshHint", "净值最新日期为：", CheckShowHide, DataExport);
     layout->addWidget(pnlRefreshHint);
 
-    Model = new THoldingsModel(this);
-    TLInfo = new QTreeView(this);
-    TLInfo->setObjectName("TLInfo");
-    SetUpHoldingsView(TLInfo, Model);
-    layout->addWidget(TLInfo, 1);
+    TLInfo = AddHoldingsView(this, layout, Model);
 
     HelpLink = MakeAccountHelpLink(this);
     layout->addWidget(HelpLink);
 
-    RzPanel1 = new QWidget(this);
-    RzPanel1->setObjectName("RzPanel1");
-    RzPanel1->setFixedHeight(BarHeight);
-    DO_CCMX = MakeButton(RzPanel1, "DO_CCMX", "持仓明细");
-    DO_CZZN = MakeButton(RzPanel1, "DO_CZZN", "交易记录");
-    DO_ZCPZ = MakeButton(RzPanel1, "DO_ZCPZ", "资产配置");
-    DO_LSYK = MakeButton(RzPanel1, "DO_LSYK", "历史盈亏");
-    DO_GZJJ = MakeButton(RzPanel1, "DO_GZJJ", "关注基金");
-    layout->addWidget(RzPanel1);
+    RzPanel1 = AddButtonBar(this, layout, "RzPanel1",
+                            {{&DO_CCMX, "DO_CCMX", "持仓明细"}, {&DO_CZZN, "DO_CZZN", "交易记录"},
+                             {&DO_ZCPZ, "DO_ZCPZ", "资产配置"}, {&DO_LSYK, "DO_LSYK", "历史盈亏"},
+                             {&DO_GZJJ, "DO_GZJJ", "关注基金"}});
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName("Timer1");
@@ -138,11 +138,7 @@ TSuperviseInvest::TSuperviseInvest(QWidget* Owner) : QDialog(Owner) {
     LsjzItem->OnYearReady = [this](Quendal::TF10DataItem&) { NotifyUpdateLsjzData(); };
     TodayDate = [] { return TodayInt(); };
 
-    const QScreen* screen = this->screen();
-    if (screen && screen->size().width() <= 800 && screen->size().height() <= 600)
-        resize(700, 450);
-    else
-        resize(1000, 640);
+    SizeForScreen(this, 1000, 640);
     FormResize();
 }
 
@@ -361,16 +357,8 @@ void TSuperviseInvest::BuyTrade(bool Subscription) {
     ExecDialog(*dialog);
     if (!dialog->Accepted) return;
     TAllRecord r;
-    r.Code = dialog->FundCode;
-    r.Name = dialog->FundName;
-    r.TradeType = dialog->TradeType;
+    dialog->StoreTo(r);
     r.DeductMode = dialog->DeductMode;
-    r.TradeDate = dialog->TradeDate;
-    r.Nav = dialog->Nav;
-    r.Shares = dialog->Shares;
-    r.FeeRate = dialog->FeeRate;
-    r.DividendMode = dialog->DividendMode;
-    r.Mark = 1;
     AddTrades({r});
 }
 
@@ -385,15 +373,7 @@ void TSuperviseInvest::Add_ShuHuiClick() {
     ExecDialog(dialog);
     if (!dialog.Accepted) return;
     TAllRecord r;
-    r.Code = dialog.FundCode;
-    r.Name = dialog.FundName;
-    r.TradeType = ttRedeem;
-    r.TradeDate = dialog.TradeDate;
-    r.Nav = dialog.Nav;
-    r.Shares = dialog.Shares;
-    r.FeeRate = dialog.FeeRate;
-    r.DividendMode = dialog.DividendMode;
-    r.Mark = 1;
+    dialog.StoreTo(r);
     AddTrades({r});
 }
 

@@ -13,6 +13,8 @@
 #include <memory>
 #include <string>
 
+#include "uTradeEdit.h"
+
 class QComboBox;
 class QDateEdit;
 class QLabel;
@@ -21,23 +23,15 @@ class QPushButton;
 class QRadioButton;
 class TLsjzF10DataItem;
 
-class TBuyTradeDialog : public QDialog {
+class TBuyTradeDialog : public QDialog, public TTradeFields {
     Q_OBJECT
 public:
     ~TBuyTradeDialog() override;
 
     int Mode = 0;               // 0 add; 1 edit; 2 edit a regular-plan purchase (purchase only)
     bool Accepted = false;
-    std::string FundCode;
-    std::string FundName;
     int32_t DeductMode = 1;
     int32_t FeeMode = 1;
-    int32_t TradeType = 0;
-    int32_t TradeDate = 0;      // yyyymmdd
-    double Nav = 0;
-    double FeeRate = 0;
-    double Shares = 0;
-    int32_t DividendMode = 1;
     std::string NavFolder;
     std::shared_ptr<TLsjzF10DataItem> LsjzItem;
 

@@ -21,6 +21,7 @@
 #include "uTradeDialogParts.h"
 
 TAddShuHui::TAddShuHui(QWidget* Owner) : QDialog(Owner) {
+    TradeType = ttRedeem;
     setObjectName("AddShuHui");
     setWindowTitle("基金赎回");
     auto* grid = new QGridLayout(this);

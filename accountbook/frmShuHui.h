@@ -19,7 +19,8 @@ class QLineEdit;
 class QPushButton;
 class TLsjzF10DataItem;
 
-class TAddShuHui : public QDialog {
+// TradeType is always 5.
+class TAddShuHui : public QDialog, public TTradeFields {
     Q_OBJECT
 public:
     explicit TAddShuHui(QWidget* Owner = nullptr);
@@ -28,14 +29,6 @@ public:
     int Mode = 0;              // 0 add; 1 edit
     bool Accepted = false;
     std::string AccountPrefix;
-    std::string FundCode;
-    std::string FundName;
-    int32_t TradeType = 5;
-    int32_t TradeDate = 0;     // yyyymmdd
-    double Nav = 0;
-    double FeeRate = 0;
-    double Shares = 0;
-    int32_t DividendMode = 1;
     std::string NavFolder;
     std::shared_ptr<TLsjzF10DataItem> LsjzItem;
 

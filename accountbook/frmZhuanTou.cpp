@@ -320,23 +320,13 @@ void TAddZhuanTou::ZhuanTouOKClick() {
 }
 
 std::vector<TAllRecord> TAddZhuanTou::Records() const {
-    TAllRecord out;
-    out.Code = OutCode;
-    out.Name = OutName;
-    out.TradeType = ttSwitchOut;
-    out.TradeDate = TradeDate;
-    out.Nav = OutNav;
-    out.Shares = OutShares;
-    out.FeeRate = FeeRate;
-    // The shares leave the dividend group they were held in.
-    out.DividendMode = OutDividendMode;
-    out.Mark = 1;
-    TAllRecord in = out;
-    in.DividendMode = DividendMode;
-    in.Code = InCode;
-    in.Name = InName;
-    in.TradeType = ttSwitchIn;
-    in.Nav = InNav;
-    in.Shares = InShares;
-    return {out, in};
+    // The shares leave the dividend group they were held in and enter the one chosen.
+    const TTradeFields fields[2] = {{OutCode, OutName, ttSwitchOut, TradeDate, OutNav, FeeRate, OutShares, OutDividendMode},
+                                    {InCode, InName, ttSwitchIn, TradeDate, InNav, FeeRate, InShares, DividendMode}};
+    std::vector<TAllRecord> records(2);
+    for (size_t i = 0; i < 2; ++i) {
+        fields[i].StoreTo(records[i]);
+        records[i].Mark = 1;
+    }
+    return records;
 }

@@ -19,6 +19,7 @@
 #include "ExcelExport.h"
 #include "base/uFormat.h"
 #include "uQuendalServices.h"
+#include "uTradeDialogParts.h"
 
 namespace {
 QString Q(const std::string& Text) { return QString::fromStdString(Text); }
@@ -271,31 +272,23 @@ void RefillKeepingPlace(QTreeView* View, THoldingsModel* Model, const std::funct
     const bool onSummary = hadCurrent && Model->IsSummaryRow(current.row());
     const QString code = hadCurrent && !onSummary ? Model->CellText(current.row(), THoldingsModel::colCode) : QString();
     const bool highlighted = hadCurrent && Model->HighlightRow() == current.row();
-    const int column = hadCurrent ? current.column() : 0;
-    const int vertical = View->verticalScrollBar()->value();
-    const int horizontal = View->horizontalScrollBar()->value();
-
-    Fill();
-
-    int row = -1;
-    if (onSummary) {
-        row = Model->rowCount() - 1;
-    } else if (!code.isEmpty()) {
-        for (int r = 0; r < Model->rowCount() && row < 0; ++r)
-            if (!Model->IsSummaryRow(r) && Model->CellText(r, THoldingsModel::colCode) == code) row = r;
-    }
-    if (row >= 0) {
-        View->selectionModel()->setCurrentIndex(Model->index(row, column),
-                                                QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-        if (highlighted) Model->SetHighlightRow(row);
-    }
-    // The scroll ranges follow the new rows only once the view has laid them out.
-    View->doItemsLayout();
-    View->verticalScrollBar()->setValue(vertical);
-    View->horizontalScrollBar()->setValue(horizontal);
+    ::RefillKeepingPlace(View, Fill, [&] {
+        int row = -1;
+        if (onSummary) {
+            row = Model->rowCount() - 1;
+        } else if (!code.isEmpty()) {
+            for (int r = 0; r < Model->rowCount() && row < 0; ++r)
+                if (!Model->IsSummaryRow(r) && Model->CellText(r, THoldingsModel::colCode) == code) row = r;
+        }
+        if (row >= 0 && highlighted) Model->SetHighlightRow(row);
+        return row;
+    });
 }
 
-void SetUpHoldingsView(QTreeView* View, THoldingsModel* Model) {
+QTreeView* AddHoldingsView(QWidget* Parent, QBoxLayout* Layout, THoldingsModel*& Model) {
+    Model = new THoldingsModel(Parent);
+    auto* View = new QTreeView(Parent);
+    View->setObjectName("TLInfo");
     View->setModel(Model);
     View->setRootIsDecorated(false);
     View->setItemsExpandable(false);
@@ -311,6 +304,8 @@ void SetUpHoldingsView(QTreeView* View, THoldingsModel* Model) {
     // account's figures to fit a 1280 px screen.
     StartColumnsAtTheirFigures(View);
     KeepColumnsFitted(View);
+    Layout->addWidget(View, 1);
+    return View;
 }
 
 QLabel* MakeHoldingsHintBar(QWidget* Parent, const char* Name, const QString& Text, QCheckBox*& ShowZero,

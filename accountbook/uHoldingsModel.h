@@ -18,6 +18,7 @@
 
 struct TExcelSheet;
 
+class QBoxLayout;
 class QCheckBox;
 class QLabel;
 class QPushButton;
@@ -90,10 +91,11 @@ struct THoldingsCellActions {
 // empty cell does nothing. An exception of the trade list is swallowed.
 void RunHoldingsCellAction(const THoldingsModel& Model, int Row, int Column, const THoldingsCellActions& Actions);
 
-// Sets up a holdings list as the main window and the holdings detail show it: read-only rows
-// selected whole, the model's row colours kept on the selected row, the hidden dividend-mode
-// column, and columns as wide as their titles and widest figures that share the view's width.
-void SetUpHoldingsView(QTreeView* View, THoldingsModel* Model);
+// Makes a holdings list (its model in Model, the view named "TLInfo") as the main window and the
+// holdings detail show it, and adds it to Layout, stretching: read-only rows selected whole, the
+// model's row colours kept on the selected row, the hidden dividend-mode column, and columns as
+// wide as their titles and widest figures that share the view's width.
+QTreeView* AddHoldingsView(QWidget* Parent, QBoxLayout* Layout, THoldingsModel*& Model);
 // Refills a holdings list through Fill (a reload after a change of the account's files) and keeps
 // the user's place: the fund that was selected is selected again, found by its code (the summary
 // row stays selected), the yellow highlight follows it, and both scroll positions stay.

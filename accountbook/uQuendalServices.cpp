@@ -12,6 +12,7 @@
 
 #include <sys/stat.h>
 
+#include "MessageService.h"
 #include "base/IniFile.h"
 #include "UrlOpener.h"
 #include "base/uCommonFuncs.h"
@@ -141,6 +142,20 @@ QString AccountFileErrorText(const std::exception& Error) {
     if (dynamic_cast<const EAccountFileError*>(&Error)) return QString::fromUtf8(Error.what());
     if (dynamic_cast<const std::bad_alloc*>(&Error)) return "内存不足，帐户文件未能打开，文件未作改动。";
     return "帐户文件无法处理，文件未作改动。";
+}
+
+bool LoadTradesOrSay(const std::string& Prefix, AccountHeader& Header, TArrAllRecord& Trades) {
+    try {
+        AccountHeader header;
+        TArrAllRecord trades;
+        LoadTrades(Prefix, header, trades);
+        Header = header;
+        Trades = std::move(trades);
+        return true;
+    } catch (const std::exception& e) {
+        MessageService::current().error(AccountFileErrorText(e));
+        return false;
+    }
 }
 
 QString TradeWriteFailureText(TUpdateResult Result) {

@@ -10,6 +10,8 @@
 #include <map>
 #include <string>
 
+#include "uDefTypes.h"
+
 class QWidget;
 
 // Host of System/config.ini [Server] (trimmed, no trailing '/'), e.g. "http://127.0.0.1:8610".
@@ -40,6 +42,10 @@ TAccountWindows& AccountWindows();
 // damaged bytes (a file that does not unpack, or whose stored count is more than it holds) are
 // named as damage, a file that could not be read as such; nothing was opened or changed.
 QString AccountFileErrorText(const std::exception& Error);
+
+// Reads the account's trade file into Header and Trades; a file that cannot be read is said
+// (AccountFileErrorText) and leaves both as they were: false.
+bool LoadTradesOrSay(const std::string& Prefix, AccountHeader& Header, TArrAllRecord& Trades);
 
 enum class TUpdateResult;
 // The message for a read-modify-write of the trade file that wrote nothing ("" when it was written

@@ -6,6 +6,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTreeView>
 
 #include <cmath>
 
@@ -21,6 +24,32 @@
 #include "uQuendalServices.h"
 
 void Info(const QString& Text) { MessageService::current().information(Text); }
+
+void RefillKeepingPlace(QTreeView* View, const std::function<void()>& Fill, const std::function<int()>& RowAfter) {
+    const QModelIndex current = View->currentIndex();
+    const int column = current.isValid() ? current.column() : 0;
+    const int vertical = View->verticalScrollBar()->value();
+    const int horizontal = View->horizontalScrollBar()->value();
+
+    Fill();
+
+    const int row = RowAfter();
+    if (row >= 0 && row < View->model()->rowCount())
+        View->selectionModel()->setCurrentIndex(View->model()->index(row, column),
+                                                QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    // The scroll ranges follow the new rows only once the view has laid them out.
+    View->doItemsLayout();
+    View->verticalScrollBar()->setValue(vertical);
+    View->horizontalScrollBar()->setValue(horizontal);
+}
+
+void SizeForScreen(QWidget* Window, int LargeWidth, int LargeHeight) {
+    const QScreen* screen = Window->screen();
+    if (screen && screen->size().width() <= 800 && screen->size().height() <= 600)
+        Window->resize(700, 450);
+    else
+        Window->resize(LargeWidth, LargeHeight);
+}
 
 bool Blank(const QLineEdit* Edit) { return Edit->text().trimmed().isEmpty(); }
 

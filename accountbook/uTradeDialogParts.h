@@ -16,6 +16,7 @@ class QDateEdit;
 class QDialog;
 class QLabel;
 class QLineEdit;
+class QTreeView;
 class QWidget;
 class TLsjzF10DataItem;
 
@@ -48,6 +49,15 @@ bool RequestYear(TLsjzF10DataItem& Item, const std::string& Code, int32_t Date);
 // The account's holding lines (Lines) and the ones a fund list offers, whose texts fill List; a
 // trade file that cannot be read shows its error and gives no lines. Returns the offered lines.
 std::vector<THoldingLine> FillHoldingList(const std::string& Prefix, std::vector<THoldingLine>& Lines, QComboBox* List);
+
+// Refills a list through Fill (a reload after a change of the account's files) and keeps the
+// user's place: RowAfter, run after Fill, gives the row to make current again (-1: none; the
+// current column stays), and both scroll positions stay.
+void RefillKeepingPlace(QTreeView* View, const std::function<void()>& Fill, const std::function<int()>& RowAfter);
+
+// The first size of a window of the account book: 700 x 450 on a screen of at most 800 x 600,
+// else Large.
+void SizeForScreen(QWidget* Window, int LargeWidth, int LargeHeight);
 
 // Today (yyyymmdd) as the trade dialogs see it; replaceable in tests.
 std::function<int32_t()>& DialogToday();

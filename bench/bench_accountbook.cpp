@@ -1,7 +1,8 @@
 // The account book: the holdings fold (run on every refresh; linear in the trades whatever the
-// number of funds, 10,000 to 1,000,000 trades), the profit history of one fund holding all the
-// trades (one row per day of its net-value history), a whole trade file written and read back,
-// and one password hash.
+// number of funds, 10,000 to 1,000,000 trades, over trades out of date order and over a trade file
+// as stored, in date order), the profit history of one fund holding all the trades (one row per
+// day of its net-value history, 10,000 to 1,000,000 trades), a whole trade file written and read
+// back, and one password hash.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -113,7 +114,22 @@ void BM_ProfitHistoryOneFund(benchmark::State& state) {
     }
     state.counters["rows"] = double(rows);
 }
-BENCHMARK(BM_ProfitHistoryOneFund)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProfitHistoryOneFund)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// The fold over a trade file as it is stored (date order, oldest first): the walk needs no sort.
+// Argument: trades of ten funds.
+void BM_FoldHoldingsInDateOrder(benchmark::State& state) {
+    TArrAllRecord trades = OneFundTrades(int(state.range(0)));
+    for (size_t i = 0; i < trades.size(); ++i) trades[i].Code = FormatFundCode(1 + int(i % 10));
+    size_t held = 0;
+    for (auto _ : state) {
+        TArrCCMXRecord h = FoldHoldings(trades);
+        held = h.size();
+        benchmark::DoNotOptimize(h.data());
+    }
+    state.counters["holdings"] = double(held);
+}
+BENCHMARK(BM_FoldHoldingsInDateOrder)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 // The floor under the fold: one pass over the same trades that only reads each record's figures.
 // The fold's time divided by this one shows what the fold adds per trade, apart from the memory

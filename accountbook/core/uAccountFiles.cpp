@@ -106,12 +106,12 @@ bool ReadCacheFile(const std::string& FileName, const std::function<bool(std::ve
     }
 }
 
-bool LoadTrades(const std::string& Prefix, AccountHeader& Header, TArrAllRecord& Trades) {
+namespace {
+// The trades an existing .rec holds, whichever record size it uses: a file of 99-byte records is
+// converted at opening; until then its records are read as such.
+bool ReadExistingTrades(const std::string& Prefix, AccountHeader& Header, TArrAllRecord& Trades) {
     std::vector<uint8_t> payload;
-    Header = AccountHeader{};
-    Trades.clear();
     if (!LoadPayload(TradeFileName(Prefix), payload)) return false;
-    // A file of 99-byte records is converted at opening; until then its records are read as such.
     if (IsOldTradesPayload(payload)) {
         Trades = ReadOldTradesPayload(payload, Header);
         return true;
@@ -119,6 +119,13 @@ bool LoadTrades(const std::string& Prefix, AccountHeader& Header, TArrAllRecord&
     CheckHeaderCount(payload, TradeLayout::Size);
     Trades = ReadTradesPayload(payload, Header);
     return true;
+}
+}  // namespace
+
+bool LoadTrades(const std::string& Prefix, AccountHeader& Header, TArrAllRecord& Trades) {
+    Header = AccountHeader{};
+    Trades.clear();
+    return ReadExistingTrades(Prefix, Header, Trades);
 }
 
 bool SaveTrades(const std::string& Prefix, const AccountHeader& Header, const TArrAllRecord& Trades) {
@@ -205,6 +212,17 @@ TUpdateResult UpdateFile(const std::string& Prefix, TLoad Load, TSave Save, cons
     return TUpdateResult::Written;
 }
 
+// The same for a file of records behind the 51-byte header: the header read is written back.
+template <typename TRecords>
+TUpdateResult UpdateHeaderFile(const std::string& Prefix, bool (*Load)(const std::string&, AccountHeader&, TRecords&),
+                               bool (*Save)(const std::string&, const AccountHeader&, const TRecords&),
+                               const std::function<bool(TRecords&)>& Change, TRecords* After) {
+    AccountHeader header;
+    return UpdateFile<TRecords>(
+        Prefix, [&](TRecords& r) { Load(Prefix, header, r); }, [&](const TRecords& r) { return Save(Prefix, header, r); },
+        Change, After);
+}
+
 }  // namespace
 
 void SetAccountWriteListener(TAccountWriteListener Listener) {
@@ -214,18 +232,12 @@ void SetAccountWriteListener(TAccountWriteListener Listener) {
 
 TUpdateResult UpdateTrades(const std::string& Prefix, const std::function<bool(TArrAllRecord&)>& Change,
                            TArrAllRecord* After) {
-    AccountHeader header;
-    return UpdateFile<TArrAllRecord>(
-        Prefix, [&](TArrAllRecord& t) { LoadTrades(Prefix, header, t); },
-        [&](const TArrAllRecord& t) { return SaveTrades(Prefix, header, t); }, Change, After);
+    return UpdateHeaderFile(Prefix, LoadTrades, SaveTrades, Change, After);
 }
 
 TUpdateResult UpdatePlans(const std::string& Prefix, const std::function<bool(TArrDinTouRecord&)>& Change,
                           TArrDinTouRecord* After) {
-    AccountHeader header;
-    return UpdateFile<TArrDinTouRecord>(
-        Prefix, [&](TArrDinTouRecord& p) { LoadPlans(Prefix, header, p); },
-        [&](const TArrDinTouRecord& p) { return SavePlans(Prefix, header, p); }, Change, After);
+    return UpdateHeaderFile(Prefix, LoadPlans, SavePlans, Change, After);
 }
 
 TUpdateResult UpdateOurFunds(const std::string& Prefix, const std::function<bool(TAttentionFile&)>& Change,
@@ -264,18 +276,6 @@ int32_t LegacyDateToInt(const std::string& Text) {
 
 namespace {
 
-// The trades an existing .rec holds, whichever record size it uses.
-bool ReadExistingTrades(const std::string& Prefix, AccountHeader& Header, TArrAllRecord& Trades) {
-    std::vector<uint8_t> payload;
-    if (!LoadPayload(TradeFileName(Prefix), payload)) return false;
-    if (IsOldTradesPayload(payload)) {
-        Trades = ReadOldTradesPayload(payload, Header);
-        return true;
-    }
-    CheckHeaderCount(payload, TradeLayout::Size);
-    Trades = ReadTradesPayload(payload, Header);
-    return true;
-}
 
 bool EndsWithConverted(const TArrAllRecord& Trades, const TArrAllRecord& Converted) {
     if (Converted.empty() || Trades.size() < Converted.size()) return false;

@@ -211,6 +211,19 @@ TAccountResult TAccountBook::UnderLock(TChange Change) {
     return Change();
 }
 
+template <typename TChange>
+TAccountResult TAccountBook::UnderLockIfUnchanged(size_t Index, TChange Change) {
+    // The slow hash check ran on this book's copy, outside the lock; under the lock the change
+    // runs only while the key on disk is still the one checked.
+    const std::string name = FAccounts[Index].AccountName;
+    const std::string checked = Credential(name);
+    return UnderLock([&] {
+        size_t at = 0;
+        if (const TAccountResult r = FindUnchanged(name, checked, at); r != TAccountResult::Ok) return r;
+        return Change(at, name);
+    });
+}
+
 TAccountResult TAccountBook::FindUnchanged(const std::string& Name, const std::string& Checked, size_t& Index) const {
     for (Index = 0; Index < FAccounts.size(); ++Index)
         if (FAccounts[Index].AccountName == Name) break;
@@ -221,14 +234,8 @@ TAccountResult TAccountBook::FindUnchanged(const std::string& Name, const std::s
 
 TAccountResult TAccountBook::Login(size_t Index, const std::string& Password, bool Remember) {
     if (Index >= FAccounts.size()) return TAccountResult::NoSuchAccount;
-    // The slow hash check runs on this book's copy, outside the lock; under the lock it counts only
-    // while the key on disk is still the one checked.
     if (!CheckPassword(Index, Password)) return TAccountResult::WrongPassword;
-    const std::string name = FAccounts[Index].AccountName;
-    const std::string checked = Credential(name);
-    return UnderLock([&] {
-        size_t at = 0;
-        if (const TAccountResult r = FindUnchanged(name, checked, at); r != TAccountResult::Ok) return r;
+    return UnderLockIfUnchanged(Index, [&](size_t at, const std::string&) {
         TAccountList accounts = FAccounts;
         accounts[at].RememberPassword = Remember ? 1 : 0;
         return Commit(std::move(accounts), FKeys);
@@ -274,11 +281,7 @@ TAccountResult TAccountBook::ChangePassword(size_t Index, const std::string& Old
     if (!CheckPassword(Index, OldPassword)) return TAccountResult::WrongPassword;
     std::string hash = HashPassword(NewPassword);
     if (hash.empty()) return TAccountResult::WriteFailed;
-    const std::string name = FAccounts[Index].AccountName;
-    const std::string checked = Credential(name);
-    return UnderLock([&] {
-        size_t at = 0;
-        if (const TAccountResult r = FindUnchanged(name, checked, at); r != TAccountResult::Ok) return r;
+    return UnderLockIfUnchanged(Index, [&](size_t at, const std::string&) {
         TAccountList accounts = FAccounts;
         TAccountRecord& rec = accounts[at];
         rec.Password.clear();
@@ -294,11 +297,7 @@ TAccountResult TAccountBook::ChangePassword(size_t Index, const std::string& Old
 TAccountResult TAccountBook::DeleteAccount(size_t Index, const std::string& Password) {
     if (Index >= FAccounts.size()) return TAccountResult::NoSuchAccount;
     if (!CheckPassword(Index, Password)) return TAccountResult::WrongPassword;
-    const std::string name = FAccounts[Index].AccountName;
-    const std::string checked = Credential(name);
-    return UnderLock([&] {
-        size_t at = 0;
-        if (const TAccountResult r = FindUnchanged(name, checked, at); r != TAccountResult::Ok) return r;
+    return UnderLockIfUnchanged(Index, [&](size_t at, const std::string& name) {
         TAccountList accounts = FAccounts;
         accounts.erase(accounts.begin() + static_cast<std::ptrdiff_t>(at));
         std::vector<TAccountKey> keys = FKeys;

@@ -114,6 +114,10 @@ private:
     // Under the lock: the index of Name in the fresh list, or NotListed / KeyChanged when the
     // account left the list or its credential is no longer Checked.
     TAccountResult FindUnchanged(const std::string& Name, const std::string& Checked, size_t& Index) const;
+    // UnderLock for a change of the listed account Index whose password was checked: Change(at,
+    // name) runs with the account's index in the fresh list, unless the account left the list or
+    // its credential changed since (NotListed / KeyChanged).
+    template <typename TChange> TAccountResult UnderLockIfUnchanged(size_t Index, TChange Change);
 
     TAccountList FAccounts;
     std::vector<TAccountKey> FKeys;

@@ -21,92 +21,104 @@ void PadTo(TByteWriter& W, size_t Start, size_t RecordSize) {
     if (used < RecordSize) W.Zeros(RecordSize - used);
 }
 
-TAllRecord ReadTrade(TByteReader& R, size_t Base) {
+// One stored field of a record of type Rec: where it lies in the record and which member it is
+// read into and written from (an int32, an f64, a byte, or a string[Width]).
+template <typename Rec>
+struct TStoredField {
+    enum TKind : uint8_t { Int, Float, Byte, Text };
+    size_t Offset;
+    TKind Kind;
+    int32_t Rec::*I = nullptr;
+    double Rec::*F = nullptr;
+    uint8_t Rec::*B = nullptr;
+    std::string Rec::*S = nullptr;
+    size_t Width = 0;
+    TStoredField(size_t O, int32_t Rec::*M) : Offset(O), Kind(Int), I(M) {}
+    TStoredField(size_t O, double Rec::*M) : Offset(O), Kind(Float), F(M) {}
+    TStoredField(size_t O, uint8_t Rec::*M) : Offset(O), Kind(Byte), B(M) {}
+    TStoredField(size_t O, std::string Rec::*M, size_t W) : Offset(O), Kind(Text), S(M), Width(W) {}
+};
+template <typename Rec>
+using TStoredFields = std::vector<TStoredField<Rec>>;
+
+template <typename Rec>
+Rec ReadFields(TByteReader& R, size_t Base, const TStoredFields<Rec>& Fields) {
+    Rec rec;
+    for (const TStoredField<Rec>& f : Fields) {
+        R.Seek(Base + f.Offset);
+        switch (f.Kind) {
+        case TStoredField<Rec>::Int: rec.*f.I = R.I32(); break;
+        case TStoredField<Rec>::Float: rec.*f.F = R.F64(); break;
+        case TStoredField<Rec>::Byte: rec.*f.B = R.U8(); break;
+        case TStoredField<Rec>::Text: rec.*f.S = R.Text(f.Width); break;
+        }
+    }
+    return rec;
+}
+
+// Fields listed in the order of their offsets; a gap before a field and the rest of the record
+// are zeros.
+template <typename Rec>
+void WriteFields(TByteWriter& W, const Rec& Record, const TStoredFields<Rec>& Fields, size_t RecordSize) {
+    const size_t start = W.Size();
+    for (const TStoredField<Rec>& f : Fields) {
+        PadTo(W, start, f.Offset);
+        switch (f.Kind) {
+        case TStoredField<Rec>::Int: W.I32(Record.*f.I); break;
+        case TStoredField<Rec>::Float: W.F64(Record.*f.F); break;
+        case TStoredField<Rec>::Byte: W.U8(Record.*f.B); break;
+        case TStoredField<Rec>::Text: W.Text(Record.*f.S, f.Width); break;
+        }
+    }
+    PadTo(W, start, RecordSize);
+}
+
+// The records after the 51-byte header, as many as the header's count says.
+template <typename Rec>
+std::vector<Rec> ReadRecords(const std::vector<uint8_t>& Payload, AccountHeader& Header, const TStoredFields<Rec>& Fields,
+                             size_t RecordSize) {
+    Header = ReadAccountHeader(Payload);
+    const size_t n = UsableCount(Header.RecordCount, RecordSize);
+    std::vector<Rec> records;
+    records.reserve(n);
+    TByteReader r(Payload);
+    for (size_t i = 0; i < n; ++i) records.push_back(ReadFields(r, HeaderLayout::Size + i * RecordSize, Fields));
+    return records;
+}
+
+template <typename Rec>
+std::vector<uint8_t> WriteRecords(const AccountHeader& Header, const std::vector<Rec>& Records,
+                                  const TStoredFields<Rec>& Fields, size_t RecordSize) {
+    std::vector<uint8_t> out;
+    out.reserve(HeaderLayout::Size + Records.size() * RecordSize);
+    WriteAccountHeader(out, Header, static_cast<int32_t>(Records.size()));
+    TByteWriter w(out);
+    for (const Rec& rec : Records) WriteFields(w, rec, Fields, RecordSize);
+    return out;
+}
+
+const TStoredFields<TAllRecord>& TradeFields() {
     using namespace TradeLayout;
-    TAllRecord t;
-    R.Seek(Base + TradeLayout::Seq); t.Seq = R.I32();
-    R.Seek(Base + Code); t.Code = R.Text(8);
-    R.Seek(Base + Name); t.Name = R.Text(20);
-    R.Seek(Base + TradeType); t.TradeType = R.I32();
-    R.Seek(Base + FeeMode); t.FeeMode = R.I32();
-    R.Seek(Base + DeductMode); t.DeductMode = R.I32();
-    R.Seek(Base + TradeDate); t.TradeDate = R.I32();
-    R.Seek(Base + Nav); t.Nav = R.F64();
-    R.Seek(Base + Extra1); t.Extra1 = R.F64();
-    R.Seek(Base + Extra2); t.Extra2 = R.F64();
-    R.Seek(Base + Extra3); t.Extra3 = R.F64();
-    R.Seek(Base + Shares); t.Shares = R.F64();
-    R.Seek(Base + PlanAmount); t.PlanAmount = R.F64();
-    R.Seek(Base + FeeRate); t.FeeRate = R.F64();
-    R.Seek(Base + RedeemFeeRate); t.RedeemFeeRate = R.F64();
-    R.Seek(Base + DividendMode); t.DividendMode = R.I32();
-    R.Seek(Base + Mark); t.Mark = R.U8();
-    return t;
+    using T = TAllRecord;
+    static const TStoredFields<T> fields{
+        {Seq, &T::Seq}, {Code, &T::Code, 8}, {Name, &T::Name, 20}, {TradeType, &T::TradeType},
+        {FeeMode, &T::FeeMode}, {DeductMode, &T::DeductMode}, {TradeDate, &T::TradeDate}, {Nav, &T::Nav},
+        {Extra1, &T::Extra1}, {Extra2, &T::Extra2}, {Extra3, &T::Extra3}, {Shares, &T::Shares},
+        {PlanAmount, &T::PlanAmount}, {FeeRate, &T::FeeRate}, {RedeemFeeRate, &T::RedeemFeeRate},
+        {DividendMode, &T::DividendMode}, {Mark, &T::Mark}};
+    return fields;
 }
 
-void WriteTrade(TByteWriter& W, const TAllRecord& t) {
-    const size_t start = W.Size();
-    W.I32(t.Seq);
-    W.Text(t.Code, 8);
-    W.Text(t.Name, 20);
-    W.I32(t.TradeType);
-    W.I32(t.FeeMode);
-    W.I32(t.DeductMode);
-    W.I32(t.TradeDate);
-    W.F64(t.Nav);
-    W.F64(t.Extra1);
-    W.F64(t.Extra2);
-    W.F64(t.Extra3);
-    W.F64(t.Shares);
-    W.F64(t.PlanAmount);
-    W.F64(t.FeeRate);
-    W.F64(t.RedeemFeeRate);
-    W.I32(t.DividendMode);
-    W.U8(t.Mark);
-    PadTo(W, start, TradeLayout::Size);
-}
-
-TDinTouRecord ReadPlan(TByteReader& R, size_t Base) {
+const TStoredFields<TDinTouRecord>& PlanFields() {
     using namespace PlanLayout;
-    TDinTouRecord p;
-    R.Seek(Base + Lead); p.Lead = R.I32();
-    R.Seek(Base + Code); p.Code = R.Text(8);
-    R.Seek(Base + Name); p.Name = R.Text(20);
-    R.Seek(Base + TradeType); p.TradeType = R.I32();
-    R.Seek(Base + FeeMode); p.FeeMode = R.I32();
-    R.Seek(Base + DeductMode); p.DeductMode = R.I32();
-    R.Seek(Base + StartMonth); p.StartMonth = R.I32();
-    R.Seek(Base + EndMonth); p.EndMonth = R.I32();
-    R.Seek(Base + DayOfMonth); p.DayOfMonth = R.I32();
-    R.Seek(Base + FirstDate); p.FirstDate = R.I32();
-    R.Seek(Base + LastDate); p.LastDate = R.I32();
-    R.Seek(Base + PurchaseCount); p.PurchaseCount = R.I32();
-    R.Seek(Base + Amount); p.Amount = R.F64();
-    R.Seek(Base + FeeRate); p.FeeRate = R.F64();
-    R.Seek(Base + RedeemFeeRate); p.RedeemFeeRate = R.F64();
-    R.Seek(Base + DividendMode); p.DividendMode = R.I32();
-    return p;
-}
-
-void WritePlan(TByteWriter& W, const TDinTouRecord& p) {
-    const size_t start = W.Size();
-    W.I32(p.Lead);
-    W.Text(p.Code, 8);
-    W.Text(p.Name, 20);
-    W.I32(p.TradeType);
-    W.I32(p.FeeMode);
-    W.I32(p.DeductMode);
-    W.I32(p.StartMonth);
-    W.I32(p.EndMonth);
-    W.I32(p.DayOfMonth);
-    W.I32(p.FirstDate);
-    W.I32(p.LastDate);
-    W.I32(p.PurchaseCount);
-    W.F64(p.Amount);
-    W.F64(p.FeeRate);
-    W.F64(p.RedeemFeeRate);
-    W.I32(p.DividendMode);
-    PadTo(W, start, PlanLayout::Size);
+    using P = TDinTouRecord;
+    static const TStoredFields<P> fields{
+        {Lead, &P::Lead}, {Code, &P::Code, 8}, {Name, &P::Name, 20}, {TradeType, &P::TradeType},
+        {FeeMode, &P::FeeMode}, {DeductMode, &P::DeductMode}, {StartMonth, &P::StartMonth},
+        {EndMonth, &P::EndMonth}, {DayOfMonth, &P::DayOfMonth}, {FirstDate, &P::FirstDate},
+        {LastDate, &P::LastDate}, {PurchaseCount, &P::PurchaseCount}, {Amount, &P::Amount},
+        {FeeRate, &P::FeeRate}, {RedeemFeeRate, &P::RedeemFeeRate}, {DividendMode, &P::DividendMode}};
+    return fields;
 }
 
 }  // namespace
@@ -169,85 +181,36 @@ void WriteAccountHeader(std::vector<uint8_t>& Out, const AccountHeader& Header, 
 }
 
 TArrAllRecord ReadTradesPayload(const std::vector<uint8_t>& Payload, AccountHeader& Header) {
-    Header = ReadAccountHeader(Payload);
-    const size_t n = UsableCount(Header.RecordCount, TradeLayout::Size);
-    TArrAllRecord trades;
-    trades.reserve(n);
-    TByteReader r(Payload);
-    for (size_t i = 0; i < n; ++i) trades.push_back(ReadTrade(r, HeaderLayout::Size + i * TradeLayout::Size));
-    return trades;
+    return ReadRecords(Payload, Header, TradeFields(), TradeLayout::Size);
 }
 
 std::vector<uint8_t> WriteTradesPayload(const AccountHeader& Header, const TArrAllRecord& Trades) {
-    std::vector<uint8_t> out;
-    out.reserve(HeaderLayout::Size + Trades.size() * TradeLayout::Size);
-    WriteAccountHeader(out, Header, static_cast<int32_t>(Trades.size()));
-    TByteWriter w(out);
-    for (const TAllRecord& t : Trades) WriteTrade(w, t);
-    return out;
+    return WriteRecords(Header, Trades, TradeFields(), TradeLayout::Size);
 }
 
 TArrDinTouRecord ReadPlansPayload(const std::vector<uint8_t>& Payload, AccountHeader& Header) {
-    Header = ReadAccountHeader(Payload);
-    const size_t n = UsableCount(Header.RecordCount, PlanLayout::Size);
-    TArrDinTouRecord plans;
-    plans.reserve(n);
-    TByteReader r(Payload);
-    for (size_t i = 0; i < n; ++i) plans.push_back(ReadPlan(r, HeaderLayout::Size + i * PlanLayout::Size));
-    return plans;
+    return ReadRecords(Payload, Header, PlanFields(), PlanLayout::Size);
 }
 
 std::vector<uint8_t> WritePlansPayload(const AccountHeader& Header, const TArrDinTouRecord& Plans) {
-    std::vector<uint8_t> out;
-    out.reserve(HeaderLayout::Size + Plans.size() * PlanLayout::Size);
-    WriteAccountHeader(out, Header, static_cast<int32_t>(Plans.size()));
-    TByteWriter w(out);
-    for (const TDinTouRecord& p : Plans) WritePlan(w, p);
-    return out;
+    return WriteRecords(Header, Plans, PlanFields(), PlanLayout::Size);
 }
 
 std::vector<TInnRecord> ReadInnPayload(const std::vector<uint8_t>& Payload, AccountHeader& Header) {
     using namespace InnLayout;
-    Header = ReadAccountHeader(Payload);
-    const size_t n = UsableCount(Header.RecordCount, InnLayout::Size);
-    std::vector<TInnRecord> recs;
-    recs.reserve(n);
-    TByteReader r(Payload);
-    for (size_t i = 0; i < n; ++i) {
-        const size_t base = HeaderLayout::Size + i * InnLayout::Size;
-        TInnRecord b;
-        r.Seek(base + Code); b.Code = r.Text(8);
-        r.Seek(base + InnLayout::Name); b.Name = r.Text(20);
-        r.Seek(base + PurchaseFlag); b.PurchaseFlag = r.I32();
-        r.Seek(base + FrontEndFlag); b.FrontEndFlag = r.I32();
-        r.Seek(base + Nav); b.Nav = r.F64();
-        r.Seek(base + DateText); b.DateText = r.Text(20);
-        r.Seek(base + FeeRate); b.FeeRate = r.F64();
-        r.Seek(base + Shares); b.Shares = r.F64();
-        recs.push_back(std::move(b));
-    }
-    return recs;
+    using B = TInnRecord;
+    static const TStoredFields<B> fields{
+        {Code, &B::Code, 8}, {Name, &B::Name, 20}, {PurchaseFlag, &B::PurchaseFlag}, {FrontEndFlag, &B::FrontEndFlag},
+        {Nav, &B::Nav}, {DateText, &B::DateText, 20}, {FeeRate, &B::FeeRate}, {Shares, &B::Shares}};
+    return ReadRecords(Payload, Header, fields, InnLayout::Size);
 }
 
 std::vector<TOutRecord> ReadOutPayload(const std::vector<uint8_t>& Payload, AccountHeader& Header) {
     using namespace OutLayout;
-    Header = ReadAccountHeader(Payload);
-    const size_t n = UsableCount(Header.RecordCount, OutLayout::Size);
-    std::vector<TOutRecord> recs;
-    recs.reserve(n);
-    TByteReader r(Payload);
-    for (size_t i = 0; i < n; ++i) {
-        const size_t base = HeaderLayout::Size + i * OutLayout::Size;
-        TOutRecord s;
-        r.Seek(base + Code); s.Code = r.Text(8);
-        r.Seek(base + OutLayout::Name); s.Name = r.Text(20);
-        r.Seek(base + Nav); s.Nav = r.F64();
-        r.Seek(base + DateText); s.DateText = r.Text(20);
-        r.Seek(base + Shares); s.Shares = r.F64();
-        r.Seek(base + FeeRate); s.FeeRate = r.F64();
-        recs.push_back(std::move(s));
-    }
-    return recs;
+    using S = TOutRecord;
+    static const TStoredFields<S> fields{{Code, &S::Code, 8},   {Name, &S::Name, 20},       {Nav, &S::Nav},
+                                         {DateText, &S::DateText, 20}, {Shares, &S::Shares}, {FeeRate, &S::FeeRate}};
+    return ReadRecords(Payload, Header, fields, OutLayout::Size);
 }
 
 void CheckStoredCount(const std::vector<uint8_t>& Payload, int64_t Count, size_t RecordsOffset, size_t RecordSize) {
@@ -276,31 +239,19 @@ bool IsOldTradesPayload(const std::vector<uint8_t>& Payload) {
 
 TArrAllRecord ReadOldTradesPayload(const std::vector<uint8_t>& Payload, AccountHeader& Header) {
     using namespace OldTradeLayout;
-    Header = ReadAccountHeader(Payload);
-    const size_t n = UsableCount(Header.RecordCount, OldTradeLayout::Size);
-    TArrAllRecord trades;
-    trades.reserve(n);
-    TByteReader r(Payload);
-    for (size_t i = 0; i < n; ++i) {
-        const size_t base = HeaderLayout::Size + i * OldTradeLayout::Size;
-        TAllRecord t;
-        r.Seek(base + OldTradeLayout::Seq); t.Seq = r.I32();
-        r.Seek(base + Code); t.Code = r.Text(8);
-        r.Seek(base + Name); t.Name = r.Text(20);
-        r.Seek(base + TradeType); t.TradeType = r.I32();
-        r.Seek(base + DeductMode); t.DeductMode = r.I32();
-        r.Seek(base + TradeDate); t.TradeDate = r.I32();
-        r.Seek(base + Nav); t.Nav = r.F64();
-        r.Seek(base + Extra1); t.Extra1 = r.F64();
-        r.Seek(base + Extra2); t.Extra2 = r.F64();
-        r.Seek(base + Extra3); t.Extra3 = r.F64();
-        r.Seek(base + Shares); t.Shares = RoundTo2(r.F64());
-        r.Seek(base + FeeRate); t.FeeRate = r.F64();
-        r.Seek(base + DividendMode); t.DividendMode = r.I32();
-        r.Seek(base + Mark); t.Mark = r.U8();
+    using T = TAllRecord;
+    static const TStoredFields<T> fields{
+        {Seq, &T::Seq},       {Code, &T::Code, 8},   {Name, &T::Name, 20}, {TradeType, &T::TradeType},
+        {DeductMode, &T::DeductMode}, {TradeDate, &T::TradeDate}, {Nav, &T::Nav}, {Extra1, &T::Extra1},
+        {Extra2, &T::Extra2}, {Extra3, &T::Extra3}, {Shares, &T::Shares}, {FeeRate, &T::FeeRate},
+        {DividendMode, &T::DividendMode}, {Mark, &T::Mark}};
+    TArrAllRecord trades = ReadRecords(Payload, Header, fields, OldTradeLayout::Size);
+    // The older record knows neither the fee mode nor the redemption fee rate, and kept shares
+    // unrounded.
+    for (TAllRecord& t : trades) {
+        t.Shares = RoundTo2(t.Shares);
         t.FeeMode = 1;
         t.RedeemFeeRate = 0.5;
-        trades.push_back(std::move(t));
     }
     return trades;
 }

@@ -58,63 +58,93 @@ void AddTradeAmounts(TCCMXRecord& Totals, const TAllRecord& t) {
     }
 }
 
+namespace {
+
+// What the fold needs of a trade out of date order, copied once in array order into a compact
+// item (its fund looked up once): the walk in date order then reads these items one after the
+// other instead of jumping through the records.
+struct TFoldItem {
+    uint32_t Fund;
+    int32_t Type;
+    int32_t Mode;
+    double Shares, Nav, Rate;
+};
+
+// The buffers of the out-of-order walk, kept by the thread from one fold to the next: a refresh
+// folds the same account again and again, and fresh buffers of a million trades would be new
+// pages for the kernel to fault in and zero on every fold (most of its time at that size).
+struct TFoldBuffers {
+    std::vector<TFoldItem> Items;
+    std::vector<uint64_t> Order, Scratch;
+    std::vector<uint32_t> Count;
+};
+
+}  // namespace
+
 TArrCCMXRecord FoldHoldings(const TArrAllRecord& Trades) {
     // One walk over the trades in date order (trades of one date as stored, the order every window
     // counts in): each trade goes to its fund's totals, the funds kept in order of first appearance
-    // in the array. Linear in the trades whatever the number of funds.
+    // in the array. Linear in the trades whatever the number of funds, and without memory per
+    // trade: the walk allocates only per fund (and, for trades out of date order, reuses the
+    // thread's buffers).
     std::vector<TFoldFund> funds;
     std::unordered_map<std::string_view, uint32_t> index;
     index.reserve(64);
-    // What the fold needs of each trade, copied once in array order into a compact item (each
-    // trade's fund looked up once): the walk in date order below then reads these items one after
-    // the other instead of jumping through the records, so its cost grows with the trades alone.
-    struct TItem {
-        uint32_t Key;      // the date, ordered as an unsigned number
-        uint32_t Fund;
-        int32_t Type;
-        int32_t Mode;
-        double Shares, Nav, Rate;
+    auto fundOf = [&](size_t k) {
+        const auto [it, added] = index.try_emplace(std::string_view(Trades[k].Code), uint32_t(funds.size()));
+        if (added) funds.emplace_back();
+        funds[it->second].Last = k;
+        return it->second;
     };
-    std::vector<TItem> items(Trades.size());
+    // A trade file is kept in date order: it is walked as stored, until a trade is dated before
+    // the one before it.
     bool sorted = true;
     for (size_t k = 0; k < Trades.size(); ++k) {
         const TAllRecord& t = Trades[k];
-        const auto [it, added] = index.try_emplace(std::string_view(t.Code), uint32_t(funds.size()));
-        if (added) funds.emplace_back();
-        funds[it->second].Last = k;
-        items[k] = {uint32_t(t.TradeDate) ^ 0x80000000u, it->second, t.TradeType, t.DividendMode, t.Shares, t.Nav, t.FeeRate};
-        sorted = sorted && (k == 0 || Trades[k - 1].TradeDate <= t.TradeDate);
-    }
-    // Trades out of date order are walked through their positions, sorted by a stable radix sort
-    // on the date (three passes of 11 bits over 8-byte keys): trades of one date keep the order
-    // stored, as FoldOrder gives them.
-    std::vector<uint64_t> order;
-    if (!sorted) {
-        constexpr int kBits = 11;
-        constexpr uint32_t kMask = (1u << kBits) - 1;
-        order.resize(items.size());
-        for (size_t k = 0; k < items.size(); ++k) order[k] = (uint64_t(items[k].Key) << 32) | k;
-        std::vector<uint64_t> scratch(order.size());
-        for (int shift = 32; shift < 64; shift += kBits) {
-            std::vector<uint32_t> count(kMask + 2, 0);
-            for (uint64_t o : order) ++count[((o >> shift) & kMask) + 1];
-            for (size_t b = 1; b < count.size(); ++b) count[b] += count[b - 1];
-            for (uint64_t o : order) scratch[count[(o >> shift) & kMask]++] = o;
-            order.swap(scratch);
+        if (k > 0 && t.TradeDate < Trades[k - 1].TradeDate) {
+            sorted = false;
+            break;
         }
-    }
-    // The share and money rules take a trade record: one scratch record carries each item's figures.
-    TAllRecord t;
-    for (size_t n = 0; n < items.size(); ++n) {
-        const TItem& i = sorted ? items[n] : items[uint32_t(order[n])];
-        t.TradeType = i.Type;
-        t.DividendMode = i.Mode;
-        t.Shares = i.Shares;
-        t.Nav = i.Nav;
-        t.FeeRate = i.Rate;
-        TFoldFund& f = funds[i.Fund];
+        TFoldFund& f = funds[fundOf(k)];
         ApplyShares(f.Shares, t);
         AddTradeAmounts(f.Totals, t);
+    }
+    if (!sorted) {
+        // Out of date order: the totals start again, the trades walked through their positions,
+        // sorted by a stable radix sort on the date (three passes of 11 bits over 8-byte keys):
+        // trades of one date keep the order stored, as FoldOrder gives them.
+        for (TFoldFund& f : funds) f = TFoldFund{};
+        thread_local TFoldBuffers b;
+        b.Items.resize(Trades.size());
+        b.Order.resize(Trades.size());
+        b.Scratch.resize(Trades.size());
+        for (size_t k = 0; k < Trades.size(); ++k) {
+            const TAllRecord& t = Trades[k];
+            b.Items[k] = {fundOf(k), t.TradeType, t.DividendMode, t.Shares, t.Nav, t.FeeRate};
+            b.Order[k] = (uint64_t(uint32_t(t.TradeDate) ^ 0x80000000u) << 32) | k;
+        }
+        constexpr int kBits = 11;
+        constexpr uint32_t kMask = (1u << kBits) - 1;
+        for (int shift = 32; shift < 64; shift += kBits) {
+            b.Count.assign(kMask + 2, 0);
+            for (uint64_t o : b.Order) ++b.Count[((o >> shift) & kMask) + 1];
+            for (size_t c = 1; c < b.Count.size(); ++c) b.Count[c] += b.Count[c - 1];
+            for (uint64_t o : b.Order) b.Scratch[b.Count[(o >> shift) & kMask]++] = o;
+            b.Order.swap(b.Scratch);
+        }
+        // The share and money rules take a trade record: one scratch record carries each item's figures.
+        TAllRecord t;
+        for (uint64_t o : b.Order) {
+            const TFoldItem& i = b.Items[uint32_t(o)];
+            t.TradeType = i.Type;
+            t.DividendMode = i.Mode;
+            t.Shares = i.Shares;
+            t.Nav = i.Nav;
+            t.FeeRate = i.Rate;
+            TFoldFund& f = funds[i.Fund];
+            ApplyShares(f.Shares, t);
+            AddTradeAmounts(f.Totals, t);
+        }
     }
 
     TArrCCMXRecord holdings;

@@ -10,6 +10,28 @@
 #include "records/uFundSeriesFiles.h"
 #include "uHoldings.h"
 
+void TTradeFields::LoadFrom(const TAllRecord& Trade) {
+    FundCode = Trade.Code;
+    FundName = Trade.Name;
+    TradeType = Trade.TradeType;
+    TradeDate = Trade.TradeDate;
+    Nav = Trade.Nav;
+    FeeRate = Trade.FeeRate;
+    Shares = Trade.Shares;
+    DividendMode = Trade.DividendMode;
+}
+
+void TTradeFields::StoreTo(TAllRecord& Trade) const {
+    Trade.Code = FundCode;
+    Trade.Name = FundName;
+    Trade.TradeType = TradeType;
+    Trade.TradeDate = TradeDate;
+    Trade.Nav = Nav;
+    Trade.FeeRate = FeeRate;
+    Trade.Shares = Shares;
+    Trade.DividendMode = DividendMode;
+}
+
 std::vector<THoldingLine> HoldingLines(const TArrAllRecord& Trades) {
     return HoldingLinesUpTo(Trades, std::numeric_limits<int32_t>::max());
 }

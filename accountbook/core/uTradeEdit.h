@@ -9,6 +9,21 @@
 
 #include "uDefTypes.h"
 
+// The fields of one trade that a trade dialog shows and collects; the caller builds the record from
+// them. LoadFrom takes them from a stored trade (to edit it), StoreTo puts them into a record.
+struct TTradeFields {
+    std::string FundCode;
+    std::string FundName;
+    int32_t TradeType = 0;
+    int32_t TradeDate = 0;      // yyyymmdd
+    double Nav = 0;
+    double FeeRate = 0;         // percent
+    double Shares = 0;
+    int32_t DividendMode = 1;
+    void LoadFrom(const TAllRecord& Trade);
+    void StoreTo(TAllRecord& Trade) const;
+};
+
 // One fund's shares in one dividend group: DividendMode 1 holds the reinvested group, 2 every other
 // mode. Name is the name of the fund's last trade.
 struct THoldingLine {

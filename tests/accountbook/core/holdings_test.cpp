@@ -2,6 +2,7 @@
 // net values, the history lookup and the plan shares.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 #include "TradeRecords.h"
@@ -145,6 +146,53 @@ TEST(HoldingsFold, SplitsSetTheirOwnDividendGroup) {
     h = FoldHoldings(trades);
     ASSERT_EQ(h.size(), 1u);
     EXPECT_EQ(h[0].Shares, 2000);
+}
+
+// The fold counts in date order whatever order the array holds (trades of one date as stored):
+// the same trades in date order, with one trade out of place late in the array (after a walk in
+// stored order has begun), early, or all reversed date by date, fold to the same holdings. A
+// split between purchases makes the counting order show in the shares.
+TEST(HoldingsFold, AnyStoredOrderFoldsAsTheDateOrder) {
+    const TArrAllRecord dated = {
+        T("000001", ttPurchaseFront, 20070101, 1.0, 600, 1.5), T("000002", ttPurchaseFront, 20070102, 1.0, 300),
+        T("000001", ttSplit, 20070201, 1.0, 1200),             T("000001", ttPurchaseFront, 20070201, 1.0, 50),
+        T("000002", ttRedeem, 20070215, 1.1, 100, 0.5),       T("000001", ttCashDividend, 20070301, 1.0, 12),
+        T("000001", ttRedeem, 20070401, 1.2, 200, 0.5),       T("000002", ttSplit, 20070501, 1.0, 400),
+    };
+    const TArrCCMXRecord expected = FoldHoldings(dated);
+    ASSERT_EQ(expected.size(), 2u);
+    // Split to 1200, then the 50 bought that day, less 200 redeemed.
+    EXPECT_EQ(expected[0].Code == "000001" ? expected[0].Shares : expected[1].Shares, 1050);
+
+    auto moved = [&](size_t From, size_t To) {
+        TArrAllRecord t = dated;
+        const TAllRecord r = t[From];
+        t.erase(t.begin() + std::ptrdiff_t(From));
+        t.insert(t.begin() + std::ptrdiff_t(To), r);
+        return t;
+    };
+    // Dates newest first; the two trades of 20070201 keep their stored order.
+    TArrAllRecord reversed = dated;
+    std::stable_sort(reversed.begin(), reversed.end(),
+                     [](const TAllRecord& A, const TAllRecord& B) { return A.TradeDate > B.TradeDate; });
+    const std::vector<std::pair<const char*, TArrAllRecord>> arrangements = {
+        {"a trade moved late, after the stored order held for a while", moved(4, 7)},
+        {"a late trade moved to the front", moved(6, 0)},
+        {"an early trade moved to the end", moved(1, 7)},
+        {"dates newest first", reversed},
+    };
+    for (const auto& [name, trades] : arrangements) {
+        SCOPED_TRACE(name);
+        const TArrCCMXRecord h = FoldHoldings(trades);
+        ASSERT_EQ(h.size(), expected.size());
+        for (size_t i = 0; i < h.size(); ++i) {
+            EXPECT_EQ(h[i].Code, expected[i].Code);
+            EXPECT_NEAR(h[i].Shares, expected[i].Shares, 1e-9);
+            EXPECT_NEAR(h[i].Invested, expected[i].Invested, 1e-9);
+            EXPECT_NEAR(h[i].Redeemed, expected[i].Redeemed, 1e-9);
+            EXPECT_NEAR(h[i].CashDividends, expected[i].CashDividends, 1e-9);
+        }
+    }
 }
 
 TEST(HoldingsFold, AmountRulesByType) {

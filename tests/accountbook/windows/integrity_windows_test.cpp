@@ -31,6 +31,7 @@
 #include "uAccountFiles.h"
 #include "uFundEntry.h"
 #include "uPlanPurchases.h"
+#include "uRecordTreeView.h"
 #include "uQuendalServices.h"
 #include "uTradeDialogParts.h"
 #include "window/KeyWizard.h"
@@ -62,6 +63,23 @@ protected:
         TArrAllRecord t;
         LoadTrades(prefix_, h, t);
         return t;
+    }
+    // A second Quendal on the same account: Change is applied to the trade file by another
+    // process, which this one waits for.
+    void WriteFromAnotherProcess(const std::function<void(TArrAllRecord&)>& Change) {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            SetAccountWriteListener(nullptr);
+            const TUpdateResult r = UpdateTrades(prefix_, [&Change](TArrAllRecord& t) {
+                Change(t);
+                return true;
+            });
+            ::_exit(r == TUpdateResult::Written ? 0 : 1);
+        }
+        ASSERT_GT(pid, 0);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     }
     static QStringList Codes(TSuperviseInvest& w) {
         QStringList codes;
@@ -170,23 +188,52 @@ TEST_F(AccountWindows_, AnotherProcessesWriteReloadsAndKeepsTheSelection) {
     ASSERT_GT(scrolled, 0);
 
     // The other process adds a fund ordered before the selected one (its row moves down by one).
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        SetAccountWriteListener(nullptr);
-        const TUpdateResult r = UpdateTrades(prefix_, [](TArrAllRecord& t) {
-            InsertTrades(t, {Buy("000099", "基金九九", 10, 20070301)});
-            return true;
-        });
-        ::_exit(r == TUpdateResult::Written ? 0 : 1);
-    }
-    ASSERT_GT(pid, 0);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_NO_FATAL_FAILURE(
+        WriteFromAnotherProcess([](TArrAllRecord& t) { InsertTrades(t, {Buy("000099", "基金九九", 10, 20070301)}); }));
     EXPECT_TRUE(WaitFor([&] { return Codes(w).contains("000099"); }));
     ASSERT_TRUE(w.TLInfo->currentIndex().isValid());
     EXPECT_EQ(w.Model->CellText(w.TLInfo->currentIndex().row(), THoldingsModel::colCode), "000007");
     EXPECT_EQ(w.TLInfo->verticalScrollBar()->value(), scrolled);
+}
+
+// The same for the trade list: another process adds a trade dated after every other one (the
+// period, which spanned every trade, widens to it; newest first, it lands at the top) and deletes
+// an older one. The list shows both, the trade the user had selected stays selected and the scroll
+// position stays.
+TEST_F(AccountWindows_, AnotherProcessesWriteReloadsTheTradeListAndKeepsTheSelection) {
+    TArrAllRecord trades;
+    for (int i = 1; i <= 40; ++i) {
+        const QDate d = QDate(2007, 1, 1).addDays(i);
+        trades.push_back(Buy(FormatFundCode(i).c_str(), "基金", 100 + i, d.year() * 10000 + d.month() * 100 + d.day()));
+    }
+    Save(trades);
+    TCZZN list;
+    list.resize(900, 300);
+    list.Entry(prefix_, "所有基金");
+    list.show();
+    auto codes = [&list] {
+        QStringList c;
+        for (const TTradeListModel::TRow& r : list.Model->Rows()) c << QString::fromStdString(r.Trade.Code);
+        return c;
+    };
+    const int row = int(codes().indexOf("000020"));
+    ASSERT_GE(row, 0);
+    list.TLInfo->setCurrentIndex(list.Model->index(row, TTradeListModel::colName));
+    list.TLInfo->scrollTo(list.Model->index(row, TTradeListModel::colName), QAbstractItemView::PositionAtTop);
+    const int scrolled = list.TLInfo->verticalScrollBar()->value();
+    ASSERT_GT(scrolled, 0);
+
+    ASSERT_NO_FATAL_FAILURE(WriteFromAnotherProcess([](TArrAllRecord& t) {
+        t.erase(t.begin() + 4);   // 000005
+        InsertTrades(t, {Buy("000099", "基金九九", 10, 20070401)});
+    }));
+    EXPECT_TRUE(WaitFor([&] { return codes().contains("000099"); }));
+    EXPECT_EQ(codes().first(), "000099");
+    EXPECT_FALSE(codes().contains("000005"));
+    EXPECT_EQ(codes().size(), 40);
+    ASSERT_TRUE(list.TLInfo->currentIndex().isValid());
+    EXPECT_EQ(codes().at(list.TLInfo->currentIndex().row()), "000020");
+    EXPECT_EQ(list.TLInfo->verticalScrollBar()->value(), scrolled);
 }
 
 // Out shares typed above what can be switched are capped, and the in shares follow: no value
