@@ -28,11 +28,13 @@ namespace f10rec {
 
 enum class TFieldType : uint8_t {
     U8, U16, U32, I32, F32, F64,
-    Text,       // at most Length characters: a length byte, then Length bytes
-    TextBlock,  // uint32 byte count, then the bytes
+    Text,       // at most Length characters: a length byte, then Length bytes; ends at a zero byte
+    LenText,    // the same field, its length byte alone deciding (zero bytes within are kept)
+    TextBlock,  // uint32 byte count, then the bytes; ends at a zero byte
     Bytes,      // Length bytes kept as they are
     Record,     // a nested record laid out by its own description
     Array16,    // uint16 count, then the elements, each laid out by the element's description
+    Counted,    // the elements alone, as many as the integer field just before says
 };
 
 // The offset of a field that follows the one before it.
@@ -75,10 +77,11 @@ constexpr size_t FieldSize(const TFieldDesc<R, M>& F) {
     case TFieldType::U16: return 2;
     case TFieldType::U32: case TFieldType::I32: case TFieldType::F32: return 4;
     case TFieldType::F64: return 8;
-    case TFieldType::Text: return size_t(F.Length) + 1;
+    case TFieldType::Text: case TFieldType::LenText: return size_t(F.Length) + 1;
     case TFieldType::TextBlock: return 4;
     case TFieldType::Bytes: return F.Length;
     case TFieldType::Array16: return 2;
+    case TFieldType::Counted: return 0;
     case TFieldType::Record:
         if constexpr (std::is_class_v<M> && !TIsVector<M>::value && !TIsByteArray<M>::value &&
                       !std::is_same_v<M, std::string>)
@@ -110,25 +113,31 @@ constexpr bool TypeFits(const TFieldDesc<R, M>& F) {
     else if constexpr (std::is_same_v<M, float>) return F.Type == T::F32;
     else if constexpr (std::is_same_v<M, double>) return F.Type == T::F64;
     else if constexpr (std::is_same_v<M, std::string>)
-        return (F.Type == T::Text && F.Length > 0 && F.Length < 256) || (F.Type == T::TextBlock && F.Length == 0);
+        return ((F.Type == T::Text || F.Type == T::LenText) && F.Length > 0 && F.Length < 256) ||
+               (F.Type == T::TextBlock && F.Length == 0);
     else if constexpr (TIsByteArray<M>::value) return F.Type == T::Bytes && F.Length == std::tuple_size_v<M>;
-    else if constexpr (TIsVector<M>::value) return F.Type == T::Array16;
+    else if constexpr (TIsVector<M>::value) return F.Type == T::Array16 || F.Type == T::Counted;
     else return F.Type == T::Record;
 }
 
 // A description is sound when every field's type fits its member, a block's fields lie in order
-// inside the block without overlapping, and a record stored field after field has no offsets.
+// inside the block without overlapping, a record stored field after field has no offsets, and
+// a counted array follows the integer that counts it.
 template <class R>
 constexpr bool DescIsSound() {
     return std::apply(
         [](const auto&... F) {
             bool Ok = (true && ... && TypeFits(F));
             size_t End = 0;
+            bool AfterInteger = false;
             auto Place = [&](const auto& Fd) {
+                Ok = Ok && (Fd.Type != TFieldType::Counted || AfterInteger);
+                AfterInteger = Fd.Type == TFieldType::U8 || Fd.Type == TFieldType::U16 || Fd.Type == TFieldType::U32;
                 if constexpr (TRecordDesc<R>::Size == 0) {
                     Ok = Ok && Fd.Offset == Next;
                 } else {
-                    const bool Fixed = Fd.Type != TFieldType::TextBlock && Fd.Type != TFieldType::Array16;
+                    const bool Fixed = Fd.Type != TFieldType::TextBlock && Fd.Type != TFieldType::Array16 &&
+                                       Fd.Type != TFieldType::Counted;
                     Ok = Ok && Fixed && Fd.Offset != Next && Fd.Offset >= End &&
                          Fd.Offset + FieldSize(Fd) <= TRecordDesc<R>::Size;
                     End = Fd.Offset + FieldSize(Fd);

@@ -3,8 +3,9 @@
 //
 // Reading follows the readers' rules: a block's fields are read at their offsets and the reader
 // then moves to the block's end; fields past the payload's end read as zeros (texts as empty);
-// a text ends at its first zero byte; an array is sized to its stored count after the allocation
-// check (EF10DataError past the cap) and its elements the payload does not supply stay zero.
+// an array is sized to its stored count after the allocation check (EF10DataError past the cap)
+// and its elements the payload does not supply stay zero (they are not visited: past the end
+// every field would read as zero anyway).
 // Writing lays the record out the same way: padding and the rest of a block are zeros, an
 // array's count is its size.
 #include <type_traits>
@@ -23,7 +24,9 @@ void ReadFields(TByteReader& Rd, R& Rec);
 template <class M>
 void ReadValue(TByteReader& Rd, TFieldType Type, uint16_t Length, M& V) {
     if constexpr (std::is_same_v<M, std::string>) {
-        V = Type == TFieldType::Text ? ReadText(Rd, Length) : ReadTextBlock(Rd);
+        if (Type == TFieldType::Text) V = ReadText(Rd, Length);
+        else if (Type == TFieldType::LenText) Rd.Text(Length, V);
+        else V = ReadTextBlock(Rd);
     } else if constexpr (std::is_same_v<M, uint8_t>) {
         V = Rd.U8();
     } else if constexpr (std::is_same_v<M, uint16_t>) {
@@ -38,12 +41,32 @@ void ReadValue(TByteReader& Rd, TFieldType Type, uint16_t Length, M& V) {
         V = Rd.F64();
     } else if constexpr (TIsByteArray<M>::value) {
         Rd.Bytes(V.data(), V.size());
-    } else if constexpr (TIsVector<M>::value) {
-        using E = typename M::value_type;
-        SizeStoredArray(V, Rd.U16(), StoredSize<E>());
-        for (E& Elem : V) ReadFields(Rd, Elem);
     } else {
         ReadFields(Rd, V);
+    }
+}
+
+// Count elements, sized after the allocation check; the reader ends after all of them as stored.
+template <class E>
+void ReadElements(TByteReader& Rd, uint64_t Count, std::vector<E>& V) {
+    constexpr size_t Size = StoredSize<E>();
+    SizeStoredArray(V, Count, Size);
+    const size_t Start = Rd.Pos();
+    for (E& Elem : V) {
+        if (Rd.AtEnd()) break;
+        ReadFields(Rd, Elem);
+    }
+    if constexpr (TRecordDesc<E>::Size != 0) Rd.Seek(Start + V.size() * Size);
+}
+
+template <class R, class M>
+void ReadField(TByteReader& Rd, size_t Start, const TFieldDesc<R, M>& F, M& V, uint64_t& LastInteger) {
+    if (F.Offset != Next) Rd.Seek(Start + F.Offset);
+    if constexpr (TIsVector<M>::value) {
+        ReadElements(Rd, F.Type == TFieldType::Counted ? LastInteger : Rd.U16(), V);
+    } else {
+        ReadValue(Rd, F.Type, F.Length, V);
+        if constexpr (std::is_integral_v<M>) LastInteger = V;
     }
 }
 
@@ -53,12 +76,9 @@ void ReadFields(TByteReader& Rd, R& Rec) {
     static_assert(DescIsSound<R>());
     constexpr size_t Size = TRecordDesc<R>::Size;
     const size_t Start = Rd.Pos();
-    std::apply(
-        [&](const auto&... F) {
-            ((F.Offset != Next ? Rd.Seek(Start + F.Offset) : void(), ReadValue(Rd, F.Type, F.Length, Rec.*(F.Member))),
-             ...);
-        },
-        TRecordDesc<R>::Fields);
+    uint64_t LastInteger = 0;  // the count of a counted array
+    std::apply([&](const auto&... F) { (ReadField(Rd, Start, F, Rec.*(F.Member), LastInteger), ...); },
+               TRecordDesc<R>::Fields);
     if constexpr (Size != 0) Rd.Seek(Start + Size);
 }
 
@@ -73,14 +93,24 @@ bool ReadF10Record(TMemoryStream& Stream, R& Rec) {
     return true;
 }
 
+// The same without clearing the record first: each field is overwritten as it is read, so a
+// read cut short by EF10DataError leaves the fields after it as they were.
+template <class R>
+bool ReadF10RecordOver(TMemoryStream& Stream, R& Rec) {
+    if (!MatchF10Header(Stream, TRecordDesc<R>::Group, TRecordDesc<R>::Kind)) return false;
+    TByteReader Rd(Stream, F10HeaderSize);
+    ReadFields(Rd, Rec);
+    return true;
+}
+
 template <class R>
 void WriteFields(TByteWriter& W, const R& Rec);
 
 template <class M>
 void WriteValue(TByteWriter& W, TFieldType Type, uint16_t Length, const M& V) {
     if constexpr (std::is_same_v<M, std::string>) {
-        if (Type == TFieldType::Text) W.Text(V, Length);
-        else W.Block(V);
+        if (Type == TFieldType::TextBlock) W.Block(V);
+        else W.Text(V, Length);
     } else if constexpr (std::is_same_v<M, uint8_t>) {
         W.U8(V);
     } else if constexpr (std::is_same_v<M, uint16_t>) {
@@ -96,7 +126,8 @@ void WriteValue(TByteWriter& W, TFieldType Type, uint16_t Length, const M& V) {
     } else if constexpr (TIsByteArray<M>::value) {
         W.Bytes(V.data(), V.size());
     } else if constexpr (TIsVector<M>::value) {
-        W.U16(uint16_t(V.size()));
+        // A counted array's count is the integer field before it, written as the record holds it.
+        if (Type == TFieldType::Array16) W.U16(uint16_t(V.size()));
         for (const auto& Elem : V) WriteFields(W, Elem);
     } else {
         WriteFields(W, V);
