@@ -3,12 +3,13 @@
 // securities (TZMX), holding changes (CCTZ), industry portfolio (HYTZ), asset allocation (ZCTZ)
 // and a management company's cross-holdings (GSCC). Each page keeps a date list and one file per
 // report period; every period body starts with the uint32 leading field and the uint32 report
-// date. Texts are held as UTF-8. Elements stored as blocks are read at the offsets of the layout
-// namespaces below (padding included); all other fields are read one after the other.
+// date. Texts are held as UTF-8. Each record's layout is described once, below the records.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "container/uF10RecordDesc.h"
 
 class TMemoryStream;
 struct TF10DateListRec;
@@ -43,13 +44,6 @@ struct TFundFQRData {
 
 // ---- Holdings of securities (TZMX, group 9 kind 14) ----
 
-// 24-byte block: one past report of a top-ten security.
-namespace TZMXStockHisLayout {
-constexpr size_t Date = 0;        // int32
-constexpr size_t Units = 8;       // double
-constexpr size_t FloatShare = 16; // double
-constexpr size_t Size = 24;
-}
 struct TFundTZMX_StockHis {
     int32_t Date = 0;
     double Units = 0;       // ten thousands of shares
@@ -64,17 +58,6 @@ struct TFundTZMX_Top10Rec {
     bool operator==(const TFundTZMX_Top10Rec&) const = default;
 };
 
-// 64-byte block: one holding.
-namespace TZMXStockLayout {
-constexpr size_t Name = 0;          // text 10
-constexpr size_t Code = 11;         // text 12
-constexpr size_t MarketValue = 24;  // double
-constexpr size_t NetShare = 32;     // double
-constexpr size_t Shares = 40;       // double
-constexpr size_t FloatShare = 48;   // double
-constexpr size_t TotalShare = 56;   // double
-constexpr size_t Size = 64;
-}
 struct TFundTZMX_Stock {
     std::string Name;         // 持仓名称
     std::string Code;         // 代码
@@ -95,18 +78,6 @@ struct TFundTZMXData {
 
 // ---- Holding changes (CCTZ, group 23 kind 30) ----
 
-// 104-byte block.
-namespace CCTZLayout {
-constexpr size_t Name = 0;            // text 40
-constexpr size_t Code = 41;           // text 6
-constexpr size_t Kind = 48;           // byte: 0 stock, 1 bond
-constexpr size_t ChangeKind = 49;     // text 22
-constexpr size_t Change = 72;         // double
-constexpr size_t ChangeRate = 80;     // single
-constexpr size_t ValueChange = 88;    // double
-constexpr size_t NetShareChange = 96; // single
-constexpr size_t Size = 104;
-}
 struct TFundCCTZ {
     std::string Name;           // 证券名称
     std::string Code;           // 证券代码
@@ -127,30 +98,16 @@ struct TFundCCTZData {
 
 // ---- Industry portfolio (HYTZ, group 12 kind 19) ----
 
-// 56-byte block: one of the top-ten industries.
-namespace HYTZTop10Layout {
-constexpr size_t Name = 0;    // text 50
-constexpr size_t Share = 52;  // single
-constexpr size_t Size = 56;
-}
 struct TFundHYTZ_Top10 {
     std::string Name;
     float Share = 0;
     bool operator==(const TFundHYTZ_Top10&) const = default;
 };
-// 8-byte block.
-namespace HYTZProportionLayout {
-constexpr size_t Date = 0, Share = 4, Size = 8;
-}
 struct TFundHYTZ_Proportion {
     int32_t Date = 0;
     float Share = 0;
     bool operator==(const TFundHYTZ_Proportion&) const = default;
 };
-// 12-byte block.
-namespace HYTZTrendLayout {
-constexpr size_t Date = 0, Share = 4, NetValue = 8, Size = 12;
-}
 struct TFundHYTZ_Trend {
     int32_t Date = 0;
     float Share = 0;     // share of the industry in net value
@@ -178,29 +135,17 @@ struct TFundHYTZData {
 
 // ---- Asset allocation (ZCTZ, group 24 kind 31) ----
 
-// 24-byte block: a point of the net-asset trend.
-namespace ZCTZWorthTrendLayout {
-constexpr size_t Date = 0, NetAssets = 8, IndexClose = 16, Size = 24;
-}
 struct TFundZCTZ_WorthTrend {
     int32_t Date = 0;
     double NetAssets = 0;
     double IndexClose = 0;  // Shanghai composite close
     bool operator==(const TFundZCTZ_WorthTrend&) const = default;
 };
-// 8-byte block.
-namespace ZCTZProportionLayout {
-constexpr size_t Date = 0, Share = 4, Size = 8;
-}
 struct TFundZCTZ_Proportion {
     int32_t Date = 0;
     float Share = 0;
     bool operator==(const TFundZCTZ_Proportion&) const = default;
 };
-// 16-byte block.
-namespace ZCTZTrendLayout {
-constexpr size_t Date = 0, Share = 4, IndexClose = 8, Size = 16;
-}
 struct TFundZCTZ_Trend {
     int32_t Date = 0;
     float Share = 0;
@@ -230,15 +175,6 @@ struct TFundZCTZData {
 
 // ---- Cross-holdings of a management company's funds (GSCC, group 29 kind 39) ----
 
-// 88-byte block: one fund holding the stock.
-namespace GSCCDetailLayout {
-constexpr size_t FundName = 0;    // text 50
-constexpr size_t Units = 56;      // double
-constexpr size_t Share = 64;      // single
-constexpr size_t Change = 72;     // double
-constexpr size_t ChangeRate = 80; // single
-constexpr size_t Size = 88;
-}
 struct TFundGSCC_Detail {
     std::string FundName;   // 持有基金(搜索)
     double Units = 0;       // 持有量(万)
@@ -247,10 +183,6 @@ struct TFundGSCC_Detail {
     float ChangeRate = 0;   // 增减比例
     bool operator==(const TFundGSCC_Detail&) const = default;
 };
-// 16-byte block.
-namespace GSCCLast6Layout {
-constexpr size_t Date = 0, Units = 8, Size = 16;
-}
 struct TFundGSCC_Last6 {
     int32_t Date = 0;
     double Units = 0;
@@ -273,6 +205,266 @@ struct TFundGSCCData {
     std::vector<TFundGSCC_StockRec> Stocks;
     bool operator==(const TFundGSCCData&) const = default;
 };
+
+// ---- Layouts: one description per record, read by the readers below, written by the sample
+// data tool and named by the dump tool. Blocks give each field's offset (the bytes between are
+// padding); the other records are stored field after field.
+
+namespace f10rec {
+
+// Every period body starts with the leading field and the report date.
+template <class R>
+constexpr auto PeriodHead() {
+    return std::tuple{Field("lead", Next, TFieldType::U32, &R::Lead),
+                      Field("reportDate", Next, TFieldType::U32, &R::ReportDate)};
+}
+
+template <> struct TRecordDesc<TFundFQR> {
+    using R = TFundFQR;
+    using enum TFieldType;
+    static constexpr size_t Size = 0;
+    static constexpr auto Fields = std::tuple{
+        Field("name", Next, Text, 100, &R::Name),
+        Field("legalRep", Next, Text, 20, &R::LegalRep),
+        Field("units", Next, F64, &R::Units),
+        Field("share", Next, F32, &R::Share),
+        Field("reserved1", Next, F64, &R::Reserved1),
+        Field("reserved2", Next, U32, &R::Reserved2),
+        Field("intro", Next, TextBlock, &R::Intro),
+    };
+};
+
+template <> struct TRecordDesc<TFundFQRData> {
+    using R = TFundFQRData;
+    static constexpr uint8_t Group = F10Period::FQRGroup, Kind = F10Period::FQRKind;
+    static constexpr size_t Size = 0;
+    static constexpr auto Fields =
+        std::tuple_cat(PeriodHead<R>(), std::tuple{Field("sponsors", Next, TFieldType::Array16, &R::Sponsors)});
+};
+
+// A past holding of a top-ten stock.
+template <> struct TRecordDesc<TFundTZMX_StockHis> {
+    using R = TFundTZMX_StockHis;
+    using enum TFieldType;
+    static constexpr size_t Size = 24;
+    static constexpr auto Fields = std::tuple{
+        Field("date", 0, I32, &R::Date),
+        Field("units", 8, F64, &R::Units),
+        Field("floatShare", 16, F64, &R::FloatShare),
+    };
+};
+
+template <> struct TRecordDesc<TFundTZMX_Top10Rec> {
+    using R = TFundTZMX_Top10Rec;
+    using enum TFieldType;
+    static constexpr size_t Size = 0;
+    static constexpr auto Fields = std::tuple{
+        Field("code", Next, Text, 6, &R::Code),
+        Field("name", Next, Text, 10, &R::Name),
+        Field("netShare", Next, F64, &R::NetShare),
+        Field("history", Next, Array16, &R::History),
+    };
+};
+
+// One security held.
+template <> struct TRecordDesc<TFundTZMX_Stock> {
+    using R = TFundTZMX_Stock;
+    using enum TFieldType;
+    static constexpr size_t Size = 64;
+    static constexpr auto Fields = std::tuple{
+        Field("name", 0, Text, 10, &R::Name),
+        Field("code", 11, Text, 12, &R::Code),
+        Field("marketValue", 24, F64, &R::MarketValue),
+        Field("netShare", 32, F64, &R::NetShare),
+        Field("shares", 40, F64, &R::Shares),
+        Field("floatShare", 48, F64, &R::FloatShare),
+        Field("totalShare", 56, F64, &R::TotalShare),
+    };
+};
+
+template <> struct TRecordDesc<TFundTZMXData> {
+    using R = TFundTZMXData;
+    static constexpr uint8_t Group = F10Period::TZMXGroup, Kind = F10Period::TZMXKind;
+    static constexpr size_t Size = 0;
+    static constexpr auto Fields =
+        std::tuple_cat(PeriodHead<R>(), std::tuple{Field("top10", Next, TFieldType::Array16, &R::Top10),
+                                                   Field("stocks", Next, TFieldType::Array16, &R::Stocks)});
+};
+
+// One change of a holding (Kind: 0 stock, 1 bond).
+template <> struct TRecordDesc<TFundCCTZ> {
+    using R = TFundCCTZ;
+    using enum TFieldType;
+    static constexpr size_t Size = 104;
+    static constexpr auto Fields = std::tuple{
+        Field("name", 0, Text, 40, &R::Name),
+        Field("code", 41, Text, 6, &R::Code),
+        Field("kind", 48, U8, &R::Kind),
+        Field("changeKind", 49, Text, 22, &R::ChangeKind),
+        Field("change", 72, F64, &R::Change),
+        Field("changeRate", 80, F32, &R::ChangeRate),
+        Field("valueChange", 88, F64, &R::ValueChange),
+        Field("netShareChange", 96, F32, &R::NetShareChange),
+    };
+};
+
+template <> struct TRecordDesc<TFundCCTZData> {
+    using R = TFundCCTZData;
+    static constexpr uint8_t Group = F10Period::CCTZGroup, Kind = F10Period::CCTZKind;
+    static constexpr size_t Size = 0;
+    static constexpr auto Fields =
+        std::tuple_cat(PeriodHead<R>(), std::tuple{Field("changes", Next, TFieldType::Array16, &R::Changes)});
+};
+
+// One of the ten largest industries.
+template <> struct TRecordDesc<TFundHYTZ_Top10> {
+    using R = TFundHYTZ_Top10;
+    using enum TFieldType;
+    static constexpr size_t Size = 56;
+    static constexpr auto Fields = std::tuple{
+        Field("name", 0, Text, 50, &R::Name),
+        Field("share", 52, F32, &R::Share),
+    };
+};
+
+// The industry and asset lists store their proportion points alike.
+template <class R>
+struct TProportionDesc {
+    using enum TFieldType;
+    static constexpr size_t Size = 8;
+    static constexpr auto Fields = std::tuple{
+        Field("date", 0, I32, &R::Date),
+        Field("share", 4, F32, &R::Share),
+    };
+};
+template <> struct TRecordDesc<TFundHYTZ_Proportion> : TProportionDesc<TFundHYTZ_Proportion> {};
+template <> struct TRecordDesc<TFundZCTZ_Proportion> : TProportionDesc<TFundZCTZ_Proportion> {};
+
+template <> struct TRecordDesc<TFundHYTZ_Trend> {
+    using R = TFundHYTZ_Trend;
+    using enum TFieldType;
+    static constexpr size_t Size = 12;
+    static constexpr auto Fields = std::tuple{
+        Field("date", 0, I32, &R::Date),
+        Field("share", 4, F32, &R::Share),
+        Field("netValue", 8, F32, &R::NetValue),
+    };
+};
+
+// A row of the industry or asset list, stored field after field.
+template <class R>
+struct TAllocationRowDesc {
+    using enum TFieldType;
+    static constexpr size_t Size = 0;
+    static constexpr auto Fields = std::tuple{
+        Field("name", Next, Text, 50, &R::Name),
+        Field("marketValue", Next, F64, &R::MarketValue),
+        Field("share", Next, F32, &R::Share),
+        Field("change", Next, Text, 20, &R::Change),
+        Field("shareChange", Next, F32, &R::ShareChange),
+        Field("valueChange", Next, F64, &R::ValueChange),
+        Field("proportions", Next, Array16, &R::Proportions),
+        Field("trend", Next, Array16, &R::Trend),
+    };
+};
+template <> struct TRecordDesc<TFundHYTZ_ListRec> : TAllocationRowDesc<TFundHYTZ_ListRec> {};
+template <> struct TRecordDesc<TFundZCTZ_ListRec> : TAllocationRowDesc<TFundZCTZ_ListRec> {};
+
+template <> struct TRecordDesc<TFundHYTZData> {
+    using R = TFundHYTZData;
+    static constexpr uint8_t Group = F10Period::HYTZGroup, Kind = F10Period::HYTZKind;
+    static constexpr size_t Size = 0;
+    static constexpr auto Fields =
+        std::tuple_cat(PeriodHead<R>(), std::tuple{Field("top10", Next, TFieldType::Array16, &R::Top10),
+                                                   Field("list", Next, TFieldType::Array16, &R::List)});
+};
+
+template <> struct TRecordDesc<TFundZCTZ_WorthTrend> {
+    using R = TFundZCTZ_WorthTrend;
+    using enum TFieldType;
+    static constexpr size_t Size = 24;
+    static constexpr auto Fields = std::tuple{
+        Field("date", 0, I32, &R::Date),
+        Field("netAssets", 8, F64, &R::NetAssets),
+        Field("indexClose", 16, F64, &R::IndexClose),
+    };
+};
+
+template <> struct TRecordDesc<TFundZCTZ_Trend> {
+    using R = TFundZCTZ_Trend;
+    using enum TFieldType;
+    static constexpr size_t Size = 16;
+    static constexpr auto Fields = std::tuple{
+        Field("date", 0, I32, &R::Date),
+        Field("share", 4, F32, &R::Share),
+        Field("indexClose", 8, F64, &R::IndexClose),
+    };
+};
+
+template <> struct TRecordDesc<TFundZCTZData> {
+    using R = TFundZCTZData;
+    using enum TFieldType;
+    static constexpr uint8_t Group = F10Period::ZCTZGroup, Kind = F10Period::ZCTZKind;
+    static constexpr size_t Size = 0;
+    static constexpr auto Fields = std::tuple_cat(PeriodHead<R>(), std::tuple{
+        Field("netAssets", Next, F64, &R::NetAssets),
+        Field("valueChange", Next, F64, &R::ValueChange),
+        Field("worthTrend", Next, Array16, &R::WorthTrend),
+        Field("list", Next, Array16, &R::List),
+    });
+};
+
+// One fund of the company holding the stock.
+template <> struct TRecordDesc<TFundGSCC_Detail> {
+    using R = TFundGSCC_Detail;
+    using enum TFieldType;
+    static constexpr size_t Size = 88;
+    static constexpr auto Fields = std::tuple{
+        Field("fundName", 0, Text, 50, &R::FundName),
+        Field("units", 56, F64, &R::Units),
+        Field("share", 64, F32, &R::Share),
+        Field("change", 72, F64, &R::Change),
+        Field("changeRate", 80, F32, &R::ChangeRate),
+    };
+};
+
+template <> struct TRecordDesc<TFundGSCC_Last6> {
+    using R = TFundGSCC_Last6;
+    using enum TFieldType;
+    static constexpr size_t Size = 16;
+    static constexpr auto Fields = std::tuple{
+        Field("date", 0, I32, &R::Date),
+        Field("units", 8, F64, &R::Units),
+    };
+};
+
+template <> struct TRecordDesc<TFundGSCC_StockRec> {
+    using R = TFundGSCC_StockRec;
+    using enum TFieldType;
+    static constexpr size_t Size = 0;
+    static constexpr auto Fields = std::tuple{
+        Field("name", Next, Text, 50, &R::Name),
+        Field("units", Next, F64, &R::Units),
+        Field("share", Next, F32, &R::Share),
+        Field("change", Next, F64, &R::Change),
+        Field("changeRate", Next, F32, &R::ChangeRate),
+        Field("funds", Next, Array16, &R::Funds),
+        Field("last6", Next, Array16, &R::Last6),
+    };
+};
+
+template <> struct TRecordDesc<TFundGSCCData> {
+    using R = TFundGSCCData;
+    using enum TFieldType;
+    static constexpr uint8_t Group = F10Period::GSCCGroup, Kind = F10Period::GSCCKind;
+    static constexpr size_t Size = 0;
+    static constexpr auto Fields = std::tuple_cat(PeriodHead<R>(), std::tuple{
+        Field("company", Next, Text, 100, &R::Company),
+        Field("stocks", Next, Array16, &R::Stocks),
+    });
+};
+
+}  // namespace f10rec
 
 // ---- Readers. Each takes an unpacked payload, seeks to 0 and tests the header itself; it
 // returns false (record untouched) when no header byte came back or group or kind differ.

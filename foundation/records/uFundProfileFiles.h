@@ -3,13 +3,14 @@
 // overview (JJGK), management company (GLR), company results (GSYJ), custodian (TGR),
 // fund managers (JJJL), unit structure (FEJG) and dividends (FHSP). One file per fund each.
 // Texts are held as UTF-8; every reader tests the header's group and kind first and leaves the
-// record untouched when they differ. Elements stored as blocks are read at the offsets of the
-// layout namespaces below (padding included); the other fields are read one after the other.
+// record untouched when they differ. Each record's layout is described once, below the records.
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "container/uF10RecordDesc.h"
 
 class TMemoryStream;
 
@@ -26,20 +27,6 @@ constexpr uint8_t FHSPGroup = 17, FHSPKind = 24;
 
 // ---- Fund overview (JJGK, group 30 kind 40) ----
 
-// The 388-byte block.
-namespace JJGKInfoLayout {
-constexpr size_t ShortName = 0;       // text 50
-constexpr size_t Code = 51;           // text 6
-constexpr size_t FundType = 58;       // text 20
-constexpr size_t Style = 79;          // text 20
-constexpr size_t NetValue = 100;      // single
-constexpr size_t TotalNetValue = 104; // single
-constexpr size_t Premium = 108;       // single
-constexpr size_t TotalBonus = 112;    // single
-constexpr size_t Reserved = 116;      // 16 bytes, not shown
-constexpr size_t LastBonus = 132;     // text 255
-constexpr size_t Size = 388;
-}
 
 struct TFundJJGKInfo {
     std::string ShortName;      // 基金简称
@@ -55,37 +42,6 @@ struct TFundJJGKInfo {
     bool operator==(const TFundJJGKInfo&) const = default;
 };
 
-// The 1488-byte block.
-namespace JJGKDetailLayout {
-constexpr size_t FundName = 0;          // text 100
-constexpr size_t Address = 101;         // text 100
-constexpr size_t Manager = 202;         // text 100
-constexpr size_t PostCode = 303;        // text 6
-constexpr size_t Exchange = 310;        // text 10
-constexpr size_t Contact = 321;         // text 20
-constexpr size_t Email = 342;           // text 80
-constexpr size_t Phone = 423;           // text 50
-constexpr size_t Fax = 474;             // text 50
-constexpr size_t ManageFeeRate = 528;   // single
-constexpr size_t CustodyFeeRate = 532;  // single
-constexpr size_t IssueDate = 536;       // int32
-constexpr size_t ListDate = 540;        // int32
-constexpr size_t IssueMethod = 544;     // text 40
-constexpr size_t IssueTarget = 585;     // text 100
-constexpr size_t IssueUnits = 688;      // double
-constexpr size_t RaisedFunds = 696;     // double
-constexpr size_t IssueCost = 704;       // double
-constexpr size_t Term = 712;            // int32
-constexpr size_t FoundDate = 716;       // int32
-constexpr size_t MaturityDate = 720;    // int32
-constexpr size_t Sponsors = 724;        // text 255
-constexpr size_t Custodian = 980;       // text 100
-constexpr size_t Coordinator = 1081;    // text 100
-constexpr size_t Lawyers = 1182;        // text 100
-constexpr size_t ListingSponsor = 1283; // text 100
-constexpr size_t Accountants = 1384;    // text 100
-constexpr size_t Size = 1488;
-}
 
 struct TFundJJGKDetail {
     std::string FundName;       // 基金名称
@@ -149,13 +105,6 @@ struct TFundGLRData {
 
 // ---- Company results (GSYJ, group 26 kind 34) ----
 
-// 12-byte block: a point of the average net value of the company's funds.
-namespace GSYJCompareLayout {
-constexpr size_t Date = 0;       // int32
-constexpr size_t AvgNav = 4;     // single
-constexpr size_t Reserved = 8;   // 4 bytes, not shown
-constexpr size_t Size = 12;
-}
 struct TFundGSYJ_Compare {
     int32_t Date = 0;
     float AvgNav = 0;
@@ -163,19 +112,6 @@ struct TFundGSYJ_Compare {
     bool operator==(const TFundGSYJ_Compare&) const = default;
 };
 
-// 112-byte block: one fund of the company.
-namespace GSYJListLayout {
-constexpr size_t Kind = 0;       // byte: 0 closed-end, 1 open-end
-constexpr size_t FundName = 1;   // text 50
-constexpr size_t FundCode = 52;  // text 10
-constexpr size_t FundSize = 64;  // double
-constexpr size_t Reserved = 72;  // double, not shown
-constexpr size_t FoundDate = 80; // int32
-constexpr size_t NetValue = 88;  // double
-constexpr size_t Return3M = 96;  // double
-constexpr size_t Return1Y = 104; // double
-constexpr size_t Size = 112;
-}
 struct TFundGSYJ_List {
     uint8_t Kind = 0;           // 0 封闭式基金, 1 开放式基金
     std::string FundName;       // 基金名称(搜索)
@@ -200,13 +136,6 @@ struct TFundGSYJData {
 
 // ---- Custodian (TGR, group 20 kind 27) ----
 
-// 159-byte block: one fund in custody.
-namespace TGRFundLayout {
-constexpr size_t Manager = 0;    // text 100
-constexpr size_t FundName = 101; // text 50
-constexpr size_t FundCode = 152; // text 6
-constexpr size_t Size = 159;
-}
 struct TFundTGR_Fund {
     std::string Manager;   // 基金管理公司
     std::string FundName;  // 基金名称
@@ -252,19 +181,6 @@ struct TFundJJJLData {
 
 // ---- Unit structure (FEJG, group 16 kind 23) ----
 
-// 168-byte block: one change of the unit structure.
-namespace FEJGLayout {
-constexpr size_t Date = 0;               // int32
-constexpr size_t TotalUnits = 8;         // double
-constexpr size_t TradableUnits = 16;     // double
-constexpr size_t SponsorTradable = 24;   // double
-constexpr size_t PublicUnits = 32;       // double
-constexpr size_t InsuranceUnits = 40;    // double
-constexpr size_t NonTradableUnits = 48;  // double
-constexpr size_t SponsorNonTradable = 56;// double
-constexpr size_t Reason = 64;            // text 103
-constexpr size_t Size = 168;
-}
 struct TFundFEJG {
     int32_t Date = 0;                // 变动日期
     double TotalUnits = 0;           // 总份额(万份)
@@ -285,18 +201,6 @@ struct TFundFEJGData {
 
 // ---- Dividends (FHSP, group 17 kind 24) ----
 
-// 64-byte block: one dividend.
-namespace FHSPLayout {
-constexpr size_t Year = 0;           // text 23
-constexpr size_t Announced = 24;     // double
-constexpr size_t Payout = 32;        // double
-constexpr size_t TotalPayout = 40;   // double
-constexpr size_t RecordDate = 48;    // int32
-constexpr size_t ExDate = 52;        // int32
-constexpr size_t AnnounceDate = 56;  // int32
-constexpr size_t Reserved = 60;      // 4 bytes, not shown
-constexpr size_t Size = 64;
-}
 struct TFundFHSP {
     std::string Year;          // 分红年度
     double Announced = 0;      // 预派息数(元)*
@@ -313,6 +217,268 @@ struct TFundFHSPData {
     std::vector<TFundFHSP> Dividends;
     bool operator==(const TFundFHSPData&) const = default;
 };
+
+// ---- Layouts: one description per record, read by the readers below, written by the sample
+// data tool and named by the dump tool. Blocks give each field's offset (the bytes between are
+// padding); the other records are stored field after field.
+
+namespace f10rec {
+
+template <> struct TRecordDesc<TFundJJGKInfo> {
+    using R = TFundJJGKInfo;
+    using enum TFieldType;
+    static constexpr size_t Size = 388;
+    static constexpr auto Fields = std::tuple{
+        Field("shortName", 0, Text, 50, &R::ShortName),
+        Field("code", 51, Text, 6, &R::Code),
+        Field("fundType", 58, Text, 20, &R::FundType),
+        Field("style", 79, Text, 20, &R::Style),
+        Field("netValue", 100, F32, &R::NetValue),
+        Field("totalNetValue", 104, F32, &R::TotalNetValue),
+        Field("premium", 108, F32, &R::Premium),
+        Field("totalBonus", 112, F32, &R::TotalBonus),
+        Field("reserved", 116, Bytes, 16, &R::Reserved),
+        Field("lastBonus", 132, Text, 255, &R::LastBonus),
+    };
+};
+
+template <> struct TRecordDesc<TFundJJGKDetail> {
+    using R = TFundJJGKDetail;
+    using enum TFieldType;
+    static constexpr size_t Size = 1488;
+    static constexpr auto Fields = std::tuple{
+        Field("fundName", 0, Text, 100, &R::FundName),
+        Field("address", 101, Text, 100, &R::Address),
+        Field("manager", 202, Text, 100, &R::Manager),
+        Field("postCode", 303, Text, 6, &R::PostCode),
+        Field("exchange", 310, Text, 10, &R::Exchange),
+        Field("contact", 321, Text, 20, &R::Contact),
+        Field("email", 342, Text, 80, &R::Email),
+        Field("phone", 423, Text, 50, &R::Phone),
+        Field("fax", 474, Text, 50, &R::Fax),
+        Field("manageFeeRate", 528, F32, &R::ManageFeeRate),
+        Field("custodyFeeRate", 532, F32, &R::CustodyFeeRate),
+        Field("issueDate", 536, I32, &R::IssueDate),
+        Field("listDate", 540, I32, &R::ListDate),
+        Field("issueMethod", 544, Text, 40, &R::IssueMethod),
+        Field("issueTarget", 585, Text, 100, &R::IssueTarget),
+        Field("issueUnits", 688, F64, &R::IssueUnits),
+        Field("raisedFunds", 696, F64, &R::RaisedFunds),
+        Field("issueCost", 704, F64, &R::IssueCost),
+        Field("term", 712, I32, &R::Term),
+        Field("foundDate", 716, I32, &R::FoundDate),
+        Field("maturityDate", 720, I32, &R::MaturityDate),
+        Field("sponsors", 724, Text, 255, &R::Sponsors),
+        Field("custodian", 980, Text, 100, &R::Custodian),
+        Field("coordinator", 1081, Text, 100, &R::Coordinator),
+        Field("lawyers", 1182, Text, 100, &R::Lawyers),
+        Field("listingSponsor", 1283, Text, 100, &R::ListingSponsor),
+        Field("accountants", 1384, Text, 100, &R::Accountants),
+    };
+};
+
+template <> struct TRecordDesc<TFundJJGKData> {
+    using R = TFundJJGKData;
+    using enum TFieldType;
+    static constexpr uint8_t Group = F10Profile::JJGKGroup, Kind = F10Profile::JJGKKind;
+    static constexpr size_t Size = 0;
+    static constexpr auto Fields = std::tuple{
+        Field("lead", Next, U32, &R::Lead),
+        Field("info", Next, Record, &R::Info),
+        Field("detail", Next, Record, &R::Detail),
+        Field("objective", Next, TextBlock, &R::Objective),
+        Field("scope", Next, TextBlock, &R::Scope),
+        Field("companyIntro", Next, TextBlock, &R::CompanyIntro),
+    };
+};
+
+// The registration facts that open both company files (management company and custodian).
+template <class R>
+constexpr auto CompanyFacts() {
+    using enum TFieldType;
+    return std::tuple{
+        Field("lead", Next, U32, &R::Lead),
+        Field("name", Next, Text, 100, &R::Name),
+        Field("foundDate", Next, I32, &R::FoundDate),
+        Field("legalRep", Next, Text, 20, &R::LegalRep),
+        Field("capital", Next, F64, &R::Capital),
+        Field("address", Next, Text, 100, &R::Address),
+    };
+}
+
+template <> struct TRecordDesc<TFundGLRData> {
+    using R = TFundGLRData;
+    using enum TFieldType;
+    static constexpr uint8_t Group = F10Profile::GLRGroup, Kind = F10Profile::GLRKind;
+    static constexpr size_t Size = 0;
+    static constexpr auto Fields = std::tuple_cat(CompanyFacts<R>(), std::tuple{
+        Field("generalManager", Next, Text, 20, &R::GeneralManager),
+        Field("contact", Next, Text, 20, &R::Contact),
+        Field("phone", Next, Text, 50, &R::Phone),
+        Field("fax", Next, Text, 50, &R::Fax),
+        Field("email", Next, Text, 80, &R::Email),
+        Field("postCode", Next, Text, 6, &R::PostCode),
+        Field("intro", Next, TextBlock, &R::Intro),
+    });
+};
+
+// A point of the average net value of the company's funds.
+template <> struct TRecordDesc<TFundGSYJ_Compare> {
+    using R = TFundGSYJ_Compare;
+    using enum TFieldType;
+    static constexpr size_t Size = 12;
+    static constexpr auto Fields = std::tuple{
+        Field("date", 0, I32, &R::Date),
+        Field("avgNav", 4, F32, &R::AvgNav),
+        Field("reserved", 8, U32, &R::Reserved),
+    };
+};
+
+// One fund of the company.
+template <> struct TRecordDesc<TFundGSYJ_List> {
+    using R = TFundGSYJ_List;
+    using enum TFieldType;
+    static constexpr size_t Size = 112;
+    static constexpr auto Fields = std::tuple{
+        Field("kind", 0, U8, &R::Kind),
+        Field("fundName", 1, Text, 50, &R::FundName),
+        Field("fundCode", 52, Text, 10, &R::FundCode),
+        Field("fundSize", 64, F64, &R::FundSize),
+        Field("reserved", 72, F64, &R::Reserved),
+        Field("foundDate", 80, I32, &R::FoundDate),
+        Field("netValue", 88, F64, &R::NetValue),
+        Field("return3M", 96, F64, &R::Return3M),
+        Field("return1Y", 104, F64, &R::Return1Y),
+    };
+};
+
+template <> struct TRecordDesc<TFundGSYJData> {
+    using R = TFundGSYJData;
+    using enum TFieldType;
+    static constexpr uint8_t Group = F10Profile::GSYJGroup, Kind = F10Profile::GSYJKind;
+    static constexpr size_t Size = 0;
+    static constexpr auto Fields = std::tuple{
+        Field("lead", Next, U32, &R::Lead),
+        Field("name", Next, Text, 100, &R::Name),
+        Field("closedTrend", Next, Array16, &R::ClosedTrend),
+        Field("openTrend", Next, Array16, &R::OpenTrend),
+        Field("funds", Next, Array16, &R::Funds),
+    };
+};
+
+// One fund in custody.
+template <> struct TRecordDesc<TFundTGR_Fund> {
+    using R = TFundTGR_Fund;
+    using enum TFieldType;
+    static constexpr size_t Size = 159;
+    static constexpr auto Fields = std::tuple{
+        Field("manager", 0, Text, 100, &R::Manager),
+        Field("fundName", 101, Text, 50, &R::FundName),
+        Field("fundCode", 152, Text, 6, &R::FundCode),
+    };
+};
+
+template <> struct TRecordDesc<TFundTGRData> {
+    using R = TFundTGRData;
+    using enum TFieldType;
+    static constexpr uint8_t Group = F10Profile::TGRGroup, Kind = F10Profile::TGRKind;
+    static constexpr size_t Size = 0;
+    static constexpr auto Fields = std::tuple_cat(CompanyFacts<R>(), std::tuple{
+        Field("principal", Next, Text, 20, &R::Principal),
+        Field("contact", Next, Text, 20, &R::Contact),
+        Field("phone", Next, Text, 50, &R::Phone),
+        Field("fax", Next, Text, 50, &R::Fax),
+        Field("postCode", Next, Text, 6, &R::PostCode),
+        Field("intro", Next, TextBlock, &R::Intro),
+        Field("funds", Next, Array16, &R::Funds),
+    });
+};
+
+template <> struct TRecordDesc<TFundJJJL> {
+    using R = TFundJJJL;
+    using enum TFieldType;
+    static constexpr size_t Size = 0;
+    static constexpr auto Fields = std::tuple{
+        Field("name", Next, Text, 20, &R::Name),
+        Field("startDate", Next, I32, &R::StartDate),
+        Field("endDate", Next, I32, &R::EndDate),
+        Field("sex", Next, Text, 2, &R::Sex),
+        Field("birthYear", Next, I32, &R::BirthYear),
+        Field("education", Next, Text, 10, &R::Education),
+        Field("nationality", Next, Text, 20, &R::Nationality),
+        Field("resume", Next, TextBlock, &R::Resume),
+    };
+};
+
+template <> struct TRecordDesc<TFundJJJLData> {
+    using R = TFundJJJLData;
+    using enum TFieldType;
+    static constexpr uint8_t Group = F10Profile::JJJLGroup, Kind = F10Profile::JJJLKind;
+    static constexpr size_t Size = 0;
+    static constexpr auto Fields = std::tuple{
+        Field("lead", Next, U32, &R::Lead),
+        Field("managers", Next, Array16, &R::Managers),
+    };
+};
+
+// One change of the unit structure.
+template <> struct TRecordDesc<TFundFEJG> {
+    using R = TFundFEJG;
+    using enum TFieldType;
+    static constexpr size_t Size = 168;
+    static constexpr auto Fields = std::tuple{
+        Field("date", 0, I32, &R::Date),
+        Field("totalUnits", 8, F64, &R::TotalUnits),
+        Field("tradableUnits", 16, F64, &R::TradableUnits),
+        Field("sponsorTradable", 24, F64, &R::SponsorTradable),
+        Field("publicUnits", 32, F64, &R::PublicUnits),
+        Field("insuranceUnits", 40, F64, &R::InsuranceUnits),
+        Field("nonTradableUnits", 48, F64, &R::NonTradableUnits),
+        Field("sponsorNonTradable", 56, F64, &R::SponsorNonTradable),
+        Field("reason", 64, Text, 103, &R::Reason),
+    };
+};
+
+template <> struct TRecordDesc<TFundFEJGData> {
+    using R = TFundFEJGData;
+    using enum TFieldType;
+    static constexpr uint8_t Group = F10Profile::FEJGGroup, Kind = F10Profile::FEJGKind;
+    static constexpr size_t Size = 0;
+    static constexpr auto Fields = std::tuple{
+        Field("lead", Next, U32, &R::Lead),
+        Field("changes", Next, Array16, &R::Changes),
+    };
+};
+
+// One dividend.
+template <> struct TRecordDesc<TFundFHSP> {
+    using R = TFundFHSP;
+    using enum TFieldType;
+    static constexpr size_t Size = 64;
+    static constexpr auto Fields = std::tuple{
+        Field("year", 0, Text, 23, &R::Year),
+        Field("announced", 24, F64, &R::Announced),
+        Field("payout", 32, F64, &R::Payout),
+        Field("totalPayout", 40, F64, &R::TotalPayout),
+        Field("recordDate", 48, I32, &R::RecordDate),
+        Field("exDate", 52, I32, &R::ExDate),
+        Field("announceDate", 56, I32, &R::AnnounceDate),
+        Field("reserved", 60, U32, &R::Reserved),
+    };
+};
+
+template <> struct TRecordDesc<TFundFHSPData> {
+    using R = TFundFHSPData;
+    using enum TFieldType;
+    static constexpr uint8_t Group = F10Profile::FHSPGroup, Kind = F10Profile::FHSPKind;
+    static constexpr size_t Size = 0;
+    static constexpr auto Fields = std::tuple{
+        Field("lead", Next, U32, &R::Lead),
+        Field("dividends", Next, Array16, &R::Dividends),
+    };
+};
+
+}  // namespace f10rec
 
 // ---- Readers. Each takes an unpacked payload, seeks to 0 and tests the header itself; it
 // returns false (record untouched) when no header byte came back or group or kind differ.

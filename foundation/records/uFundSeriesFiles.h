@@ -14,6 +14,7 @@
 
 #include "container/uF10DataTypes.h"
 #include "container/uF10DiskFiles.h"
+#include "container/uF10RecordDesc.h"
 
 class TMemoryStream;
 
@@ -30,10 +31,6 @@ struct TFundLSJJJZ_List {
     float Change = 0;         // change of the unit value against the previous day, yuan
     float GrowthRate = 0;     // fraction
 };
-namespace LSJJJZListLayout {
-constexpr size_t Date = 0, UnitValue = 4, TotalValue = 8, Change = 12, GrowthRate = 16, Size = 20;
-}
-
 // Year file body, in file order: leading field, a byte, the year, text 20, count, entries.
 struct TFundLSJJJZData {
     uint32_t Lead = 0;
@@ -50,10 +47,6 @@ struct TFundLSJJJZ_Trend {
     float TotalValue = 0;     // accumulated net value
     double IndexClose = 0;    // close of the Shanghai composite index
 };
-namespace LSJJJZTrendLayout {
-constexpr size_t Date = 0, TotalValue = 4, IndexClose = 8, Size = 16;
-}
-
 struct TFundLSJJJZ_TrendData {
     uint32_t Lead = 0;
     uint8_t HasDaily = 0;     // not 0 when the daily series is offered
@@ -91,10 +84,6 @@ struct TFundSTSL_List {
     float Premium = 0;        // premium (or discount when negative), yuan
     float PremiumRate = 0;    // percent
 };
-namespace STSLListLayout {
-constexpr size_t Date = 0, UnitValue = 4, Price = 8, Premium = 12, PremiumRate = 16, Size = 20;
-}
-
 struct TFundSTSLData {
     uint32_t Lead = 0;
     uint16_t Year = 0;        // names the saved file
@@ -108,10 +97,6 @@ struct TFundSTSL_Trend {
     float UnitValue = 0;
     float Price = 0;
 };
-namespace STSLTrendLayout {
-constexpr size_t Date = 0, UnitValue = 4, Price = 8, Size = 12;
-}
-
 struct TFundSTSL_TrendData {
     uint32_t Lead = 0;
     uint32_t Reserved = 0;    // not interpreted
@@ -147,16 +132,6 @@ struct TFundCPTJ {
     double Commission = 0;
     float CommissionRatio = 0;
 };
-namespace CPTJLayout {
-constexpr size_t Seat = 0, SeatWidth = 100;
-constexpr size_t TotalAmount = 104, TotalRatio = 112;
-constexpr size_t StockAmount = 120, StockRatio = 128;
-constexpr size_t BondAmount = 136, BondRatio = 144;
-constexpr size_t RepoAmount = 152, RepoRatio = 160;
-constexpr size_t Commission = 168, CommissionRatio = 176;
-constexpr size_t Size = 184;
-}
-
 struct TFundCPTJData {
     uint32_t Lead = 0;
     uint32_t ReportDate = 0;  // yyyymmdd; names the saved file
@@ -170,3 +145,149 @@ public:
     static bool ReadCPTJData(TMemoryStream& Stream, TFundCPTJData& Rec);
     static void ClearCPTJData(TFundCPTJData& Rec);
 };
+
+// ---- Layouts: one description per record, read by the readers above, written by the sample
+// data tool and named by the dump tool. Blocks give each field's offset (the bytes between are
+// padding); the other records are stored field after field. Texts keep what their length byte
+// says.
+
+namespace f10rec {
+
+template <> struct TRecordDesc<TFundLSJJJZ_List> {
+    using R = TFundLSJJJZ_List;
+    using enum TFieldType;
+    static constexpr size_t Size = 20;
+    static constexpr auto Fields = std::tuple{
+        Field("date", 0, I32, &R::Date),
+        Field("unitValue", 4, F32, &R::UnitValue),
+        Field("totalValue", 8, F32, &R::TotalValue),
+        Field("change", 12, F32, &R::Change),
+        Field("growthRate", 16, F32, &R::GrowthRate),
+    };
+};
+
+template <> struct TRecordDesc<TFundLSJJJZData> {
+    using R = TFundLSJJJZData;
+    using enum TFieldType;
+    static constexpr uint8_t Group = LSJJJZGroup, Kind = LSJJJZKindYear;
+    static constexpr size_t Size = 0;
+    static constexpr auto Fields = std::tuple{
+        Field("lead", Next, U32, &R::Lead),
+        Field("flag", Next, U8, &R::Flag),
+        Field("year", Next, U16, &R::Year),
+        Field("note", Next, LenText, 20, &R::Note),
+        Field("count", Next, U16, &R::Count),
+        Field("list", Next, Counted, &R::List),
+    };
+};
+
+template <> struct TRecordDesc<TFundLSJJJZ_Trend> {
+    using R = TFundLSJJJZ_Trend;
+    using enum TFieldType;
+    static constexpr size_t Size = 16;
+    static constexpr auto Fields = std::tuple{
+        Field("date", 0, I32, &R::Date),
+        Field("totalValue", 4, F32, &R::TotalValue),
+        Field("indexClose", 8, F64, &R::IndexClose),
+    };
+};
+
+template <> struct TRecordDesc<TFundLSJJJZ_TrendData> {
+    using R = TFundLSJJJZ_TrendData;
+    using enum TFieldType;
+    static constexpr uint8_t Group = LSJJJZGroup, Kind = LSJJJZKindTrend;
+    static constexpr size_t Size = 0;
+    static constexpr auto Fields = std::tuple{
+        Field("lead", Next, U32, &R::Lead),
+        Field("hasDaily", Next, U8, &R::HasDaily),
+        Field("reserved", Next, U32, &R::Reserved),
+        Field("daily", Next, Array16, &R::Daily),
+        Field("weekly", Next, Array16, &R::Weekly),
+        Field("monthly", Next, Array16, &R::Monthly),
+    };
+};
+
+template <> struct TRecordDesc<TFundSTSL_List> {
+    using R = TFundSTSL_List;
+    using enum TFieldType;
+    static constexpr size_t Size = 20;
+    static constexpr auto Fields = std::tuple{
+        Field("date", 0, I32, &R::Date),
+        Field("unitValue", 4, F32, &R::UnitValue),
+        Field("price", 8, F32, &R::Price),
+        Field("premium", 12, F32, &R::Premium),
+        Field("premiumRate", 16, F32, &R::PremiumRate),
+    };
+};
+
+template <> struct TRecordDesc<TFundSTSLData> {
+    using R = TFundSTSLData;
+    using enum TFieldType;
+    static constexpr uint8_t Group = STSLGroup, Kind = STSLKindYear;
+    static constexpr size_t Size = 0;
+    static constexpr auto Fields = std::tuple{
+        Field("lead", Next, U32, &R::Lead),
+        Field("year", Next, U16, &R::Year),
+        Field("count", Next, U16, &R::Count),
+        Field("list", Next, Counted, &R::List),
+    };
+};
+
+template <> struct TRecordDesc<TFundSTSL_Trend> {
+    using R = TFundSTSL_Trend;
+    using enum TFieldType;
+    static constexpr size_t Size = 12;
+    static constexpr auto Fields = std::tuple{
+        Field("date", 0, I32, &R::Date),
+        Field("unitValue", 4, F32, &R::UnitValue),
+        Field("price", 8, F32, &R::Price),
+    };
+};
+
+template <> struct TRecordDesc<TFundSTSL_TrendData> {
+    using R = TFundSTSL_TrendData;
+    using enum TFieldType;
+    static constexpr uint8_t Group = STSLGroup, Kind = STSLKindTrend;
+    static constexpr size_t Size = 0;
+    static constexpr auto Fields = std::tuple{
+        Field("lead", Next, U32, &R::Lead),
+        Field("reserved", Next, U32, &R::Reserved),
+        Field("weekly", Next, Array16, &R::Weekly),
+        Field("monthly", Next, Array16, &R::Monthly),
+    };
+};
+
+// Padding follows the text and each single.
+template <> struct TRecordDesc<TFundCPTJ> {
+    using R = TFundCPTJ;
+    using enum TFieldType;
+    static constexpr size_t Size = 184;
+    static constexpr auto Fields = std::tuple{
+        Field("seat", 0, LenText, 100, &R::Seat),
+        Field("totalAmount", 104, F64, &R::TotalAmount),
+        Field("totalRatio", 112, F32, &R::TotalRatio),
+        Field("stockAmount", 120, F64, &R::StockAmount),
+        Field("stockRatio", 128, F32, &R::StockRatio),
+        Field("bondAmount", 136, F64, &R::BondAmount),
+        Field("bondRatio", 144, F32, &R::BondRatio),
+        Field("repoAmount", 152, F64, &R::RepoAmount),
+        Field("repoRatio", 160, F32, &R::RepoRatio),
+        Field("commission", 168, F64, &R::Commission),
+        Field("commissionRatio", 176, F32, &R::CommissionRatio),
+    };
+};
+
+template <> struct TRecordDesc<TFundCPTJData> {
+    using R = TFundCPTJData;
+    using enum TFieldType;
+    static constexpr uint8_t Group = CPTJGroup, Kind = CPTJKindData;
+    static constexpr size_t Size = 0;
+    static constexpr auto Fields = std::tuple{
+        Field("lead", Next, U32, &R::Lead),
+        Field("reportDate", Next, U32, &R::ReportDate),
+        Field("count", Next, U16, &R::Count),
+        Field("seats", Next, Counted, &R::Seats),
+    };
+};
+
+}  // namespace f10rec

@@ -2,14 +2,15 @@
 // file per report period (sponsors, holdings, holding changes, industry portfolio, asset
 // allocation, company cross-holdings).
 #include <string>
+#include <type_traits>
 
 #include "SampleFundFiles.h"
+#include "container/uF10RecordIO.h"
 #include "records/uFundPeriodFiles.h"
 
 namespace {
 
 using namespace samplefund;
-using namespace F10Period;
 
 struct SampleStock {
     const char* Code;
@@ -35,186 +36,145 @@ const SampleStock kStocks[] = {
     {"600036", "招商银行"}, {"600000", "浦发银行"}, {"000002", "万科A"}, {"600519", "贵州茅台"}, {"601318", "中国平安"},
 };
 
-void FQRBody(TByteWriter& w, const SampleFund& f, uint32_t period, int index) {
-    w.U32(1);
-    w.U32(period);
-    w.U16(2);
+TFundFQRData FQRBody(const SampleFund&, uint32_t period, int index) {
+    TFundFQRData r{.Lead = 1, .ReportDate = period};
     const char* names[] = {"示例证券股份有限公司", "示例信托投资有限公司"};
-    for (int k = 0; k < 2; ++k) {
-        w.Text(names[k], 100);
-        w.Text(k ? "陈二" : "刘一", 20);
-        w.F64(1500.0 - 500.0 * k + index);
-        w.F32(0.5f - 0.2f * k);
-        w.F64(0);
-        w.U32(0);
-        w.Block(std::string(names[k]) + "是本基金的发起人之一。");
-    }
+    for (int k = 0; k < 2; ++k)
+        r.Sponsors.push_back({.Name = names[k],
+                              .LegalRep = k ? "陈二" : "刘一",
+                              .Units = 1500.0 - 500.0 * k + index,
+                              .Share = 0.5f - 0.2f * k,
+                              .Intro = std::string(names[k]) + "是本基金的发起人之一。"});
+    return r;
 }
 
-void TZMXBody(TByteWriter& w, const SampleFund& f, uint32_t period, int index) {
-    w.U32(1);
-    w.U32(period);
-    w.U16(5);
+TFundTZMXData TZMXBody(const SampleFund&, uint32_t period, int index) {
+    TFundTZMXData r{.Lead = 1, .ReportDate = period};
     for (int k = 0; k < 5; ++k) {
-        w.Text(kStocks[k].Code, 6);
-        w.Text(kStocks[k].Name, 10);
-        w.F64(9.0 - k - 0.1 * index);
-        w.U16(5);
-        for (int h = 0; h < 5; ++h) {
-            w.I32(int32_t(Back(period, h)));
-            w.Zeros(4);
-            w.F64(2000.0 - 100.0 * h - 50.0 * k);
-            w.F64(0.8 - 0.05 * h);
-        }
+        TFundTZMX_Top10Rec top{.Code = kStocks[k].Code, .Name = kStocks[k].Name, .NetShare = 9.0 - k - 0.1 * index};
+        for (int h = 0; h < 5; ++h)
+            top.History.push_back({.Date = int32_t(Back(period, h)),
+                                   .Units = 2000.0 - 100.0 * h - 50.0 * k,
+                                   .FloatShare = 0.8 - 0.05 * h});
+        r.Top10.push_back(std::move(top));
     }
-    w.U16(5);
-    for (int k = 0; k < 5; ++k) {
-        w.Text(kStocks[k].Name, 10);
-        w.Text(kStocks[k].Code, 12);
-        w.F64(30000.0 - 2000.0 * k + 100.0 * index);
-        w.F64(9.0 - k - 0.1 * index);
-        w.F64(2000.0 - 50.0 * k);
-        w.F64(0.8 - 0.1 * k);
-        w.F64(0.2 - 0.02 * k);
-    }
+    for (int k = 0; k < 5; ++k)
+        r.Stocks.push_back({.Name = kStocks[k].Name,
+                            .Code = kStocks[k].Code,
+                            .MarketValue = 30000.0 - 2000.0 * k + 100.0 * index,
+                            .NetShare = 9.0 - k - 0.1 * index,
+                            .Shares = 2000.0 - 50.0 * k,
+                            .FloatShare = 0.8 - 0.1 * k,
+                            .TotalShare = 0.2 - 0.02 * k});
+    return r;
 }
 
-void CCTZBody(TByteWriter& w, const SampleFund& f, uint32_t period, int index) {
-    w.U32(1);
-    w.U32(period);
-    w.U16(4);
+TFundCCTZData CCTZBody(const SampleFund&, uint32_t period, int index) {
+    TFundCCTZData r{.Lead = 1, .ReportDate = period};
     // A bond first: the page lists the stocks first whatever the file's order.
-    w.Text("07国债03", 40);
-    w.Text("010703", 6);
-    w.U8(1);
-    w.Text("新增", 22);
-    w.F64(500.0);
-    w.F32(100.0f);
-    w.Zeros(4);
-    w.F64(50000.0);
-    w.F32(2.5f);
-    w.Zeros(4);
-    for (int k = 0; k < 3; ++k) {
-        w.Text(kStocks[k].Name, 40);
-        w.Text(kStocks[k].Code, 6);
-        w.U8(0);
-        w.Text(k == 0 ? "增持" : k == 1 ? "减持" : "新进", 22);
-        w.F64(k == 1 ? -120.5 : 250.0 + index);
-        w.F32(k == 1 ? -15.5f : 30.0f);
-        w.Zeros(4);
-        w.F64(k == 1 ? -1800.0 : 3500.0);
-        w.F32(k == 1 ? -0.6f : 1.2f);
-        w.Zeros(4);
-    }
+    r.Changes.push_back({.Name = "07国债03",
+                         .Code = "010703",
+                         .Kind = 1,
+                         .ChangeKind = "新增",
+                         .Change = 500.0,
+                         .ChangeRate = 100.0f,
+                         .ValueChange = 50000.0,
+                         .NetShareChange = 2.5f});
+    for (int k = 0; k < 3; ++k)
+        r.Changes.push_back({.Name = kStocks[k].Name,
+                             .Code = kStocks[k].Code,
+                             .Kind = 0,
+                             .ChangeKind = k == 0 ? "增持" : k == 1 ? "减持" : "新进",
+                             .Change = k == 1 ? -120.5 : 250.0 + index,
+                             .ChangeRate = k == 1 ? -15.5f : 30.0f,
+                             .ValueChange = k == 1 ? -1800.0 : 3500.0,
+                             .NetShareChange = k == 1 ? -0.6f : 1.2f});
+    return r;
 }
 
 const char* kIndustries[] = {"金融保险业", "房地产业", "食品饮料", "信息技术业", "采掘业"};
 
-void HYTZBody(TByteWriter& w, const SampleFund& f, uint32_t period, int index) {
-    w.U32(1);
-    w.U32(period);
-    w.U16(5);
+TFundHYTZData HYTZBody(const SampleFund&, uint32_t period, int index) {
+    TFundHYTZData r{.Lead = 1, .ReportDate = period};
+    for (int k = 0; k < 5; ++k) r.Top10.push_back({.Name = kIndustries[k], .Share = float(20.0 - 3.0 * k - index)});
     for (int k = 0; k < 5; ++k) {
-        w.Text(kIndustries[k], 50);
-        w.Zeros(1);
-        w.F32(float(20.0 - 3.0 * k - index));
+        TFundHYTZ_ListRec row{.Name = kIndustries[k],
+                              .MarketValue = 60000.0 - 9000.0 * k,
+                              .Share = float(20.0 - 3.0 * k - index),
+                              .Change = k % 2 ? "减持" : "增持",
+                              .ShareChange = k % 2 ? -1.5f : 2.0f,
+                              .ValueChange = k % 2 ? -3000.0 : 4500.0};
+        for (int p = 0; p < 3; ++p)
+            row.Proportions.push_back({.Date = int32_t(Back(period, p)), .Share = float(20.0 - 3.0 * k - p)});
+        for (int p = 0; p < 3; ++p)
+            row.Trend.push_back({.Date = int32_t(Back(period, p)),
+                                 .Share = float(20.0 - 3.0 * k - p),
+                                 .NetValue = float(1.2 - 0.05 * p)});
+        r.List.push_back(std::move(row));
     }
-    w.U16(5);
-    for (int k = 0; k < 5; ++k) {
-        w.Text(kIndustries[k], 50);
-        w.F64(60000.0 - 9000.0 * k);
-        w.F32(float(20.0 - 3.0 * k - index));
-        w.Text(k % 2 ? "减持" : "增持", 20);
-        w.F32(k % 2 ? -1.5f : 2.0f);
-        w.F64(k % 2 ? -3000.0 : 4500.0);
-        w.U16(3);
-        for (int p = 0; p < 3; ++p) {
-            w.I32(int32_t(Back(period, p)));
-            w.F32(float(20.0 - 3.0 * k - p));
-        }
-        w.U16(3);
-        for (int p = 0; p < 3; ++p) {
-            w.I32(int32_t(Back(period, p)));
-            w.F32(float(20.0 - 3.0 * k - p));
-            w.F32(float(1.2 - 0.05 * p));
-        }
-    }
+    return r;
 }
 
-void ZCTZBody(TByteWriter& w, const SampleFund& f, uint32_t period, int index) {
-    w.U32(1);
-    w.U32(period);
-    w.F64(300000.0 - 10000.0 * index);
-    w.F64(12000.0);
-    w.U16(3);
-    for (int p = 0; p < 3; ++p) {
-        w.I32(int32_t(Back(period, p)));
-        w.Zeros(4);
-        w.F64(300000.0 - 10000.0 * p);
-        w.F64(5200.0 - 400.0 * p);
-    }
+TFundZCTZData ZCTZBody(const SampleFund&, uint32_t period, int index) {
+    TFundZCTZData r{.Lead = 1, .ReportDate = period, .NetAssets = 300000.0 - 10000.0 * index, .ValueChange = 12000.0};
+    for (int p = 0; p < 3; ++p)
+        r.WorthTrend.push_back(
+            {.Date = int32_t(Back(period, p)), .NetAssets = 300000.0 - 10000.0 * p, .IndexClose = 5200.0 - 400.0 * p});
     const char* rows[] = {"股票", "国债及现金", "除国债以外债券", "其他资产", "国债", "现金", "金融债"};
     const double shares[] = {70.0, 20.0, 6.0, 4.0, 12.0, 8.0, 6.0};
-    w.U16(7);
     for (int k = 0; k < 7; ++k) {
-        w.Text(rows[k], 50);
-        w.F64(300000.0 * shares[k] / 100.0);
-        w.F32(float(shares[k]));
-        w.Text(k == 0 ? "增持" : "", 20);
-        w.F32(k == 0 ? 1.5f : 0.0f);
-        w.F64(k == 0 ? 4500.0 : 0.0);
-        w.U16(3);
-        for (int p = 0; p < 3; ++p) {
-            w.I32(int32_t(Back(period, p)));
-            w.F32(float(shares[k] - p));
-        }
-        w.U16(3);
-        for (int p = 0; p < 3; ++p) {
-            w.I32(int32_t(Back(period, p)));
-            w.F32(float(shares[k] - p));
-            w.F64(5200.0 - 400.0 * p);
-        }
+        TFundZCTZ_ListRec row{.Name = rows[k],
+                              .MarketValue = 300000.0 * shares[k] / 100.0,
+                              .Share = float(shares[k]),
+                              .Change = k == 0 ? "增持" : "",
+                              .ShareChange = k == 0 ? 1.5f : 0.0f,
+                              .ValueChange = k == 0 ? 4500.0 : 0.0};
+        for (int p = 0; p < 3; ++p)
+            row.Proportions.push_back({.Date = int32_t(Back(period, p)), .Share = float(shares[k] - p)});
+        for (int p = 0; p < 3; ++p)
+            row.Trend.push_back(
+                {.Date = int32_t(Back(period, p)), .Share = float(shares[k] - p), .IndexClose = 5200.0 - 400.0 * p});
+        r.List.push_back(std::move(row));
     }
+    return r;
 }
 
-void GSCCBody(TByteWriter& w, const SampleFund& f, uint32_t period, int index) {
-    w.U32(1);
-    w.U32(period);
-    w.Text("示例基金管理有限公司", 100);
-    w.U16(3);
+TFundGSCCData GSCCBody(const SampleFund&, uint32_t period, int) {
+    TFundGSCCData r{.Lead = 1, .ReportDate = period, .Company = "示例基金管理有限公司"};
     for (int k = 0; k < 3; ++k) {
-        w.Text(kStocks[k].Name, 50);
-        w.F64(5000.0 - 1000.0 * k);
-        w.F32(float(1.5 - 0.3 * k));
-        w.F64(k == 1 ? -200.0 : 300.0);
-        w.F32(k == 1 ? -4.0f : 6.5f);
-        w.U16(uint16_t(SampleFunds().size()));
-        for (const auto& g : SampleFunds()) {
-            w.Text(g.Name, 50);
-            w.Zeros(5);
-            w.F64(1500.0 - 100.0 * k);
-            w.F32(0.5f);
-            w.Zeros(4);
-            w.F64(100.0);
-            w.F32(7.0f);
-            w.Zeros(4);
-        }
-        w.U16(6);
-        for (int p = 0; p < 6; ++p) {
-            w.I32(int32_t(Back(period, p, 6)));
-            w.Zeros(4);
-            w.F64(5000.0 - 300.0 * p);
-        }
+        TFundGSCC_StockRec stock{.Name = kStocks[k].Name,
+                                 .Units = 5000.0 - 1000.0 * k,
+                                 .Share = float(1.5 - 0.3 * k),
+                                 .Change = k == 1 ? -200.0 : 300.0,
+                                 .ChangeRate = k == 1 ? -4.0f : 6.5f};
+        for (const auto& g : SampleFunds())
+            stock.Funds.push_back(
+                {.FundName = g.Name, .Units = 1500.0 - 100.0 * k, .Share = 0.5f, .Change = 100.0, .ChangeRate = 7.0f});
+        for (int p = 0; p < 6; ++p)
+            stock.Last6.push_back({.Date = int32_t(Back(period, p, 6)), .Units = 5000.0 - 300.0 * p});
+        r.Stocks.push_back(std::move(stock));
     }
+    return r;
+}
+
+// Writes a page's period files: Make gives a fund's record for a period, laid out by its
+// description under the description's header codes.
+template <class TMake>
+void WriteRecords(SampleContext& ctx, const char* Folder, TMake Make) {
+    using TRec = std::invoke_result_t<TMake, const SampleFund&, uint32_t, int>;
+    WritePeriodPage(ctx, Folder, f10rec::TRecordDesc<TRec>::Group, f10rec::TRecordDesc<TRec>::Kind,
+                    [&](TByteWriter& w, const SampleFund& f, uint32_t period, int index) {
+                        f10rec::WriteFields(w, Make(f, period, index));
+                    });
 }
 
 SampleRegistrar reg("fund holdings pages", 31, [](SampleContext& ctx) {
-    WritePeriodPage(ctx, "FQR", FQRGroup, FQRKind, FQRBody);
-    WritePeriodPage(ctx, "TZMX", TZMXGroup, TZMXKind, TZMXBody);
-    WritePeriodPage(ctx, "CCTZ", CCTZGroup, CCTZKind, CCTZBody);
-    WritePeriodPage(ctx, "HYTZ", HYTZGroup, HYTZKind, HYTZBody);
-    WritePeriodPage(ctx, "ZCTZ", ZCTZGroup, ZCTZKind, ZCTZBody);
-    WritePeriodPage(ctx, "GSCC", GSCCGroup, GSCCKind, GSCCBody);
+    WriteRecords(ctx, "FQR", FQRBody);
+    WriteRecords(ctx, "TZMX", TZMXBody);
+    WriteRecords(ctx, "CCTZ", CCTZBody);
+    WriteRecords(ctx, "HYTZ", HYTZBody);
+    WriteRecords(ctx, "ZCTZ", ZCTZBody);
+    WriteRecords(ctx, "GSCC", GSCCBody);
 });
 
 }  // namespace

@@ -4,7 +4,6 @@
 // without downloading. The date lists are the date-list writer's (the same years and periods).
 #include <algorithm>
 #include <cmath>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -12,6 +11,7 @@
 #include "SampleData.h"
 #include "SampleWorld.h"
 #include "container/uF10DataTypes.h"
+#include "container/uF10RecordIO.h"
 #include "records/uFundSeriesFiles.h"
 
 namespace {
@@ -36,6 +36,16 @@ int32_t PrevWorkDay(int32_t date) {
 // The history's years, newest first (the date lists offer the same).
 const std::vector<uint32_t>& kYears = SampleHistoryYears();
 
+// A file's header and record, as the record's description lays it out.
+template <class TRec>
+std::vector<uint8_t> RecordFile(const TRec& Rec) {
+    std::vector<uint8_t> out;
+    WriteF10Header(out, kVerMajor, kVerMinor, f10rec::TRecordDesc<TRec>::Group, f10rec::TRecordDesc<TRec>::Kind);
+    TByteWriter w(out);
+    f10rec::WriteFields(w, Rec);
+    return out;
+}
+
 void WriteLSJJJZ(SampleContext& ctx, const SampleFund& f) {
     const std::string dir = FundPath("LSJJJZ", f);
 
@@ -43,37 +53,21 @@ void WriteLSJJJZ(SampleContext& ctx, const SampleFund& f) {
     for (auto it = kYears.rbegin(); it != kYears.rend(); ++it) {
         const int year = int(*it);
         const auto days = SampleWorkDays(year);
-        std::vector<uint8_t> out;
-        WriteF10Header(out, kVerMajor, kVerMinor, LSJJJZGroup, LSJJJZKindYear);
-        TByteWriter w(out);
-        w.U32(1);
-        w.U8(0);
-        w.U16(uint16_t(year));
-        w.Text("净值数据", 20);
-        w.U16(uint16_t(days.size()));
+        TFundLSJJJZData rec{.Lead = 1, .Year = uint16_t(year), .Note = "净值数据", .Count = uint16_t(days.size())};
         // Newest first, as the page lists them.
         for (size_t i = days.size(); i-- > 0;) {
             const double v = Unit(f, days[i]);
             const double prev = Unit(f, PrevWorkDay(days[i]));
-            w.I32(days[i]);
-            w.F32(float(v));
-            w.F32(float(Acc(f, days[i])));
-            w.F32(float(v - prev));
-            w.F32(float((v - prev) / prev));
+            rec.List.push_back({days[i], float(v), float(Acc(f, days[i])), float(v - prev), float((v - prev) / prev)});
         }
         for (size_t i = 0; i < days.size(); ++i)
             daily.push_back({days[i], float(Acc(f, days[i])), 1200.0 + 3.0 * double(daily.size())});
         const std::string name = f.CodeText + std::string("_") + std::to_string(year) + ".F10";
+        const std::vector<uint8_t> out = RecordFile(rec);
         WriteServerFile(ctx, dir + name, out);
         WriteProgramFile(ctx, std::string("Data/F10/Fund/LSJJJZ/") + f.CodeText + "/" + name, out);
     }
 
-    std::vector<uint8_t> out;
-    WriteF10Header(out, kVerMajor, kVerMinor, LSJJJZGroup, LSJJJZKindTrend);
-    TByteWriter w(out);
-    w.U32(1);
-    w.U8(1);
-    w.U32(0);
     auto series = [&](size_t step) {
         std::vector<TFundLSJJJZ_Trend> pts;
         for (size_t i = daily.size() % step; i < daily.size(); i += step) pts.push_back(daily[i]);
@@ -81,17 +75,11 @@ void WriteLSJJJZ(SampleContext& ctx, const SampleFund& f) {
         // Newest point first, as the server lists them: the page measures changes against the
         // last (oldest) point.
         std::reverse(pts.begin(), pts.end());
-        w.U16(uint16_t(pts.size()));
-        for (const auto& p : pts) {
-            w.I32(p.Date);
-            w.F32(p.TotalValue);
-            w.F64(p.IndexClose);
-        }
+        return pts;
     };
-    series(1);
-    series(5);
-    series(21);
-    WriteServerFile(ctx, dir + f.CodeText + "_Trend.F10", out);
+    const TFundLSJJJZ_TrendData trend{
+        .Lead = 1, .HasDaily = 1, .Daily = series(1), .Weekly = series(5), .Monthly = series(21)};
+    WriteServerFile(ctx, dir + f.CodeText + "_Trend.F10", RecordFile(trend));
 }
 
 void WriteSTSL(SampleContext& ctx, const SampleFund& f) {
@@ -100,51 +88,26 @@ void WriteSTSL(SampleContext& ctx, const SampleFund& f) {
     for (auto it = kYears.rbegin(); it != kYears.rend(); ++it) {
         const int year = int(*it);
         const auto days = SampleWorkDays(year);
-        std::vector<uint8_t> out;
-        WriteF10Header(out, kVerMajor, kVerMinor, STSLGroup, STSLKindYear);
-        TByteWriter w(out);
-        w.U32(1);
-        w.U16(uint16_t(year));
         // One point a week (the fifth working day).
         std::vector<size_t> picks;
         for (size_t i = 4; i < days.size(); i += 5) picks.push_back(i);
-        w.U16(uint16_t(picks.size()));
+        TFundSTSLData rec{.Lead = 1, .Year = uint16_t(year), .Count = uint16_t(picks.size())};
         for (size_t k = picks.size(); k-- > 0;) {
             const int32_t day = days[picks[k]];
             const double v = Unit(f, day);
             const double price = SampleClosedPrice(f.CodeText, day);
-            w.I32(day);
-            w.F32(float(v));
-            w.F32(float(price));
-            w.F32(float(price - v));
-            w.F32(float((price - v) / v * 100.0));
+            rec.List.push_back({day, float(v), float(price), float(price - v), float((price - v) / v * 100.0)});
         }
         for (size_t i : picks) weekly.push_back({days[i], float(Unit(f, days[i])), float(SampleClosedPrice(f.CodeText, days[i]))});
-        WriteServerFile(ctx, dir + f.CodeText + "_" + std::to_string(year) + ".F10", out);
+        WriteServerFile(ctx, dir + f.CodeText + "_" + std::to_string(year) + ".F10", RecordFile(rec));
     }
     std::vector<TFundSTSL_Trend> monthly;
     for (size_t i = 0; i < weekly.size(); i += 4) monthly.push_back(weekly[i]);
     // Newest point first, as the server lists them: the page draws the first point on the right.
     std::reverse(weekly.begin(), weekly.end());
     std::reverse(monthly.begin(), monthly.end());
-    std::vector<uint8_t> out;
-    WriteF10Header(out, kVerMajor, kVerMinor, STSLGroup, STSLKindTrend);
-    TByteWriter w(out);
-    w.U32(1);
-    w.U32(0);
-    w.U16(uint16_t(weekly.size()));
-    for (const auto& p : weekly) {
-        w.I32(p.Date);
-        w.F32(p.UnitValue);
-        w.F32(p.Price);
-    }
-    w.U16(uint16_t(monthly.size()));
-    for (const auto& p : monthly) {
-        w.I32(p.Date);
-        w.F32(p.UnitValue);
-        w.F32(p.Price);
-    }
-    WriteServerFile(ctx, dir + f.CodeText + "_Trend.F10", out);
+    const TFundSTSL_TrendData trend{.Lead = 1, .Weekly = weekly, .Monthly = monthly};
+    WriteServerFile(ctx, dir + f.CodeText + "_Trend.F10", RecordFile(trend));
 }
 
 void WriteCPTJ(SampleContext& ctx, const SampleFund& f) {
@@ -154,35 +117,22 @@ void WriteCPTJ(SampleContext& ctx, const SampleFund& f) {
                            "招商证券上海营业部", "华泰证券南京营业部"};
     int p = 0;
     for (uint32_t period : periods) {
-        std::vector<uint8_t> out;
-        WriteF10Header(out, kVerMajor, kVerMinor, CPTJGroup, CPTJKindData);
-        TByteWriter w(out);
-        w.U32(1);
-        w.U32(period);
-        w.U16(5);
+        TFundCPTJData rec{.Lead = 1, .ReportDate = period, .Count = 5};
         for (int i = 0; i < 5; ++i) {
-            const size_t start = w.Size();
             const double stock = 5000.0 - 700.0 * i + 100.0 * p, bond = 800.0 - 100.0 * i, repo = 300.0 + 20.0 * i;
-            w.Text(seats[i], CPTJLayout::SeatWidth);
-            w.Zeros(3);
-            w.F64(stock + bond);
-            w.F32(float(30.0 - 5.0 * i));
-            w.Zeros(4);
-            w.F64(stock);
-            w.F32(float(28.0 - 4.0 * i));
-            w.Zeros(4);
-            w.F64(bond);
-            w.F32(float(20.0 - 2.0 * i));
-            w.Zeros(4);
-            w.F64(repo);
-            w.F32(float(10.0 + i));
-            w.Zeros(4);
-            w.F64((stock + bond) * 0.001);
-            w.F32(float(30.0 - 5.0 * i));
-            w.Zeros(4);
-            if (w.Size() - start != CPTJLayout::Size) throw std::runtime_error("CPTJ sample entry size");
+            rec.Seats.push_back({.Seat = seats[i],
+                                 .TotalAmount = stock + bond,
+                                 .TotalRatio = float(30.0 - 5.0 * i),
+                                 .StockAmount = stock,
+                                 .StockRatio = float(28.0 - 4.0 * i),
+                                 .BondAmount = bond,
+                                 .BondRatio = float(20.0 - 2.0 * i),
+                                 .RepoAmount = repo,
+                                 .RepoRatio = float(10.0 + i),
+                                 .Commission = (stock + bond) * 0.001,
+                                 .CommissionRatio = float(30.0 - 5.0 * i)});
         }
-        WriteServerFile(ctx, dir + f.CodeText + "_" + std::to_string(period) + ".F10", out);
+        WriteServerFile(ctx, dir + f.CodeText + "_" + std::to_string(period) + ".F10", RecordFile(rec));
         ++p;
     }
 }

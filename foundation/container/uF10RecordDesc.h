@@ -1,0 +1,158 @@
+#pragma once
+// One description per record layout. Each field states its name (the dump tool's key), its offset,
+// its stored type and length, and the member of the in-memory record it fills. The readers, the
+// sample writer and the dump tool all walk this one description, so a layout is written once.
+//
+// A record is laid out either as a block of fixed size whose fields sit at stated offsets (the
+// bytes between them are padding), or field after field (offset Next), where text blocks and
+// counted arrays make the stored size vary. A description is a specialisation of TRecordDesc:
+//
+//   template <> struct TRecordDesc<TFundFHSP> {
+//       using R = TFundFHSP;
+//       static constexpr size_t Size = 64;          // block size; 0: fields follow one another
+//       static constexpr auto Fields = std::tuple{
+//           Field("year", 0, TFieldType::Text, 23, &R::Year),
+//           Field("announced", 24, TFieldType::F64, &R::Announced), ...};
+//   };
+//
+// A whole file's record adds the header codes it is stored under (Group, Kind).
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <tuple>
+#include <type_traits>
+#include <vector>
+
+namespace f10rec {
+
+enum class TFieldType : uint8_t {
+    U8, U16, U32, I32, F32, F64,
+    Text,       // at most Length characters: a length byte, then Length bytes; ends at a zero byte
+    LenText,    // the same field, its length byte alone deciding (zero bytes within are kept)
+    TextBlock,  // uint32 byte count, then the bytes; ends at a zero byte
+    Bytes,      // Length bytes kept as they are
+    Record,     // a nested record laid out by its own description
+    Array16,    // uint16 count, then the elements, each laid out by the element's description
+    Counted,    // the elements alone, as many as the integer field just before says
+};
+
+// The offset of a field that follows the one before it.
+inline constexpr uint16_t Next = 0xFFFF;
+
+template <class R, class M>
+struct TFieldDesc {
+    const char* Name;
+    uint16_t Offset;
+    TFieldType Type;
+    uint16_t Length;   // Text: characters; Bytes: bytes; otherwise 0
+    M R::*Member;
+};
+
+template <class R, class M>
+constexpr TFieldDesc<R, M> Field(const char* Name, uint16_t Offset, TFieldType Type, uint16_t Length, M R::*Member) {
+    return {Name, Offset, Type, Length, Member};
+}
+template <class R, class M>
+constexpr TFieldDesc<R, M> Field(const char* Name, uint16_t Offset, TFieldType Type, M R::*Member) {
+    return {Name, Offset, Type, 0, Member};
+}
+
+template <class R>
+struct TRecordDesc;
+
+template <class T> struct TIsVector : std::false_type {};
+template <class T> struct TIsVector<std::vector<T>> : std::true_type {};
+template <class T> struct TIsByteArray : std::false_type {};
+template <size_t N> struct TIsByteArray<std::array<uint8_t, N>> : std::true_type {};
+
+template <class R>
+constexpr size_t StoredSize();
+
+// Bytes a field takes in the file; for a text block or an array, only its count.
+template <class R, class M>
+constexpr size_t FieldSize(const TFieldDesc<R, M>& F) {
+    switch (F.Type) {
+    case TFieldType::U8: return 1;
+    case TFieldType::U16: return 2;
+    case TFieldType::U32: case TFieldType::I32: case TFieldType::F32: return 4;
+    case TFieldType::F64: return 8;
+    case TFieldType::Text: case TFieldType::LenText: return size_t(F.Length) + 1;
+    case TFieldType::TextBlock: return 4;
+    case TFieldType::Bytes: return F.Length;
+    case TFieldType::Array16: return 2;
+    case TFieldType::Counted: return 0;
+    case TFieldType::Record:
+        if constexpr (std::is_class_v<M> && !TIsVector<M>::value && !TIsByteArray<M>::value &&
+                      !std::is_same_v<M, std::string>)
+            return StoredSize<M>();
+        return 0;
+    }
+    return 0;
+}
+
+// Stored size of a record: its block size, or for a record stored field after field the sum of
+// its fields (text blocks and arrays counted by their counts alone) — the least it can take.
+template <class R>
+constexpr size_t StoredSize() {
+    if constexpr (TRecordDesc<R>::Size != 0) {
+        return TRecordDesc<R>::Size;
+    } else {
+        return std::apply([](const auto&... F) { return (size_t(0) + ... + FieldSize(F)); }, TRecordDesc<R>::Fields);
+    }
+}
+
+// True when the stored type can fill the member's type.
+template <class R, class M>
+constexpr bool TypeFits(const TFieldDesc<R, M>& F) {
+    using T = TFieldType;
+    if constexpr (std::is_same_v<M, uint8_t>) return F.Type == T::U8;
+    else if constexpr (std::is_same_v<M, uint16_t>) return F.Type == T::U16;
+    else if constexpr (std::is_same_v<M, uint32_t>) return F.Type == T::U32;
+    else if constexpr (std::is_same_v<M, int32_t>) return F.Type == T::I32;
+    else if constexpr (std::is_same_v<M, float>) return F.Type == T::F32;
+    else if constexpr (std::is_same_v<M, double>) return F.Type == T::F64;
+    else if constexpr (std::is_same_v<M, std::string>)
+        return ((F.Type == T::Text || F.Type == T::LenText) && F.Length > 0 && F.Length < 256) ||
+               (F.Type == T::TextBlock && F.Length == 0);
+    else if constexpr (TIsByteArray<M>::value) return F.Type == T::Bytes && F.Length == std::tuple_size_v<M>;
+    else if constexpr (TIsVector<M>::value) return F.Type == T::Array16 || F.Type == T::Counted;
+    else return F.Type == T::Record;
+}
+
+// A description is sound when every field's type fits its member, a block's fields lie in order
+// inside the block without overlapping, a record stored field after field has no offsets, and
+// a counted array follows the integer that counts it.
+template <class R>
+constexpr bool DescIsSound() {
+    return std::apply(
+        [](const auto&... F) {
+            bool Ok = (true && ... && TypeFits(F));
+            size_t End = 0;
+            bool AfterInteger = false;
+            auto Place = [&](const auto& Fd) {
+                Ok = Ok && (Fd.Type != TFieldType::Counted || AfterInteger);
+                AfterInteger = Fd.Type == TFieldType::U8 || Fd.Type == TFieldType::U16 || Fd.Type == TFieldType::U32;
+                if constexpr (TRecordDesc<R>::Size == 0) {
+                    Ok = Ok && Fd.Offset == Next;
+                } else {
+                    const bool Fixed = Fd.Type != TFieldType::TextBlock && Fd.Type != TFieldType::Array16 &&
+                                       Fd.Type != TFieldType::Counted;
+                    Ok = Ok && Fixed && Fd.Offset != Next && Fd.Offset >= End &&
+                         Fd.Offset + FieldSize(Fd) <= TRecordDesc<R>::Size;
+                    End = Fd.Offset + FieldSize(Fd);
+                }
+            };
+            (Place(F), ...);
+            return Ok;
+        },
+        TRecordDesc<R>::Fields);
+}
+
+// Calls Fn(Name, Value) for each field of a record, in stored order.
+template <class R, class TFn>
+void ForEachField(const R& Rec, TFn&& Fn) {
+    std::apply([&](const auto&... F) { (Fn(F.Name, Rec.*(F.Member)), ...); }, TRecordDesc<R>::Fields);
+}
+
+}  // namespace f10rec

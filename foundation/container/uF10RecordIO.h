@@ -1,0 +1,153 @@
+#pragma once
+// Reading and writing a record by its description (uF10RecordDesc.h).
+//
+// Reading follows the readers' rules: a block's fields are read at their offsets and the reader
+// then moves to the block's end; fields past the payload's end read as zeros (texts as empty);
+// an array is sized to its stored count after the allocation check (EF10DataError past the cap)
+// and its elements the payload does not supply stay zero (they are not visited: past the end
+// every field would read as zero anyway).
+// Writing lays the record out the same way: padding and the rest of a block are zeros, an
+// array's count is its size.
+#include <type_traits>
+
+#include "base/ByteReader.h"
+#include "base/TMemoryStream.h"
+#include "container/uF10DataTypes.h"
+#include "container/uF10RecordDesc.h"
+#include "container/uF10RecordRead.h"
+
+namespace f10rec {
+
+template <class R>
+void ReadFields(TByteReader& Rd, R& Rec);
+
+template <class M>
+void ReadValue(TByteReader& Rd, TFieldType Type, uint16_t Length, M& V) {
+    if constexpr (std::is_same_v<M, std::string>) {
+        if (Type == TFieldType::Text) V = ReadText(Rd, Length);
+        else if (Type == TFieldType::LenText) Rd.Text(Length, V);
+        else V = ReadTextBlock(Rd);
+    } else if constexpr (std::is_same_v<M, uint8_t>) {
+        V = Rd.U8();
+    } else if constexpr (std::is_same_v<M, uint16_t>) {
+        V = Rd.U16();
+    } else if constexpr (std::is_same_v<M, uint32_t>) {
+        V = Rd.U32();
+    } else if constexpr (std::is_same_v<M, int32_t>) {
+        V = Rd.I32();
+    } else if constexpr (std::is_same_v<M, float>) {
+        V = Rd.F32();
+    } else if constexpr (std::is_same_v<M, double>) {
+        V = Rd.F64();
+    } else if constexpr (TIsByteArray<M>::value) {
+        Rd.Bytes(V.data(), V.size());
+    } else {
+        ReadFields(Rd, V);
+    }
+}
+
+// Count elements, sized after the allocation check; the reader ends after all of them as stored.
+template <class E>
+void ReadElements(TByteReader& Rd, uint64_t Count, std::vector<E>& V) {
+    constexpr size_t Size = StoredSize<E>();
+    SizeStoredArray(V, Count, Size);
+    const size_t Start = Rd.Pos();
+    for (E& Elem : V) {
+        if (Rd.AtEnd()) break;
+        ReadFields(Rd, Elem);
+    }
+    if constexpr (TRecordDesc<E>::Size != 0) Rd.Seek(Start + V.size() * Size);
+}
+
+template <class R, class M>
+void ReadField(TByteReader& Rd, size_t Start, const TFieldDesc<R, M>& F, M& V, uint64_t& LastInteger) {
+    if (F.Offset != Next) Rd.Seek(Start + F.Offset);
+    if constexpr (TIsVector<M>::value) {
+        ReadElements(Rd, F.Type == TFieldType::Counted ? LastInteger : Rd.U16(), V);
+    } else {
+        ReadValue(Rd, F.Type, F.Length, V);
+        if constexpr (std::is_integral_v<M>) LastInteger = V;
+    }
+}
+
+// Reads the record from the reader's position; afterwards the reader stands after it.
+template <class R>
+void ReadFields(TByteReader& Rd, R& Rec) {
+    static_assert(DescIsSound<R>());
+    constexpr size_t Size = TRecordDesc<R>::Size;
+    const size_t Start = Rd.Pos();
+    uint64_t LastInteger = 0;  // the count of a counted array
+    std::apply([&](const auto&... F) { (ReadField(Rd, Start, F, Rec.*(F.Member), LastInteger), ...); },
+               TRecordDesc<R>::Fields);
+    if constexpr (Size != 0) Rd.Seek(Start + Size);
+}
+
+// Reads a whole file's record from an unpacked payload: false (record untouched) when no header
+// byte came back or its group or kind differ; otherwise the record is cleared and read.
+template <class R>
+bool ReadF10Record(TMemoryStream& Stream, R& Rec) {
+    if (!MatchF10Header(Stream, TRecordDesc<R>::Group, TRecordDesc<R>::Kind)) return false;
+    Rec = {};
+    TByteReader Rd(Stream, F10HeaderSize);
+    ReadFields(Rd, Rec);
+    return true;
+}
+
+// The same without clearing the record first: each field is overwritten as it is read, so a
+// read cut short by EF10DataError leaves the fields after it as they were.
+template <class R>
+bool ReadF10RecordOver(TMemoryStream& Stream, R& Rec) {
+    if (!MatchF10Header(Stream, TRecordDesc<R>::Group, TRecordDesc<R>::Kind)) return false;
+    TByteReader Rd(Stream, F10HeaderSize);
+    ReadFields(Rd, Rec);
+    return true;
+}
+
+template <class R>
+void WriteFields(TByteWriter& W, const R& Rec);
+
+template <class M>
+void WriteValue(TByteWriter& W, TFieldType Type, uint16_t Length, const M& V) {
+    if constexpr (std::is_same_v<M, std::string>) {
+        if (Type == TFieldType::TextBlock) W.Block(V);
+        else W.Text(V, Length);
+    } else if constexpr (std::is_same_v<M, uint8_t>) {
+        W.U8(V);
+    } else if constexpr (std::is_same_v<M, uint16_t>) {
+        W.U16(V);
+    } else if constexpr (std::is_same_v<M, uint32_t>) {
+        W.U32(V);
+    } else if constexpr (std::is_same_v<M, int32_t>) {
+        W.I32(V);
+    } else if constexpr (std::is_same_v<M, float>) {
+        W.F32(V);
+    } else if constexpr (std::is_same_v<M, double>) {
+        W.F64(V);
+    } else if constexpr (TIsByteArray<M>::value) {
+        W.Bytes(V.data(), V.size());
+    } else if constexpr (TIsVector<M>::value) {
+        // A counted array's count is the integer field before it, written as the record holds it.
+        if (Type == TFieldType::Array16) W.U16(uint16_t(V.size()));
+        for (const auto& Elem : V) WriteFields(W, Elem);
+    } else {
+        WriteFields(W, V);
+    }
+}
+
+// Appends the record as stored.
+template <class R>
+void WriteFields(TByteWriter& W, const R& Rec) {
+    static_assert(DescIsSound<R>());
+    constexpr size_t Size = TRecordDesc<R>::Size;
+    const size_t Start = W.Size();
+    std::apply(
+        [&](const auto&... F) {
+            ((F.Offset != Next ? W.Zeros(Start + F.Offset - W.Size()) : void(),
+              WriteValue(W, F.Type, F.Length, Rec.*(F.Member))),
+             ...);
+        },
+        TRecordDesc<R>::Fields);
+    if constexpr (Size != 0) W.Zeros(Start + Size - W.Size());
+}
+
+}  // namespace f10rec

@@ -1,0 +1,48 @@
+#pragma once
+// A record as JSON, by its layout description: one member per field under the field's name, in
+// stored order; arrays and nested records recurse. Integers keep their sign (small unsigned
+// fields print as plain integers), reserved byte runs print as arrays of numbers.
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "F10Dump.h"
+#include "container/uF10RecordIO.h"
+
+template <class R>
+void FieldsInto(Json& Obj, const R& Rec);
+
+template <class M>
+Json ValueJson(const M& V) {
+    if constexpr (std::is_same_v<M, std::string>) {
+        return Json(V);
+    } else if constexpr (std::is_arithmetic_v<M>) {
+        return Json(+V);
+    } else if constexpr (f10rec::TIsByteArray<M>::value) {
+        return Json::arrayOf(std::vector<unsigned>(V.begin(), V.end()));
+    } else if constexpr (f10rec::TIsVector<M>::value) {
+        Json A = Json::array();
+        for (const auto& E : V) A.push(ValueJson(E));
+        return A;
+    } else {
+        Json O = Json::object();
+        FieldsInto(O, V);
+        return O;
+    }
+}
+
+template <class R>
+void FieldsInto(Json& Obj, const R& Rec) {
+    f10rec::ForEachField(Rec, [&](const char* Name, const auto& V) { Obj.set(Name, ValueJson(V)); });
+}
+
+// A dumper for a whole file's record, chosen by the header codes of its description.
+template <class R>
+FileDumper RecordDumper(const char* Name) {
+    return {.Name = Name, .Group = f10rec::TRecordDesc<R>::Group, .Kind = f10rec::TRecordDesc<R>::Kind,
+            .Dump = [](DumpInput& In, Json& Rec) {
+                R R0;
+                f10rec::ReadF10Record(In.Payload, R0);
+                FieldsInto(Rec, R0);
+            }};
+}
