@@ -119,7 +119,7 @@ void TLsjzView::BuildChart() {
     pnlChart->installEventFilter(this);
     PlaceTrendButtons();
     // A window that narrows or shortens the chart gets the labels its new size holds whole.
-    KeepDatedLinesFitted(chart, [this] { SetTrendKind(FTrendKind); });
+    KeepDatedLinesFitted(LineChart->chart(), [this] { SetTrendKind(FTrendKind); });
 }
 
 void TLsjzView::PlaceTrendButtons() {

@@ -13,9 +13,7 @@
 #include <QTimer>
 #include <QTreeView>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
+#include "OtherProcess.h"
 #include "TradeRecords.h"
 #include "QuendalFixture.h"
 #include "frmCZZN.h"
@@ -64,22 +62,16 @@ protected:
         LoadTrades(prefix_, h, t);
         return t;
     }
-    // A second Quendal on the same account: Change is applied to the trade file by another
-    // process, which this one waits for.
-    void WriteFromAnotherProcess(const std::function<void(TArrAllRecord&)>& Change) {
-        const pid_t pid = ::fork();
-        if (pid == 0) {
+    // A second Quendal on the same account that applies Change to the trade file when told to
+    // (Run). Made before the test's windows, so that it is forked before their helper threads exist.
+    TOtherProcess AnotherQuendal(std::function<void(TArrAllRecord&)> Change) {
+        return TOtherProcess([this, Change = std::move(Change)] {
             SetAccountWriteListener(nullptr);
-            const TUpdateResult r = UpdateTrades(prefix_, [&Change](TArrAllRecord& t) {
-                Change(t);
-                return true;
-            });
-            ::_exit(r == TUpdateResult::Written ? 0 : 1);
-        }
-        ASSERT_GT(pid, 0);
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+            return UpdateTrades(prefix_, [&Change](TArrAllRecord& t) {
+                       Change(t);
+                       return true;
+                   }) == TUpdateResult::Written;
+        });
     }
     static QStringList Codes(TSuperviseInvest& w) {
         QStringList codes;
@@ -170,6 +162,9 @@ TEST_F(AccountWindows_, AnotherProcessesWriteReloadsAndKeepsTheSelection) {
     TArrAllRecord trades;
     for (int i = 1; i <= 40; ++i) trades.push_back(Buy(FormatFundCode(i).c_str(), "基金", 100 + i, 20070105 + i % 20));
     Save(trades);
+    // The other process adds a fund ordered before the selected one (its row moves down by one).
+    TOtherProcess other =
+        AnotherQuendal([](TArrAllRecord& t) { InsertTrades(t, {Buy("000099", "基金九九", 10, 20070301)}); });
     TSuperviseInvest w;
     w.resize(900, 300);
     w.AccountPrefix = prefix_;
@@ -187,9 +182,7 @@ TEST_F(AccountWindows_, AnotherProcessesWriteReloadsAndKeepsTheSelection) {
     const int scrolled = w.TLInfo->verticalScrollBar()->value();
     ASSERT_GT(scrolled, 0);
 
-    // The other process adds a fund ordered before the selected one (its row moves down by one).
-    ASSERT_NO_FATAL_FAILURE(
-        WriteFromAnotherProcess([](TArrAllRecord& t) { InsertTrades(t, {Buy("000099", "基金九九", 10, 20070301)}); }));
+    ASSERT_TRUE(other.Run());
     EXPECT_TRUE(WaitFor([&] { return Codes(w).contains("000099"); }));
     ASSERT_TRUE(w.TLInfo->currentIndex().isValid());
     EXPECT_EQ(w.Model->CellText(w.TLInfo->currentIndex().row(), THoldingsModel::colCode), "000007");
@@ -207,6 +200,10 @@ TEST_F(AccountWindows_, AnotherProcessesWriteReloadsTheTradeListAndKeepsTheSelec
         trades.push_back(Buy(FormatFundCode(i).c_str(), "基金", 100 + i, d.year() * 10000 + d.month() * 100 + d.day()));
     }
     Save(trades);
+    TOtherProcess other = AnotherQuendal([](TArrAllRecord& t) {
+        t.erase(t.begin() + 4);   // 000005
+        InsertTrades(t, {Buy("000099", "基金九九", 10, 20070401)});
+    });
     TCZZN list;
     list.resize(900, 300);
     list.Entry(prefix_, "所有基金");
@@ -223,10 +220,7 @@ TEST_F(AccountWindows_, AnotherProcessesWriteReloadsTheTradeListAndKeepsTheSelec
     const int scrolled = list.TLInfo->verticalScrollBar()->value();
     ASSERT_GT(scrolled, 0);
 
-    ASSERT_NO_FATAL_FAILURE(WriteFromAnotherProcess([](TArrAllRecord& t) {
-        t.erase(t.begin() + 4);   // 000005
-        InsertTrades(t, {Buy("000099", "基金九九", 10, 20070401)});
-    }));
+    ASSERT_TRUE(other.Run());
     EXPECT_TRUE(WaitFor([&] { return codes().contains("000099"); }));
     EXPECT_EQ(codes().first(), "000099");
     EXPECT_FALSE(codes().contains("000005"));
