@@ -26,7 +26,9 @@
 #include "records/uFundSeriesFiles.h"
 #include "records/uFundSsgk.h"
 #include "records/uFundXszgFile.h"
+#include "base/uCommonFuncs.h"
 #include "uAccountFiles.h"
+#include "uHoldings.h"
 #include "uDefTypes.h"
 
 namespace {
@@ -281,6 +283,49 @@ TEST_F(SampleWorldFacts, ReportFiguresAreOfTheSizeSuchAFundHas) {
             EXPECT_NEAR(nav, value, 5e-5);
         }
     }
+}
+
+// The account the sample program folder opens with, folded and valued at the world's latest net
+// values (the table the account book fetches from the server), gives the figures worked by hand
+// from its trades: the order-independent fold and the valuation must not move them.
+TEST_F(SampleWorldFacts, TheSampleAccountShowsTheFiguresWorkedByHand) {
+    const fs::path program = world_ / "account_program";
+    fs::create_directories(program / "Data" / "Account");
+    fs::copy_file(home_ / "Data/Account/示例帐户.rec", program / "Data/Account/示例帐户.rec", fs::copy_options::overwrite_existing);
+    fs::copy_file(home_ / "server/F10DATA/XFile/Fund/SSJJJZ/101010/101010_7000.F10", program / "Data/Account/101010_7000.F10",
+                  fs::copy_options::overwrite_existing);
+    const std::string before = ProgramFolder();
+    SetProgramFolder(program.string() + "/");
+    TArrCCMXRecord holdings = FoldHoldings((program / "Data/Account/示例帐户").string());
+    const int32_t navDate = ApplyLatestNav(holdings);
+    SetProgramFolder(before);
+    EXPECT_EQ(navDate, latest_);
+
+    struct Expected {
+        const char* Code;
+        double Shares, Invested, Profit;
+    };
+    const Expected funds[] = {
+        {"500001", 1000.00, 2020.00, 409.35},
+        {"003003", 4000.00, 5000.00, 500.00},
+        {"000001", 1828.83, 5963.88, -53.30},
+    };
+    ASSERT_EQ(holdings.size(), std::size(funds));
+    TAccountTotals totals;
+    for (TCCMXRecord& h : holdings) {
+        const THoldingValue v = ValueHolding(h);
+        totals.Add(h, v);
+        const auto* e = std::find_if(std::begin(funds), std::end(funds), [&h](const Expected& f) { return h.Code == f.Code; });
+        ASSERT_NE(e, std::end(funds)) << h.Code;
+        SCOPED_TRACE(h.Code);
+        EXPECT_NEAR(h.Shares, e->Shares, 0.005);
+        EXPECT_NEAR(h.Invested, e->Invested, 0.005);
+        EXPECT_NEAR(h.TotalProfit, e->Profit, 0.005);
+    }
+    EXPECT_NEAR(totals.Invested, 12983.88, 0.005);
+    EXPECT_NEAR(totals.TotalProfit, 856.05, 0.005);
+    EXPECT_NEAR(totals.TotalYield(), 6.59, 0.005);
+    EXPECT_NEAR(totals.MarketValue, 10280.27, 0.005);
 }
 
 }  // namespace
