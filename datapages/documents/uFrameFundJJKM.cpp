@@ -118,6 +118,20 @@ void TFundJJKMFrame::LayoutFrame() {
                    (pnlContent->isHidden() ? 0 : pnlContent->height()) + pnlFrameBottom->height());
 }
 
+void TFundJJKMFrame::FitExpansionColumns() {
+    const int n = TLDetail->columnCount() - 1;
+    if (n < 1) return;
+    const int width = n < 3 ? (TLDetail->width() - YearColumnWidth) / n - 2 : 150;
+    for (int k = 0; k < n; ++k) TLDetail->header()->resizeSection(k + 1, width);
+}
+
+void TFundJJKMFrame::resizeEvent(QResizeEvent* Event) {
+    TChildBaseFrame::resizeEvent(Event);
+    // A narrower window narrows the expansions' columns too (the fit only ever widens a column
+    // beyond the width given here).
+    FitExpansionColumns();
+}
+
 void TFundJJKMFrame::WMF10DateList() {
     TLDetail->setUpdatesEnabled(false);
     TLList->setUpdatesEnabled(false);
@@ -140,9 +154,8 @@ void TFundJJKMFrame::WMF10DateList() {
             TLDetail->setColumnCount(1 + n);
             TLDetail->setHeaderLabels(titles);
             TLDetail->SetBands({TBand{QStringLiteral("首次发行情况"), 0, 1}, TBand{QString(), 1, n}}, true);
-            const int width = n < 3 ? (TLDetail->width() - YearColumnWidth) / n - 2 : 150;
+            FitExpansionColumns();
             for (int k = 0; k < n; ++k) {
-                TLDetail->header()->resizeSection(k + 1, width);
                 const QStringList values = Values(d.Infos[size_t(k)]);
                 for (int r = 0; r < ExpansionRows; ++r) TLDetail->SetCell(r, k + 1, values[r]);
             }

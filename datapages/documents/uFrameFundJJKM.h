@@ -35,8 +35,12 @@ public:
 protected:
     void WMF10DateList() override;
     void WMF10Extra() override;
+    void resizeEvent(QResizeEvent* Event) override;
 
 private:
     void LayoutFrame();
+    // Up to two expansions share the table's width beside the row titles, at every width the
+    // window gives the page; with three or more each keeps 150 pixels and the table scrolls.
+    void FitExpansionColumns();
     TFundJJKMDataItem* FItem;
 };

@@ -5,6 +5,7 @@
 // TIRROWAN_SCREENSHOT_DIR set, a picture of the main window is taken at both sizes.
 #include <gtest/gtest.h>
 
+#include <QHeaderView>
 #include <QLabel>
 
 #include "window/FrmChildBase.h"
@@ -89,6 +90,17 @@ TEST(ProfileFigures, EveryTableOfThePagesShowsItsFiguresWhole) {
     ASSERT_NE(expansions, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return Filled(expansions); }, 60000));
     expectWhole(QStringLiteral("fit_expansions"));
+    // Two expansions share the table's width at either size: the second one's column ends inside the
+    // table, never cut at its edge behind a scroll bar the narrowed page shows no part of.
+    const auto columnsInside = [&] {
+        const QHeaderView* h = expansions->TLDetail->header();
+        const int last = h->count() - 1;
+        return last == 2 && h->sectionViewportPosition(last) + h->sectionSize(last) <= expansions->TLDetail->viewport()->width();
+    };
+    EXPECT_TRUE(columnsInside()) << "maximised";
+    user.Narrow();
+    EXPECT_TRUE(QTest::qWaitFor(columnsInside, 10000)) << "narrowed to 1000 x 700";
+    user.Maximise();
     ASSERT_GT(expansions->TLList->topLevelItemCount(), 0);
     expansions->TLList->setCurrentItem(expansions->TLList->topLevelItem(0), 0);
     expansions->TLListClick();
