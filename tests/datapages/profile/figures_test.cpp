@@ -70,6 +70,9 @@ TEST(ProfileFigures, EveryTableOfThePagesShowsItsFiguresWhole) {
     for (uint8_t page : {5, 6, 8, 9, 10, 11, 12, 13, 14, 16, 17}) {
         F10ShowCodeNum(500001, page);
         ASSERT_NE(w.Frame, nullptr) << int(page);
+        // The document pages 8 and 9 share one frame: the change of kind clears it by a posted
+        // message, so until that is handled the frame still holds the previous page's rows.
+        QCoreApplication::sendPostedEvents(w.Frame);
         // A bound on the event, generous for a busy machine (the tests' workers run at normal priority).
         EXPECT_TRUE(QTest::qWaitFor([&] { return Filled(w.Frame); }, 60000)) << int(page);
         expectWhole(QStringLiteral("fit_page%1").arg(int(page), 2, 10, QLatin1Char('0')));
