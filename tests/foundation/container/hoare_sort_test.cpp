@@ -90,8 +90,10 @@ TEST(HoareSort, StaysInsideItsRangeWhateverBeforeSays) {
         const std::vector<TRec> before = v;
         const int L = 10, R = 29;
         HoareSort(v, L, R, [](const TRec& r) { return r.Key; }, [answer](int, int) { return answer; });
-        for (int k = 0; k < 40; ++k)
-            if (k < L || k > R) EXPECT_EQ(v[size_t(k)].Id, before[size_t(k)].Id) << answer << " at " << k;
+        for (int k = 0; k < 40; ++k) {
+            if (k >= L && k <= R) continue;
+            EXPECT_EQ(v[size_t(k)].Id, before[size_t(k)].Id) << answer << " at " << k;
+        }
         std::vector<int> inside;
         for (int k = L; k <= R; ++k) inside.push_back(v[size_t(k)].Id);
         std::sort(inside.begin(), inside.end());
