@@ -8,14 +8,11 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
-#include "ExcelExport.h"
 #include "MessageService.h"
-#include "records/uFundSsgk.h"
 #include "uHoldings.h"
 #include "uPluginLauncher.h"
 #include "uQuendalServices.h"
 #include "uTradeDialogParts.h"
-#include "base/uTimeUtils.h"
 #include "uWebSearch.h"
 
 TCCMX::TCCMX(QWidget* Owner) : QDialog(Owner) {
@@ -72,19 +69,8 @@ void TCCMX::Reload() {
 }
 
 void TCCMX::LoadLatestNav() {
-    const int32_t date = ::ApplyLatestNav(Holdings);
-    if (date > 0) {
-        LatestNavDate = date;
-        const std::string text = TTimeUtil::DateToText(TTimeUtil::IntToDate(date));
-        pnlHint->setText(QString::fromStdString("最新净值的日期是：" + (text.empty() ? std::string("-") : text)));
-    }
-    TFundSsgkData status;
-    try {
-        LoadFundSsgk(status);
-    } catch (...) {
-        status = TFundSsgkData{};
-    }
-    RefillKeepingPlace(TLInfo, Model, [&] { Model->Fill(Holdings, status, CheckShowHide->isChecked()); });
+    if (const int32_t date = ApplyLatestNavToHint(Holdings, pnlHint); date > 0) LatestNavDate = date;
+    FillHoldingsView(TLInfo, Model, Holdings, CheckShowHide->isChecked());
 }
 
 void TCCMX::CheckShowHideClick() { LoadLatestNav(); }
@@ -97,14 +83,8 @@ void TCCMX::TLInfoClick(const QModelIndex& Index) {
 void TCCMX::TLInfoFocusedNodeChanged(const QModelIndex& Index) {
     if (!ClickPending || !Index.isValid()) return;
     ClickPending = false;
-    Model->SetHighlightRow(Index.row());
-    RunHoldingsCellAction(*Model, Index.row(), Index.column(), Actions);
+    RunClickedHoldingsCell(*Model, Index, Actions);
 }
 
-void TCCMX::DataExportClick() {
-    if (!MessageService::current().question("提示", "您确定要将基金帐户持仓明细数据导出至EXCEL表中？")) return;
-    TExcelSheet sheet;
-    Model->FillExportSheet(sheet);
-    sheet.CentreLastRow = Model->rowCount() + 2;
-    ExportSheetOrReport(sheet);
-}
+// The sheet centres every line from the headings on, the summary row's included.
+void TCCMX::DataExportClick() { ExportHoldingsSheet(*Model, Model->rowCount() + 2); }

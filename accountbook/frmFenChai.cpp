@@ -61,8 +61,7 @@ TEditFenChai::TEditFenChai(QWidget* Owner) : QDialog(Owner) {
     for (const TKindText& k : Kinds) FenChaiKind->addItem(k.Kind);
     centred(FenChaiKind, "FenChaiKind");
     Text_Devi = text("分红方式", "Text_Devi");
-    FenChaiFH = new QComboBox(this);
-    FenChaiFH->addItems({"红利再投", "现金红利"});
+    FenChaiFH = MakeDividendModeList(this);
     centred(FenChaiFH, "FenChaiFH");
     for (QWidget* w : {static_cast<QWidget*>(Edit_FE), static_cast<QWidget*>(FenChaiKind), static_cast<QWidget*>(FenChaiFH)})
         w->setFixedWidth(160);
@@ -101,8 +100,7 @@ void TEditFenChai::InitDialog() {
     const std::string date = DateToCnText(IntToDate(TradeDate));
     Text_FundDate->setText(QString::fromStdString(date.empty() ? std::string("-") : date));
     Edit_FE->setText(QString::fromStdString(FormatF(Shares, 2)));
-    if (DividendMode == 1) FenChaiFH->setCurrentIndex(0);
-    if (DividendMode == 2) FenChaiFH->setCurrentIndex(1);
+    SelectDividendMode(FenChaiFH, DividendMode);
     Edit_FE->setFocus();
 }
 
@@ -124,7 +122,7 @@ void TEditFenChai::FenChaiOKClick() {
     if (!(RoundTo2(amount) > 0)) return Info("交易份额项保留两位小数后不可为0.00，请检查!");
     const QString kind = FenChaiKind->currentText().trimmed();
     TradeType = kind == "现金红利" ? ttCashDividend : kind == "拆分" ? ttSplit : ttDividendReinvest;
-    DividendMode = FenChaiFH->currentText() == "红利再投" ? 1 : 2;
+    DividendMode = ListDividendMode(FenChaiFH);
     Shares = RoundTo2(amount);
     Accepted = true;
     accept();

@@ -13,7 +13,6 @@
 
 #include <cmath>
 
-#include "ExcelExport.h"
 #include "MessageService.h"
 #include "frmRenGou.h"
 #include "frmShenGou.h"
@@ -22,14 +21,12 @@
 #include "uAccountFiles.h"
 #include "uColumnFit.h"
 #include "uFundF10DataItem.h"
-#include "records/uFundSsgk.h"
 #include "uHoldings.h"
 #include "uLsjzF10DataItem.h"
 #include "uPlanPurchases.h"
 #include "uPluginLauncher.h"
 #include "uQuendalServices.h"
 #include "uTradeDialogParts.h"
-#include "base/uTimeUtils.h"
 #include "uWebSearch.h"
 
 namespace {
@@ -220,23 +217,12 @@ bool TSuperviseInvest::ReloadAccount() {
 }
 
 void TSuperviseInvest::ApplyLatestNav() {
-    const int32_t date = ::ApplyLatestNav(Holdings);
-    if (date > 0) {
-        LatestNavDate = date;
-        const std::string text = TTimeUtil::DateToText(TTimeUtil::IntToDate(date));
-        pnlRefreshHint->setText(QString::fromStdString("最新净值的日期是：" + (text.empty() ? std::string("-") : text)));
-    }
+    if (const int32_t date = ApplyLatestNavToHint(Holdings, pnlRefreshHint); date > 0) LatestNavDate = date;
     FillHoldingsTable();
 }
 
 void TSuperviseInvest::FillHoldingsTable() {
-    TFundSsgkData status;
-    try {
-        LoadFundSsgk(status);
-    } catch (...) {
-        status = TFundSsgkData{};
-    }
-    RefillKeepingPlace(TLInfo, Model, [&] { Model->Fill(Holdings, status, CheckShowHide->isChecked()); });
+    FillHoldingsView(TLInfo, Model, Holdings, CheckShowHide->isChecked());
     if (RowHighlight && TLInfo->currentIndex().isValid()) Model->SetHighlightRow(TLInfo->currentIndex().row());
 }
 
@@ -319,8 +305,6 @@ void TSuperviseInvest::TLInfoFocusedNodeChanged(const QModelIndex& Index) {
     if (!ClickPending || !Index.isValid()) return;
     ClickPending = false;
     RowHighlight = true;
-    const int row = Index.row();
-    Model->SetHighlightRow(row);
     THoldingsCellActions actions;
     actions.TradeList = [this](const QString& FundName) {
         if (AccountWindows().TradeList) AccountWindows().TradeList(this, AccountPrefix, FundName);
@@ -328,7 +312,7 @@ void TSuperviseInvest::TLInfoFocusedNodeChanged(const QModelIndex& Index) {
     actions.ShowNetValue = ShowNetValue;
     actions.ShowSales = ShowSales;
     actions.SearchWeb = SearchWeb;
-    RunHoldingsCellAction(*Model, row, Index.column(), actions);
+    RunClickedHoldingsCell(*Model, Index, actions);
 }
 
 bool TSuperviseInvest::AddTrades(const std::vector<TAllRecord>& NewRecords) {
@@ -412,9 +396,4 @@ void TSuperviseInvest::CheckShowHideClick() { ApplyLatestNav(); }
 
 QStringList TSuperviseInvest::ExportLines() const { return Model->ExportLines(); }
 
-void TSuperviseInvest::DataExportClick() {
-    if (!MessageService::current().question("提示", "您确定要将基金帐户持仓明细数据导出至EXCEL表中？")) return;
-    TExcelSheet sheet;
-    Model->FillExportSheet(sheet);
-    ExportSheetOrReport(sheet);
-}
+void TSuperviseInvest::DataExportClick() { ExportHoldingsSheet(*Model); }

@@ -131,9 +131,8 @@ TBuyTradeDialog::TBuyTradeDialog(bool Subscription, QWidget* Owner) : QDialog(Ow
     grid->addWidget(helpMark("HelpShares", "不用输入，点“计算份额”就自动得到持有份额的值。"), row++, 3);
 
     grid->addWidget(new QLabel("分红方式", this), row, 0);
-    FHCombo = new QComboBox(this);
+    FHCombo = MakeDividendModeList(this);
     FHCombo->setObjectName(prefix + "FH");
-    FHCombo->addItems({"红利再投", "现金红利"});
     grid->addWidget(FHCombo, row, 1);
     grid->addWidget(helpMark("HelpDividend", "请选择申购该基金时选取的分红方式。"), row++, 3);
 
@@ -207,8 +206,7 @@ void TBuyTradeDialog::InitDialog() {
     JZEdit->setText(F(Nav, 4));
     FeeEdit->setText(QString::number(FeeRate, 'g', 15));
     FEEdit->setText(F(Shares, 2));
-    if (DividendMode == 1) FHCombo->setCurrentIndex(0);
-    if (DividendMode == 2) FHCombo->setCurrentIndex(1);
+    SelectDividendMode(FHCombo, DividendMode);
 }
 
 bool TBuyTradeDialog::eventFilter(QObject* Watched, QEvent* Event) {
@@ -312,7 +310,7 @@ void TBuyTradeDialog::OKClick() {
     Nav = nav;
     FeeRate = rate;
     Shares = rounded;
-    DividendMode = FHCombo->currentText() == "红利再投" ? 1 : 2;
+    DividendMode = ListDividendMode(FHCombo);
     Accepted = true;
     accept();
 }

@@ -103,9 +103,8 @@ TAddZhuanTou::TAddZhuanTou(QWidget* Owner) : QDialog(Owner) {
     grid->addWidget(HelpMark(this, "HelpCost", QString()), row++, 3);
 
     label("目标基金分红");
-    ZhuanRuFH = new QComboBox(this);
+    ZhuanRuFH = MakeDividendModeList(this);
     ZhuanRuFH->setObjectName("ZhuanRuFH");
-    ZhuanRuFH->addItems({"红利再投", "现金红利"});
     grid->addWidget(ZhuanRuFH, row++, 1);
 
     auto* buttons = new QHBoxLayout;
@@ -314,7 +313,7 @@ void TAddZhuanTou::ZhuanTouOKClick() {
     FeeRate = rate;
     OutShares = out;
     InShares = in;
-    DividendMode = ZhuanRuFH->currentText() == "红利再投" ? 1 : 2;
+    DividendMode = ListDividendMode(ZhuanRuFH);
     Accepted = true;
     accept();
 }

@@ -17,7 +17,9 @@
 #include <QFont>
 
 #include "ExcelExport.h"
+#include "MessageService.h"
 #include "base/uFormat.h"
+#include "base/uTimeUtils.h"
 #include "uQuendalServices.h"
 #include "uTradeDialogParts.h"
 
@@ -283,6 +285,38 @@ void RefillKeepingPlace(QTreeView* View, THoldingsModel* Model, const std::funct
         if (row >= 0 && highlighted) Model->SetHighlightRow(row);
         return row;
     });
+}
+
+int32_t ApplyLatestNavToHint(TArrCCMXRecord& Holdings, QLabel* Hint) {
+    const int32_t date = ApplyLatestNav(Holdings);
+    if (date > 0) {
+        const std::string text = TTimeUtil::DateToText(TTimeUtil::IntToDate(date));
+        Hint->setText(QString::fromStdString("最新净值的日期是：" + (text.empty() ? std::string("-") : text)));
+    }
+    return date;
+}
+
+void FillHoldingsView(QTreeView* View, THoldingsModel* Model, const TArrCCMXRecord& Holdings, bool ShowAll) {
+    TFundSsgkData status;
+    try {
+        LoadFundSsgk(status);
+    } catch (...) {
+        status = TFundSsgkData{};
+    }
+    RefillKeepingPlace(View, Model, [&] { Model->Fill(Holdings, status, ShowAll); });
+}
+
+void RunClickedHoldingsCell(THoldingsModel& Model, const QModelIndex& Index, const THoldingsCellActions& Actions) {
+    Model.SetHighlightRow(Index.row());
+    RunHoldingsCellAction(Model, Index.row(), Index.column(), Actions);
+}
+
+void ExportHoldingsSheet(const THoldingsModel& Model, int CentreLastRow) {
+    if (!MessageService::current().question("提示", "您确定要将基金帐户持仓明细数据导出至EXCEL表中？")) return;
+    TExcelSheet sheet;
+    Model.FillExportSheet(sheet);
+    if (CentreLastRow > 0) sheet.CentreLastRow = CentreLastRow;
+    ExportSheetOrReport(sheet);
 }
 
 QTreeView* AddHoldingsView(QWidget* Parent, QBoxLayout* Layout, THoldingsModel*& Model) {

@@ -101,6 +101,19 @@ QTreeView* AddHoldingsView(QWidget* Parent, QBoxLayout* Layout, THoldingsModel*&
 // row stays selected), the yellow highlight follows it, and both scroll positions stay.
 void RefillKeepingPlace(QTreeView* View, THoldingsModel* Model, const std::function<void()>& Fill);
 
+// Values Holdings at the saved latest net values; when there are any, Hint says their date
+// ("最新净值的日期是：..."). Returns that date, 0 when none is saved (the hint then stays).
+int32_t ApplyLatestNavToHint(TArrCCMXRecord& Holdings, QLabel* Hint);
+// Refills a holdings list with Holdings and each fund's purchase and redemption status (no status
+// when its file cannot be read), keeping the user's place; ShowAll also shows the funds of no shares.
+void FillHoldingsView(QTreeView* View, THoldingsModel* Model, const TArrCCMXRecord& Holdings, bool ShowAll);
+// A click on a cell of a holdings list: its row turns yellow and the cell's action runs.
+void RunClickedHoldingsCell(THoldingsModel& Model, const QModelIndex& Index, const THoldingsCellActions& Actions);
+// "导出数据至EXCEL" of a holdings list: asks "您确定要将基金帐户持仓明细数据导出至EXCEL表中？", then
+// exports the model's sheet (an error is shown); CentreLastRow, when above 0, replaces the sheet's
+// last centred row.
+void ExportHoldingsSheet(const THoldingsModel& Model, int CentreLastRow = 0);
+
 // The link under the account book's title bar that opens the data server's help on the account book.
 QLabel* MakeAccountHelpLink(QWidget* Parent);
 // The bar above a holdings list: its text on the left (plain text), "显示持有份额为零的基金" and

@@ -72,6 +72,19 @@ QLineEdit* MakeEdit(QWidget* Parent, const char* Name) {
     return e;
 }
 
+QComboBox* MakeDividendModeList(QWidget* Parent) {
+    auto* list = new QComboBox(Parent);
+    list->addItems({"红利再投", "现金红利"});
+    return list;
+}
+
+int32_t ListDividendMode(const QComboBox* List) { return List->currentText() == "红利再投" ? 1 : 2; }
+
+void SelectDividendMode(QComboBox* List, int32_t Mode) {
+    if (Mode == 1) List->setCurrentIndex(0);
+    if (Mode == 2) List->setCurrentIndex(1);
+}
+
 QDate EmptyDateValue() { return QDate(1899, 12, 30); }
 
 QDateEdit* MakeDateEdit(QWidget* Parent, const char* Name) {

@@ -31,6 +31,12 @@ bool ReadNumber(const QLineEdit* Edit, double& Value);
 // A "(?)" mark that shows Text when clicked (nothing when Text is empty).
 QLabel* HelpMark(QWidget* Parent, const char* Name, const QString& Text);
 QLineEdit* MakeEdit(QWidget* Parent, const char* Name);
+// The dividend-mode list of the trade dialogs: "红利再投" (mode 1) and "现金红利" (mode 2).
+QComboBox* MakeDividendModeList(QWidget* Parent);
+// The mode the list shows: 1 for "红利再投", else 2.
+int32_t ListDividendMode(const QComboBox* List);
+// Selects Mode's line; another mode than 1 or 2 leaves the list as it is.
+void SelectDividendMode(QComboBox* List, int32_t Mode);
 // A date editor whose lowest date stands for "no date" and shows blank.
 QDateEdit* MakeDateEdit(QWidget* Parent, const char* Name);
 QDate EmptyDateValue();

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <utility>
 
+#include "base/uHoareSort.h"
+
 std::string TradeTypeName(int32_t TradeType) {
     static const char* const names[] = {"申购前端", "申购后端", "认购前端", "认购后端", "赎回", "转出",
                                         "转入",     "红利再投", "现金红利", "拆分",     "定投"};
@@ -21,40 +23,13 @@ bool SameBits(double A, double B) { return std::bit_cast<uint64_t>(A) == std::bi
 // chars as unsigned bytes.
 int CompareText(const std::string& A, const std::string& B) { return A.compare(B); }
 
-// Hoare partitioning around a copy of the middle element (the holdings' sort, whose keys are one per
-// fund). The two partitions are disjoint, so sorting the smaller one by recursion and the larger one
-// in the loop gives the same result with a stack depth of log n, whatever order the records come in.
-template <typename T, typename Before>
-void QuickSortRange(std::vector<T>& A, int L, int R, const Before& before) {
-    while (L < R) {
-        int i = L, j = R;
-        const T pivot = A[static_cast<size_t>(L + (R - L) / 2)];
-        do {
-            while (before(A[static_cast<size_t>(i)], pivot)) ++i;
-            while (before(pivot, A[static_cast<size_t>(j)])) --j;
-            if (i <= j) {
-                if (i != j) std::swap(A[static_cast<size_t>(i)], A[static_cast<size_t>(j)]);
-                ++i;
-                --j;
-            }
-        } while (i <= j);
-        if (j - L < R - i) {
-            if (L < j) QuickSortRange(A, L, j, before);
-            L = i;
-        } else {
-            if (i < R) QuickSortRange(A, i, R, before);
-            R = j;
-        }
-    }
-}
-
 template <typename T, typename Before>
 void QuickSortClamped(std::vector<T>& A, int L, int R, const Before& before) {
     if (A.empty()) return;
     if (L < 0) L = 0;
     const int last = static_cast<int>(std::min<size_t>(A.size() - 1, 0x7FFFFFFF));
     if (R > last) R = last;
-    if (L < R) QuickSortRange(A, L, R, before);
+    if (L < R) HoareSort(A, L, R, before);
 }
 
 bool TradeBefore(const TAllRecord& A, const TAllRecord& B, int Key) {

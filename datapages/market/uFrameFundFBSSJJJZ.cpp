@@ -9,23 +9,18 @@ const Qt::Alignment R = Qt::AlignRight | Qt::AlignVCenter;
 const Qt::Alignment C = Qt::AlignCenter;
 
 TMarketDesign FBDesign() {
-    TMarketDesign d;
+    TMarketDesign d = DailyFundTableDesign(QStringLiteral("当日净值"), QStringLiteral("前一日净值"));
     d.ObjectName = QStringLiteral("FundFBSSJJJZFrame");
     d.Title = QStringLiteral(" 封闭式基金净值 ");
-    d.FrameWidth = 797;
-    d.Label2 = QString(19, QLatin1Char(' ')) + QStringLiteral("双击光标所在行即可将此基金加入您在投资管理中所设定的\"我所关注的基金\"列表中");
-    d.Label1 = QStringLiteral("提示：如果基金当日的净值显示为零表明尚未更新净值或者当日该基金没有公布净值而并非表明其净值为零。着色行为您所关注的基金信\r"
-                              "息。点击“基金代码”列可查看该基金的销售机构信息。");
-    d.Columns = {
-        {QStringLiteral("序号"), -1, 30, C},     {QStringLiteral("雷达"), -1, 30, C},     {QStringLiteral("基金代码"), -1, 55, C},
-        {QStringLiteral("基金简称"), -1, 100, C}, {QStringLiteral("单位净值"), 4, 55, R},  {QStringLiteral("累计净值"), 4, 55, R},
-        {QStringLiteral("单位净值"), 5, 55, R},  {QStringLiteral("累计净值"), 5, 55, R},  {QStringLiteral("增长值"), -1, 56, R},
-        {QStringLiteral("增长率"), -1, 55, R},   {QStringLiteral("溢价率"), -1, 70, C},
-    };
-    d.BandCaptions = {QString(), QString(), QString(), QString(), QStringLiteral("当日净值"), QStringLiteral("前一日净值")};
+    d.Columns.insert(d.Columns.end(), {{QStringLiteral("单位净值"), 4, 55, R},
+                                       {QStringLiteral("累计净值"), 4, 55, R},
+                                       {QStringLiteral("单位净值"), 5, 55, R},
+                                       {QStringLiteral("累计净值"), 5, 55, R},
+                                       {QStringLiteral("增长值"), -1, 56, R},
+                                       {QStringLiteral("增长率"), -1, 55, R},
+                                       {QStringLiteral("溢价率"), -1, 70, C}});
     d.DateBand1 = 4;
     d.DateBand2 = 5;
-    d.NameOpensNetValue = false;
     d.GrowthValueColumn = TFundFBSSJJJZFrame::colGrowthValue;
     d.GrowthRateColumn = TFundFBSSJJJZFrame::colGrowthRate;
     const QString bands = QStringLiteral("\t\t\t       当日净值  \t\t      前一日净值\t");
@@ -34,11 +29,9 @@ TMarketDesign FBDesign() {
     d.ExcelConfirm = QStringLiteral("您确定要将封闭式基金净值排名数据导出至EXCEL表中？");
     d.BoardLine1 = QStringLiteral("Tirrowan封闭式基金净值数据表\t") + bands;
     d.ExcelLine1 = QStringLiteral("Tirrowan封闭式基金净值数据Excel表\t") + bands;
-    d.Headers = {QStringLiteral("序号"),         QStringLiteral("搜索"),         QStringLiteral("基金代码"),
-                 QStringLiteral("基金简称"),     QStringLiteral("基金单位净值"), QStringLiteral("基金累计净值"),
-                 QStringLiteral("基金单位净值"), QStringLiteral("基金累计净值"), QStringLiteral("增长值"),
-                 QStringLiteral("增长率"),       QStringLiteral("溢价率")};
-    d.ExcelWidths = {4, 4, 10, 16, 12, 12, 12, 12, 8, 8, 12, 8, 8};
+    d.Headers << QStringLiteral("基金单位净值") << QStringLiteral("基金累计净值") << QStringLiteral("基金单位净值")
+              << QStringLiteral("基金累计净值") << QStringLiteral("增长值") << QStringLiteral("增长率") << QStringLiteral("溢价率");
+    d.ExcelWidths << 12 << 12 << 12 << 12 << 8 << 8 << 12 << 8 << 8;
     return d;
 }
 }  // namespace

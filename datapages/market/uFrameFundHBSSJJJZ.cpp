@@ -1,43 +1,30 @@
 #include "market/uFrameFundHBSSJJJZ.h"
 
+#include "market/uFrameFundSSJJJZ.h"
 #include "window/uPageRegistry.h"
 
 namespace {
 TPageRegistrar reg(32, MakePageEntry<TFundHBSSJJJZFrame>());
 
 const Qt::Alignment R = Qt::AlignRight | Qt::AlignVCenter;
-const Qt::Alignment C = Qt::AlignCenter;
 
 TMarketDesign HBDesign() {
-    TMarketDesign d;
+    TMarketDesign d = DailyFundTableDesign(QStringLiteral("当日"), QStringLiteral("前一日"));
     d.ObjectName = QStringLiteral("FundHBSSJJJZFrame");
     d.Title = QStringLiteral("货币式基金净值 ");
-    d.FrameWidth = 797;
     d.CodeSearch = false;
-    d.Label2 = QString(19, QLatin1Char(' ')) + QStringLiteral("双击光标所在行即可将此基金加入您在投资管理中所设定的\"我所关注的基金\"列表中");
-    d.Label1 = QStringLiteral("提示：如果基金当日的净值显示为零表明尚未更新净值或者当日该基金没有公布净值而并非表明其净值为零。着色行为您所关注的基金信\r"
-                              "息。点击“基金代码”列可查看该基金的销售机构信息。");
-    d.Columns = {
-        {QStringLiteral("序号"), -1, 30, C},
-        {QStringLiteral("雷达"), -1, 30, C},
-        {QStringLiteral("基金代码"), -1, 55, C},
-        {QStringLiteral("基金简称"), -1, 100, C},
-        {QStringLiteral("每万份基金净收益"), 4, 110, R},
-        {QStringLiteral("7日年化收益率"), 4, 96, R},
-        {QStringLiteral("每万份基金净收益"), 5, 110, R},
-        {QStringLiteral("7日年化收益率"), 5, 96, R},
-    };
-    d.BandCaptions = {QString(), QString(), QString(), QString(), QStringLiteral("当日"), QStringLiteral("前一日")};
-    d.NameOpensNetValue = false;
+    d.Columns.insert(d.Columns.end(), {{QStringLiteral("每万份基金净收益"), 4, 110, R},
+                                       {QStringLiteral("7日年化收益率"), 4, 96, R},
+                                       {QStringLiteral("每万份基金净收益"), 5, 110, R},
+                                       {QStringLiteral("7日年化收益率"), 5, 96, R}});
     d.BoardConfirm = QStringLiteral("您确定要将货币基金收益排名数据复制到剪贴板中？");
     d.BoardDone = QStringLiteral("货币基金收益排名数据已经复制到剪贴板中，你现在可以粘贴至其它地方！");
     d.ExcelConfirm = QStringLiteral("您确定要将货币基金收益排名数据导出至EXCEL表中？");
     d.BoardLine1 = QStringLiteral("Tirrowan货币基金收益数据表\t\t\t\t       当    日  \t\t      前  一  日\t");
     d.ExcelLine1 = QStringLiteral("Tirrowan货币基金收益数据Excel表\t\t\t\t       当    日  \t\t      前  一  日  \t");
-    d.Headers = {QStringLiteral("序号"),          QStringLiteral("搜索"),           QStringLiteral("基金代码"),
-                 QStringLiteral("基金简称"),      QStringLiteral("每万份基金净收益"), QStringLiteral("7日年化收益率"),
-                 QStringLiteral("每万份基金净收益"), QStringLiteral("7日年化收益率")};
-    d.ExcelWidths = {4, 4, 10, 16, 16, 16, 16, 16};
+    d.Headers << QStringLiteral("每万份基金净收益") << QStringLiteral("7日年化收益率") << QStringLiteral("每万份基金净收益")
+              << QStringLiteral("7日年化收益率");
+    d.ExcelWidths << 16 << 16 << 16 << 16;
     return d;
 }
 }  // namespace

@@ -42,16 +42,11 @@ TMarketDesign CPDesign() {
         d.Columns.push_back({QStringLiteral("排名"), 4 + p, 40, R});
         d.Columns.push_back({QStringLiteral("增长率"), 4 + p, 50, R});
     }
-    d.Columns.push_back({QStringLiteral("基金类型"), -1, 56, C});
-    d.Columns.push_back({QStringLiteral("买状态"), -1, 36, C});
-    d.Columns.push_back({QStringLiteral("赎状态"), -1, 36, C});
+    d.AddStatusColumns(QStringLiteral("买状态"), QStringLiteral("赎状态"), 56, 36);
     d.RowNoColumn = -1;
     d.SearchColumn = 0;
     d.CodeColumn = 1;
     d.NameColumn = 2;
-    d.TypeColumn = TFundSSJJCPFrame::colEndPeriods;
-    d.PurchaseColumn = d.TypeColumn + 1;
-    d.RedeemColumn = d.TypeColumn + 2;
     d.BoardConfirm = QStringLiteral("您确定要将测评数据复制到剪贴板中？");
     d.BoardDone = QStringLiteral("基金测评数据已经复制到剪贴板中，你现在可以粘贴至其它地方！");
     d.ExcelConfirm = QStringLiteral("您确定要将测评数据导出至EXCEL表中？");

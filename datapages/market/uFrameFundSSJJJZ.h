@@ -8,6 +8,10 @@
 
 // Columns, bands and texts of the net-value tables (WithDelete: the watched-funds table's column 10).
 TMarketDesign NetValueTableDesign(bool WithDelete);
+// What the closed-end and money-market tables share: their width, the two hints, the row number,
+// radar, code and name columns with their export headings and sheet widths, the two day bands
+// captioned TodayBand and PrevBand, and a name that starts the web search.
+TMarketDesign DailyFundTableDesign(const QString& TodayBand, const QString& PrevBand);
 
 // The net-value tables of open-end and closed-end funds: the latest day's and the day before's
 // dates head the bands; the value columns are the two days' unit and accumulated net values, the

@@ -17,7 +17,7 @@ TMarketDesign PJDesign() {
     d.Title = QStringLiteral(" 基金国际标准评级排名 ");
     d.FrameWidth = 960;
     d.Label2 = QStringLiteral("ZHB代表\"总回报\"；WDHB代表\"稳定回报\"；BBNL代表\"保本能力\"；FY代表\"费用\"，各指标的意义见主菜单“选基平台”中说明。\r") +
-               QString(19, QLatin1Char(' ')) + QStringLiteral("双击光标所在行即可将此基金加入您在投资管理中所设定的\"我所关注的基金\"列表中");
+               WatchHintText();
     d.Label2WindowText = true;
     d.Label1 = QStringLiteral("提示：可根据排序类别选择查看不同的评级类别下基金的等级排名，排序为从高到低。着色行为您所关注的基金信息。");
     d.Columns = {{QStringLiteral("代码"), -1, 58, C},
@@ -30,16 +30,11 @@ TMarketDesign PJDesign() {
         d.BandCaptions[size_t(4 + s)] = QString::fromUtf8(kSpans[s]);
         for (int g = 0; g < pjGradeCount; ++g) d.Columns.push_back({QString::fromLatin1(kGrades[g]), 4 + s, gradeWidths[g], C});
     }
-    d.Columns.push_back({QStringLiteral("基金类型"), -1, 64, C});
-    d.Columns.push_back({QStringLiteral("购买状态"), -1, 48, C});
-    d.Columns.push_back({QStringLiteral("赎回状态"), -1, 48, C});
+    d.AddStatusColumns(QStringLiteral("购买状态"), QStringLiteral("赎回状态"), 64, 48);
     d.RowNoColumn = -1;
     d.CodeColumn = 0;
     d.NameColumn = 1;
     d.SearchColumn = 2;
-    d.TypeColumn = TFundSSJJPJFrame::colEndGrades;
-    d.PurchaseColumn = d.TypeColumn + 1;
-    d.RedeemColumn = d.TypeColumn + 2;
     d.EmptyHeight = 115;
     d.BoardConfirm = QStringLiteral("您确定要将评级数据复制到剪贴板中？");
     d.BoardDone = QStringLiteral("基金评级数据已经复制到剪贴板中，你现在可以粘贴至其它地方！");

@@ -26,6 +26,25 @@
 
 // ---- TMarketTreeView ----
 
+QString WatchHintText() {
+    return QString(19, QLatin1Char(' ')) + QStringLiteral("双击光标所在行即可将此基金加入您在投资管理中所设定的\"我所关注的基金\"列表中");
+}
+
+QString ZeroNavNoteText() {
+    return QStringLiteral("提示：如果基金当日的净值显示为零表明尚未更新净值或者当日该基金没有公布净值而并非表明其净值为零。着色行为您所关注的基金信\r"
+                          "息。点击“基金代码”列可查看该基金的销售机构信息。");
+}
+
+void TMarketDesign::AddStatusColumns(const QString& Purchase, const QString& Redeem, int TypeWidth, int StatusWidth,
+                                     Qt::Alignment RedeemHeaderAlign) {
+    TypeColumn = int(Columns.size());
+    PurchaseColumn = TypeColumn + 1;
+    RedeemColumn = TypeColumn + 2;
+    Columns.push_back({QStringLiteral("基金类型"), -1, TypeWidth, Qt::AlignCenter});
+    Columns.push_back({Purchase, -1, StatusWidth, Qt::AlignCenter});
+    Columns.push_back({Redeem, -1, StatusWidth, Qt::AlignCenter, RedeemHeaderAlign});
+}
+
 TMarketTreeView::TMarketTreeView(QWidget* Parent) : QTreeView(Parent) {
     setObjectName(QStringLiteral("TLInfo"));
     FHeader = new TBandedHeader(this);

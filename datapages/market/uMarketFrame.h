@@ -55,6 +55,12 @@ struct TMarketColumnDesign {
     Qt::Alignment HeaderAlign = Qt::AlignCenter;
 };
 
+// The hint under the tables whose rows a double click adds to the watched funds, indented as the
+// tables show it.
+QString WatchHintText();
+// The note under the daily net-value tables: a net value of zero is one not yet published.
+QString ZeroNavNoteText();
+
 struct TMarketDesign {
     QString ObjectName;
     QString Title;
@@ -88,6 +94,11 @@ struct TMarketDesign {
     bool FillWatchedRows = true;
     int FilledLastColumn = 12;           // M
     int CentreLastColumn = 18;           // S
+
+    // Appends the fund type column and the purchase and redemption status columns (centred, with
+    // the captions given) and makes them TypeColumn, PurchaseColumn and RedeemColumn.
+    void AddStatusColumns(const QString& Purchase, const QString& Redeem, int TypeWidth, int StatusWidth,
+                          Qt::Alignment RedeemHeaderAlign = Qt::AlignCenter);
 };
 
 class TMarketFrame : public TChildBaseFrame {

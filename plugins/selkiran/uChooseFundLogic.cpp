@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "base/IniFile.h"
+#include "base/uHoareSort.h"
 
 namespace {
 
@@ -36,36 +37,6 @@ const TChooseConditionInfo kConditions[ChooseConditionCount] = {
 // The growth rate of each returns condition: week .. year, then since the launch ("this year"
 // is not a condition).
 const int kReturnsPeriod[GrowthCount] = {cpWeek, cpMonth, cpQuarter, cpHalfYear, cpYear, cpSinceLaunch};
-
-// The Hoare quicksort with a copied pivot key, as the screening has always sorted: the final
-// order of equal keys depends on these exact steps. The two halves are disjoint, so sorting the
-// smaller one by recursion and the larger one in the loop gives the same order as sorting them
-// left then right, with a recursion depth that no file can push past log2(count).
-template <class Rec, class KeyFn, class BeforeFn>
-void HoareSort(std::vector<Rec>& A, int L, int R, KeyFn Key, BeforeFn Before) {
-    while (L < R) {
-        int i = L, j = R;
-        const auto p = Key(A[static_cast<size_t>((L + R) / 2)]);
-        do {
-            // The scans always meet a stopper inside L..R (the pivot's own record, or a record a
-            // swap just left behind); the bounds only guard against a key order that is not one.
-            while (i < R && Before(Key(A[static_cast<size_t>(i)]), p)) ++i;
-            while (j > L && Before(p, Key(A[static_cast<size_t>(j)]))) --j;
-            if (i <= j) {
-                if (i != j) std::swap(A[static_cast<size_t>(i)], A[static_cast<size_t>(j)]);
-                ++i;
-                --j;
-            }
-        } while (i <= j);
-        if (j - L < R - i) {
-            if (L < j) HoareSort(A, L, j, Key, Before);
-            L = i;
-        } else {
-            if (i < R) HoareSort(A, i, R, Key, Before);
-            R = j;
-        }
-    }
-}
 
 void FillRatings(TFundResult_Fund& Out, const TFundSSJJPJ_Fund& In) {
     Out.Stars = In.Star;
