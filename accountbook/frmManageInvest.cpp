@@ -20,7 +20,7 @@
 #include "frmZhuanTou.h"
 #include "uAccountFiles.h"
 #include "uColumnFit.h"
-#include "uFundF10DataItem.h"
+#include "uAccountDataItem.h"
 #include "uHoldings.h"
 #include "uLsjzF10DataItem.h"
 #include "uPlanPurchases.h"
@@ -129,7 +129,7 @@ TSuperviseInvest::TSuperviseInvest(QWidget* Owner) : QDialog(Owner) {
     ReloadOnAccountWrites(this, [this] { return AccountPrefix; }, [this] { ReloadAccount(); });
 
     // FormCreate: the two data items, whose events arrive on download workers.
-    NavItem = std::make_shared<TFundF10DataItem>();
+    NavItem = std::make_shared<Quendal::TFundF10DataItem>();
     NavItem->OnChanged = [this](Quendal::TF10DataItem&) { NotifyUpdateData(); };
     LsjzItem = std::make_shared<TLsjzF10DataItem>();
     LsjzItem->OnYearReady = [this](Quendal::TF10DataItem&) { NotifyUpdateLsjzData(); };
@@ -185,10 +185,10 @@ void TSuperviseInvest::RefreshAccount() {
     }
     if (!ReloadAccount()) return;
     if (NavItem) {
-        const std::string navUrl = QuendalServerUrl(TFundF10DataItem::LatestNavPath);
-        const std::string bonusUrl = QuendalServerUrl(TFundF10DataItem::BonusPath);
-        if (!navUrl.empty()) NavItem->Request(std::string(), navUrl, TFundF10DataItem::LatestNavFile);
-        if (!bonusUrl.empty()) NavItem->Request(std::string(), bonusUrl, TFundF10DataItem::BonusFile);
+        const std::string navUrl = QuendalServerUrl(Quendal::TFundF10DataItem::LatestNavPath);
+        const std::string bonusUrl = QuendalServerUrl(Quendal::TFundF10DataItem::BonusPath);
+        if (!navUrl.empty()) NavItem->Request(std::string(), navUrl, Quendal::TFundF10DataItem::LatestNavFile);
+        if (!bonusUrl.empty()) NavItem->Request(std::string(), bonusUrl, Quendal::TFundF10DataItem::BonusFile);
     }
 }
 

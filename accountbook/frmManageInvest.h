@@ -21,7 +21,9 @@ class QPushButton;
 class QTimer;
 class QTreeView;
 class QWidget;
+namespace Quendal {
 class TFundF10DataItem;
+}
 class TLsjzF10DataItem;
 
 class TSuperviseInvest : public QDialog {
@@ -39,7 +41,7 @@ public:
     TArrDinTouRecord Plans;
     int32_t LatestNavDate = 0;
 
-    std::shared_ptr<TFundF10DataItem> NavItem;
+    std::shared_ptr<Quendal::TFundF10DataItem> NavItem;
     std::shared_ptr<TLsjzF10DataItem> LsjzItem;
 
     bool ClickPending = false;

@@ -3,7 +3,7 @@
 // of placing facts per expansion from the expansion file (TFundJJKMDataItem), the list of
 // expansion prospectuses, and the text of the chosen prospectus as plain text below.
 #include "documents/uDocumentPanel.h"
-#include "window/FrmChildBase.h"
+#include "kit/FrmChildBase.h"
 
 class QLabel;
 class QPlainTextEdit;

@@ -3,7 +3,7 @@
 // (TFundSCFXDataItem); a click on the issue document's title loads its text, which is shown as
 // plain text in a panel below the table.
 #include "documents/uDocumentPanel.h"
-#include "window/FrmChildBase.h"
+#include "kit/FrmChildBase.h"
 
 class QLabel;
 class QPlainTextEdit;

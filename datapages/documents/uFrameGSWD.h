@@ -2,7 +2,7 @@
 // Pages 8 (fund announcements) and 9 (results reports): the documents of one fund, optionally
 // filtered by category, and the text of the chosen document as plain text. One frame class serves
 // both pages; the control center sets its document type and title after showing it.
-#include "window/FrmChildBase.h"
+#include "kit/FrmChildBase.h"
 
 class QComboBox;
 class QLabel;

@@ -5,7 +5,7 @@
 // scripts and loads nothing: no images, style sheets or other resources, from files or network.
 #include <QTextBrowser>
 
-#include "window/FrmChildBase.h"
+#include "kit/FrmChildBase.h"
 
 class QComboBox;
 class QLabel;

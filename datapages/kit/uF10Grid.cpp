@@ -5,7 +5,7 @@
 
 #include "uColumnFit.h"
 #include "kit/uPageColors.h"
-#include "window/FrmChildBase.h"
+#include "kit/FrmChildBase.h"
 
 TF10Grid::TF10Grid(QWidget* parent, const QString& Name) : QTreeWidget(parent) {
     setObjectName(Name);

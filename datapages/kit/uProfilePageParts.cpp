@@ -4,7 +4,7 @@
 #include <QHeaderView>
 #include <QLabel>
 
-#include "window/FrmChildBase.h"
+#include "kit/FrmChildBase.h"
 #include "kit/uF10Grid.h"
 #include "uColumnFit.h"
 

@@ -9,7 +9,7 @@
 
 #include <QScrollArea>
 
-#include "window/uF10Host.h"
+#include "kit/uF10Host.h"
 #include "kit/uF10Grid.h"
 #include "kit/uPageColors.h"
 #include "kit/uPageFormat.h"

@@ -11,7 +11,7 @@
 #include <functional>
 #include <mutex>
 
-#include "window/FrmChildBase.h"
+#include "kit/FrmChildBase.h"
 #include "items/uF10DataItem.h"
 #include "container/uF10DataTypes.h"
 #include "kit/uF10CellDelegate.h"

@@ -11,7 +11,7 @@
 #include <mutex>
 
 #include "ExcelExport.h"
-#include "window/uF10Host.h"
+#include "kit/uF10Host.h"
 #include "MessageService.h"
 #include "records/uAttention.h"
 #include "kit/uBandedHeader.h"
@@ -21,7 +21,7 @@
 #include "kit/uPageColors.h"
 #include "kit/uPageFormat.h"
 #include "uPluginLauncher.h"
-#include "window/uVirtualKey.h"
+#include "kit/uVirtualKey.h"
 #include "uWebSearch.h"
 
 // ---- TMarketTreeView ----

@@ -15,7 +15,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "window/FrmChildBase.h"
+#include "kit/FrmChildBase.h"
 #include "market/uMarketCellDelegate.h"
 #include "market/uMarketTableModel.h"
 

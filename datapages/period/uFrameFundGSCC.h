@@ -43,6 +43,3 @@ protected:
 private:
     TFundGSCCDataItem* FItem;
 };
-
-// Colour of fund j's slice: the thirty-colour table, the chart's automatic colour from 30 on.
-QColor CrossHoldingColor(int Index);

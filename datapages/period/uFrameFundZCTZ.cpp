@@ -11,7 +11,6 @@
 
 #include "kit/uF10Grid.h"
 #include "kit/uFloatPanel.h"
-#include "period/uFrameFundHYTZ.h"
 #include "items/uFundPeriodDataItems.h"
 #include "kit/uPageFormat.h"
 #include "window/uPageRegistry.h"

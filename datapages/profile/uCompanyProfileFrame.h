@@ -4,7 +4,7 @@
 // strip below. The concrete pages give the title, band, widths and rows, and fill the values.
 #include <QStringList>
 
-#include "window/FrmChildBase.h"
+#include "kit/FrmChildBase.h"
 
 class QLabel;
 class TF10Grid;

@@ -1,7 +1,7 @@
 #pragma once
 // Page 17: the changes of the fund's unit structure (TFundFEJGDataItem), one column per change
 // beside the fixed row titles; the table scrolls sideways when there are more than three.
-#include "window/FrmChildBase.h"
+#include "kit/FrmChildBase.h"
 
 class QLabel;
 class TF10Grid;

@@ -1,6 +1,6 @@
 #pragma once
 // Page 11: the fund's dividends and splits, one row per dividend (TFundFHSPDataItem).
-#include "window/FrmChildBase.h"
+#include "kit/FrmChildBase.h"
 
 class QLabel;
 class TF10Grid;

@@ -5,7 +5,7 @@
 // click on a fund's name or code searches the web for that fund.
 #include <QStringList>
 
-#include "window/FrmChildBase.h"
+#include "kit/FrmChildBase.h"
 
 class QChart;
 class QChartView;

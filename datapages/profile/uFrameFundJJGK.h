@@ -2,7 +2,7 @@
 // Page 12: the fund overview, five read-only tables of fixed rows filled from the overview file
 // of the fund (TFundJJGKDataItem): the short profile, the latest dividend with the investment
 // objective and scope, and the basic information with the company profile.
-#include "window/FrmChildBase.h"
+#include "kit/FrmChildBase.h"
 
 class QLabel;
 class TF10Grid;

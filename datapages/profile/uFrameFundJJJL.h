@@ -2,7 +2,7 @@
 // Page 14: the fund's managers, one row per manager (TFundJJJLDataItem). A click on a manager's
 // name opens a floating panel with the résumé beside the name cell.
 #include "kit/uFloatPanel.h"
-#include "window/FrmChildBase.h"
+#include "kit/FrmChildBase.h"
 
 class QLabel;
 class QPlainTextEdit;

@@ -17,10 +17,10 @@
 
 #include "kit/uF10Grid.h"
 #include "kit/uFloatPanel.h"
-#include "period/uFrameFundGSCC.h"
 #include "items/uFundSeriesDataItems.h"
 #include "kit/uPageColors.h"
 #include "kit/uPageFormat.h"
+#include "kit/uSliceColors.h"
 #include "window/uPageRegistry.h"
 
 namespace {
@@ -51,8 +51,6 @@ float ShareOf(const TFundCPTJ& Seat, int Kind) {
     }
 }
 }  // namespace
-
-QColor SeatSliceColor(int Index) { return CrossHoldingColor(Index); }
 
 TFundCPTJFrame::TFundCPTJFrame(QWidget* Owner) : TReportPeriodFrame(Owner) {
     setObjectName(QStringLiteral("FundCPTJFrame"));
@@ -285,7 +283,7 @@ void TFundCPTJFrame::DrawPie(int Kind) {
     const QFontMetrics legendMetrics(chrPercent->chart()->legend()->font());
     for (int i = 0; i < int(slices.size()); ++i) {
         QPieSlice* slice = pie->slices().at(i);
-        const QColor c = SeatSliceColor(slices[i].Seat);
+        const QColor c = PieSliceColor(slices[i].Seat);
         if (c.isValid()) slice->setBrush(c);
         slice->setBorderColor(Qt::white);
         FSliceSeats.append(slices[i].Seat);

@@ -57,7 +57,3 @@ private:
     TFundCPTJDataItem* FItem;
     QList<int> FSliceSeats;
 };
-
-// Colour of the slice of seat j: the thirty-colour table, the chart's automatic colour (an
-// invalid colour) from 30 on.
-QColor SeatSliceColor(int Index);

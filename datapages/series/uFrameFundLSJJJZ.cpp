@@ -11,7 +11,7 @@
 
 #include <cmath>
 
-#include "window/uF10Host.h"
+#include "kit/uF10Host.h"
 #include "kit/uF10CellDelegate.h"
 #include "items/uFundSeriesDataItems.h"
 #include "uLsjzView.h"

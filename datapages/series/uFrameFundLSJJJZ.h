@@ -4,7 +4,7 @@
 // each fill, and whenever the window's size changes, the page lays itself out to fill the F10
 // window's visible height; keys typed in the
 // table or the notes go to the window's code-lookup path.
-#include "window/FrmChildBase.h"
+#include "kit/FrmChildBase.h"
 
 class QPushButton;
 class TFundLSJJJZDataItem;

@@ -12,14 +12,14 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
-#include "window/FrmChildBase.h"
+#include "kit/FrmChildBase.h"
 #include "window/KeyWizard.h"
 #include "MessageService.h"
 #include "window/uFundNavigateFrame.h"
 #include "kit/uPageColors.h"
 #include "kit/uPageLook.h"
 #include "kit/uPagePictures.h"
-#include "window/uVirtualKey.h"
+#include "kit/uVirtualKey.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <functional>
 
 #include "interfaces/uPublicInterface.h"
-#include "window/uF10Host.h"
+#include "kit/uF10Host.h"
 
 class QFrame;
 class QLabel;

@@ -13,7 +13,7 @@
 #include <QStyledItemDelegate>
 
 #include "base/uCommonFuncs.h"
-#include "window/uVirtualKey.h"
+#include "kit/uVirtualKey.h"
 
 #include <algorithm>
 #include <filesystem>

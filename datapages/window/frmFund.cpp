@@ -3,7 +3,7 @@
 #include <QScrollArea>
 #include <QToolButton>
 
-#include "window/FrmChildBase.h"
+#include "kit/FrmChildBase.h"
 #include "window/uFundNavigateFrame.h"
 #include "window/uPageRegistry.h"
 

@@ -8,7 +8,7 @@
 #include <filesystem>
 
 #include "base/AtomicFile.h"
-#include "window/FrmChildBase.h"
+#include "kit/FrmChildBase.h"
 #include "MessageService.h"
 #include "window/frmFund.h"
 #include "base/uCommonFuncs.h"

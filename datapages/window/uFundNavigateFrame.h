@@ -4,7 +4,7 @@
 // binds them. It has no data item, so Refresh does nothing and the no-data panel never shows.
 #include <QToolButton>
 
-#include "window/FrmChildBase.h"
+#include "kit/FrmChildBase.h"
 
 class TFundNavigateFrame : public TChildBaseFrame {
     Q_OBJECT

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "base/GbkCodec.h"
-#include "window/FrmChildBase.h"
+#include "kit/FrmChildBase.h"
 #include "window/uPageRegistry.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include "base/GbkCodec.h"
 #include "base/TMemoryStream.h"
-#include "container/uZLibCompress.h"
+#include "base/PayloadLimits.h"
 
 TByteReader::TByteReader(const TMemoryStream& Stream, size_t Pos)
     : FData(Stream.Memory()), FSize(Stream.Size()), FPos(Pos) {}

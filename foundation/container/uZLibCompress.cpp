@@ -3,19 +3,11 @@
 #include <zlib.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstring>
 #include <vector>
 
 #include "base/AtomicFile.h"
 #include "base/TMemoryStream.h"
-
-namespace {
-std::atomic<size_t> GAllocationCap{MaxContainerPayload};
-}  // namespace
-
-size_t PayloadAllocationCap() { return GAllocationCap.load(std::memory_order_relaxed); }
-void SetPayloadAllocationCap(size_t Bytes) { GAllocationCap.store(std::min(Bytes, MaxContainerPayload)); }
 
 std::vector<uint8_t> UnpackContainer(const uint8_t* Data, size_t Size) {
     if (Size < 4) throw EF10DataError("container too short");

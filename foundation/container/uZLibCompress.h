@@ -5,24 +5,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <vector>
-#include <stdexcept>
 #include <string>
 
+#include "base/PayloadLimits.h"
+
 class TMemoryStream;
-
-// Raised for damaged data: a bad container, a payload that cannot be allocated, a short read
-// that the caller must treat like a missing file.
-class EF10DataError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
-constexpr size_t MaxContainerPayload = 64u * 1024u * 1024u;
-// The cap every reader allocates against (a container's declared length, an array, a text):
-// MaxContainerPayload, lowered only by the fuzz targets, which reach every path with small inputs
-// and would spend their time filling memory up to the full cap.
-size_t PayloadAllocationCap();
-void SetPayloadAllocationCap(size_t Bytes);
 
 // Unpack in place: the stream's whole content becomes the payload; position is left at 0.
 // Throws EF10DataError; the stream is unchanged when it throws.

@@ -14,7 +14,7 @@
 #include "base/uCommonFuncs.h"
 #include "uDruvaineKit.h"
 #include "base/uFormat.h"
-#include "uFundF10DataItem.h"
+#include "uXszgDataItem.h"
 #include "base/uTimeUtils.h"
 
 namespace {
@@ -96,7 +96,7 @@ TXszgForm::TXszgForm(QWidget* Owner) : QDialog(Owner) {
 TXszgForm::~TXszgForm() { FormDestroy(); }
 
 void TXszgForm::FormCreate() {
-    FItem = std::make_shared<TFundF10DataItem>();
+    FItem = std::make_shared<Druvaine::TFundF10DataItem>();
     // The event runs on a download worker: it only posts a message; the file is read here.
     FItem->OnChanged = [this](Druvaine::TF10DataItem&) { PostDialogMessage(this, MsgDateListChanged); };
 }

@@ -12,7 +12,9 @@
 class QLabel;
 class QTreeWidget;
 class QTreeWidgetItem;
+namespace Druvaine {
 class TFundF10DataItem;
+}
 
 class TXszgForm : public QDialog {
     Q_OBJECT
@@ -45,7 +47,7 @@ private:
     void TLInfoChangeNode(QTreeWidgetItem* Current);
     void ApplySelectionColour();
 
-    std::shared_ptr<TFundF10DataItem> FItem;
+    std::shared_ptr<Druvaine::TFundF10DataItem> FItem;
     std::string FCode;
     std::string FName;
     bool FSelectionMark = false;

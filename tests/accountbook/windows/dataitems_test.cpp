@@ -3,7 +3,7 @@
 #include <QThread>
 
 #include "QuendalFixture.h"
-#include "uFundF10DataItem.h"
+#include "uAccountDataItem.h"
 #include "uLsjzF10DataItem.h"
 
 namespace {
@@ -36,12 +36,12 @@ TEST_F(DataItems, YearFilesLandInTheFolderOfTheirOwnRequest) {
 TEST_F(DataItems, OnlyTheLatestNetValueTableFiresOnChanged) {
     server_.PutPacked("F10DATA/XFile/fund/SSJJJZ/101010/101010_7000.F10", hand::LatestTable());
     server_.PutPacked("F10DATA/XFile/fund/Bonus/FundBonusH.F10", hand::HeaderOnly(36, 47));
-    auto item = std::make_shared<TFundF10DataItem>();
+    auto item = std::make_shared<Quendal::TFundF10DataItem>();
     std::atomic<int> changed{0};
     item->OnChanged = [&](Quendal::TF10DataItem&) { ++changed; };
-    item->Request("ignored", server_.Url(TFundF10DataItem::BonusPath), TFundF10DataItem::BonusFile);
+    item->Request("ignored", server_.Url(Quendal::TFundF10DataItem::BonusPath), Quendal::TFundF10DataItem::BonusFile);
     ASSERT_TRUE(WaitFor([&] { return FileExists(Path("Data/Account/FundBonus.F10")); }));
-    item->Request("", server_.Url(TFundF10DataItem::LatestNavPath), TFundF10DataItem::LatestNavFile);
+    item->Request("", server_.Url(Quendal::TFundF10DataItem::LatestNavPath), Quendal::TFundF10DataItem::LatestNavFile);
     ASSERT_TRUE(WaitFor([&] { return changed > 0; }));
     EXPECT_TRUE(FileExists(Path("Data/Account/101010_7000.F10")));
     QThread::msleep(200);
@@ -85,7 +85,7 @@ TEST_F(DataItems, OnlySixDigitCodesAndPlainNamesReachTheDisk) {
     item->Request("../../x", url, "000001_2007.F10");
     item->Request("00001", url, "000001_2007.F10");
     item->Request("000001", url, "../000001_2007.F10");
-    auto nav = std::make_shared<TFundF10DataItem>();
+    auto nav = std::make_shared<Quendal::TFundF10DataItem>();
     nav->Request("", url, "../../System/evil.F10");
     QThread::msleep(500);
     EXPECT_FALSE(std::filesystem::exists(Path("Data/F10/Fund/LSJJJZ/000001")));

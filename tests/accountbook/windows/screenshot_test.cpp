@@ -15,7 +15,7 @@
 #include "frmLSYK.h"
 #include "frmZCPZ.h"
 #include "uAccountFiles.h"
-#include "uFundF10DataItem.h"
+#include "uAccountDataItem.h"
 #include "uQuendalServices.h"
 
 namespace {
@@ -33,10 +33,10 @@ TEST_F(Screenshot, AccountReportWindows) {
     ASSERT_TRUE(MakeAccountPrefix("示例帐户", prefix));
     // The latest net values, fetched as the account main window fetches them when it opens.
     {
-        auto item = std::make_shared<TFundF10DataItem>();
+        auto item = std::make_shared<Quendal::TFundF10DataItem>();
         std::atomic<bool> changed{false};
         item->OnChanged = [&](Quendal::TF10DataItem&) { changed = true; };
-        item->Request(std::string(), QuendalServerUrl(TFundF10DataItem::LatestNavPath), TFundF10DataItem::LatestNavFile);
+        item->Request(std::string(), QuendalServerUrl(Quendal::TFundF10DataItem::LatestNavPath), Quendal::TFundF10DataItem::LatestNavFile);
         ASSERT_TRUE(WaitFor([&] { return changed.load(); }));
         item->Detach();
     }

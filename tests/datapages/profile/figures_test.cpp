@@ -8,7 +8,7 @@
 #include <QHeaderView>
 #include <QLabel>
 
-#include "window/FrmChildBase.h"
+#include "kit/FrmChildBase.h"
 #include "ChartProbe.h"
 #include "ItemViewFit.h"
 #include "LoopbackServer.h"

@@ -34,6 +34,7 @@
 #include "items/uFundSeriesDataItems.h"
 #include "uLsjzView.h"
 #include "kit/uPageColors.h"
+#include "kit/uSliceColors.h"
 
 namespace {
 
@@ -232,7 +233,7 @@ TEST_F(PeriodPageTest, TradingPageTablePieBandsAndHint) {
     EXPECT_EQ(f->ComboTypeList->currentText(), "股票国债成交");
     EXPECT_EQ(f->SliceSeats(), (QList<int>{0, 1, 2}));
     EXPECT_EQ(f->PercentPie->slices().at(0)->label(), "甲证券营业部  ");
-    EXPECT_EQ(f->PercentPie->slices().at(1)->brush().color(), SeatSliceColor(1));
+    EXPECT_EQ(f->PercentPie->slices().at(1)->brush().color(), PieSliceColor(1));
     EXPECT_EQ(f->chrPercent->chart()->legend()->markers(f->PercentPie).at(0)->label(), "甲证券营业部  50.00%");
 
     // Band captions that switch the pie are blue and underlined.
@@ -249,8 +250,8 @@ TEST_F(PeriodPageTest, TradingPageTablePieBandsAndHint) {
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(header->sectionViewportPosition(7) + 5, 4));
     EXPECT_EQ(f->ComboTypeList->currentText(), "回购成交");
     EXPECT_EQ(f->SliceSeats(), (QList<int>{1, 2}));
-    EXPECT_EQ(f->PercentPie->slices().at(0)->brush().color(), SeatSliceColor(1));
-    EXPECT_EQ(f->PercentPie->slices().at(1)->brush().color(), SeatSliceColor(2));
+    EXPECT_EQ(f->PercentPie->slices().at(0)->brush().color(), PieSliceColor(1));
+    EXPECT_EQ(f->PercentPie->slices().at(1)->brush().color(), PieSliceColor(2));
     // The seat band and the column titles switch nothing.
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(5, 4));
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(header->sectionViewportPosition(1) + 5, header->height() - 3));
@@ -277,9 +278,9 @@ TEST_F(PeriodPageTest, TradingPageTablePieBandsAndHint) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return f->TLInfo->topLevelItemCount() == 32 && f->PercentPie; }, 20000));
     ASSERT_EQ(f->PercentPie->count(), 31);
     EXPECT_EQ(f->SliceSeats().first(), 1);
-    EXPECT_EQ(f->PercentPie->slices().at(28)->brush().color(), SeatSliceColor(29));
-    EXPECT_TRUE(SeatSliceColor(29).isValid());
-    EXPECT_FALSE(SeatSliceColor(30).isValid());
+    EXPECT_EQ(f->PercentPie->slices().at(28)->brush().color(), PieSliceColor(29));
+    EXPECT_TRUE(PieSliceColor(29).isValid());
+    EXPECT_FALSE(PieSliceColor(30).isValid());
     EXPECT_TRUE(f->PercentPie->slices().at(29)->brush().color().isValid());
     Choose(f->ComboTypeList, 4);
     ASSERT_NE(f->PercentPie, nullptr);

@@ -6,7 +6,7 @@
 #include <QSet>
 #include <QToolButton>
 
-#include "window/FrmChildBase.h"
+#include "kit/FrmChildBase.h"
 #include "PagesFixture.h"
 #include "ServiceRecorders.h"
 #include "window/frmFund.h"

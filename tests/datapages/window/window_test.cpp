@@ -7,7 +7,7 @@
 #include <QListWidget>
 #include <QPushButton>
 
-#include "window/FrmChildBase.h"
+#include "kit/FrmChildBase.h"
 #include "window/KeyWizard.h"
 #include "PagesFixture.h"
 #include "FileTreeServer.h"
@@ -16,7 +16,7 @@
 #include "download/HttpClient.h"
 #include "window/frmFund.h"
 #include "window/uFundNavigateFrame.h"
-#include "window/uVirtualKey.h"
+#include "kit/uVirtualKey.h"
 
 namespace {
 

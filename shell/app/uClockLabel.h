@@ -12,11 +12,10 @@
 // be seen again it shows the time at once and ticks on.
 #include <QDateTime>
 #include <QLabel>
-#include <QTimer>
 
 #include "uCoverWatch.h"
 
-class TClockLabel : public QLabel, public TCoverWatch {
+class TClockLabel : public TSeenPart<QLabel> {
     Q_OBJECT
 public:
     explicit TClockLabel(int MinimumWidth, QWidget* Parent = nullptr);
@@ -28,19 +27,13 @@ public:
     void showTime();
 
 protected:
-    void showEvent(QShowEvent* Event) override;
-    void hideEvent(QHideEvent* Event) override;
     void changeEvent(QEvent* Event) override;
-    bool eventFilter(QObject* Watched, QEvent* Event) override;
-    void CoverChanged() override { updateTimer(); }
+    // A clock that can be seen again shows the time at once.
+    void Starting() override { showTime(); }
 
 private:
     // Fixes the size at the widest time text of the current font.
     void fixSize();
-    // Starts or stops the tick as the clock can or cannot be seen.
-    void updateTimer();
 
-    QTimer FTimer;
     int FMinimumWidth;
-    QWidget* FWatchedWindow = nullptr;
 };

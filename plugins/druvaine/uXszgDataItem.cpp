@@ -1,8 +1,10 @@
-#include "uFundF10DataItem.h"
+#include "uXszgDataItem.h"
 
 #include "base/TMemoryStream.h"
 #include "base/uCommonFuncs.h"
 #include "items/uF10DataItem.h"
+
+namespace Druvaine {
 
 void TFundF10DataItem::ParseData(TMemoryStream&) { Fire(OnChanged); }
 
@@ -27,3 +29,5 @@ void TFundF10DataItem::SaveXszgFile(const std::string& Key, TMemoryStream& Strea
     EnsureDirectory(folder);
     SaveAndParse(folder, Key, Stream);
 }
+
+}  // namespace Druvaine

@@ -16,14 +16,13 @@
 // notices; a compositing desktop never reports a window covered).
 #include <QPixmap>
 #include <QString>
-#include <QTimer>
 #include <QWidget>
 
 #include <cstdint>
 
 #include "uCoverWatch.h"
 
-class TBulletinPane : public QWidget, public TCoverWatch {
+class TBulletinPane : public TSeenPart<QWidget> {
     Q_OBJECT
 public:
     explicit TBulletinPane(QWidget* Parent = nullptr);
@@ -44,23 +43,20 @@ signals:
 protected:
     void paintEvent(QPaintEvent* Event) override;
     void mouseReleaseEvent(QMouseEvent* Event) override;
-    void showEvent(QShowEvent* Event) override;
-    void hideEvent(QHideEvent* Event) override;
     void changeEvent(QEvent* Event) override;
-    bool eventFilter(QObject* Watched, QEvent* Event) override;
-    void CoverChanged() override { updateTimer(); }
+    // The steps rest while the user works in another program.
+    bool Resting() const override { return !FAppActive; }
+    // The steps drawn on the server never reached the backing store: the window shows its content
+    // from there when it is uncovered or restored.
+    void Stopped() override { update(); }
 
 private:
     void step();
-    // Starts or stops the step timer as the pane can or cannot be seen, and rests it while the user
-    // works in another program.
-    void updateTimer();
     // The picture of the text, laid out when missing.
     const QPixmap& picture();
     void dropPicture();
 
     QString FText;
-    QTimer FTimer;
     int FOffset = 0;       // x of the text's left edge
     int FTextWidth = -1;   // advance of the text in the pane's font; -1 until measured
     QPixmap FPicture;
@@ -76,7 +72,6 @@ private:
     unsigned long FStripWindow = 0;   // the native window the strip was made for
     QSize FStripSize;                 // the pane's size it was made for
     bool FStripFailed = false;        // the window's visual cannot take it: Qt paints every step
-    QWidget* FWatchedWindow = nullptr;
     // False once the application has lost the focus to another program, until it gets it back.
     bool FAppActive = true;
 };

@@ -1,4 +1,4 @@
-#include "window/uVirtualKey.h"
+#include "kit/uVirtualKey.h"
 
 #include <QKeyEvent>
 

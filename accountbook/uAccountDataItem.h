@@ -7,9 +7,11 @@
 
 #include "items/uQuendalDataItem.h"
 
-class TFundF10DataItem : public Quendal::TF10DataItem {
+namespace Quendal {
+
+class TFundF10DataItem : public TF10DataItem {
 public:
-    using Quendal::TF10DataItem::TF10DataItem;
+    using TF10DataItem::TF10DataItem;
 
     // <program folder>/Data/Account/
     std::string AccountFolder() const;
@@ -26,3 +28,5 @@ public:
     static constexpr const char* BonusPath = "/F10DATA/XFile/fund/Bonus/FundBonusH.F10";
     static constexpr const char* BonusFile = "FundBonus.F10";
 };
+
+}  // namespace Quendal

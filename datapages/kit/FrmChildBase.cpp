@@ -1,4 +1,4 @@
-#include "window/FrmChildBase.h"
+#include "kit/FrmChildBase.h"
 
 #include <QBoxLayout>
 #include <QCoreApplication>
@@ -9,14 +9,14 @@
 #include <QLineEdit>
 #include <QTimer>
 
-#include "window/uF10Host.h"
+#include "kit/uF10Host.h"
 #include "base/uCommonFuncs.h"
 #include "download/HttpClient.h"
 #include "items/uF10DataItem.h"
 #include "kit/uPageColors.h"
 #include "kit/uPageLook.h"
 #include "kit/uPagePictures.h"
-#include "window/uVirtualKey.h"
+#include "kit/uVirtualKey.h"
 
 TChildBaseFrame::TChildBaseFrame(QWidget* Owner) : QFrame(Owner) {
     resize(421, 318);

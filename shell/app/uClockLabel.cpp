@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-TClockLabel::TClockLabel(int MinimumWidth, QWidget* Parent) : QLabel(Parent), FMinimumWidth(MinimumWidth) {
+TClockLabel::TClockLabel(int MinimumWidth, QWidget* Parent) : TSeenPart(Parent), FMinimumWidth(MinimumWidth) {
     setTextFormat(Qt::PlainText);
     setAlignment(Qt::AlignCenter);
     FTimer.setInterval(1000);
@@ -39,50 +39,7 @@ void TClockLabel::fixSize() {
     setFixedSize(std::max(FMinimumWidth, hint.width()), std::max(hint.height(), fm.height() + 4));
 }
 
-void TClockLabel::updateTimer() {
-    QWidget* w = window();
-    if (w != FWatchedWindow) {
-        // Minimising changes the window's state without hiding the label: the window is watched.
-        if (FWatchedWindow) FWatchedWindow->removeEventFilter(this);
-        FWatchedWindow = w;
-        if (FWatchedWindow && FWatchedWindow != this) FWatchedWindow->installEventFilter(this);
-    }
-    WatchCover(w, isVisible());
-    const bool seen = isVisible() && !(w && w->isMinimized()) && !isCovered();
-    if (seen && !FTimer.isActive()) {
-        showTime();
-        FTimer.start();
-    }
-    if (!seen && FTimer.isActive()) FTimer.stop();
-}
-
-bool TClockLabel::eventFilter(QObject* Watched, QEvent* Event) {
-    if (Watched == FWatchedWindow && Event->type() == QEvent::WindowStateChange) updateTimer();
-    return QLabel::eventFilter(Watched, Event);
-}
-
-void TClockLabel::showEvent(QShowEvent* Event) {
-    QLabel::showEvent(Event);
-    updateTimer();
-}
-
-void TClockLabel::hideEvent(QHideEvent* Event) {
-    QLabel::hideEvent(Event);
-    FTimer.stop();
-}
-
 void TClockLabel::changeEvent(QEvent* Event) {
-    QLabel::changeEvent(Event);
-    switch (Event->type()) {
-    case QEvent::FontChange:
-    case QEvent::StyleChange:
-        fixSize();
-        break;
-    case QEvent::ParentChange:
-    case QEvent::WindowStateChange:
-        updateTimer();
-        break;
-    default:
-        break;
-    }
+    TSeenPart::changeEvent(Event);
+    if (Event->type() == QEvent::FontChange || Event->type() == QEvent::StyleChange) fixSize();
 }

@@ -1,4 +1,4 @@
-#include "uFundF10DataItem.h"
+#include "uAccountDataItem.h"
 
 #include "base/TMemoryStream.h"
 #include "base/uCommonFuncs.h"
@@ -9,6 +9,8 @@ namespace {
 constexpr uint8_t LatestNavGroup = 31;
 constexpr uint8_t LatestNavKind = 41;
 }  // namespace
+
+namespace Quendal {
 
 std::string TFundF10DataItem::AccountFolder() const { return ::AccountFolder(); }
 
@@ -32,3 +34,5 @@ void TFundF10DataItem::ParseData(TMemoryStream& Stream) {
     if (ReadF10Header(Stream, header) < F10HeaderSize) return;
     if (header.Group == LatestNavGroup && header.Kind == LatestNavKind) Fire(OnChanged);
 }
+
+}  // namespace Quendal

@@ -13,7 +13,7 @@
 
 #include <xcb/xcb.h>
 
-TBulletinPane::TBulletinPane(QWidget* Parent) : QWidget(Parent) {
+TBulletinPane::TBulletinPane(QWidget* Parent) : TSeenPart(Parent) {
     QFont f = font();
     f.setUnderline(true);
     setFont(f);
@@ -210,35 +210,6 @@ void TBulletinPane::mouseReleaseEvent(QMouseEvent* Event) {
     QWidget::mouseReleaseEvent(Event);
 }
 
-void TBulletinPane::updateTimer() {
-    QWidget* w = window();
-    if (w != FWatchedWindow) {
-        // Minimising changes the window's state without hiding the pane: the window is watched.
-        if (FWatchedWindow) FWatchedWindow->removeEventFilter(this);
-        FWatchedWindow = w;
-        if (FWatchedWindow && FWatchedWindow != this) FWatchedWindow->installEventFilter(this);
-    }
-    WatchCover(w, isVisible());
-    const bool seen = isVisible() && !(w && w->isMinimized()) && FAppActive && !isCovered();
-    if (seen && !FTimer.isActive()) FTimer.start();
-    if (!seen && FTimer.isActive()) {
-        FTimer.stop();
-        // The steps drawn on the server never reached the backing store: the window shows its
-        // content from there when it is uncovered or restored.
-        update();
-    }
-}
-
-void TBulletinPane::showEvent(QShowEvent* Event) {
-    QWidget::showEvent(Event);
-    updateTimer();
-}
-
-void TBulletinPane::hideEvent(QHideEvent* Event) {
-    QWidget::hideEvent(Event);
-    FTimer.stop();
-}
-
 void TBulletinPane::changeEvent(QEvent* Event) {
     switch (Event->type()) {
     case QEvent::FontChange:
@@ -247,20 +218,8 @@ void TBulletinPane::changeEvent(QEvent* Event) {
         dropPicture();
         update();
         break;
-    case QEvent::ParentChange:
-    case QEvent::WindowStateChange:
-        updateTimer();
-        break;
     default:
         break;
     }
-    QWidget::changeEvent(Event);
-}
-
-bool TBulletinPane::eventFilter(QObject* Watched, QEvent* Event) {
-    if (Watched == FWatchedWindow) {
-        const QEvent::Type t = Event->type();
-        if (t == QEvent::WindowStateChange || t == QEvent::Show || t == QEvent::Hide) updateTimer();
-    }
-    return QWidget::eventFilter(Watched, Event);
+    TSeenPart::changeEvent(Event);
 }

@@ -10,6 +10,13 @@
 namespace {
 
 // Each picture is drawn on a 32-unit grid and scaled by the painter to the wanted size.
+
+// The outline (Edge, Width units wide) and the fill of the shapes drawn next.
+void SetColours(QPainter& p, const QColor& Edge, double Width, const QColor& Fill) {
+    p.setPen(QPen(Edge, Width));
+    p.setBrush(Fill);
+}
+
 void DrawStar(QPainter& p) {
     QPainterPath path;
     for (int i = 0; i < 10; ++i) {
@@ -19,14 +26,12 @@ void DrawStar(QPainter& p) {
         i ? path.lineTo(pt) : path.moveTo(pt);
     }
     path.closeSubpath();
-    p.setPen(QPen(QColor(176, 112, 0), 1.2));
-    p.setBrush(QColor(255, 196, 32));
+    SetColours(p, QColor(176, 112, 0), 1.2, QColor(255, 196, 32));
     p.drawPath(path);
 }
 
 void DrawBook(QPainter& p) {
-    p.setPen(QPen(QColor(32, 64, 128), 1.2));
-    p.setBrush(QColor(64, 112, 200));
+    SetColours(p, QColor(32, 64, 128), 1.2, QColor(64, 112, 200));
     p.drawRoundedRect(QRectF(6, 4, 20, 24), 2, 2);
     p.setBrush(Qt::white);
     p.drawRect(QRectF(10, 8, 12, 5));
@@ -44,14 +49,12 @@ void DrawFunnel(QPainter& p) {
     path.lineTo(13, 24);
     path.lineTo(13, 17);
     path.closeSubpath();
-    p.setPen(QPen(QColor(0, 96, 64), 1.2));
-    p.setBrush(QColor(48, 176, 112));
+    SetColours(p, QColor(0, 96, 64), 1.2, QColor(48, 176, 112));
     p.drawPath(path);
 }
 
 void DrawClock(QPainter& p) {
-    p.setPen(QPen(QColor(128, 32, 32), 1.5));
-    p.setBrush(QColor(255, 240, 224));
+    SetColours(p, QColor(128, 32, 32), 1.5, QColor(255, 240, 224));
     p.drawEllipse(QPointF(16, 16), 12, 12);
     p.setPen(QPen(QColor(200, 32, 32), 2.2, Qt::SolidLine, Qt::RoundCap));
     p.drawLine(QPointF(16, 16), QPointF(16, 8));
@@ -87,8 +90,7 @@ void DrawBubble(QPainter& p) {
     tail.lineTo(8, 28);
     tail.lineTo(16, 21);
     tail.closeSubpath();
-    p.setPen(QPen(QColor(32, 80, 160), 1.2));
-    p.setBrush(QColor(200, 224, 255));
+    SetColours(p, QColor(32, 80, 160), 1.2, QColor(200, 224, 255));
     p.drawPath(path.united(tail));
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(32, 80, 160));

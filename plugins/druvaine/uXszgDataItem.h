@@ -6,9 +6,11 @@
 
 #include "items/uDruvaineDataItem.h"
 
-class TFundF10DataItem : public Druvaine::TF10DataItem {
+namespace Druvaine {
+
+class TFundF10DataItem : public TF10DataItem {
 public:
-    using Druvaine::TF10DataItem::TF10DataItem;
+    using TF10DataItem::TF10DataItem;
 
     // Fired on a download worker, under the item's lock, once a downloaded file unpacked.
     TNotifyEvent OnChanged;
@@ -30,3 +32,5 @@ public:
     // DataPath + "Fund/XSZG/".
     std::string XszgFolder() const { return DataPath + "Fund/XSZG/"; }
 };
+
+}  // namespace Druvaine
