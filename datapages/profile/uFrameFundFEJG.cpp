@@ -101,7 +101,7 @@ void TFundFEJGFrame::WMF10DateList() {
                 for (int r = 0; r < 9; ++r) TLDetail->SetCell(r, col, values[r]);
             }
             // 3.
-            pnlDetail->setFixedHeight(std::max(120, ScrollBoxHeight() - pnlTitle->height()));
+            FillVisiblePage(pnlDetail, 120);
         }
         hasData = n > 0 && d.Lead != 0;
     }
