@@ -27,6 +27,7 @@
 #include "kit/uF10Grid.h"
 #include "documents/uFrameFundJJKM.h"
 #include "documents/uFrameFundSCFX.h"
+#include "profile/uFrameFundFEJG.h"
 #include "profile/uFrameFundTGR.h"
 
 namespace {
@@ -50,6 +51,12 @@ TPage* ShowFilled(TF10Frm& W, uint8_t Page) {
     auto* p = qobject_cast<TPage*>(W.Frame);
     // A bound on the event, generous for a busy machine.
     return p && QTest::qWaitFor([&] { return Filled(p); }, 60000) ? p : nullptr;
+}
+
+// Whether Column of View ends inside the view's width (not cut at its edge behind a scroll bar).
+bool ColumnEndsInside(const QTreeView* View, int Column) {
+    const QHeaderView* h = View->header();
+    return Column >= 0 && Column < h->count() && h->sectionViewportPosition(Column) + h->sectionSize(Column) <= View->viewport()->width();
 }
 
 // Whether all of Part lies inside the window's view of the page (the scroll box's viewport).
@@ -104,22 +111,26 @@ TEST(ProfileFigures, EveryTableOfThePagesShowsItsFiguresWhole) {
         EXPECT_TRUE(QTest::qWaitFor([&] { return Filled(w.Frame); }, 60000)) << int(page);
         expectWhole(QStringLiteral("fit_page%1").arg(int(page), 2, 10, QLatin1Char('0')), page);
     }
-    // The custodian's floating list lies inside the visible page at either size, its close button
-    // and its "关闭该窗口" label in view (the list scrolls inside it); back at the larger size it
-    // takes its whole design height again.
+    // The custodian's floating list, opened by a click on the custodian's name, lies inside the
+    // visible page at either size, its close button and its "关闭该窗口" label in view (the list
+    // scrolls inside it); at the larger size it has its whole design height.
     auto* custodian = ShowFilled<TFundTGRFrame>(w, 16);
     ASSERT_NE(custodian, nullptr);
-    custodian->TLDetail->setCurrentItem(custodian->TLDetail->topLevelItem(0), 1);
-    custodian->TLDetailClick();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return custodian->pnlFloat->isVisible(); }, 10000));
-    EXPECT_GT(custodian->TLFloat->topLevelItemCount(), 0);
-    const int designHeight = custodian->pnlFloat->height();
+    const auto openFloat = [&] {
+        custodian->TLDetail->setCurrentItem(custodian->TLDetail->topLevelItem(0), 1);
+        custodian->TLDetailClick();
+        return QTest::qWaitFor([&] { return custodian->pnlFloat->isVisible(); }, 10000);
+    };
     const auto floatInView = [&] {
         return InView(w, custodian->pnlFloat) && InView(w, custodian->btnHideFloat) && InView(w, custodian->RzPanel4);
     };
+    ASSERT_TRUE(openFloat());
+    EXPECT_GT(custodian->TLFloat->topLevelItemCount(), 0);
+    const int designHeight = custodian->pnlFloat->height();
     EXPECT_TRUE(floatInView()) << "maximised";
     if (!shots.isEmpty()) user.PictureArea()->grab().save(shots + "/fit_page16_float.png");
     user.Narrow();
+    ASSERT_TRUE(openFloat());
     EXPECT_TRUE(QTest::qWaitFor(floatInView, 5000)) << "narrowed to 1000 x 700";
     // Its last fund shows or its list's own scroll bar reaches it.
     const TF10Grid* list = custodian->TLFloat;
@@ -127,8 +138,20 @@ TEST(ProfileFigures, EveryTableOfThePagesShowsItsFiguresWhole) {
     EXPECT_TRUE(last.bottom() < list->viewport()->height() || list->verticalScrollBar()->maximum() > 0);
     if (!shots.isEmpty()) user.PictureArea()->grab().save(shots + "/fit_page16_float_narrow.png");
     user.Maximise();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return custodian->pnlFloat->height() == designHeight; }, 5000));
-    EXPECT_TRUE(floatInView()) << "maximised again";
+    ASSERT_TRUE(openFloat());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return floatInView() && custodian->pnlFloat->height() == designHeight; }, 5000))
+        << "maximised again";
+    // The units page's first three changes share its table's width at either size: the third
+    // ends inside the table, not behind its sideways scroll bar (kept for a fourth and later).
+    auto* units = ShowFilled<TFundFEJGFrame>(w, 17);
+    ASSERT_NE(units, nullptr);
+    ASSERT_GE(units->TLDetail->columnCount(), 4);
+    const auto threeInside = [&] { return ColumnEndsInside(units->TLDetail, 3); };
+    EXPECT_TRUE(threeInside()) << "maximised";
+    user.Narrow();
+    EXPECT_TRUE(QTest::qWaitFor(threeInside, 5000)) << "narrowed to 1000 x 700";
+    user.Maximise();
+    EXPECT_TRUE(QTest::qWaitFor(threeInside, 5000)) << "maximised again";
     // The initial issue's document panel open below its table.
     auto* issue = ShowFilled<TFundSCFXFrame>(w, 13);
     ASSERT_NE(issue, nullptr);
@@ -146,9 +169,7 @@ TEST(ProfileFigures, EveryTableOfThePagesShowsItsFiguresWhole) {
     // Two expansions share the table's width at either size: the second one's column ends inside the
     // table, never cut at its edge behind a scroll bar the narrowed page shows no part of.
     const auto columnsInside = [&] {
-        const QHeaderView* h = expansions->TLDetail->header();
-        const int last = h->count() - 1;
-        return last == 2 && h->sectionViewportPosition(last) + h->sectionSize(last) <= expansions->TLDetail->viewport()->width();
+        return expansions->TLDetail->header()->count() == 3 && ColumnEndsInside(expansions->TLDetail, 2);
     };
     EXPECT_TRUE(columnsInside()) << "maximised";
     user.Narrow();
