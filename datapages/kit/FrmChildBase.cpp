@@ -9,6 +9,8 @@
 #include <QLineEdit>
 #include <QTimer>
 
+#include <algorithm>
+
 #include "kit/uF10Host.h"
 #include "base/uCommonFuncs.h"
 #include "download/HttpClient.h"
@@ -121,20 +123,57 @@ void TChildBaseFrame::RequestLayoutPage() {
     });
 }
 
-int TChildBaseFrame::ContentHeight() const {
-    // The last widget of the page's column, when it is an empty strip (no shown child), is room.
+QWidget* TChildBaseFrame::ClosingStrip() const {
+    // The last shown widget of the page's column, when it is an empty strip (no shown child).
     const QLayout* column = layout();
-    if (!column) return height();
+    if (!column) return nullptr;
     for (int i = column->count() - 1; i >= 0; --i) {
         QWidget* w = column->itemAt(i)->widget();
-        if (!w) continue;
-        if (w->isHidden()) continue;
-        if (w->objectName() != QLatin1String("pnlFrameBottom") && w->objectName() != QLatin1String("pnlBottom")) break;
+        if (!w || w->isHidden()) continue;
+        if (w->objectName() != QLatin1String("pnlFrameBottom") && w->objectName() != QLatin1String("pnlBottom")) return nullptr;
         for (const QWidget* c : w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-            if (!c->isHidden()) return height();
-        return w->y() > 0 ? std::min(height(), w->y()) : height();
+            if (!c->isHidden()) return nullptr;
+        return w;
     }
-    return height();
+    return nullptr;
+}
+
+int TChildBaseFrame::ContentHeight() const {
+    const QWidget* strip = ClosingStrip();
+    if (!strip) return height();
+    // A strip of fixed height closes the page whatever the layout has placed yet: the window asks
+    // while a new height of the page is still to be laid out, and must not keep the old place.
+    if (strip->minimumHeight() == strip->maximumHeight()) return std::max(0, height() - strip->minimumHeight());
+    return strip->y() > 0 ? std::min(height(), strip->y()) : height();
+}
+
+int TChildBaseFrame::LeastColumnHeight(QWidget* Panel) {
+    // The widgets that hold the panel pass its new height up at once (their layouts would only do
+    // so when they next run).
+    for (QWidget* w = Panel->parentWidget(); w && w != this; w = w->parentWidget()) w->updateGeometry();
+    return layout()->minimumSize().height();
+}
+
+void TChildBaseFrame::FillVisiblePage(QWidget* Panel, int Least, bool Fill) {
+    FFillPanel = Fill ? Panel : nullptr;
+    FFillLeast = Least;
+    if (Fill) FitFillPanel();
+    else if (layout()) {
+        Panel->setFixedHeight(Least);
+        setFixedHeight(LeastColumnHeight(Panel));
+    }
+}
+
+void TChildBaseFrame::FitFillPanel() {
+    if (!FFillPanel || !layout()) return;
+    // The column's least height holds the panel at its fixed height and the closing strip; the
+    // rest is what the page's other parts need above and around the panel.
+    const QWidget* strip = ClosingStrip();
+    const int others = LeastColumnHeight(FFillPanel) - FFillPanel->minimumHeight() - (strip ? strip->minimumHeight() : 0);
+    const int panel = std::max(FFillLeast, ScrollBoxHeight() - others);
+    if (FFillPanel->minimumHeight() != panel || FFillPanel->maximumHeight() != panel) FFillPanel->setFixedHeight(panel);
+    const int page = LeastColumnHeight(FFillPanel);
+    if (minimumHeight() != page || maximumHeight() != page) setFixedHeight(page);
 }
 
 bool TChildBaseFrame::event(QEvent* e) {

@@ -73,6 +73,14 @@ public:
     // The height of what the page shows: its height less the empty strip that closes it, which
     // is room below the content rather than content (the window needs no scroll bar for it).
     virtual int ContentHeight() const;
+    // Makes Panel (a part of the page's column) fill the visible page: its height becomes the
+    // window's scroll box's height less the room the page's other parts need (the closing empty
+    // strip not counted, it lies below what the page shows), never less than Least, and the
+    // page's height follows. The rule holds from now on: every new size of the window applies it
+    // again, so a narrowed window shrinks the panel (its table scrolls inside) rather than keeping
+    // the height of the larger window behind an outer scroll bar. With Fill false (a table
+    // without rows) the panel is Least high and no longer follows the window.
+    void FillVisiblePage(QWidget* Panel, int Least, bool Fill = true);
 
     // A title label of the pages (宋体 15 pixels, RGB 235,0,0) and the mark beside it.
     static QLabel* MakeTitleLabel(QWidget* Parent, const QString& Name, const QString& Caption);
@@ -103,8 +111,10 @@ protected:
     virtual void WMF10Data() {}
     virtual void WMF10DateList() {}
     virtual void WMF10Extra() {}
-    // The page's height rules applied again (see RequestLayoutPage); nothing in the base.
-    virtual void LayoutPage() {}
+    // The page's height rules applied again (see RequestLayoutPage); in the base, the panel
+    // that fills the visible page (FillVisiblePage) follows the window.
+    virtual void LayoutPage() { FitFillPanel(); }
+    void FitFillPanel();
 
     // Takes the page's data item (the frame keeps it alive and detaches it before it dies) and
     // hands it the frame's interfaces.
@@ -114,7 +124,14 @@ protected:
     // Keys typed in Widget go through the page key path (and the code field shows the code after).
     void WatchKeys(QWidget* Widget);
 private:
+    // The empty strip that closes the page's column (nullptr when its last shown part is content).
+    QWidget* ClosingStrip() const;
+    // The least height of the page's column with Panel (a part of it) at its height now.
+    int LeastColumnHeight(QWidget* Panel);
+
     std::shared_ptr<TF10DataItem> FItem;
+    QWidget* FFillPanel = nullptr;
+    int FFillLeast = 0;
     // Set while a message of that kind (data, date list, extra) waits in the event queue.
     std::atomic<bool> FPending[3] = {false, false, false};
     bool FLayoutPending = false;

@@ -1,10 +1,14 @@
 #include "kit/uFloatPanel.h"
 
+#include <QAbstractScrollArea>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "kit/uPageColors.h"
 
@@ -21,6 +25,62 @@ public:
 
 private:
     QWidget* FPanel;
+};
+
+// Keeps a floating panel inside the part of its page that the window shows: a panel placed lower
+// than the visible page moves up, and one taller than it is cut to its height (its list or text
+// scrolls inside), so its header's close button and its "关闭该窗口" label are always in view. The
+// page's own placing (its geometry, set before or while the panel shows) is what is fitted, and it
+// is fitted again whenever the window's view of the page changes size.
+class TFitInView : public QObject {
+public:
+    explicit TFitInView(QWidget* Panel) : QObject(Panel), FPanel(Panel), FWanted(Panel->geometry()) {
+        Panel->installEventFilter(this);
+    }
+    bool eventFilter(QObject* Watched, QEvent* e) override {
+        if (Watched == FPanel) {
+            if ((e->type() == QEvent::Move || e->type() == QEvent::Resize) && !FFitting) FWanted = FPanel->geometry();
+            if (e->type() == QEvent::Show) Fit();
+        } else if (Watched == FView && e->type() == QEvent::Resize && FPanel->isVisible()) {
+            Fit();
+        }
+        return false;
+    }
+
+private:
+    // The visible page: the viewport of the scroll area that shows the panel's page, in the page's
+    // coordinates (the page itself where no scroll area holds it).
+    QRect VisibleArea() {
+        QWidget* page = FPanel->parentWidget();
+        if (!page) return QRect();
+        if (!FView) {
+            for (QWidget* w = page; w; w = w->parentWidget())
+                if (auto* area = qobject_cast<QAbstractScrollArea*>(w->parentWidget()); area && area->viewport() == w) {
+                    FView = w;
+                    FView->installEventFilter(this);
+                    break;
+                }
+        }
+        if (!FView) return page->rect();
+        return QRect(page->mapFrom(FView, QPoint(0, 0)), FView->size()) & page->rect();
+    }
+    void Fit() {
+        const QRect area = VisibleArea();
+        if (area.isEmpty()) return;
+        QRect r = FWanted;
+        r.setHeight(std::min(r.height(), area.height()));
+        if (r.bottom() > area.bottom()) r.moveBottom(area.bottom());
+        if (r.top() < area.top()) r.moveTop(area.top());
+        if (r == FPanel->geometry()) return;
+        FFitting = true;
+        FPanel->setGeometry(r);
+        FFitting = false;
+    }
+
+    QWidget* FPanel;
+    QPointer<QWidget> FView;
+    QRect FWanted;
+    bool FFitting = false;
 };
 }  // namespace
 
@@ -83,6 +143,7 @@ TFloatPanel MakeFloatPanel(QWidget* Parent, const QString& Caption, const QStrin
     QObject::connect(p.CloseButton, &QToolButton::clicked, panel, [panel] { panel->hide(); });
     p.CloseLabel->installEventFilter(new TCloseOnRelease(panel, p.CloseLabel));
     p.Panel->hide();
+    new TFitInView(p.Panel);
     return p;
 }
 

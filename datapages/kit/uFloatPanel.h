@@ -2,7 +2,8 @@
 // The floating panels of the report-period pages: a framed panel over the page with a header
 // strip (caption and close button), a body and a bottom strip with the "关闭该窗口" button. The
 // panel starts hidden; the page places it and fills the body. The close button and the
-// "关闭该窗口" label hide it.
+// "关闭该窗口" label hide it. Shown, the panel stays inside the part of the page the window shows
+// (moved up, and cut to that height when taller: its body scrolls inside), so both stay in view.
 #include <QRect>
 #include <QString>
 

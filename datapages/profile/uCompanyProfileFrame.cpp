@@ -84,8 +84,7 @@ void TCompanyProfileFrame::ShowValues(const QStringList& Values, bool HasData) {
     for (int r = 0; r < Values.size(); ++r) TLDetail->SetCell(r, 1, Values[r]);
     TLDetail->setUpdatesEnabled(true);
     TLDetail->doItemsLayout();
-    pnlDetail->setFixedHeight(std::max(60, ScrollBoxHeight() - pnlTitle->height()));
-    LayoutFrame();
+    FillVisiblePage(pnlDetail, 60);
     if (!HasData) ShowNoData((pnlDetail->width() - pnlNoData->width()) / 2, -1);
     else HideNoData();
 }

@@ -74,6 +74,21 @@ void TFundFEJGFrame::LayoutFrame() {
     setFixedHeight(pnlTitle->height() + pnlDetail->height() + pnlFrameBottom->height());
 }
 
+void TFundFEJGFrame::ShareChangeColumns() {
+    const int n = TLDetail->columnCount() - 1;
+    if (n <= 0) return;
+    // The table's width now: a narrowed window narrows the columns with it, the first three
+    // stay in view.
+    const int rest = TLDetail->width() - TLDetail->header()->sectionSize(0);
+    const int width = n >= 3 ? rest / 3 - 1 : rest / n - 2;
+    for (int col = 1; col <= n; ++col) TLDetail->header()->resizeSection(col, width);
+}
+
+void TFundFEJGFrame::LayoutPage() {
+    TChildBaseFrame::LayoutPage();
+    ShareChangeColumns();
+}
+
 void TFundFEJGFrame::WMF10DateList() {
     TLDetail->setUpdatesEnabled(false);
     // 1. Only the row titles and their band remain.
@@ -88,20 +103,18 @@ void TFundFEJGFrame::WMF10DateList() {
             // 2. One band over one column per change.
             TLDetail->setColumnCount(1 + n);
             TLDetail->SetBands({TBand{QStringLiteral("项目序号"), 0, 1}, TBand{QString(), 1, n}}, false);
-            const int rest = TLDetail->width() - TLDetail->header()->sectionSize(0);
-            const int width = n >= 3 ? rest / 3 - 1 : rest / n - 2;
             using namespace PageText;
             for (int k = 0; k < n; ++k) {
                 const TFundFEJG& c = d.Changes[size_t(k)];
                 const int col = k + 1;
-                TLDetail->header()->resizeSection(col, width);
                 const QString values[9] = {Date(c.Date), Text(c.Reason), N(c.TotalUnits), N(c.TradableUnits),
                                            N(c.SponsorTradable), N(c.PublicUnits), N(c.InsuranceUnits),
                                            N(c.NonTradableUnits), N(c.SponsorNonTradable)};
                 for (int r = 0; r < 9; ++r) TLDetail->SetCell(r, col, values[r]);
             }
+            ShareChangeColumns();
             // 3.
-            pnlDetail->setFixedHeight(std::max(120, ScrollBoxHeight() - pnlTitle->height()));
+            FillVisiblePage(pnlDetail, 120);
         }
         hasData = n > 0 && d.Lead != 0;
     }

@@ -21,8 +21,12 @@ public:
 
 protected:
     void WMF10DateList() override;
+    // The panel fills the visible page and the change columns share the table's width again.
+    void LayoutPage() override;
 
 private:
     void LayoutFrame();
+    // Up to three change columns share the width the row titles leave; more scroll sideways.
+    void ShareChangeColumns();
     TFundFEJGDataItem* FItem;
 };

@@ -85,15 +85,12 @@ void TFundFHSPFrame::WMF10DateList() {
         for (const TFundFHSP& f : d.Dividends)
             TLInfo->AddRow({Text(f.Year), N(f.Announced), N(f.Payout), N(f.TotalPayout), SepDate(f.RecordDate),
                             SepDate(f.ExDate), SepDate(f.AnnounceDate)});
-        // With rows the table panel fills the visible page, its margins included, so the note
-        // below the table stays on the page (the window's scroll box has no vertical bar).
-        pnlInfo->setFixedHeight(d.Dividends.empty()
-                                    ? EmptyInfoHeight
-                                    : std::max(EmptyInfoHeight, ScrollBoxHeight() - pnlTop1->height() - 2 * Margin));
         hasData = !d.Dividends.empty() && d.Lead != 0;
     }
     TLInfo->setUpdatesEnabled(true);
-    LayoutFrame();
+    // With rows the table panel fills the visible page, its margins included, so the note
+    // below the table stays on the page (the window's scroll box has no vertical bar).
+    FillVisiblePage(pnlInfo, EmptyInfoHeight, TLInfo->topLevelItemCount() > 0);
     if (hasData) HideNoData();
     else ShowNoData((pnlInfo->width() - pnlNoData->width()) / 2, -1);
 }

@@ -98,10 +98,10 @@ void TFundJJJLFrame::WMF10DateList() {
             TLInfo->AddRow({Text(m.Name), Date(m.StartDate), Date(m.EndDate), Text(m.Sex),
                             QString::number(m.BirthYear) + QStringLiteral("年"), Text(m.Education), Text(m.Nationality)});
         hasData = !d.Managers.empty() && d.Lead != 0;
-        pnlInfo->setFixedHeight(d.Managers.empty() ? EmptyInfoHeight : std::max(EmptyInfoHeight, ScrollBoxHeight() - pnlTop1->height()));
     }
     TLInfo->setUpdatesEnabled(true);
-    LayoutFrame();
+    // With rows the table panel fills the visible page, its margins included.
+    FillVisiblePage(pnlInfo, EmptyInfoHeight, TLInfo->topLevelItemCount() > 0);
     if (hasData) HideNoData();
     else ShowNoData((pnlInfo->width() - pnlNoData->width()) / 2, -1);
 }

@@ -7,6 +7,11 @@
 
 #include <QHeaderView>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QToolButton>
+
+#include <set>
 
 #include "kit/FrmChildBase.h"
 #include "ChartProbe.h"
@@ -22,6 +27,8 @@
 #include "kit/uF10Grid.h"
 #include "documents/uFrameFundJJKM.h"
 #include "documents/uFrameFundSCFX.h"
+#include "profile/uFrameFundFEJG.h"
+#include "profile/uFrameFundTGR.h"
 
 namespace {
 
@@ -34,6 +41,28 @@ bool Filled(TChildBaseFrame* F) {
             for (int c = 1; c < g->columnCount(); ++c)
                 if (!g->Rules.LabelColumns.count(c) && !g->CellText(r, c).isEmpty()) return true;
     return false;
+}
+
+// Shows Page of the sample closed-end fund; the page once it has filled (nullptr when it is no
+// TPage or did not fill).
+template <class TPage>
+TPage* ShowFilled(TF10Frm& W, uint8_t Page) {
+    F10ShowCodeNum(500001, Page);
+    auto* p = qobject_cast<TPage*>(W.Frame);
+    // A bound on the event, generous for a busy machine.
+    return p && QTest::qWaitFor([&] { return Filled(p); }, 60000) ? p : nullptr;
+}
+
+// Whether Column of View ends inside the view's width (not cut at its edge behind a scroll bar).
+bool ColumnEndsInside(const QTreeView* View, int Column) {
+    const QHeaderView* h = View->header();
+    return Column >= 0 && Column < h->count() && h->sectionViewportPosition(Column) + h->sectionSize(Column) <= View->viewport()->width();
+}
+
+// Whether all of Part lies inside the window's view of the page (the scroll box's viewport).
+bool InView(TF10Frm& W, const QWidget* Part) {
+    const QWidget* view = W.ScrollViewport();
+    return Part->isVisible() && view->rect().contains(QRect(Part->mapTo(view, QPoint(0, 0)), Part->size()));
 }
 
 TEST(ProfileFigures, EveryTableOfThePagesShowsItsFiguresWhole) {
@@ -55,14 +84,22 @@ TEST(ProfileFigures, EveryTableOfThePagesShowsItsFiguresWhole) {
     const auto issueRows = [&] {
         if (auto* issue = qobject_cast<TFundSCFXFrame*>(w.Frame)) EXPECT_TRUE(ExpectEveryRowShown(issue->TLDetail));
     };
-    const auto expectWhole = [&](const QString& Name) {
+    // The pages of one table that fills the visible page (its rows scroll inside it): their
+    // content fits the window at either size, so the window shows no outer vertical scroll bar,
+    // narrowed as well, where the page must not keep the height it took in the larger window.
+    const std::set<int> fillingPages = {5, 11, 14, 16, 17};
+    const QScrollBar* outerBar = w.ScrollBox->verticalScrollBar();
+    const auto noOuterBar = [&] { return QTest::qWaitFor([&] { return !outerBar->isVisible(); }, 5000); };
+    const auto expectWhole = [&](const QString& Name, int Page = -1) {
         EXPECT_TRUE(ExpectFiguresWhole(w.Frame)) << Name.toStdString() << " maximised";
         EXPECT_CHARTS_READ_RIGHT(w.Frame) << Name.toStdString() << " maximised";
+        if (fillingPages.count(Page)) EXPECT_TRUE(noOuterBar()) << Name.toStdString() << " maximised";
         issueRows();
         if (!shots.isEmpty()) user.PictureArea()->grab().save(shots + "/" + Name + ".png");
         user.Narrow();
         EXPECT_TRUE(ExpectFiguresWhole(w.Frame)) << Name.toStdString() << " narrowed to 1000 x 700";
         EXPECT_CHARTS_READ_RIGHT(w.Frame) << Name.toStdString() << " narrowed to 1000 x 700";
+        if (fillingPages.count(Page)) EXPECT_TRUE(noOuterBar()) << Name.toStdString() << " narrowed to 1000 x 700";
         issueRows();
         if (!shots.isEmpty()) user.PictureArea()->grab().save(shots + "/" + Name + "_narrow.png");
         user.Maximise();
@@ -75,13 +112,52 @@ TEST(ProfileFigures, EveryTableOfThePagesShowsItsFiguresWhole) {
         QCoreApplication::sendPostedEvents(w.Frame);
         // A bound on the event, generous for a busy machine (the tests' workers run at normal priority).
         EXPECT_TRUE(QTest::qWaitFor([&] { return Filled(w.Frame); }, 60000)) << int(page);
-        expectWhole(QStringLiteral("fit_page%1").arg(int(page), 2, 10, QLatin1Char('0')));
+        expectWhole(QStringLiteral("fit_page%1").arg(int(page), 2, 10, QLatin1Char('0')), page);
     }
+    // The custodian's floating list, opened by a click on the custodian's name, lies inside the
+    // visible page at either size, its close button and its "关闭该窗口" label in view (the list
+    // scrolls inside it); at the larger size it has its whole design height.
+    auto* custodian = ShowFilled<TFundTGRFrame>(w, 16);
+    ASSERT_NE(custodian, nullptr);
+    const auto openFloat = [&] {
+        custodian->TLDetail->setCurrentItem(custodian->TLDetail->topLevelItem(0), 1);
+        custodian->TLDetailClick();
+        return QTest::qWaitFor([&] { return custodian->pnlFloat->isVisible(); }, 10000);
+    };
+    const auto floatInView = [&] {
+        return InView(w, custodian->pnlFloat) && InView(w, custodian->btnHideFloat) && InView(w, custodian->RzPanel4);
+    };
+    ASSERT_TRUE(openFloat());
+    EXPECT_GT(custodian->TLFloat->topLevelItemCount(), 0);
+    const int designHeight = custodian->pnlFloat->height();
+    EXPECT_TRUE(floatInView()) << "maximised";
+    if (!shots.isEmpty()) user.PictureArea()->grab().save(shots + "/fit_page16_float.png");
+    user.Narrow();
+    ASSERT_TRUE(openFloat());
+    EXPECT_TRUE(QTest::qWaitFor(floatInView, 5000)) << "narrowed to 1000 x 700";
+    // Its last fund shows or its list's own scroll bar reaches it.
+    const TF10Grid* list = custodian->TLFloat;
+    const QRect last = list->visualItemRect(list->topLevelItem(list->topLevelItemCount() - 1));
+    EXPECT_TRUE(last.bottom() < list->viewport()->height() || list->verticalScrollBar()->maximum() > 0);
+    if (!shots.isEmpty()) user.PictureArea()->grab().save(shots + "/fit_page16_float_narrow.png");
+    user.Maximise();
+    ASSERT_TRUE(openFloat());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return floatInView() && custodian->pnlFloat->height() == designHeight; }, 5000))
+        << "maximised again";
+    // The units page's first three changes share its table's width at either size: the third
+    // ends inside the table, not behind its sideways scroll bar (kept for a fourth and later).
+    auto* units = ShowFilled<TFundFEJGFrame>(w, 17);
+    ASSERT_NE(units, nullptr);
+    ASSERT_GE(units->TLDetail->columnCount(), 4);
+    const auto threeInside = [&] { return ColumnEndsInside(units->TLDetail, 3); };
+    EXPECT_TRUE(threeInside()) << "maximised";
+    user.Narrow();
+    EXPECT_TRUE(QTest::qWaitFor(threeInside, 5000)) << "narrowed to 1000 x 700";
+    user.Maximise();
+    EXPECT_TRUE(QTest::qWaitFor(threeInside, 5000)) << "maximised again";
     // The initial issue's document panel open below its table.
-    F10ShowCodeNum(500001, 13);
-    auto* issue = qobject_cast<TFundSCFXFrame*>(w.Frame);
+    auto* issue = ShowFilled<TFundSCFXFrame>(w, 13);
     ASSERT_NE(issue, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Filled(issue); }, 60000));
     issue->TLDetail->setCurrentItem(issue->TLDetail->topLevelItem(11), 1);
     issue->TLDetailClick();
     EXPECT_TRUE(QTest::qWaitFor([&] { return !issue->pnlContent->isHidden(); }, 60000));
@@ -96,9 +172,7 @@ TEST(ProfileFigures, EveryTableOfThePagesShowsItsFiguresWhole) {
     // Two expansions share the table's width at either size: the second one's column ends inside the
     // table, never cut at its edge behind a scroll bar the narrowed page shows no part of.
     const auto columnsInside = [&] {
-        const QHeaderView* h = expansions->TLDetail->header();
-        const int last = h->count() - 1;
-        return last == 2 && h->sectionViewportPosition(last) + h->sectionSize(last) <= expansions->TLDetail->viewport()->width();
+        return expansions->TLDetail->header()->count() == 3 && ColumnEndsInside(expansions->TLDetail, 2);
     };
     EXPECT_TRUE(columnsInside()) << "maximised";
     user.Narrow();

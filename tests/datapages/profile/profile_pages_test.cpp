@@ -193,7 +193,9 @@ TEST_F(ProfilePageTest, FundManagersWithTheirResume) {
     EXPECT_EQ(page->TLInfo->ShownText(1, 2), "-");
     EXPECT_EQ(page->TLInfo->CellText(1, 4), "0年");
     EXPECT_EQ(page->TLInfo->ShownText(1, 4), "-");
-    EXPECT_EQ(page->pnlInfo->height(), Window.ScrollBoxHeight() - page->pnlTop1->height());
+    // The table's panel fills the visible page, its margins included: the page is exactly as high.
+    EXPECT_EQ(page->pnlInfo->height(), Window.ScrollBoxHeight() - page->pnlTop1->height() - 2 * 12);
+    EXPECT_EQ(page->height(), Window.ScrollBoxHeight());
     EXPECT_TRUE(page->pnlNoData->isHidden());
 
     // A click on a name opens the résumé below and to the right of the name cell; another
