@@ -22,7 +22,7 @@
 #include "interfaces/uPublicInterface.h"
 #include "container/uZLibCompress.h"
 
-#include "../download/DownloadTestUtil.h"
+#include "DownloadTestUtil.h"
 
 namespace {
 
