@@ -11,7 +11,7 @@
 #include <QTreeWidget>
 
 #include "ItemViewFit.h"
-#include "ValuationFixture.h"
+#include "EstimateFixture.h"
 #include "frmFenShi.h"
 
 namespace {
@@ -51,7 +51,7 @@ QString PercentCut(QTreeWidget* List, const QString& Text) {
 
 }  // namespace
 
-class FenShiTest : public ProgramFolderTest {
+class FenShiTest : public EstimateFolderTest {
 protected:
     void Write(const std::vector<HandRecord>& Records) { PutPacked("Estimate.F10", HandEstimatePayload(46367.5, Records)); }
 };

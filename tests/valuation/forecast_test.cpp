@@ -20,7 +20,7 @@
 #include <cerrno>
 #include "base/TMemoryStream.h"
 #include "FileTreeServer.h"
-#include "ValuationFixture.h"
+#include "EstimateFixture.h"
 #include "frmFenShi.h"
 #include "frmForeCast.h"
 #include "uEstimateListModel.h"
@@ -41,15 +41,15 @@ std::vector<HandRecord> TwelveFunds() {
 
 }  // namespace
 
-class ForeCastTest : public ProgramFolderTest {
+class ForeCastTest : public EstimateFolderTest {
 protected:
     void SetUp() override {
-        ProgramFolderTest::SetUp();
+        EstimateFolderTest::SetUp();
         MessageService::setCurrent(&Messages);
     }
     void TearDown() override {
         MessageService::setCurrent(nullptr);
-        ProgramFolderTest::TearDown();
+        EstimateFolderTest::TearDown();
     }
     void WriteEstimates(const std::vector<HandRecord>& R) { PutPacked("Estimate.F10", HandEstimatePayload(46367.5, R)); }
     void WriteFollowed(std::vector<TFundSSJJGS_Fund> F, bool Only, uint32_t Reserved = 0) {

@@ -12,7 +12,7 @@
 
 #include "ItemViewFit.h"
 #include "RunTool.h"
-#include "ValuationFixture.h"
+#include "EstimateFixture.h"
 #include "frmFenShi.h"
 #include "frmForeCast.h"
 #include "uEstimateListModel.h"

@@ -17,7 +17,7 @@
 #include "ChartProbe.h"
 #include "ItemViewFit.h"
 #include "LoopbackServer.h"
-#include "../window/PagesFixture.h"
+#include "PagesFixture.h"
 #include "RunTool.h"
 #include "ServiceRecorders.h"
 #include "UserWindow.h"

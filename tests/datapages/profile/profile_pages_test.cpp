@@ -13,7 +13,7 @@
 #include <QPlainTextEdit>
 
 #include "LoopbackServer.h"
-#include "../window/PagesFixture.h"
+#include "PagesFixture.h"
 #include "ProfileFiles.h"
 #include "ServiceRecorders.h"
 #include "window/frmFund.h"

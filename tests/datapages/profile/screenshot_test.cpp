@@ -8,7 +8,7 @@
 
 #include "Screenshot.h"
 #include "LoopbackServer.h"
-#include "../window/PagesFixture.h"
+#include "PagesFixture.h"
 #include "RunTool.h"
 #include "UserWindow.h"
 #include "ServiceRecorders.h"

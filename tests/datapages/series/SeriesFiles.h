@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "../period/PeriodFixture.h"
+#include "PeriodFixture.h"
 
 // Net-value year file (group 32, kind 43): 11 lead, 15 byte, 16 year, 18 text 20, 39 count,
 // 41 entries of 20 bytes (date, unit, accumulated, change, growth rate).

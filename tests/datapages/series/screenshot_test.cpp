@@ -11,7 +11,7 @@
 
 #include "Screenshot.h"
 #include "LoopbackServer.h"
-#include "../window/PagesFixture.h"
+#include "PagesFixture.h"
 #include "RunTool.h"
 #include "UserWindow.h"
 #include "window/frmFund.h"

@@ -1,8 +1,6 @@
 // The HTTP layer against the loopback server: whole bodies only, errors never look like data.
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -16,6 +14,7 @@
 #include "FileTreeServer.h"
 #include "LoopbackServer.h"
 #include "ShortDeadlines.h"
+#include "WriteStepPlan.h"
 
 namespace {
 
@@ -120,73 +119,33 @@ TEST(HttpClient, DownloadToFileReplacesOnlyOnSuccess) {
     EXPECT_EQ(files, 1);
 }
 
-// The write hook's plan for a download: the step it acts at, and whether it fails that step or
-// kills the process there. Only the download's own target is touched.
-struct {
-    std::string Target;
-    TAtomicStep Step = TAtomicStep::Write;
-    bool Kill = false;
-    std::atomic<int> Asked{0};
-} GDownloadPlan;
-
-bool DownloadStepHook(TAtomicStep Step, const std::string& FileName) {
-    if (FileName != GDownloadPlan.Target) return true;
-    ++GDownloadPlan.Asked;
-    if (Step != GDownloadPlan.Step) return true;
-    if (GDownloadPlan.Kill) ::kill(::getpid(), SIGKILL);
-    return false;
-}
-
 TEST(HttpClient, ADownloadThatFailsOrIsKilledBeforeItsRenameKeepsTheOldFile) {
     LoopbackServer srv;
     TempFolder tmp;
     const std::vector<uint8_t> oldBytes = Bytes(3000, 1);
     srv.PutFile("f/new.F10", Bytes(150000, 2));
     const std::string target = tmp.Path() + "keep/file.F10";
-    struct {
-        TAtomicStep step;
-        bool kill;
-        const char* what;
-    } cases[] = {
+    const TWriteStepCase cases[] = {
         {TAtomicStep::Write, false, "the write fails"},
         {TAtomicStep::Rename, false, "the rename fails"},
         {TAtomicStep::Rename, true, "killed between write and rename"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
+        SCOPED_TRACE(c.What);
         ASSERT_TRUE(WriteFileAtomic(target, oldBytes));
-        GDownloadPlan.Target = target;
-        GDownloadPlan.Step = c.step;
-        GDownloadPlan.Kill = c.kill;
-        GDownloadPlan.Asked = 0;
-        if (!c.kill) {
-            SetAtomicWriteHook(&DownloadStepHook);
-            const THttpResult r = HttpDownloadToFile(srv.Url("/f/new.F10"), target, FastHttp());
-            SetAtomicWriteHook(nullptr);
+        // Only the download's own target is touched.
+        PlanWriteStep(c.Step, c.Kill, target);
+        if (!c.Kill) {
+            THttpResult r;
+            {
+                TWriteStepHookScope hook;
+                r = HttpDownloadToFile(srv.Url("/f/new.F10"), target, FastHttp());
+            }
             EXPECT_FALSE(r.Ok);
             EXPECT_FALSE(r.Error.empty());
-            EXPECT_GE(GDownloadPlan.Asked.load(), 1) << "the download never asked the write hook";
+            EXPECT_GE(GWriteStepPlan.Asked.load(), 1) << "the download never asked the write hook";
         } else {
-            const pid_t pid = ::fork();
-            ASSERT_NE(pid, -1);
-            if (pid == 0) {
-                SetAtomicWriteHook(&DownloadStepHook);
-                HttpDownloadToFile(srv.Url("/f/new.F10"), target, FastHttp());
-                ::_exit(3);  // the hook should have ended this process
-            }
-            // Bounded: polls the child's state, and gives up (killing it) after two minutes.
-            int status = 0;
-            bool ended = false;
-            for (int i = 0; i < 12000 && !ended; ++i) {
-                ended = ::waitpid(pid, &status, WNOHANG) == pid;
-                if (!ended) ::usleep(10000);
-            }
-            if (!ended) {
-                ::kill(pid, SIGKILL);
-                ::waitpid(pid, &status, 0);
-            }
-            ASSERT_TRUE(ended);
-            ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
+            ASSERT_TRUE(KilledInTheHook([&] { HttpDownloadToFile(srv.Url("/f/new.F10"), target, FastHttp()); }));
         }
         std::vector<uint8_t> onDisk;
         ASSERT_TRUE(ReadWholeFile(target, onDisk));

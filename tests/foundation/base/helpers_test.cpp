@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 #include <iconv.h>
-#include <signal.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -18,6 +16,7 @@
 #include "base/uFormat.h"
 #include "base/uTimeUtils.h"
 #include "container/uZLibCompress.h"
+#include "WriteStepPlan.h"
 
 namespace {
 
@@ -294,56 +293,28 @@ TEST_F(AtomicFileTest, FailedWriteKeepsTheOldFile) {
     EXPECT_EQ(back, (std::vector<uint8_t>{'o', 'l', 'd'}));
 }
 
-// The write hook's plan for the next write: at which step it acts and whether it fails the step
-// (as an I/O error would) or kills the writing process there (as a crash or a power loss would).
-struct {
-    TAtomicStep Step = TAtomicStep::Write;
-    bool Kill = false;
-} GStepPlan;
-
-bool StepPlanHook(TAtomicStep Step, const std::string&) {
-    if (Step != GStepPlan.Step) return true;
-    if (GStepPlan.Kill) ::kill(::getpid(), SIGKILL);
-    return false;
-}
-
 TEST_F(AtomicFileTest, AFailedOrKilledWriteOverAnExistingFileKeepsItsOldBytes) {
     // The new bytes are fully written (and, at the rename step, flushed) when the step fails or the
     // writer dies: only a write that never touches the target before its rename keeps the old bytes.
     const std::string f = (dir_ / "Account.dat").string();
     const std::vector<uint8_t> oldBytes{'o', 'l', 'd', ' ', 'b', 'y', 't', 'e', 's'};
     const std::vector<uint8_t> newBytes(3000, 'n');
-    struct {
-        TAtomicStep step;
-        bool kill;
-        const char* what;
-    } cases[] = {
+    const TWriteStepCase cases[] = {
         {TAtomicStep::Write, false, "the write fails"},
         {TAtomicStep::Rename, false, "the rename fails"},
         {TAtomicStep::Write, true, "killed after writing"},
         {TAtomicStep::Rename, true, "killed between write and rename"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
+        SCOPED_TRACE(c.What);
         ASSERT_TRUE(WriteFileAtomic(f, oldBytes));
-        GStepPlan = {c.step, c.kill};
-        if (!c.kill) {
-            SetAtomicWriteHook(&StepPlanHook);
-            const bool written = WriteFileAtomic(f, newBytes);
-            SetAtomicWriteHook(nullptr);
-            EXPECT_FALSE(written);
+        PlanWriteStep(c.Step, c.Kill);
+        if (!c.Kill) {
+            TWriteStepHookScope hook;
+            EXPECT_FALSE(WriteFileAtomic(f, newBytes));
             EXPECT_EQ(FilesIn(dir_), 1u);  // the failed write's temporary file is gone
         } else {
-            const pid_t pid = ::fork();
-            ASSERT_NE(pid, -1);
-            if (pid == 0) {
-                SetAtomicWriteHook(&StepPlanHook);
-                WriteFileAtomic(f, newBytes);
-                ::_exit(3);  // the hook should have ended this process
-            }
-            int status = 0;
-            ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-            ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
+            ASSERT_TRUE(KilledInTheHook([&] { WriteFileAtomic(f, newBytes); }));
         }
         std::vector<uint8_t> back;
         ASSERT_TRUE(ReadWholeFile(f, back));
@@ -354,20 +325,6 @@ TEST_F(AtomicFileTest, AFailedOrKilledWriteOverAnExistingFileKeepsItsOldBytes) {
         EXPECT_EQ(back, newBytes);
         EXPECT_EQ(FilesIn(dir_), 1u);
     }
-}
-
-// Waits for a child with a bound (polling its state, not a duration of its own): false when it
-// has not ended within the bound, after which it is killed.
-bool WaitForChild(pid_t Pid, int& Status, int BoundSeconds = 120) {
-    for (int i = 0; i < BoundSeconds * 100; ++i) {
-        const pid_t got = ::waitpid(Pid, &Status, WNOHANG);
-        if (got == Pid) return true;
-        if (got < 0) return false;
-        ::usleep(10000);
-    }
-    ::kill(Pid, SIGKILL);
-    ::waitpid(Pid, &Status, 0);
-    return false;
 }
 
 // The new bytes handed over in pieces of very different sizes, so that the writer's buffer is
@@ -428,26 +385,17 @@ TEST_F(AtomicFileTest, AStreamedWriteThatFailsIsKilledOrIsDroppedKeepsTheOldByte
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(WriteFileAtomic(f, oldBytes));
-        GStepPlan = {c.step, c.end == Killed};
+        PlanWriteStep(c.step, c.end == Killed);
         if (c.end == Killed) {
-            const pid_t pid = ::fork();
-            ASSERT_NE(pid, -1);
-            if (pid == 0) {
-                SetAtomicWriteHook(&StepPlanHook);
+            ASSERT_TRUE(KilledInTheHook([&] {
                 TAtomicWriter w;
                 if (StreamInto(w, f)) w.Commit();
-                ::_exit(3);  // the hook should have ended this process
-            }
-            int status = 0;
-            ASSERT_TRUE(WaitForChild(pid, status));
-            ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
+            }));
         } else if (c.end == Fails) {
-            SetAtomicWriteHook(&StepPlanHook);
+            TWriteStepHookScope hook;
             TAtomicWriter w;
             ASSERT_TRUE(StreamInto(w, f));
-            const bool committed = w.Commit();
-            SetAtomicWriteHook(nullptr);
-            EXPECT_FALSE(committed);
+            EXPECT_FALSE(w.Commit());
             EXPECT_NE(w.Failure(), "") << "a failure names its reason";
             EXPECT_EQ(FilesIn(dir_), 1u);  // the failed write's temporary file is gone
         } else {

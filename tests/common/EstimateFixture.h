@@ -1,6 +1,6 @@
 #pragma once
-// Shared fixture of the valuation tests: a temporary program folder (Data/Account/ below it) and
-// builders of estimate payloads laid out by hand from the offset table.
+// A temporary program folder per test (Data/Account/ below it) and builders of estimate payloads
+// laid out by hand from the offset table: the estimate files' tests and the valuation windows'.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -58,7 +58,7 @@ inline HandRecord Rec(const std::string& Code, const std::string& NameGbk, float
     return r;
 }
 
-class ProgramFolderTest : public ::testing::Test {
+class EstimateFolderTest : public ::testing::Test {
 protected:
     void SetUp() override {
         SetProgramFolder(Folder.Path());

@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-#include "../download/DownloadTestUtil.h"
+#include "DownloadTestUtil.h"
 #include "base/AtomicFile.h"
 #include "ByteBuilder.h"
 #include "LoopbackServer.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "../window/PagesFixture.h"
+#include "PagesFixture.h"
 #include "ByteBuilder.h"
 #include "base/GbkCodec.h"
 #include "window/frmFund.h"

@@ -1,4 +1,5 @@
-// The shell's tests need one QApplication for the whole run (offscreen).
+// The main of the test programs that need one QApplication for the whole run (offscreen unless a
+// platform was chosen).
 #include <QApplication>
 
 #include <gtest/gtest.h>

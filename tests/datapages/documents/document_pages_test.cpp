@@ -7,7 +7,7 @@
 #include <QPlainTextEdit>
 #include <QScrollArea>
 
-#include "../window/PagesFixture.h"
+#include "PagesFixture.h"
 #include "ProfileFiles.h"
 #include "ServiceRecorders.h"
 #include "window/frmFund.h"

@@ -8,7 +8,7 @@
 #include "base/AtomicFile.h"
 #include "Mutate.h"
 #include "RunTool.h"
-#include "ValuationFixture.h"
+#include "EstimateFixture.h"
 #include "ShortDeadlines.h"
 
 #include <atomic>
@@ -141,7 +141,7 @@ TEST(ForeCastPayload, HandLaidRecordsKeepTheReservedWordAndNeverInventEntries) {
     EXPECT_EQ(bytes[7 + 11], 30);   // 20 + 5 whole characters of 2 bytes
 }
 
-class EstimateFileTest : public ProgramFolderTest {};
+class EstimateFileTest : public EstimateFolderTest {};
 
 TEST_F(EstimateFileTest, DamagedFileIsDeletedWrongHeaderKeptMissingEmpties) {
     TAFundEstimateData d;

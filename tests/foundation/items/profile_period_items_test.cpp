@@ -22,13 +22,13 @@
 #include "interfaces/uPublicInterface.h"
 #include "container/uZLibCompress.h"
 
-#include "../download/DownloadTestUtil.h"
+#include "DownloadTestUtil.h"
 
 namespace {
 
 
 // A program folder, a data server and a download center of the test's own.
-class ItemsTest : public ::testing::Test {
+class ProfilePeriodItemsTest : public ::testing::Test {
 public:
     void SetUp() override {
         SetProgramFolder(Home.Path());
@@ -109,7 +109,7 @@ struct Seen {
 // Runs the period scenarios of one item class against its rules in the table: the date list
 // and the period are saved locally (marker 111) and on the server (marker 222).
 template <typename TItem>
-void CheckPeriodRules(ItemsTest& T, const char* ItemClass, bool LoggedIn) {
+void CheckPeriodRules(ProfilePeriodItemsTest& T, const char* ItemClass, bool LoggedIn) {
     SCOPED_TRACE(std::string(ItemClass) + (LoggedIn ? " logged in" : " logged out"));
     const TF10ItemDesc& d = F10ItemDesc(ItemClass);
     const TF10ItemFile& dl = *d.File(TF10FileRole::DateList);
@@ -164,7 +164,7 @@ void CheckPeriodRules(ItemsTest& T, const char* ItemClass, bool LoggedIn) {
     item->Detach();
 }
 
-TEST_F(ItemsTest, PeriodItemsFollowTheirLoadingRules) {
+TEST_F(ProfilePeriodItemsTest, PeriodItemsFollowTheirLoadingRules) {
     for (bool in : {true, false}) {
         CheckPeriodRules<TfundFQRDataItem>(*this, "TfundFQRDataItem", in);
         CheckPeriodRules<TFundTZMXDataItem>(*this, "TFundTZMXDataItem", in);
@@ -179,7 +179,7 @@ TEST_F(ItemsTest, PeriodItemsFollowTheirLoadingRules) {
 }
 
 // The table rows of the profile, holdings and statement pages: folders, codes, rules, priorities.
-TEST_F(ItemsTest, TableRowsOfTheProfileHoldingsAndStatementPages) {
+TEST_F(ProfilePeriodItemsTest, TableRowsOfTheProfileHoldingsAndStatementPages) {
     struct Row {
         const char* Item;
         const char* Folder;
@@ -244,7 +244,7 @@ TEST_F(ItemsTest, TableRowsOfTheProfileHoldingsAndStatementPages) {
 
 // Profile items: rule B — the saved file is shown, and downloaded as well when logged in. The
 // management company and company results files share a name in different folders.
-TEST_F(ItemsTest, ProfileItemsLoadSavedAndDownloadWhenLoggedIn) {
+TEST_F(ProfilePeriodItemsTest, ProfileItemsLoadSavedAndDownloadWhenLoggedIn) {
     ByteBuilder glr, gsyj;
     glr.header(1, 7, 21, 28).at(11).u32(kRemote).text(100, "remote-glr");
     gsyj.header(1, 7, 26, 34).at(11).u32(kRemote).text(100, "remote-gsyj");
@@ -300,7 +300,7 @@ TEST_F(ItemsTest, ProfileItemsLoadSavedAndDownloadWhenLoggedIn) {
 
 // Two period downloads that complete together are each saved under the period of their own
 // payload; only the period the page still shows is parsed into the record.
-TEST_F(ItemsTest, PeriodNameRace) {
+TEST_F(ProfilePeriodItemsTest, PeriodNameRace) {
     const uint32_t p1 = 20070630, p2 = 20070930, p3 = 20071231;
     Server.PutPacked(ServerPath("TZMX", "000001_DateList.F10"), DateListBytes(9, 1, {p2, p1}));
     Server.PutPacked(ServerPath("TZMX", "000001_" + std::to_string(p1) + ".F10"), PeriodBytes(9, 14, 1001, p1));
@@ -341,7 +341,7 @@ TEST_F(ItemsTest, PeriodNameRace) {
 
 // Completions straight from several threads: each file lands under its own period, and a
 // payload whose period cannot be read keeps the requested name.
-TEST_F(ItemsTest, ConcurrentCompletionsKeepTheirOwnNames) {
+TEST_F(ProfilePeriodItemsTest, ConcurrentCompletionsKeepTheirOwnNames) {
     auto item = Make<TFundCCTZDataItem>();
     item->SetCode(1);
     const int n = 8;
@@ -367,7 +367,7 @@ TEST_F(ItemsTest, ConcurrentCompletionsKeepTheirOwnNames) {
 }
 
 // A completion for a code the item no longer shows is saved under its own code, not parsed.
-TEST_F(ItemsTest, CompletionForAnotherCodeIsSavedNotParsed) {
+TEST_F(ProfilePeriodItemsTest, CompletionForAnotherCodeIsSavedNotParsed) {
     auto item = Make<TFundGSCCDataItem>();
     Seen datas, lists;
     item->OnDataChanged = [&](TF10DataItem&) { datas.Add(item->Data.Lead); };
@@ -393,7 +393,7 @@ TEST_F(ItemsTest, CompletionForAnotherCodeIsSavedNotParsed) {
 
 // A period file whose record cannot be allocated leaves the record as far as it was read; the
 // file is saved all the same.
-TEST_F(ItemsTest, DamagedPeriodFileIsSavedAndSwallowed) {
+TEST_F(ProfilePeriodItemsTest, DamagedPeriodFileIsSavedAndSwallowed) {
     auto item = Make<TfundFQRDataItem>();
     item->SetCode(1);
     item->SetPeriod(20070630);

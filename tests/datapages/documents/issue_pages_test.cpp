@@ -9,7 +9,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 
-#include "../window/PagesFixture.h"
+#include "PagesFixture.h"
 #include "ProfileFiles.h"
 #include "window/frmFund.h"
 #include "kit/uF10Grid.h"

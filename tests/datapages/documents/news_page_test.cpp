@@ -7,7 +7,7 @@
 #include <QLabel>
 
 #include "LoopbackServer.h"
-#include "../window/PagesFixture.h"
+#include "PagesFixture.h"
 #include "ProfileFiles.h"
 #include "ServiceRecorders.h"
 #include "window/frmFund.h"
