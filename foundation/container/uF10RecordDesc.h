@@ -35,6 +35,8 @@ enum class TFieldType : uint8_t {
     Record,     // a nested record laid out by its own description
     Array16,    // uint16 count, then the elements, each laid out by the element's description
     Counted,    // the elements alone, as many as the integer field just before says
+    CountedText,  // a text block's bytes alone, as many as the integer field just before says (that
+                  // integer is the block's count); all kept, zero bytes within too
 };
 
 // The offset of a field that follows the one before it.
@@ -81,7 +83,7 @@ constexpr size_t FieldSize(const TFieldDesc<R, M>& F) {
     case TFieldType::TextBlock: return 4;
     case TFieldType::Bytes: return F.Length;
     case TFieldType::Array16: return 2;
-    case TFieldType::Counted: return 0;
+    case TFieldType::Counted: case TFieldType::CountedText: return 0;
     case TFieldType::Record:
         if constexpr (std::is_class_v<M> && !TIsVector<M>::value && !TIsByteArray<M>::value &&
                       !std::is_same_v<M, std::string>)
@@ -114,7 +116,7 @@ constexpr bool TypeFits(const TFieldDesc<R, M>& F) {
     else if constexpr (std::is_same_v<M, double>) return F.Type == T::F64;
     else if constexpr (std::is_same_v<M, std::string>)
         return ((F.Type == T::Text || F.Type == T::LenText) && F.Length > 0 && F.Length < 256) ||
-               (F.Type == T::TextBlock && F.Length == 0);
+               ((F.Type == T::TextBlock || F.Type == T::CountedText) && F.Length == 0);
     else if constexpr (TIsByteArray<M>::value) return F.Type == T::Bytes && F.Length == std::tuple_size_v<M>;
     else if constexpr (TIsVector<M>::value) return F.Type == T::Array16 || F.Type == T::Counted;
     else return F.Type == T::Record;
@@ -122,7 +124,7 @@ constexpr bool TypeFits(const TFieldDesc<R, M>& F) {
 
 // A description is sound when every field's type fits its member, a block's fields lie in order
 // inside the block without overlapping, a record stored field after field has no offsets, and
-// a counted array follows the integer that counts it.
+// a counted array or text follows the integer that counts it.
 template <class R>
 constexpr bool DescIsSound() {
     return std::apply(
@@ -131,13 +133,13 @@ constexpr bool DescIsSound() {
             size_t End = 0;
             bool AfterInteger = false;
             auto Place = [&](const auto& Fd) {
-                Ok = Ok && (Fd.Type != TFieldType::Counted || AfterInteger);
+                const bool Counted = Fd.Type == TFieldType::Counted || Fd.Type == TFieldType::CountedText;
+                Ok = Ok && (!Counted || AfterInteger);
                 AfterInteger = Fd.Type == TFieldType::U8 || Fd.Type == TFieldType::U16 || Fd.Type == TFieldType::U32;
                 if constexpr (TRecordDesc<R>::Size == 0) {
                     Ok = Ok && Fd.Offset == Next;
                 } else {
-                    const bool Fixed = Fd.Type != TFieldType::TextBlock && Fd.Type != TFieldType::Array16 &&
-                                       Fd.Type != TFieldType::Counted;
+                    const bool Fixed = Fd.Type != TFieldType::TextBlock && Fd.Type != TFieldType::Array16 && !Counted;
                     Ok = Ok && Fixed && Fd.Offset != Next && Fd.Offset >= End &&
                          Fd.Offset + FieldSize(Fd) <= TRecordDesc<R>::Size;
                     End = Fd.Offset + FieldSize(Fd);

@@ -5,12 +5,14 @@
 // then moves to the block's end; fields past the payload's end read as zeros (texts as empty);
 // an array is sized to its stored count after the allocation check (EF10DataError past the cap)
 // and its elements the payload does not supply stay zero (they are not visited: past the end
-// every field would read as zero anyway).
+// every field would read as zero anyway). A counted text takes the bytes the payload holds of
+// its count, after the same check.
 // Writing lays the record out the same way: padding and the rest of a block are zeros, an
 // array's count is its size.
 #include <type_traits>
 
 #include "base/ByteReader.h"
+#include "base/GbkCodec.h"
 #include "base/TMemoryStream.h"
 #include "container/uF10DataTypes.h"
 #include "container/uF10RecordDesc.h"
@@ -59,11 +61,23 @@ void ReadElements(TByteReader& Rd, uint64_t Count, std::vector<E>& V) {
     if constexpr (TRecordDesc<E>::Size != 0) Rd.Seek(Start + V.size() * Size);
 }
 
+// The bytes of a counted text: Count bytes stored, those present decoded, zero bytes kept.
+inline std::string ReadCountedText(TByteReader& Rd, uint64_t Count) {
+    TByteReader::CheckAlloc(Count, 1);
+    const size_t Present = Rd.Remaining() < Count ? Rd.Remaining() : size_t(Count);
+    std::string Raw(Present, '\0');
+    if (Present) Rd.Bytes(Raw.data(), Present);
+    Rd.Skip(size_t(Count) - Present);
+    return GbkToUtf8(Raw);
+}
+
 template <class R, class M>
 void ReadField(TByteReader& Rd, size_t Start, const TFieldDesc<R, M>& F, M& V, uint64_t& LastInteger) {
     if (F.Offset != Next) Rd.Seek(Start + F.Offset);
     if constexpr (TIsVector<M>::value) {
         ReadElements(Rd, F.Type == TFieldType::Counted ? LastInteger : Rd.U16(), V);
+    } else if (F.Type == TFieldType::CountedText) {
+        if constexpr (std::is_same_v<M, std::string>) V = ReadCountedText(Rd, LastInteger);
     } else {
         ReadValue(Rd, F.Type, F.Length, V);
         if constexpr (std::is_integral_v<M>) LastInteger = V;
@@ -83,10 +97,11 @@ void ReadFields(TByteReader& Rd, R& Rec) {
 }
 
 // Reads a whole file's record from an unpacked payload: false (record untouched) when no header
-// byte came back or its group or kind differ; otherwise the record is cleared and read.
-template <class R>
+// byte came back or its group or kind differ; otherwise the record is cleared and read. A record
+// stored under more than one pair of header codes names the pair it is read under.
+template <class R, uint8_t Group = TRecordDesc<R>::Group, uint8_t Kind = TRecordDesc<R>::Kind>
 bool ReadF10Record(TMemoryStream& Stream, R& Rec) {
-    if (!MatchF10Header(Stream, TRecordDesc<R>::Group, TRecordDesc<R>::Kind)) return false;
+    if (!MatchF10Header(Stream, Group, Kind)) return false;
     Rec = {};
     TByteReader Rd(Stream, F10HeaderSize);
     ReadFields(Rd, Rec);
@@ -95,9 +110,9 @@ bool ReadF10Record(TMemoryStream& Stream, R& Rec) {
 
 // The same without clearing the record first: each field is overwritten as it is read, so a
 // read cut short by EF10DataError leaves the fields after it as they were.
-template <class R>
+template <class R, uint8_t Group = TRecordDesc<R>::Group, uint8_t Kind = TRecordDesc<R>::Kind>
 bool ReadF10RecordOver(TMemoryStream& Stream, R& Rec) {
-    if (!MatchF10Header(Stream, TRecordDesc<R>::Group, TRecordDesc<R>::Kind)) return false;
+    if (!MatchF10Header(Stream, Group, Kind)) return false;
     TByteReader Rd(Stream, F10HeaderSize);
     ReadFields(Rd, Rec);
     return true;
@@ -106,10 +121,19 @@ bool ReadF10RecordOver(TMemoryStream& Stream, R& Rec) {
 template <class R>
 void WriteFields(TByteWriter& W, const R& Rec);
 
+// A counted text's bytes; its count is the integer field before it, written as the record holds
+// it (CountedTextSize gives the count a text takes).
+inline void WriteCountedText(TByteWriter& W, const std::string& Utf8) {
+    const std::string Gbk = Utf8ToGbk(Utf8);
+    W.Bytes(Gbk.data(), Gbk.size());
+}
+inline uint32_t CountedTextSize(const std::string& Utf8) { return uint32_t(Utf8ToGbk(Utf8).size()); }
+
 template <class M>
 void WriteValue(TByteWriter& W, TFieldType Type, uint16_t Length, const M& V) {
     if constexpr (std::is_same_v<M, std::string>) {
         if (Type == TFieldType::TextBlock) W.Block(V);
+        else if (Type == TFieldType::CountedText) WriteCountedText(W, V);
         else W.Text(V, Length);
     } else if constexpr (std::is_same_v<M, uint8_t>) {
         W.U8(V);

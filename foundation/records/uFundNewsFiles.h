@@ -10,7 +10,8 @@
 #include <vector>
 
 #include "container/uF10DataTypes.h"
-#include "container/uF10DiskFiles.h"
+#include "container/uF10RecordDesc.h"
+#include "container/uF10RecordFile.h"
 
 class TMemoryStream;
 
@@ -33,9 +34,6 @@ struct TStockGSWDCatalog {
     uint32_t Category = 0;
     std::string Name;        // up to 23 characters
 };
-namespace GSWDCatalogLayout {
-constexpr size_t Category = 0, Name = 4, NameWidth = 23, Size = 28;
-}
 
 // A document; 156-byte block.
 struct TStockGSWDTitles {
@@ -44,9 +42,6 @@ struct TStockGSWDTitles {
     std::string Title;       // up to 143 characters
     int32_t Date = 0;        // yyyymmdd
 };
-namespace GSWDTitlesLayout {
-constexpr size_t Number = 0, Category = 4, Title = 8, TitleWidth = 143, Date = 152, Size = 156;
-}
 
 struct TStockGSWDTitleData {
     uint32_t Lead = 0;
@@ -57,23 +52,12 @@ struct TStockGSWDTitleData {
     std::vector<TStockGSWDTitles> Titles;
 };
 
-class TStockGSWDFile : public TF10File {
-public:
-    static bool ReadTitleData(TMemoryStream& Stream, TStockGSWDTitleData& Rec);
-    static void ClearTitleData(TStockGSWDTitleData& Rec);
-    static bool ReadContent(TMemoryStream& Stream, TStockGSWDContent& Rec);
-    static void ClearContent(TStockGSWDContent& Rec);
-};
-
 // ---- News ----
 // A period of the news list; 260-byte block.
 struct TNewsFileList {
     int32_t Key = 0;         // period key; its reading depends on the list's time kind
     std::string Text;        // text 255, not shown
 };
-namespace NewsFileListLayout {
-constexpr size_t Key = 0, Text = 4, TextWidth = 255, Size = 260;
-}
 
 // Time kinds of a news file list: how its period keys read.
 enum TNewsTimeKind { ntDate = 0, ntWeek = 1, ntMonth = 2, ntQuarter = 3, ntYear = 4 };
@@ -94,10 +78,6 @@ struct TTitles {
     std::string Note;        // text 255
     double Date = 0;         // date value (days since 1899-12-30)
 };
-namespace TitlesLayout {
-constexpr size_t Number = 0, Author = 4, Title = 260, Hidden = 516, Note = 772, TextWidth = 255;
-constexpr size_t Date = 1032, Size = 1040;
-}
 
 struct TTitlesData {
     uint32_t Lead = 0;
@@ -114,25 +94,12 @@ struct TNewsContent {
     double DateTime = 0;     // date value with time of day
 };
 
-class TIndexNewsFile : public TF10File {
-public:
-    static bool ReadFileList(TMemoryStream& Stream, TNewsFileListData& Rec);
-    static void ClearFileList(TNewsFileListData& Rec);
-    static bool ReadTitles(TMemoryStream& Stream, TTitlesData& Rec);
-    static void ClearTitles(TTitlesData& Rec);
-    static bool ReadContent(TMemoryStream& Stream, TNewsContent& Rec);
-    static void ClearContent(TNewsContent& Rec);
-};
-
 // ---- SCFX: initial issue ----
 // An issue document; 108-byte block.
 struct TFundSCFXTitle {
     uint32_t Number = 0;
     std::string Title;       // up to 103 characters
 };
-namespace SCFXTitleLayout {
-constexpr size_t Number = 0, Title = 4, TitleWidth = 103, Size = 108;
-}
 
 struct TFundSCFXData {
     uint32_t Lead = 0;
@@ -151,15 +118,8 @@ struct TFundSCFXData {
     std::vector<TFundSCFXTitle> Titles;
 };
 
-class TFundSCFXFile : public TF10File {
-public:
-    static bool ReadSCFXData(TMemoryStream& Stream, TFundSCFXData& Rec);
-    static void ClearSCFXData(TFundSCFXData& Rec);
-    static bool ReadSCFXContent(TMemoryStream& Stream, TStockGSWDContent& Rec);
-};
-
 // ---- JJKM: expansions ----
-// One expansion; 296-byte block (offsets in JJKMInfoLayout).
+// One expansion; 296-byte block.
 struct TFundJJKMInfo {
     int32_t Date = 0;                    // date of the expansion
     float PlacingPrice = 0;              // 配售价格(元)
@@ -194,16 +154,6 @@ struct TFundJJKMInfo {
     double PlacingTotal = 0;             // 扩募配售总数(份)
     double HolderBonus = 0;              // 向持有人派送(份)
 };
-namespace JJKMInfoLayout {
-constexpr size_t Date = 0, PlacingPrice = 4, PlacingRatio = 8, RecordDate = 12, ExRightDate = 16;
-constexpr size_t HolderPayStart = 20, HolderPayEnd = 24, ListDate = 28, RaisedTotal = 32, PlacingCost = 40;
-constexpr size_t RaisedNet = 48, Underwriter = 56, UnderwriterWidth = 100, HolderTheoretical = 160;
-constexpr size_t HolderSubscribed = 168, SponsorPrice = 176, SponsorTheoretical = 184, SponsorSubscribed = 192;
-constexpr size_t SponsorRemaining = 200, SponsorPayStart = 208, SponsorPayEnd = 212, InstitutionUnits = 216;
-constexpr size_t InstitutionPrice = 224, InstitutionPayStart = 228, InstitutionPayEnd = 232;
-constexpr size_t UnderwriterUnits = 240, UnderwriterPayStart = 248, UnderwriterPayEnd = 252, BaseDate = 256;
-constexpr size_t BaseUnits = 264, NoticeDate = 272, PlacingTotal = 280, HolderBonus = 288, Size = 296;
-}
 
 // A prospectus; 112-byte block.
 struct TFundJJKMTitle {
@@ -211,9 +161,6 @@ struct TFundJJKMTitle {
     int32_t Date = 0;
     std::string Title;       // up to 103 characters
 };
-namespace JJKMTitleLayout {
-constexpr size_t Number = 0, Date = 4, Title = 8, TitleWidth = 103, Size = 112;
-}
 
 struct TFundJJKMData {
     uint32_t Lead = 0;
@@ -223,9 +170,259 @@ struct TFundJJKMData {
     std::vector<TFundJJKMTitle> Titles;
 };
 
-class TFundJJKMFile : public TF10File {
-public:
-    static bool ReadJJKMData(TMemoryStream& Stream, TFundJJKMData& Rec);
-    static void ClearJJKMData(TFundJJKMData& Rec);
-    static bool ReadJJKMContent(TMemoryStream& Stream, TStockGSWDContent& Rec);
+// ---- Layouts: one description per record, read by the readers below, written by the sample
+// data tool and named by the dump tool. Blocks give each field's offset (the bytes between are
+// padding); the other records are stored field after field. Texts keep what their length byte
+// says; a content's text block keeps its stored length beside the text.
+
+namespace f10rec {
+
+// The content record is stored under the codes of its page; the company documents' by default.
+template <> struct TRecordDesc<TStockGSWDContent> {
+    using R = TStockGSWDContent;
+    using enum TFieldType;
+    static constexpr uint8_t Group = GSWDGroup, Kind = GSWDKindContent;
+    static constexpr size_t Size = 0;
+    static constexpr auto Fields = std::tuple{
+        Field("lead", Next, U32, &R::Lead),
+        Field("number", Next, U32, &R::Number),
+        Field("length", Next, U32, &R::Length),
+        Field("text", Next, CountedText, &R::Text),
+    };
+};
+
+template <> struct TRecordDesc<TStockGSWDCatalog> {
+    using R = TStockGSWDCatalog;
+    using enum TFieldType;
+    static constexpr size_t Size = 28;
+    static constexpr auto Fields = std::tuple{
+        Field("category", 0, U32, &R::Category),
+        Field("name", 4, LenText, 23, &R::Name),
+    };
+};
+
+template <> struct TRecordDesc<TStockGSWDTitles> {
+    using R = TStockGSWDTitles;
+    using enum TFieldType;
+    static constexpr size_t Size = 156;
+    static constexpr auto Fields = std::tuple{
+        Field("number", 0, U32, &R::Number),
+        Field("category", 4, U32, &R::Category),
+        Field("title", 8, LenText, 143, &R::Title),
+        Field("date", 152, I32, &R::Date),
+    };
+};
+
+template <> struct TRecordDesc<TStockGSWDTitleData> {
+    using R = TStockGSWDTitleData;
+    using enum TFieldType;
+    static constexpr uint8_t Group = GSWDGroup, Kind = GSWDKindTitles;
+    static constexpr size_t Size = 0;
+    static constexpr auto Fields = std::tuple{
+        Field("lead", Next, U32, &R::Lead),
+        Field("flag", Next, U8, &R::Flag),
+        Field("catalogCount", Next, U16, &R::CatalogCount),
+        Field("catalogs", Next, Counted, &R::Catalogs),
+        Field("titleCount", Next, U16, &R::TitleCount),
+        Field("titles", Next, Counted, &R::Titles),
+    };
+};
+
+template <> struct TRecordDesc<TNewsFileList> {
+    using R = TNewsFileList;
+    using enum TFieldType;
+    static constexpr size_t Size = 260;
+    static constexpr auto Fields = std::tuple{
+        Field("key", 0, I32, &R::Key),
+        Field("text", 4, LenText, 255, &R::Text),
+    };
+};
+
+template <> struct TRecordDesc<TNewsFileListData> {
+    using R = TNewsFileListData;
+    using enum TFieldType;
+    static constexpr uint8_t Group = NewsGroup, Kind = NewsKindFileList;
+    static constexpr size_t Size = 0;
+    static constexpr auto Fields = std::tuple{
+        Field("lead", Next, U32, &R::Lead),
+        Field("timeKind", Next, I32, &R::TimeKind),
+        Field("count", Next, U32, &R::Count),
+        Field("entries", Next, Counted, &R::Entries),
+    };
+};
+
+template <> struct TRecordDesc<TTitles> {
+    using R = TTitles;
+    using enum TFieldType;
+    static constexpr size_t Size = 1040;
+    static constexpr auto Fields = std::tuple{
+        Field("number", 0, U32, &R::Number),
+        Field("author", 4, LenText, 255, &R::Author),
+        Field("title", 260, LenText, 255, &R::Title),
+        Field("hidden", 516, LenText, 255, &R::Hidden),
+        Field("note", 772, LenText, 255, &R::Note),
+        Field("date", 1032, F64, &R::Date),
+    };
+};
+
+template <> struct TRecordDesc<TTitlesData> {
+    using R = TTitlesData;
+    using enum TFieldType;
+    static constexpr uint8_t Group = NewsGroup, Kind = NewsKindTitles;
+    static constexpr size_t Size = 0;
+    static constexpr auto Fields = std::tuple{
+        Field("lead", Next, U32, &R::Lead),
+        Field("periodKey", Next, I32, &R::PeriodKey),
+        Field("count", Next, U32, &R::Count),
+        Field("titles", Next, Counted, &R::Titles),
+    };
+};
+
+template <> struct TRecordDesc<TNewsContent> {
+    using R = TNewsContent;
+    using enum TFieldType;
+    static constexpr uint8_t Group = NewsGroup, Kind = NewsKindContent;
+    static constexpr size_t Size = 0;
+    static constexpr auto Fields = std::tuple{
+        Field("lead", Next, U32, &R::Lead),
+        Field("number", Next, I32, &R::Number),
+        Field("length", Next, U32, &R::Length),
+        Field("text", Next, CountedText, &R::Text),
+        Field("dateTime", Next, F64, &R::DateTime),
+    };
+};
+
+template <> struct TRecordDesc<TFundSCFXTitle> {
+    using R = TFundSCFXTitle;
+    using enum TFieldType;
+    static constexpr size_t Size = 108;
+    static constexpr auto Fields = std::tuple{
+        Field("number", 0, U32, &R::Number),
+        Field("title", 4, LenText, 103, &R::Title),
+    };
+};
+
+template <> struct TRecordDesc<TFundSCFXData> {
+    using R = TFundSCFXData;
+    using enum TFieldType;
+    static constexpr uint8_t Group = SCFXGroup, Kind = SCFXKindTitles;
+    static constexpr size_t Size = 0;
+    static constexpr auto Fields = std::tuple{
+        Field("lead", Next, U32, &R::Lead),
+        Field("fundType", Next, LenText, 20, &R::FundType),
+        Field("issuePrice", Next, F32, &R::IssuePrice),
+        Field("issueUnits", Next, F64, &R::IssueUnits),
+        Field("issueDate", Next, I32, &R::IssueDate),
+        Field("listDate", Next, I32, &R::ListDate),
+        Field("underwriter", Next, LenText, 100, &R::Underwriter),
+        Field("listSponsor", Next, LenText, 100, &R::ListSponsor),
+        Field("issueMethod", Next, LenText, 40, &R::IssueMethod),
+        Field("allotRate", Next, F32, &R::AllotRate),
+        Field("subscribers", Next, F64, &R::Subscribers),
+        Field("subscribedUnits", Next, F64, &R::SubscribedUnits),
+        Field("count", Next, U16, &R::Count),
+        Field("titles", Next, Counted, &R::Titles),
+    };
+};
+
+// Padding follows the underwriter text, the sponsor's price, the institutions' and the
+// underwriter's payment dates, the base date and the notice date.
+template <> struct TRecordDesc<TFundJJKMInfo> {
+    using R = TFundJJKMInfo;
+    using enum TFieldType;
+    static constexpr size_t Size = 296;
+    static constexpr auto Fields = std::tuple{
+        Field("date", 0, I32, &R::Date),
+        Field("placingPrice", 4, F32, &R::PlacingPrice),
+        Field("placingRatio", 8, F32, &R::PlacingRatio),
+        Field("recordDate", 12, I32, &R::RecordDate),
+        Field("exRightDate", 16, I32, &R::ExRightDate),
+        Field("holderPayStart", 20, I32, &R::HolderPayStart),
+        Field("holderPayEnd", 24, I32, &R::HolderPayEnd),
+        Field("listDate", 28, I32, &R::ListDate),
+        Field("raisedTotal", 32, F64, &R::RaisedTotal),
+        Field("placingCost", 40, F64, &R::PlacingCost),
+        Field("raisedNet", 48, F64, &R::RaisedNet),
+        Field("underwriter", 56, LenText, 100, &R::Underwriter),
+        Field("holderTheoretical", 160, F64, &R::HolderTheoretical),
+        Field("holderSubscribed", 168, F64, &R::HolderSubscribed),
+        Field("sponsorPrice", 176, F32, &R::SponsorPrice),
+        Field("sponsorTheoretical", 184, F64, &R::SponsorTheoretical),
+        Field("sponsorSubscribed", 192, F64, &R::SponsorSubscribed),
+        Field("sponsorRemaining", 200, F64, &R::SponsorRemaining),
+        Field("sponsorPayStart", 208, I32, &R::SponsorPayStart),
+        Field("sponsorPayEnd", 212, I32, &R::SponsorPayEnd),
+        Field("institutionUnits", 216, F64, &R::InstitutionUnits),
+        Field("institutionPrice", 224, F32, &R::InstitutionPrice),
+        Field("institutionPayStart", 228, I32, &R::InstitutionPayStart),
+        Field("institutionPayEnd", 232, I32, &R::InstitutionPayEnd),
+        Field("underwriterUnits", 240, F64, &R::UnderwriterUnits),
+        Field("underwriterPayStart", 248, I32, &R::UnderwriterPayStart),
+        Field("underwriterPayEnd", 252, I32, &R::UnderwriterPayEnd),
+        Field("baseDate", 256, I32, &R::BaseDate),
+        Field("baseUnits", 264, F64, &R::BaseUnits),
+        Field("noticeDate", 272, I32, &R::NoticeDate),
+        Field("placingTotal", 280, F64, &R::PlacingTotal),
+        Field("holderBonus", 288, F64, &R::HolderBonus),
+    };
+};
+
+template <> struct TRecordDesc<TFundJJKMTitle> {
+    using R = TFundJJKMTitle;
+    using enum TFieldType;
+    static constexpr size_t Size = 112;
+    static constexpr auto Fields = std::tuple{
+        Field("number", 0, U32, &R::Number),
+        Field("date", 4, I32, &R::Date),
+        Field("title", 8, LenText, 103, &R::Title),
+    };
+};
+
+template <> struct TRecordDesc<TFundJJKMData> {
+    using R = TFundJJKMData;
+    using enum TFieldType;
+    static constexpr uint8_t Group = JJKMGroup, Kind = JJKMKindTitles;
+    static constexpr size_t Size = 0;
+    static constexpr auto Fields = std::tuple{
+        Field("lead", Next, U32, &R::Lead),
+        Field("infoCount", Next, U16, &R::InfoCount),
+        Field("infos", Next, Counted, &R::Infos),
+        Field("titleCount", Next, U16, &R::TitleCount),
+        Field("titles", Next, Counted, &R::Titles),
+    };
+};
+
+}  // namespace f10rec
+
+// ---- Readers. Each takes an unpacked payload and tests the header itself; it returns false
+// (record untouched) when no header byte came back or group or kind differ. Fields are
+// overwritten as they are read: an array or text that would pass the allocation cap throws
+// EF10DataError, leaving the rest of the record as it was.
+
+struct TStockGSWDFile {
+    static constexpr auto& ReadTitleData = f10rec::ReadF10RecordOver<TStockGSWDTitleData>;
+    static constexpr auto& ClearTitleData = f10rec::ClearRecord<TStockGSWDTitleData>;
+    static constexpr auto& ReadContent = f10rec::ReadF10RecordOver<TStockGSWDContent>;
+    static constexpr auto& ClearContent = f10rec::ClearRecord<TStockGSWDContent>;
+};
+
+struct TIndexNewsFile {
+    static constexpr auto& ReadFileList = f10rec::ReadF10RecordOver<TNewsFileListData>;
+    static constexpr auto& ClearFileList = f10rec::ClearRecord<TNewsFileListData>;
+    static constexpr auto& ReadTitles = f10rec::ReadF10RecordOver<TTitlesData>;
+    static constexpr auto& ClearTitles = f10rec::ClearRecord<TTitlesData>;
+    static constexpr auto& ReadContent = f10rec::ReadF10RecordOver<TNewsContent>;
+    static constexpr auto& ClearContent = f10rec::ClearRecord<TNewsContent>;
+};
+
+struct TFundSCFXFile {
+    static constexpr auto& ReadSCFXData = f10rec::ReadF10RecordOver<TFundSCFXData>;
+    static constexpr auto& ClearSCFXData = f10rec::ClearRecord<TFundSCFXData>;
+    static constexpr auto& ReadSCFXContent = f10rec::ReadF10RecordOver<TStockGSWDContent, SCFXGroup, SCFXKindContent>;
+};
+
+struct TFundJJKMFile {
+    static constexpr auto& ReadJJKMData = f10rec::ReadF10RecordOver<TFundJJKMData>;
+    static constexpr auto& ClearJJKMData = f10rec::ClearRecord<TFundJJKMData>;
+    static constexpr auto& ReadJJKMContent = f10rec::ReadF10RecordOver<TStockGSWDContent, JJKMGroup, JJKMKindContent>;
 };

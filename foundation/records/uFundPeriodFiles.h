@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "container/uF10RecordDesc.h"
+#include "container/uF10RecordFile.h"
 
 class TMemoryStream;
 struct TF10DateListRec;
@@ -472,45 +473,33 @@ template <> struct TRecordDesc<TFundGSCCData> {
 // would pass the allocation cap throws EF10DataError, leaving the record as far as it was read.
 // ReadDateList reads the page's date list (kind 13).
 
-class TFundFQRFile {
-public:
-    TFundFQRFile() = delete;
-    static bool ReadFQRData(TMemoryStream& Stream, TFundFQRData& Rec);
-    static void ClearFQRData(TFundFQRData& Rec);
-    static void ReadDateList(TMemoryStream& Stream, TF10DateListRec& Rec);
+struct TFundFQRFile {
+    static constexpr auto& ReadFQRData = f10rec::ReadF10Record<TFundFQRData>;
+    static constexpr auto& ClearFQRData = f10rec::ClearRecord<TFundFQRData>;
+    static constexpr auto& ReadDateList = f10rec::ReadGroupDateList<F10Period::FQRGroup>;
 };
-class TFundTZMXFile {
-public:
-    TFundTZMXFile() = delete;
-    static bool ReadTZMXData(TMemoryStream& Stream, TFundTZMXData& Rec);
-    static void ClearTZMXData(TFundTZMXData& Rec);
-    static void ReadDateList(TMemoryStream& Stream, TF10DateListRec& Rec);
+struct TFundTZMXFile {
+    static constexpr auto& ReadTZMXData = f10rec::ReadF10Record<TFundTZMXData>;
+    static constexpr auto& ClearTZMXData = f10rec::ClearRecord<TFundTZMXData>;
+    static constexpr auto& ReadDateList = f10rec::ReadGroupDateList<F10Period::TZMXGroup>;
 };
-class TFundCCTZFile {
-public:
-    TFundCCTZFile() = delete;
-    static bool ReadCCTZData(TMemoryStream& Stream, TFundCCTZData& Rec);
-    static void ClearCCTZData(TFundCCTZData& Rec);
-    static void ReadDateList(TMemoryStream& Stream, TF10DateListRec& Rec);
+struct TFundCCTZFile {
+    static constexpr auto& ReadCCTZData = f10rec::ReadF10Record<TFundCCTZData>;
+    static constexpr auto& ClearCCTZData = f10rec::ClearRecord<TFundCCTZData>;
+    static constexpr auto& ReadDateList = f10rec::ReadGroupDateList<F10Period::CCTZGroup>;
 };
-class TFundHYTZFile {
-public:
-    TFundHYTZFile() = delete;
-    static bool ReadHYTZData(TMemoryStream& Stream, TFundHYTZData& Rec);
-    static void ClearHYTZData(TFundHYTZData& Rec);
-    static void ReadDateList(TMemoryStream& Stream, TF10DateListRec& Rec);
+struct TFundHYTZFile {
+    static constexpr auto& ReadHYTZData = f10rec::ReadF10Record<TFundHYTZData>;
+    static constexpr auto& ClearHYTZData = f10rec::ClearRecord<TFundHYTZData>;
+    static constexpr auto& ReadDateList = f10rec::ReadGroupDateList<F10Period::HYTZGroup>;
 };
-class TFundZCTZFile {
-public:
-    TFundZCTZFile() = delete;
-    static bool ReadZCTZData(TMemoryStream& Stream, TFundZCTZData& Rec);
-    static void ClearZCTZData(TFundZCTZData& Rec);
-    static void ReadDateList(TMemoryStream& Stream, TF10DateListRec& Rec);
+struct TFundZCTZFile {
+    static constexpr auto& ReadZCTZData = f10rec::ReadF10Record<TFundZCTZData>;
+    static constexpr auto& ClearZCTZData = f10rec::ClearRecord<TFundZCTZData>;
+    static constexpr auto& ReadDateList = f10rec::ReadGroupDateList<F10Period::ZCTZGroup>;
 };
-class TFundGSCCFile {
-public:
-    TFundGSCCFile() = delete;
-    static bool ReadGSCCData(TMemoryStream& Stream, TFundGSCCData& Rec);
-    static void ClearGSCCData(TFundGSCCData& Rec);
-    static void ReadDateList(TMemoryStream& Stream, TF10DateListRec& Rec);
+struct TFundGSCCFile {
+    static constexpr auto& ReadGSCCData = f10rec::ReadF10Record<TFundGSCCData>;
+    static constexpr auto& ClearGSCCData = f10rec::ClearRecord<TFundGSCCData>;
+    static constexpr auto& ReadDateList = f10rec::ReadGroupDateList<F10Period::GSCCGroup>;
 };

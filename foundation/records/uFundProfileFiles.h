@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "container/uF10RecordDesc.h"
+#include "container/uF10RecordFile.h"
 
 class TMemoryStream;
 
@@ -485,45 +486,31 @@ template <> struct TRecordDesc<TFundFHSPData> {
 // Counts are honoured: elements the payload does not supply stay zero. An array or text that
 // would pass the allocation cap throws EF10DataError, leaving the record as far as it was read.
 
-class TFundJJGKFile {
-public:
-    TFundJJGKFile() = delete;
-    static bool ReadJJGKData(TMemoryStream& Stream, TFundJJGKData& Rec);
-    static void ClearJJGKData(TFundJJGKData& Rec);
+struct TFundJJGKFile {
+    static constexpr auto& ReadJJGKData = f10rec::ReadF10Record<TFundJJGKData>;
+    static constexpr auto& ClearJJGKData = f10rec::ClearRecord<TFundJJGKData>;
 };
-class TFundGLRFile {
-public:
-    TFundGLRFile() = delete;
-    static bool ReadGLRData(TMemoryStream& Stream, TFundGLRData& Rec);
-    static void ClearGLRData(TFundGLRData& Rec);
+struct TFundGLRFile {
+    static constexpr auto& ReadGLRData = f10rec::ReadF10Record<TFundGLRData>;
+    static constexpr auto& ClearGLRData = f10rec::ClearRecord<TFundGLRData>;
 };
-class TFundGSYJFile {
-public:
-    TFundGSYJFile() = delete;
-    static bool ReadGSYJData(TMemoryStream& Stream, TFundGSYJData& Rec);
-    static void ClearGSYJData(TFundGSYJData& Rec);
+struct TFundGSYJFile {
+    static constexpr auto& ReadGSYJData = f10rec::ReadF10Record<TFundGSYJData>;
+    static constexpr auto& ClearGSYJData = f10rec::ClearRecord<TFundGSYJData>;
 };
-class TFundTGRFile {
-public:
-    TFundTGRFile() = delete;
-    static bool ReadTGRData(TMemoryStream& Stream, TFundTGRData& Rec);
-    static void ClearTGRData(TFundTGRData& Rec);
+struct TFundTGRFile {
+    static constexpr auto& ReadTGRData = f10rec::ReadF10Record<TFundTGRData>;
+    static constexpr auto& ClearTGRData = f10rec::ClearRecord<TFundTGRData>;
 };
-class TFundJJJLFile {
-public:
-    TFundJJJLFile() = delete;
-    static bool ReadJJJLData(TMemoryStream& Stream, TFundJJJLData& Rec);
-    static void ClearJJJLData(TFundJJJLData& Rec);
+struct TFundJJJLFile {
+    static constexpr auto& ReadJJJLData = f10rec::ReadF10Record<TFundJJJLData>;
+    static constexpr auto& ClearJJJLData = f10rec::ClearRecord<TFundJJJLData>;
 };
-class TFundFEJGFile {
-public:
-    TFundFEJGFile() = delete;
-    static bool ReadFEJGData(TMemoryStream& Stream, TFundFEJGData& Rec);
-    static void ClearFEJGData(TFundFEJGData& Rec);
+struct TFundFEJGFile {
+    static constexpr auto& ReadFEJGData = f10rec::ReadF10Record<TFundFEJGData>;
+    static constexpr auto& ClearFEJGData = f10rec::ClearRecord<TFundFEJGData>;
 };
-class TFundFHSPFile {
-public:
-    TFundFHSPFile() = delete;
-    static bool ReadFHSPData(TMemoryStream& Stream, TFundFHSPData& Rec);
-    static void ClearFHSPData(TFundFHSPData& Rec);
+struct TFundFHSPFile {
+    static constexpr auto& ReadFHSPData = f10rec::ReadF10Record<TFundFHSPData>;
+    static constexpr auto& ClearFHSPData = f10rec::ClearRecord<TFundFHSPData>;
 };

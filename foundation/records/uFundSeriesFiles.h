@@ -15,6 +15,7 @@
 #include "container/uF10DataTypes.h"
 #include "container/uF10DiskFiles.h"
 #include "container/uF10RecordDesc.h"
+#include "container/uF10RecordFile.h"
 
 class TMemoryStream;
 
@@ -56,15 +57,6 @@ struct TFundLSJJJZ_TrendData {
     std::vector<TFundLSJJJZ_Trend> Monthly;
 };
 
-class TFundLSJJJZFile : public TF10File {
-public:
-    static void ReadDateList(TMemoryStream& Stream, TF10DateListRec& Rec);
-    static bool ReadLSJJJZData(TMemoryStream& Stream, TFundLSJJJZData& Rec);
-    static void ClearLSJJJZData(TFundLSJJJZData& Rec);
-    static bool ReadTrendData(TMemoryStream& Stream, TFundLSJJJZ_TrendData& Rec);
-    static void ClearTrendData(TFundLSJJJZ_TrendData& Rec);
-};
-
 // The account book's read of a saved year file without a data item: Folder is the F10 data
 // folder (program folder + "Data/F10/"); the file is Fund/LSJJJZ/<code>/<code>_<year>.F10.
 // True only when the file unpacks, is of group 32 and kind 43, and holds the year asked for;
@@ -104,15 +96,6 @@ struct TFundSTSL_TrendData {
     std::vector<TFundSTSL_Trend> Monthly;
 };
 
-class TFundSTSLFile : public TF10File {
-public:
-    static void ReadDateList(TMemoryStream& Stream, TF10DateListRec& Rec);
-    static bool ReadSTSLData(TMemoryStream& Stream, TFundSTSLData& Rec);
-    static void ClearSTSLData(TFundSTSLData& Rec);
-    static bool ReadSTSLTrend(TMemoryStream& Stream, TFundSTSL_TrendData& Rec);
-    static void ClearSTSLTrend(TFundSTSL_TrendData& Rec);
-};
-
 // ---- CPTJ: trading statistics (group 15; 13 date list of report dates, 22 one period) ----
 constexpr uint8_t CPTJGroup = 15;
 constexpr uint8_t CPTJKindData = 22;
@@ -137,13 +120,6 @@ struct TFundCPTJData {
     uint32_t ReportDate = 0;  // yyyymmdd; names the saved file
     uint16_t Count = 0;
     std::vector<TFundCPTJ> Seats;
-};
-
-class TFundCPTJFile : public TF10File {
-public:
-    static void ReadDateList(TMemoryStream& Stream, TF10DateListRec& Rec);
-    static bool ReadCPTJData(TMemoryStream& Stream, TFundCPTJData& Rec);
-    static void ClearCPTJData(TFundCPTJData& Rec);
 };
 
 // ---- Layouts: one description per record, read by the readers above, written by the sample
@@ -291,3 +267,27 @@ template <> struct TRecordDesc<TFundCPTJData> {
 };
 
 }  // namespace f10rec
+
+// ---- Readers: each family's file class, its calls bound to the ones made from the layouts.
+
+struct TFundLSJJJZFile {
+    static constexpr auto& ReadDateList = f10rec::ReadGroupDateList<LSJJJZGroup>;
+    static constexpr auto& ReadLSJJJZData = f10rec::ReadF10RecordOver<TFundLSJJJZData>;
+    static constexpr auto& ClearLSJJJZData = f10rec::ClearRecord<TFundLSJJJZData>;
+    static constexpr auto& ReadTrendData = f10rec::ReadF10RecordOver<TFundLSJJJZ_TrendData>;
+    static constexpr auto& ClearTrendData = f10rec::ClearRecord<TFundLSJJJZ_TrendData>;
+};
+
+struct TFundSTSLFile {
+    static constexpr auto& ReadDateList = f10rec::ReadGroupDateList<STSLGroup>;
+    static constexpr auto& ReadSTSLData = f10rec::ReadF10RecordOver<TFundSTSLData>;
+    static constexpr auto& ClearSTSLData = f10rec::ClearRecord<TFundSTSLData>;
+    static constexpr auto& ReadSTSLTrend = f10rec::ReadF10RecordOver<TFundSTSL_TrendData>;
+    static constexpr auto& ClearSTSLTrend = f10rec::ClearRecord<TFundSTSL_TrendData>;
+};
+
+struct TFundCPTJFile {
+    static constexpr auto& ReadDateList = f10rec::ReadGroupDateList<CPTJGroup>;
+    static constexpr auto& ReadCPTJData = f10rec::ReadF10RecordOver<TFundCPTJData>;
+    static constexpr auto& ClearCPTJData = f10rec::ClearRecord<TFundCPTJData>;
+};

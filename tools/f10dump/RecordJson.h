@@ -36,13 +36,13 @@ void FieldsInto(Json& Obj, const R& Rec) {
     f10rec::ForEachField(Rec, [&](const char* Name, const auto& V) { Obj.set(Name, ValueJson(V)); });
 }
 
-// A dumper for a whole file's record, chosen by the header codes of its description.
-template <class R>
+// A dumper for a whole file's record, chosen by the header codes of its description (or by the
+// ones given, for a record stored under more than one pair).
+template <class R, uint8_t Group = f10rec::TRecordDesc<R>::Group, uint8_t Kind = f10rec::TRecordDesc<R>::Kind>
 FileDumper RecordDumper(const char* Name) {
-    return {.Name = Name, .Group = f10rec::TRecordDesc<R>::Group, .Kind = f10rec::TRecordDesc<R>::Kind,
-            .Dump = [](DumpInput& In, Json& Rec) {
+    return {.Name = Name, .Group = Group, .Kind = Kind, .Dump = [](DumpInput& In, Json& Rec) {
                 R R0;
-                f10rec::ReadF10Record(In.Payload, R0);
+                f10rec::ReadF10Record<R, Group, Kind>(In.Payload, R0);
                 FieldsInto(Rec, R0);
             }};
 }

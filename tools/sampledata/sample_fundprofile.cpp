@@ -3,10 +3,10 @@
 #include <string>
 
 #include "SampleFundFiles.h"
+#include "SampleRecord.h"
 #include "SampleWorld.h"
 #include "records/uFundProfileFiles.h"
 #include "records/uFundSsgk.h"
-#include "container/uF10RecordIO.h"
 
 #include <cstdio>
 
@@ -14,12 +14,6 @@ namespace {
 
 using namespace samplefund;
 using namespace F10Profile;
-
-std::vector<uint8_t> Start(uint8_t Group, uint8_t Kind) {
-    std::vector<uint8_t> out;
-    WriteF10Header(out, 1, 8, Group, Kind);
-    return out;
-}
 
 std::string File(const SampleFund& F, const char* Suffix) { return std::string(F.CodeText) + Suffix; }
 
@@ -39,10 +33,7 @@ double Growth(const SampleFund& F, int32_t From, int32_t To) { return (Nav(F, To
 // Writes a profile file: the header, then the record as its layout description lays it out.
 template <class TRec>
 void WriteProfile(SampleContext& ctx, const char* Folder, const SampleFund& f, const char* Suffix, const TRec& Rec) {
-    auto out = Start(f10rec::TRecordDesc<TRec>::Group, f10rec::TRecordDesc<TRec>::Kind);
-    TByteWriter w(out);
-    f10rec::WriteFields(w, Rec);
-    WriteServerFile(ctx, PagePath(Folder, f, File(f, Suffix)), out);
+    WriteServerFile(ctx, PagePath(Folder, f, File(f, Suffix)), RecordFile(Rec));
 }
 
 void WriteJJGK(SampleContext& ctx, const SampleFund& f) {

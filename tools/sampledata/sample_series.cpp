@@ -9,14 +9,13 @@
 
 #include "base/ByteReader.h"
 #include "SampleData.h"
+#include "SampleRecord.h"
 #include "SampleWorld.h"
 #include "container/uF10DataTypes.h"
 #include "container/uF10RecordIO.h"
 #include "records/uFundSeriesFiles.h"
 
 namespace {
-
-constexpr uint8_t kVerMajor = 1, kVerMinor = 8;
 
 std::string FundPath(const char* folder, const SampleFund& f) {
     return std::string("F10DATA/XFile/Fund/") + folder + "/" + f.CodeText + "/";
@@ -35,16 +34,6 @@ int32_t PrevWorkDay(int32_t date) {
 
 // The history's years, newest first (the date lists offer the same).
 const std::vector<uint32_t>& kYears = SampleHistoryYears();
-
-// A file's header and record, as the record's description lays it out.
-template <class TRec>
-std::vector<uint8_t> RecordFile(const TRec& Rec) {
-    std::vector<uint8_t> out;
-    WriteF10Header(out, kVerMajor, kVerMinor, f10rec::TRecordDesc<TRec>::Group, f10rec::TRecordDesc<TRec>::Kind);
-    TByteWriter w(out);
-    f10rec::WriteFields(w, Rec);
-    return out;
-}
 
 void WriteLSJJJZ(SampleContext& ctx, const SampleFund& f) {
     const std::string dir = FundPath("LSJJJZ", f);

@@ -97,6 +97,21 @@ TEST(ContentFiles, EmptyTextAndUnallocatableLength) {
     ASSERT_TRUE(TFundJJKMFile::ReadJJKMContent(ss, t));
     EXPECT_EQ(t.Length, 1000u);
     EXPECT_EQ(t.Text, "abc");
+
+    // The stored length alone decides: a zero byte inside the text does not end it, and the
+    // field after the text (the news time) is read after all the stored bytes.
+    const std::string withZero("ab\0cd", 5);
+    auto z = Stream(ContentFile(8, 12, 8, withZero).take());
+    TStockGSWDContent zr;
+    ASSERT_TRUE(TStockGSWDFile::ReadContent(z, zr));
+    EXPECT_EQ(zr.Text, withZero);
+    ByteBuilder news = ContentFile(1, 4, 9, withZero);
+    news.at(23 + 5).f64(39248.5);
+    auto n = Stream(news.take());
+    TNewsContent nr;
+    ASSERT_TRUE(TIndexNewsFile::ReadContent(n, nr));
+    EXPECT_EQ(nr.Text, withZero);
+    EXPECT_DOUBLE_EQ(nr.DateTime, 39248.5);
 }
 
 TEST(NewsFile, FileListTitlesAndContent) {
