@@ -127,6 +127,15 @@ Less NetOrder(uint32_t c) {
     }
 }
 
+// A row of the three net-value tables: the code, the name and the table's Count figures.
+std::function<void(TByteWriter&, const Fund&)> NetRow(int Count) {
+    return [Count](TByteWriter& w, const Fund& f) {
+        w.Text(f.Code, 10);
+        w.Text(f.Name, 30);
+        for (int i = 0; i < Count; ++i) w.F32(f.v[i]);
+    };
+}
+
 void WriteNetTables(SampleContext& ctx) {
     std::mt19937 rng(101010);
     // The account book values every holding from this table ("the latest net values of all
@@ -135,19 +144,11 @@ void WriteNetTables(SampleContext& ctx) {
     for (const SampleFund& s : SampleFunds())
         if (s.Kind != 1) open.push_back({s.CodeText, s.Name, s.Kind});
     FillNetValues(open);
-    WriteTable(ctx, TMarketTable::SSJJJZ, open, NetOrder, NetHead, [](TByteWriter& w, const Fund& f) {
-        w.Text(f.Code, 10);
-        w.Text(f.Name, 30);
-        for (int i = 0; i < 6; ++i) w.F32(f.v[i]);
-    });
+    WriteTable(ctx, TMarketTable::SSJJJZ, open, NetOrder, NetHead, NetRow(6));
 
     auto closed = MakeFunds(2);
     FillNetValues(closed);
-    WriteTable(ctx, TMarketTable::FBSSJJJZ, closed, NetOrder, NetHead, [](TByteWriter& w, const Fund& f) {
-        w.Text(f.Code, 10);
-        w.Text(f.Name, 30);
-        for (int i = 0; i < 7; ++i) w.F32(f.v[i]);
-    });
+    WriteTable(ctx, TMarketTable::FBSSJJJZ, closed, NetOrder, NetHead, NetRow(7));
 
     auto money = MakeFunds(3);
     for (Fund& f : money) {
@@ -165,11 +166,7 @@ void WriteNetTables(SampleContext& ctx) {
         default: return ByCode;
         }
     };
-    WriteTable(ctx, TMarketTable::HBSSJJJZ, money, moneyOrder, NetHead, [](TByteWriter& w, const Fund& f) {
-        w.Text(f.Code, 10);
-        w.Text(f.Name, 30);
-        for (int i = 0; i < 4; ++i) w.F32(f.v[i]);
-    });
+    WriteTable(ctx, TMarketTable::HBSSJJJZ, money, moneyOrder, NetHead, NetRow(4));
 }
 
 void WriteReturns(SampleContext& ctx) {
