@@ -114,6 +114,7 @@ QFrame* TReportPeriodFrame::AddBottom(const QString& Note, int Height, bool Blue
         if (Blue) l->setStyleSheet(QStringLiteral("color: blue;"));
         v->addWidget(l);
         v->addStretch(1);
+        FNote = b;
     }
     b->setFixedHeight(Height);
     Column->addWidget(b);

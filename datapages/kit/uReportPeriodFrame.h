@@ -93,8 +93,9 @@ protected:
     void PlaceFloatAtRow(QWidget* Panel, const QWidget* Box, const TF10Grid* Grid, int Row) const;
     // The bottom of the visible part of the page, in the frame's coordinates.
     int VisibleBottom() const;
-    // Visible page height (the window's scroll box).
-    int PageHeight() const { return ScrollBoxHeight(); }
+    // Height the page's panels may fill: the window's scroll box less the note that closes the
+    // page (AddBottom with a text), which stays in view below them.
+    int PageHeight() const { return ScrollBoxHeight() - (FNote ? FNote->maximumHeight() : 0); }
 
     QVBoxLayout* Column = nullptr;
     QString EmptyListText = QStringLiteral("报告期列表为空");
@@ -103,6 +104,8 @@ private:
     std::function<void(int32_t)> FSetPeriod;
     std::function<std::vector<uint32_t>()> FDateList;
     std::function<int32_t()> FItemPeriod;
+    // The closing strip when it carries a note (nullptr otherwise).
+    QFrame* FNote = nullptr;
 };
 
 // The amount-unit button of the two statements: caption "单位：万元" at first, and a menu of

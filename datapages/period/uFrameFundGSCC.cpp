@@ -122,7 +122,7 @@ void TFundGSCCFrame::FillData() {
 
 void TFundGSCCFrame::LayoutPage() {
     pnlInfo->setFixedHeight(TLInfo->topLevelItemCount() > 0
-                                ? std::max(91, PageHeight() - pnlTitle->height() - pnlTop3->height() - Label1->parentWidget()->height())
+                                ? std::max(91, PageHeight() - pnlTitle->height() - pnlTop3->height())
                                 : 91);
     LayoutFrame();
 }

@@ -3,6 +3,8 @@
 // floating history panels.
 #include <gtest/gtest.h>
 
+#include <QLabel>
+
 #include <QPlainTextEdit>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -163,8 +165,12 @@ TEST_F(ChartPagesTest, IndustryPieTableAndHistoryPanel) {
     EXPECT_EQ(f->TLIndustry->CellText(0, 1), "50.00%");
     EXPECT_EQ(f->TLIndustry->CellText(0, 3), "增持");
     EXPECT_TRUE(f->pnlNoData->isHidden());
+    // Chart and table fill the visible page and leave the note below them in view: the page ends
+    // at the scroll box's bottom.
     EXPECT_EQ(f->pnlChart->height() + f->pnlTL->height(),
-              Window.ScrollBoxHeight() - f->pnlTop1->height() - f->pnlTop2->height() - f->pnlTop3->height());
+              Window.ScrollBoxHeight() - f->pnlTop1->height() - f->pnlTop2->height() - f->pnlTop3->height() -
+                  f->findChild<QLabel*>(QStringLiteral("lblNote"))->parentWidget()->height());
+    EXPECT_EQ(f->height(), Window.ScrollBoxHeight());
     // A click on the first name: bars, and the relative change with the last entry as base.
     f->TLIndustry->setCurrentItem(f->TLIndustry->topLevelItem(0), 0);
     f->TLIndustryClick();

@@ -4,6 +4,10 @@
 // QT_QPA_PLATFORM=xcb) the same run writes one picture per page for a person to look at.
 #include <gtest/gtest.h>
 
+#include <set>
+
+#include <QScrollBar>
+
 #include <QPixmap>
 #include <QTreeWidget>
 
@@ -68,11 +72,21 @@ TEST(PeriodPagesMainRoad, PagesOfASampleFundFillFromTheLoopbackServer) {
         user.PictureArea()->grab().save(shots + "/" + Name);
     };
     // The page whole, then again in the main window narrowed to 1000 x 700.
-    auto whole = [&](const QString& Name) {
+    // The pages whose table (with its chart) fills the visible page end at the window's bottom,
+    // their closing note in view: the window shows no outer vertical scroll bar for them. Narrowed,
+    // the asset page's table keeps all its rows (it has no scroll bar of its own), so there the
+    // page is taller than the window and the outer bar is what reaches its note.
+    const std::set<int> fillingPages = {2, 3, 4, 7};
+    const std::set<int> fillingNarrowed = {2, 3, 7};
+    const QScrollBar* outerBar = w.ScrollBox->verticalScrollBar();
+    const auto noOuterBar = [&] { return QTest::qWaitFor([&] { return !outerBar->isVisible(); }, 5000); };
+    auto whole = [&](const QString& Name, int Page = -1) {
         EXPECT_TRUE(ExpectFiguresWhole(w.Frame)) << Name.toStdString() << " maximised";
+        if (fillingPages.count(Page)) EXPECT_TRUE(noOuterBar()) << Name.toStdString() << " maximised";
         shot(Name + ".png");
         user.Narrow();
         EXPECT_TRUE(ExpectFiguresWhole(w.Frame)) << Name.toStdString() << " narrowed to 1000 x 700";
+        if (fillingNarrowed.count(Page)) EXPECT_TRUE(noOuterBar()) << Name.toStdString() << " narrowed to 1000 x 700";
         shot(Name + "_narrow.png");
         user.Maximise();
     };
@@ -82,7 +96,7 @@ TEST(PeriodPagesMainRoad, PagesOfASampleFundFillFromTheLoopbackServer) {
         // A bound on the event, generous for a busy machine (the tests' workers run at normal priority).
         EXPECT_TRUE(QTest::qWaitFor([&] { return Filled(w.Frame); }, 60000)) << int(page);
         EXPECT_TRUE(w.Frame->pnlNoData->isHidden()) << int(page);
-        whole(QStringLiteral("page%1").arg(int(page), 2, 10, QLatin1Char('0')));
+        whole(QStringLiteral("page%1").arg(int(page), 2, 10, QLatin1Char('0')), page);
         // Every chart of the page as drawn: newest report at the right, whole labels and legends.
         EXPECT_CHARTS_READ_RIGHT(w.Frame) << int(page);
         if (page == 3) {
