@@ -198,7 +198,10 @@ void TF10DataItem::CompleteDownload(const TF10Load& Load, const std::string& Pag
     if (unpacked) {
         {
             std::lock_guard<std::recursive_mutex> g(FLock);
-            bool current = !Detached() && Key == CodeText && (!Load.StillWanted || Load.StillWanted());
+            // Shown only while the item still shows that fund on that page: one item may serve
+            // several pages, and a late file of the page left behind belongs to that page alone.
+            bool current = !Detached() && Key == CodeText && PagePath == PagePathAtRequest &&
+                           (!Load.StillWanted || Load.StillWanted());
             if (current) {
                 payload.Seek(0);
                 try {

@@ -52,9 +52,10 @@ public:
         Data = {};
         Fire(OnDataChanged);
     }
+    std::string Folder = "TEST";
     void SetCode(int32_t ACode) override {
         TF10DataItem::SetCode(ACode);
-        BuildPaths("Fund", "TEST");
+        BuildPaths("Fund", Folder);
         if (LoadOnSetCode) LoadDateList();
     }
     void ParseData(TMemoryStream& Stream) override {
@@ -114,6 +115,15 @@ public:
     TTestRec Snapshot() {
         std::lock_guard<std::recursive_mutex> g(Lock());
         return Data;
+    }
+    // The same item shows another page of the same fund (one frame serving several pages).
+    void ShowPage(const std::string& AFolder) {
+        {
+            std::lock_guard<std::recursive_mutex> g(Lock());
+            Folder = AFolder;
+            Data = {};
+        }
+        BuildPaths("Fund", Folder);
     }
 };
 
@@ -453,6 +463,21 @@ TEST_F(DataItemTest, StaleCompletionIsSavedButNotParsed) {
     EXPECT_EQ(item->Snapshot().Value, 0u);
     EXPECT_EQ(SavedPayload("000001", "000001_20070331.F10"), RecordPayload(TestGroup, TestKind, 20070331, 444));
     EXPECT_FALSE(std::filesystem::exists(program.Path() + "Data/F10/Fund/TEST/000002/000002_20070331.F10"));
+
+    // Another page of the same fund and period shown while the first page's file is in flight:
+    // saved in the first page's folder, never shown on the second page.
+    item->SetCode(1);
+    srv.Server().SetFault("000001_20070331.F10", {.Hold = true});
+    std::filesystem::remove(LocalPath("000001", "000001_20070331.F10"));
+    item->SetPeriod(20070331);
+    ASSERT_TRUE(srv.Server().WaitHeld(1));
+    item->ShowPage("OTHER");
+    srv.Server().ReleaseAll();
+    ASSERT_TRUE(WaitIdle(*center));
+    EXPECT_EQ(item->GetCodeText(), "000001");
+    EXPECT_EQ(item->Snapshot().Value, 0u);
+    EXPECT_EQ(SavedPayload("000001", "000001_20070331.F10"), RecordPayload(TestGroup, TestKind, 20070331, 444));
+    EXPECT_FALSE(std::filesystem::exists(program.Path() + "Data/F10/Fund/OTHER/000001/000001_20070331.F10"));
     item->Detach();
 }
 
