@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <mutex>
@@ -343,6 +344,12 @@ std::vector<int> TMarketFrame::ShownRecords() {
 }
 
 void TMarketFrame::FillData() {
+    // The table is rebuilt from scratch; the focused cell, its mark and the scroll position stay
+    // (a fresh copy of the same category arriving must not throw away the user's place).
+    const int focusedRow = FocusedRow();
+    const int focusedColumn = FocusedColumn();
+    const bool marked = NodeChanged;
+    const int scrolled = TLInfo->verticalScrollBar()->value();
     Model->Reset(0);
     FRows.clear();
     pnlTop->clear();
@@ -383,9 +390,15 @@ void TMarketFrame::FillData() {
         MessageService::current().error(QString::fromUtf8(e.what()));
     }
     Model->Reset(int(FRows.size()));
+    if (focusedRow >= 0 && focusedRow < int(FRows.size())) {
+        TLInfo->setCurrentIndex(Model->index(focusedRow, std::max(focusedColumn, 0)));
+        NodeChanged = marked;
+    }
     const int infoHeight = FRows.empty() ? FDesign.EmptyHeight : std::max(FDesign.EmptyHeight, ScrollBoxHeight() - pnlTitle->height());
     pnlInfo->setFixedHeight(infoHeight);
     resize(width(), pnlTitle->height() + infoHeight + pnlFrameBottom->height());
+    TLInfo->doItemsLayout();   // the scroll range of the new rows, before the position is put back
+    TLInfo->verticalScrollBar()->setValue(scrolled);
     if (failed) return;
     if (RecordCount() > 0 && head.Lead != 0 && period != 0)
         HideNoData();

@@ -1,10 +1,13 @@
 // The latest net-value table and the closed-end and money-market tables: texts, colours, no-data
 // rule and heights, category list, clicks, double-click, code search, clipboard and spreadsheet.
+#include <cstdio>
+
 #include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QtTest/QTest>
 
 #include "base/AtomicFile.h"
@@ -188,6 +191,56 @@ TEST_F(NetValueTest, CellsActOnlyAfterAMouseClick) {
     EXPECT_TRUE(f.NodeChanged);
     EXPECT_EQ(Look(f, 1, 5).Background, WinColor(PageColor::Yellow));
     EXPECT_NE(Look(f, 2, 5).Background, WinColor(PageColor::Yellow));
+}
+
+// A fresh copy of the shown category (the download after the saved file, or a refresh) rebuilds
+// the rows; the user's focused cell, its yellow mark and the scroll position stay.
+TEST_F(NetValueTest, AFreshCopyOfTheCategoryKeepsTheUsersPlace) {
+    QWidget host;
+    host.resize(900, 400);
+    TFundSSJJJZFrame f(&host);
+    Watch(f);
+    host.show();
+    TFundSSJJJZData d = SampleTable();
+    d.Funds.clear();
+    for (int i = 0; i < 80; ++i) {
+        char code[8];
+        std::snprintf(code, sizeof code, "%06d", 100 + i);
+        d.Funds.push_back(NetFund(code, "示例基金", 1.0f + 0.01f * float(i), 0.01f, 1.0f));
+    }
+    d.Count = uint16_t(d.Funds.size());
+    Fill(f, d, 1000);
+    QApplication::processEvents();
+    QScrollBar* bar = f.TLInfo->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 30);
+    const QModelIndex cell = f.TLInfo->indexAt(QPoint(10, f.TLInfo->viewport()->height() / 2)).siblingAtColumn(5);
+    ASSERT_TRUE(cell.isValid());
+    QTest::mouseClick(f.TLInfo->viewport(), Qt::LeftButton, {}, f.TLInfo->visualRect(cell).center());
+    ASSERT_EQ(f.FocusedRow(), cell.row());
+    ASSERT_TRUE(f.NodeChanged);
+    // The user scrolls on, the focused row out of sight (not to the end: the test frame, having no
+    // window around it, grows a little with every fill).
+    bar->setValue(bar->maximum() - 20);
+    QApplication::processEvents();
+    const int scrolled = bar->value();
+    ASSERT_FALSE(f.TLInfo->viewport()->rect().intersects(f.TLInfo->visualRect(cell)));
+
+    d.Funds[size_t(cell.row())].UnitValue += 0.5f;   // the fresh copy's figures differ
+    Fill(f, d, 1000);
+    QApplication::processEvents();
+    EXPECT_EQ(f.FocusedRow(), cell.row());
+    EXPECT_EQ(f.FocusedColumn(), 5);
+    EXPECT_TRUE(f.NodeChanged);
+    EXPECT_EQ(bar->value(), scrolled);
+    EXPECT_EQ(Look(f, cell.row(), 5).Background, WinColor(PageColor::Yellow));
+    EXPECT_TRUE(Actions.empty());   // putting the focus back acts on nothing
+
+    // A shorter copy without that row leaves no focused row behind.
+    d.Funds.resize(5);
+    d.Count = 5;
+    Fill(f, d, 1000);
+    EXPECT_EQ(f.FocusedRow(), -1);
+    EXPECT_TRUE(Actions.empty());
 }
 
 TEST_F(NetValueTest, ClosedEndNameSearchesTheWebAndPremiumRate) {

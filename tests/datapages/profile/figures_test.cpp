@@ -134,9 +134,12 @@ TEST(ProfileFigures, EveryTableOfThePagesShowsItsFiguresWhole) {
     if (!shots.isEmpty()) user.PictureArea()->grab().save(shots + "/fit_page16_float.png");
     user.Narrow();
     ASSERT_TRUE(openFloat());
-    EXPECT_TRUE(QTest::qWaitFor(floatInView, 5000)) << "narrowed to 1000 x 700";
-    // Its last fund shows or its list's own scroll bar reaches it.
     const TF10Grid* list = custodian->TLFloat;
+    // In view, and its columns shared out again over the list's width (the fit follows the refill).
+    EXPECT_TRUE(QTest::qWaitFor([&] { return floatInView() && list->header()->length() == list->viewport()->width(); },
+                                5000))
+        << "narrowed to 1000 x 700";
+    // Its last fund shows or its list's own scroll bar reaches it.
     const QRect last = list->visualItemRect(list->topLevelItem(list->topLevelItemCount() - 1));
     EXPECT_TRUE(last.bottom() < list->viewport()->height() || list->verticalScrollBar()->maximum() > 0);
     if (!shots.isEmpty()) user.PictureArea()->grab().save(shots + "/fit_page16_float_narrow.png");
