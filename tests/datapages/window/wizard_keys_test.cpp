@@ -16,7 +16,9 @@
 #include "window/KeyWizard.h"
 #include "window/frmFund.h"
 #include "LoopbackServer.h"
-#include "MarketFixture.h"
+#include "PagesFixture.h"
+#include "ServiceRecorders.h"
+#include "market/uMarketFrame.h"
 #include "RunTool.h"
 #include "window/uControlCenter.h"
 #include "window/uF10Exports.h"
@@ -24,8 +26,12 @@
 namespace {
 
 #ifdef SAMPLEDATA_PATH
-class WizardKeys : public MarketTest {
+class WizardKeys : public ::testing::Test {
 protected:
+    TempProgramFolder Folder;
+    RecordingMessageService Messages;
+    ScopedService<MessageService> MessagesGuard{&Messages};
+
     void SetUp() override {
         const ToolResult r = RunTool(std::string(SAMPLEDATA_PATH) + " --server " + ServerRoot.Path() + " --program " + Folder.Root);
         ASSERT_EQ(r.exitCode, 0) << r.out;
