@@ -311,7 +311,7 @@ bool TLsjzView::FillValueTable() {
     std::vector<TFundLSJJJZ_List> list;
     if (FItem) {
         std::lock_guard<std::recursive_mutex> g(FItem->Lock());
-        list = FItem->YearData.List;
+        list = FItem->Data.List;
     }
     QList<QTreeWidgetItem*> rows;
     QList<qreal> unitValues, totalValues;

@@ -37,6 +37,10 @@ enum class TFieldType : uint8_t {
     Counted,    // the elements alone, as many as the integer field just before says
     CountedText,  // a text block's bytes alone, as many as the integer field just before says (that
                   // integer is the block's count); all kept, zero bytes within too
+    Repeated,   // a fixed array member (T[N], T[N][M]) of the integer and floating types above, its
+                // elements Length bytes apart (an element that is an array itself is packed);
+                // two such fields of one count and spacing may interleave, the second in the
+                // first one's gaps
 };
 
 // The offset of a field that follows the one before it.
@@ -64,12 +68,34 @@ template <class R>
 struct TRecordDesc;
 
 template <class T> struct TIsVector : std::false_type {};
+// The member type a pointer to member names.
+template <class P> struct TMemberOf;
+template <class R, class M> struct TMemberOf<M R::*> { using Type = M; };
 template <class T> struct TIsVector<std::vector<T>> : std::true_type {};
 template <class T> struct TIsByteArray : std::false_type {};
 template <size_t N> struct TIsByteArray<std::array<uint8_t, N>> : std::true_type {};
 
 template <class R>
 constexpr size_t StoredSize();
+
+// The stored types a repeated field's elements may have: those whose stored size is their size.
+template <class T>
+inline constexpr bool IsStoredScalar = std::is_same_v<T, uint8_t> || std::is_same_v<T, uint16_t> ||
+                                       std::is_same_v<T, uint32_t> || std::is_same_v<T, int32_t> ||
+                                       std::is_same_v<T, float> || std::is_same_v<T, double>;
+
+// Bytes one element of an array member takes (packed), and how many elements it has; 0 for
+// anything else.
+template <class M>
+constexpr size_t ElementBytes() {
+    if constexpr (std::is_array_v<M>) return sizeof(std::remove_extent_t<M>);
+    else return 0;
+}
+template <class M>
+constexpr size_t ElementCount() {
+    if constexpr (std::is_array_v<M>) return std::extent_v<M>;
+    else return 0;
+}
 
 // Bytes a field takes in the file; for a text block or an array, only its count.
 template <class R, class M>
@@ -84,6 +110,9 @@ constexpr size_t FieldSize(const TFieldDesc<R, M>& F) {
     case TFieldType::Bytes: return F.Length;
     case TFieldType::Array16: return 2;
     case TFieldType::Counted: case TFieldType::CountedText: return 0;
+    case TFieldType::Repeated:
+        if constexpr (std::is_array_v<M>) return (ElementCount<M>() - 1) * F.Length + ElementBytes<M>();
+        return 0;
     case TFieldType::Record:
         if constexpr (std::is_class_v<M> && !TIsVector<M>::value && !TIsByteArray<M>::value &&
                       !std::is_same_v<M, std::string>)
@@ -119,12 +148,16 @@ constexpr bool TypeFits(const TFieldDesc<R, M>& F) {
                ((F.Type == T::TextBlock || F.Type == T::CountedText) && F.Length == 0);
     else if constexpr (TIsByteArray<M>::value) return F.Type == T::Bytes && F.Length == std::tuple_size_v<M>;
     else if constexpr (TIsVector<M>::value) return F.Type == T::Array16 || F.Type == T::Counted;
+    else if constexpr (std::is_array_v<M>)
+        return F.Type == T::Repeated && IsStoredScalar<std::remove_all_extents_t<M>> && F.Length >= ElementBytes<M>();
     else return F.Type == T::Record;
 }
 
 // A description is sound when every field's type fits its member, a block's fields lie in order
 // inside the block without overlapping, a record stored field after field has no offsets, and
-// a counted array or text follows the integer that counts it.
+// a counted array or text follows the integer that counts it. A repeated field leaves no gaps in a
+// record stored field after field; in a block, the next repeated field may lie in its gaps when
+// it has as many elements, as far apart, each inside a gap.
 template <class R>
 constexpr bool DescIsSound() {
     return std::apply(
@@ -132,17 +165,29 @@ constexpr bool DescIsSound() {
             bool Ok = (true && ... && TypeFits(F));
             size_t End = 0;
             bool AfterInteger = false;
+            size_t GapFrom = 0, GapTo = 0, GapCount = 0, GapStride = 0;  // the gaps a repeated field left
             auto Place = [&](const auto& Fd) {
+                using M = std::remove_cvref_t<decltype(Fd.Member)>;
+                constexpr size_t Count = ElementCount<typename TMemberOf<M>::Type>();
+                constexpr size_t Bytes = ElementBytes<typename TMemberOf<M>::Type>();
+                const bool Repeats = Fd.Type == TFieldType::Repeated && Count > 0;
+                const bool InGaps = Repeats && Count == GapCount && Fd.Length == GapStride && Fd.Offset != Next &&
+                                    Fd.Offset >= GapFrom && Fd.Offset + Bytes <= GapTo;
                 const bool Counted = Fd.Type == TFieldType::Counted || Fd.Type == TFieldType::CountedText;
                 Ok = Ok && (!Counted || AfterInteger);
                 AfterInteger = Fd.Type == TFieldType::U8 || Fd.Type == TFieldType::U16 || Fd.Type == TFieldType::U32;
                 if constexpr (TRecordDesc<R>::Size == 0) {
                     Ok = Ok && Fd.Offset == Next;
+                    Ok = Ok && (!Repeats || Fd.Length == Bytes);
                 } else {
                     const bool Fixed = Fd.Type != TFieldType::TextBlock && Fd.Type != TFieldType::Array16 && !Counted;
-                    Ok = Ok && Fixed && Fd.Offset != Next && Fd.Offset >= End &&
+                    Ok = Ok && Fixed && Fd.Offset != Next && (Fd.Offset >= End || InGaps) &&
                          Fd.Offset + FieldSize(Fd) <= TRecordDesc<R>::Size;
                     End = Fd.Offset + FieldSize(Fd);
+                    if (!InGaps) GapTo = Repeats ? Fd.Offset + Fd.Length : 0;
+                    GapFrom = Fd.Offset + Bytes;
+                    GapCount = Repeats ? Count : 0;
+                    GapStride = Fd.Length;
                 }
             };
             (Place(F), ...);

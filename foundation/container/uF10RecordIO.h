@@ -9,7 +9,9 @@
 // its count, after the same check.
 // Writing lays the record out the same way: padding and the rest of a block are zeros, an
 // array's count is its size.
+#include <algorithm>
 #include <type_traits>
+#include <vector>
 
 #include "base/ByteReader.h"
 #include "base/GbkCodec.h"
@@ -43,6 +45,13 @@ void ReadValue(TByteReader& Rd, TFieldType Type, uint16_t Length, M& V) {
         V = Rd.F64();
     } else if constexpr (TIsByteArray<M>::value) {
         Rd.Bytes(V.data(), V.size());
+    } else if constexpr (std::is_array_v<M>) {
+        // A repeated field: the elements Length bytes apart; the reader ends after the last one.
+        const size_t Start = Rd.Pos();
+        for (size_t I = 0; I < ElementCount<M>(); ++I) {
+            Rd.Seek(Start + I * Length);
+            ReadValue(Rd, Type, uint16_t(ElementBytes<std::remove_extent_t<M>>()), V[I]);
+        }
     } else {
         ReadFields(Rd, V);
     }
@@ -118,6 +127,14 @@ bool ReadF10RecordOver(TMemoryStream& Stream, R& Rec) {
     return true;
 }
 
+// The record after the header, whatever group and kind the header holds, read over the record
+// as ReadF10RecordOver reads it.
+template <class R>
+void ReadF10Body(TMemoryStream& Stream, R& Rec) {
+    TByteReader Rd(Stream, F10HeaderSize);
+    ReadFields(Rd, Rec);
+}
+
 template <class R>
 void WriteFields(TByteWriter& W, const R& Rec);
 
@@ -149,6 +166,9 @@ void WriteValue(TByteWriter& W, TFieldType Type, uint16_t Length, const M& V) {
         W.F64(V);
     } else if constexpr (TIsByteArray<M>::value) {
         W.Bytes(V.data(), V.size());
+    } else if constexpr (std::is_array_v<M>) {
+        // A repeated field written in sequence is packed (a block with gaps is laid out in place).
+        for (const auto& Elem : V) WriteValue(W, Type, uint16_t(ElementBytes<std::remove_extent_t<M>>()), Elem);
     } else if constexpr (TIsVector<M>::value) {
         // A counted array's count is the integer field before it, written as the record holds it.
         if (Type == TFieldType::Array16) W.U16(uint16_t(V.size()));
@@ -158,10 +178,47 @@ void WriteValue(TByteWriter& W, TFieldType Type, uint16_t Length, const M& V) {
     }
 }
 
+// True for a block holding a repeated field: its elements may leave gaps that another field
+// fills, so the block is laid out in place rather than appended field after field.
+template <class R>
+constexpr bool LaidInPlace() {
+    if constexpr (TRecordDesc<R>::Size == 0) return false;
+    else
+        return std::apply([](const auto&... F) { return (false || ... || (F.Type == TFieldType::Repeated)); },
+                          TRecordDesc<R>::Fields);
+}
+
+// One field of such a block written at its offset over the block's zeros; a repeated field's
+// elements each at their own place, so that the gaps between them keep what is written there.
+template <class M>
+void PlaceField(std::vector<uint8_t>& Block, size_t At, TFieldType Type, uint16_t Length, const M& V) {
+    if constexpr (std::is_array_v<M>) {
+        for (size_t I = 0; I < ElementCount<M>(); ++I)
+            PlaceField(Block, At + I * Length, Type, uint16_t(ElementBytes<std::remove_extent_t<M>>()), V[I]);
+    } else {
+        std::vector<uint8_t> Bytes;
+        TByteWriter Bw(Bytes);
+        WriteValue(Bw, Type, Length, V);
+        std::copy(Bytes.begin(), Bytes.end(), Block.begin() + At);
+    }
+}
+
+template <class R>
+void WriteInPlace(TByteWriter& W, const R& Rec) {
+    std::vector<uint8_t> Block(TRecordDesc<R>::Size);
+    std::apply([&](const auto&... F) { (PlaceField(Block, F.Offset, F.Type, F.Length, Rec.*(F.Member)), ...); },
+               TRecordDesc<R>::Fields);
+    W.Bytes(Block.data(), Block.size());
+}
+
 // Appends the record as stored.
 template <class R>
 void WriteFields(TByteWriter& W, const R& Rec) {
     static_assert(DescIsSound<R>());
+    if constexpr (LaidInPlace<R>()) {
+        WriteInPlace(W, Rec);
+        return;
+    }
     constexpr size_t Size = TRecordDesc<R>::Size;
     const size_t Start = W.Size();
     std::apply(

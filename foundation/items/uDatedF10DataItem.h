@@ -74,3 +74,32 @@ protected:
 private:
     TClearTrend FClearTrend;
 };
+
+// A dated item showing the record of one chosen period (a year, a date, a category). SetPeriod
+// takes a new choice and Refresh loads the chosen one again with force, both through the family's
+// LoadPeriod; a family whose choice loads more (its trend, the watched funds) adds it in Chosen.
+template <class TBase, class TPeriod>
+class TPeriodChoice : public TBase {
+public:
+    TPeriod Period = 0;  // the period last chosen
+
+    virtual void LoadPeriod(int32_t ACode, TPeriod APeriod, bool Force) = 0;
+
+    void SetPeriod(TPeriod APeriod) {
+        std::lock_guard<std::recursive_mutex> g(this->Lock());
+        Period = APeriod;
+        LoadPeriod(this->Code, APeriod, false);
+        Chosen(false);
+    }
+
+    void Refresh() override {
+        std::lock_guard<std::recursive_mutex> g(this->Lock());
+        LoadPeriod(this->Code, Period, true);
+        Chosen(true);
+    }
+
+protected:
+    using TBase::TBase;
+    // After the chosen period's load; Again for a refresh.
+    virtual void Chosen(bool /*Again*/) {}
+};

@@ -10,7 +10,7 @@
 using Guard = std::lock_guard<std::recursive_mutex>;
 
 TFundMarketDataItem::TFundMarketDataItem(TMarketTable Table, std::shared_ptr<TDownCenter> Center)
-    : TDatedF10DataItem(TLoadRule::B, MarketTableInfo(Table).Group, std::move(Center)), FTable(Table) {}
+    : TPeriodChoice(TLoadRule::B, MarketTableInfo(Table).Group, std::move(Center)), FTable(Table) {}
 
 void TFundMarketDataItem::Clear() {
     Guard g(Lock());
@@ -78,10 +78,8 @@ void TFundMarketDataItem::LoadWatchedFunds() {
     }
 }
 
-void TFundMarketDataItem::SetPeriod(int32_t ACategory) {
-    Guard g(Lock());
-    Period = ACategory;
-    LoadPeriod(Code, ACategory, false);
+void TFundMarketDataItem::Chosen(bool Again) {
+    if (Again) return;
     switch (FTable) {
     case TMarketTable::SSJJJZ:
         if (LoadWatched) {
@@ -103,46 +101,4 @@ void TFundMarketDataItem::SetPeriod(int32_t ACategory) {
         LoadWatchedFunds();
         break;
     }
-}
-
-void TFundMarketDataItem::Refresh() {
-    Guard g(Lock());
-    LoadPeriod(Code, Period, true);
-}
-
-// Each table is read into a scratch record that then replaces the item's: a partly read file
-// never leaves rows of the previous one.
-void TFundSSJJJZDataItem::ClearTable() { TFundSSJJJZFile::ClearSSJJJZData(Data); }
-void TFundSSJJJZDataItem::ReadTable(TMemoryStream& Stream) {
-    TFundSSJJJZData rec;
-    TFundSSJJJZFile::ReadSSJJJZData(Stream, rec);
-    Data = std::move(rec);
-}
-
-void TFundFBSSJJJZDataItem::ClearTable() { TFundFBSSJJJZFile::ClearFBSSJJJZData(Data); }
-void TFundFBSSJJJZDataItem::ReadTable(TMemoryStream& Stream) {
-    TFundFBSSJJJZData rec;
-    TFundFBSSJJJZFile::ReadFBSSJJJZData(Stream, rec);
-    Data = std::move(rec);
-}
-
-void TFundHBSSJJJZDataItem::ClearTable() { TFundHBSSJJJZFile::ClearHBSSJJJZData(Data); }
-void TFundHBSSJJJZDataItem::ReadTable(TMemoryStream& Stream) {
-    TFundHBSSJJJZData rec;
-    TFundHBSSJJJZFile::ReadHBSSJJJZData(Stream, rec);
-    Data = std::move(rec);
-}
-
-void TFundSSJJCPDataItem::ClearTable() { TFundSSJJCPFile::ClearSSJJCPData(Data); }
-void TFundSSJJCPDataItem::ReadTable(TMemoryStream& Stream) {
-    TFundSSJJCPData rec;
-    TFundSSJJCPFile::ReadSSJJCPData(Stream, rec);
-    Data = std::move(rec);
-}
-
-void TFundSSJJPJDataItem::ClearTable() { TFundSSJJPJFile::ClearSSJJPJData(Data); }
-void TFundSSJJPJDataItem::ReadTable(TMemoryStream& Stream) {
-    TFundSSJJPJData rec;
-    TFundSSJJPJFile::ReadSSJJPJData(Stream, rec);
-    Data = std::move(rec);
 }

@@ -15,12 +15,11 @@
 #include "records/uFundMarketFiles.h"
 #include "records/uFundSsgk.h"
 
-// Date list by rule B, of the table's own group.
-class TFundMarketDataItem : public TDatedF10DataItem<int32_t> {
+// Date list by rule B, of the table's own group; the chosen period is a category.
+class TFundMarketDataItem : public TPeriodChoice<TDatedF10DataItem<int32_t>, int32_t> {
 public:
     explicit TFundMarketDataItem(TMarketTable Table, std::shared_ptr<TDownCenter> Center = GetDownCenter());
 
-    int32_t Period = 0;      // the category last chosen
     // The page frames of the three net-value tables set it; the watched-funds page clears it.
     bool LoadWatched = false;
     TFundHighLightData Attention;
@@ -31,12 +30,11 @@ public:
     void Clear() override;
     void SetCode(int32_t ACode) override;
     void ParseData(TMemoryStream& Stream) override;
-    void Refresh() override;
-
-    void LoadPeriod(int32_t ACode, int32_t ACategory, bool Force);
-    void SetPeriod(int32_t ACategory);
+    void LoadPeriod(int32_t ACode, int32_t ACategory, bool Force) override;
 
 protected:
+    // A new category loads the watched list and status the table wants.
+    void Chosen(bool Again) override;
     // The table record of the concrete item.
     virtual void ClearTable() = 0;
     virtual void ReadTable(TMemoryStream& Stream) = 0;
@@ -46,57 +44,41 @@ private:
     TMarketTable FTable;
 };
 
-class TFundSSJJJZDataItem : public TFundMarketDataItem {
+// The item of one table: its record, read whole into a scratch record that then replaces it, so
+// a partly read file never leaves rows of the previous one.
+template <class TData, TMarketTable Of>
+class TFundMarketTableItem : public TFundMarketDataItem {
 public:
-    explicit TFundSSJJJZDataItem(std::shared_ptr<TDownCenter> Center = GetDownCenter())
-        : TFundMarketDataItem(TMarketTable::SSJJJZ, std::move(Center)) {}
-    TFundSSJJJZData Data;
+    explicit TFundMarketTableItem(std::shared_ptr<TDownCenter> Center = GetDownCenter())
+        : TFundMarketDataItem(Of, std::move(Center)) {}
+    TData Data;
 
 protected:
-    void ClearTable() override;
-    void ReadTable(TMemoryStream& Stream) override;
+    void ClearTable() override { f10rec::ClearRecord(Data); }
+    void ReadTable(TMemoryStream& Stream) override {
+        TData rec;
+        f10rec::ReadF10RecordOver(Stream, rec);
+        Data = std::move(rec);
+    }
 };
 
-class TFundFBSSJJJZDataItem : public TFundMarketDataItem {
+class TFundSSJJJZDataItem : public TFundMarketTableItem<TFundSSJJJZData, TMarketTable::SSJJJZ> {
 public:
-    explicit TFundFBSSJJJZDataItem(std::shared_ptr<TDownCenter> Center = GetDownCenter())
-        : TFundMarketDataItem(TMarketTable::FBSSJJJZ, std::move(Center)) {}
-    TFundFBSSJJJZData Data;
-
-protected:
-    void ClearTable() override;
-    void ReadTable(TMemoryStream& Stream) override;
+    using TFundMarketTableItem::TFundMarketTableItem;
 };
-
-class TFundHBSSJJJZDataItem : public TFundMarketDataItem {
+class TFundFBSSJJJZDataItem : public TFundMarketTableItem<TFundFBSSJJJZData, TMarketTable::FBSSJJJZ> {
 public:
-    explicit TFundHBSSJJJZDataItem(std::shared_ptr<TDownCenter> Center = GetDownCenter())
-        : TFundMarketDataItem(TMarketTable::HBSSJJJZ, std::move(Center)) {}
-    TFundHBSSJJJZData Data;
-
-protected:
-    void ClearTable() override;
-    void ReadTable(TMemoryStream& Stream) override;
+    using TFundMarketTableItem::TFundMarketTableItem;
 };
-
-class TFundSSJJCPDataItem : public TFundMarketDataItem {
+class TFundHBSSJJJZDataItem : public TFundMarketTableItem<TFundHBSSJJJZData, TMarketTable::HBSSJJJZ> {
 public:
-    explicit TFundSSJJCPDataItem(std::shared_ptr<TDownCenter> Center = GetDownCenter())
-        : TFundMarketDataItem(TMarketTable::SSJJCP, std::move(Center)) {}
-    TFundSSJJCPData Data;
-
-protected:
-    void ClearTable() override;
-    void ReadTable(TMemoryStream& Stream) override;
+    using TFundMarketTableItem::TFundMarketTableItem;
 };
-
-class TFundSSJJPJDataItem : public TFundMarketDataItem {
+class TFundSSJJCPDataItem : public TFundMarketTableItem<TFundSSJJCPData, TMarketTable::SSJJCP> {
 public:
-    explicit TFundSSJJPJDataItem(std::shared_ptr<TDownCenter> Center = GetDownCenter())
-        : TFundMarketDataItem(TMarketTable::SSJJPJ, std::move(Center)) {}
-    TFundSSJJPJData Data;
-
-protected:
-    void ClearTable() override;
-    void ReadTable(TMemoryStream& Stream) override;
+    using TFundMarketTableItem::TFundMarketTableItem;
+};
+class TFundSSJJPJDataItem : public TFundMarketTableItem<TFundSSJJPJData, TMarketTable::SSJJPJ> {
+public:
+    using TFundMarketTableItem::TFundMarketTableItem;
 };

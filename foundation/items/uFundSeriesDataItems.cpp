@@ -12,11 +12,6 @@ namespace {
 
 using Guard = std::lock_guard<std::recursive_mutex>;
 
-// Year files are saved under the 16-bit year read out of the download itself (never from a
-// field of the item), at these offsets after the header: after the leading word and a byte in
-// LSJJJZ, after the leading word in STSL.
-constexpr size_t LSJJJZYearOffset = 5, STSLYearOffset = 4;
-
 std::string PeriodName(const std::string& CodeText, uint32_t Period) { return CodeText + "_" + std::to_string(Period) + ".F10"; }
 
 // One period's file, "<code>_<period>.F10", at file priority.
@@ -31,142 +26,81 @@ TF10DataItem::TF10Load PeriodFileLoad(const std::string& CodeText, uint32_t Peri
 
 }  // namespace
 
-// ---- LSJJJZ ----
+// ---- LSJJJZ and STSL ----
 
-void TFundLSJJJZDataItem::Clear() {
-    Guard g(Lock());
-    TF10File::ClearDateList(DateList);
-    Fire(OnDateListChanged);
-    TFundLSJJJZFile::ClearLSJJJZData(YearData);
-    Fire(OnDataChanged);
-    TFundLSJJJZFile::ClearTrendData(Trend);
-    Fire(OnTrendChanged);
+template <class TSeries>
+TYearTrendDataItem<TSeries>::TYearTrendDataItem(std::shared_ptr<TDownCenter> Center)
+    : TPeriodChoice<TTrendF10DataItem<typename TSeries::TTrend>, uint16_t>(
+          TSeries::ListRule, &f10rec::ClearRecord<typename TSeries::TTrend>, std::move(Center)) {}
+
+template <class TSeries>
+void TYearTrendDataItem<TSeries>::Clear() {
+    Guard g(this->Lock());
+    TF10File::ClearDateList(this->DateList);
+    this->Fire(this->OnDateListChanged);
+    f10rec::ClearRecord(Data);
+    this->Fire(this->OnDataChanged);
+    f10rec::ClearRecord(this->Trend);
+    this->Fire(this->OnTrendChanged);
 }
 
-void TFundLSJJJZDataItem::SetCode(int32_t ACode) {
-    Guard g(Lock());
+template <class TSeries>
+void TYearTrendDataItem<TSeries>::SetCode(int32_t ACode) {
+    Guard g(this->Lock());
     TF10DataItem::SetCode(ACode);
-    BuildPaths("Fund", "LSJJJZ");
-    LoadDateList(ACode);
-    LoadTrend(ACode);
+    this->BuildPaths("Fund", TSeries::Folder);
+    this->LoadDateList(ACode);
+    this->LoadTrend(ACode);
 }
 
-void TFundLSJJJZDataItem::ParseData(TMemoryStream& Stream) {
-    Guard g(Lock());
+template <class TSeries>
+void TYearTrendDataItem<TSeries>::ParseData(TMemoryStream& Stream) {
+    using TData = typename TSeries::TData;
+    using TTrend = typename TSeries::TTrend;
+    constexpr uint8_t Group = f10rec::TRecordDesc<TData>::Group;
+    Guard g(this->Lock());
     TF10Header h;
-    if (ReadF10Header(Stream, h) < 1 || h.Group != LSJJJZGroup) return;
+    if (ReadF10Header(Stream, h) < 1 || h.Group != Group) return;
     if (h.Kind == F10KindDateList) {
         TF10DateListRec rec;
-        TFundLSJJJZFile::ReadDateList(Stream, rec);
-        DateList = std::move(rec);
-        Fire(OnDateListChanged);
-    } else if (h.Kind == LSJJJZKindTrend) {
-        TFundLSJJJZ_TrendData rec;
-        TFundLSJJJZFile::ReadTrendData(Stream, rec);
-        Trend = std::move(rec);
-        Fire(OnTrendChanged);
-    } else if (h.Kind == LSJJJZKindYear) {
-        TByteReader r(Stream, F10HeaderSize);
-        r.U32();
-        r.U8();
-        FilePeriod = r.U16();
-        TFundLSJJJZData rec;
-        TFundLSJJJZFile::ReadLSJJJZData(Stream, rec);
-        YearData = std::move(rec);
-        Fire(OnDataChanged);
-    }
-}
-
-void TFundLSJJJZDataItem::LoadYear(int32_t, uint16_t AYear, bool Force) {
-    Guard g(Lock());
-    TFundLSJJJZFile::ClearLSJJJZData(YearData);
-    Fire(OnDataChanged);
-    TF10Load load = PeriodFileLoad(CodeText, AYear, TLoadRule::B, Force);
-    load.SaveName = PeriodSaveName(LSJJJZGroup, LSJJJZKindYear, LSJJJZYearOffset, ".F10", 2);
-    load.StillWanted = [this, AYear] { return Year == AYear; };
-    LoadByRule(load);
-}
-
-void TFundLSJJJZDataItem::SetYear(uint16_t AYear) {
-    Guard g(Lock());
-    Year = AYear;
-    LoadYear(Code, AYear, false);
-}
-
-void TFundLSJJJZDataItem::Refresh() {
-    Guard g(Lock());
-    LoadYear(Code, Year, true);
-    LoadTrend(Code);
-}
-
-// ---- STSL ----
-
-void TFundSTSLDataItem::Clear() {
-    Guard g(Lock());
-    TF10File::ClearDateList(DateList);
-    Fire(OnDateListChanged);
-    TFundSTSLFile::ClearSTSLData(Data);
-    Fire(OnDataChanged);
-    TFundSTSLFile::ClearSTSLTrend(Trend);
-    Fire(OnTrendChanged);
-}
-
-void TFundSTSLDataItem::SetCode(int32_t ACode) {
-    Guard g(Lock());
-    TF10DataItem::SetCode(ACode);
-    BuildPaths("Fund", "STSL");
-    LoadDateList(ACode);
-    LoadTrend(ACode);
-}
-
-void TFundSTSLDataItem::ParseData(TMemoryStream& Stream) {
-    Guard g(Lock());
-    TF10Header h;
-    if (ReadF10Header(Stream, h) < 1 || h.Group != STSLGroup) return;
-    if (h.Kind == F10KindDateList) {
-        TF10DateListRec rec;
-        TFundSTSLFile::ReadDateList(Stream, rec);
-        DateList = std::move(rec);
-        Fire(OnDateListChanged);
-    } else if (h.Kind == STSLKindTrend) {
-        TFundSTSL_TrendData rec;
-        TFundSTSLFile::ReadSTSLTrend(Stream, rec);
-        Trend = std::move(rec);
-        Fire(OnTrendChanged);
-    } else if (h.Kind == STSLKindYear) {
-        TByteReader r(Stream, F10HeaderSize);
-        r.U32();
-        FilePeriod = r.U16();
-        TFundSTSLData rec;
-        TFundSTSLFile::ReadSTSLData(Stream, rec);
+        TF10File::ReadDateList(Group, Stream, rec);
+        this->DateList = std::move(rec);
+        this->Fire(this->OnDateListChanged);
+    } else if (h.Kind == f10rec::TRecordDesc<TTrend>::Kind) {
+        TTrend rec;
+        f10rec::ReadF10RecordOver(Stream, rec);
+        this->Trend = std::move(rec);
+        this->Fire(this->OnTrendChanged);
+    } else if (h.Kind == f10rec::TRecordDesc<TData>::Kind) {
+        TByteReader r(Stream, F10HeaderSize + TSeries::YearOffset);
+        this->FilePeriod = r.U16();
+        TData rec;
+        f10rec::ReadF10RecordOver(Stream, rec);
         Data = std::move(rec);
-        Fire(OnDataChanged);
+        this->Fire(this->OnDataChanged);
     }
 }
 
-void TFundSTSLDataItem::LoadPeriod(int32_t, uint16_t APeriod, bool Force) {
-    Guard g(Lock());
-    TFundSTSLFile::ClearSTSLData(Data);
-    Fire(OnDataChanged);
-    TF10Load load = PeriodFileLoad(CodeText, APeriod, TLoadRule::C, Force);
-    load.Newest = !DateList.Dates.empty() && DateList.Dates[0] == APeriod;
-    load.SaveName = PeriodSaveName(STSLGroup, STSLKindYear, STSLYearOffset, ".F10", 2);
-    load.StillWanted = [this, APeriod] { return Period == APeriod; };
-    LoadByRule(load);
+template <class TSeries>
+void TYearTrendDataItem<TSeries>::LoadPeriod(int32_t, uint16_t AYear, bool Force) {
+    using TDesc = f10rec::TRecordDesc<typename TSeries::TData>;
+    Guard g(this->Lock());
+    f10rec::ClearRecord(Data);
+    this->Fire(this->OnDataChanged);
+    TF10DataItem::TF10Load load = PeriodFileLoad(this->CodeText, AYear, TSeries::YearRule, Force);
+    if (TSeries::NewestYearDownloaded) load.Newest = !this->DateList.Dates.empty() && this->DateList.Dates[0] == AYear;
+    load.SaveName = this->PeriodSaveName(TDesc::Group, TDesc::Kind, TSeries::YearOffset, ".F10", 2);
+    load.StillWanted = [this, AYear] { return this->Period == AYear; };
+    this->LoadByRule(load);
 }
 
-void TFundSTSLDataItem::SetPeriod(uint16_t APeriod) {
-    Guard g(Lock());
-    Period = APeriod;
-    LoadPeriod(Code, APeriod, false);
-    LoadTrend(Code);
+template <class TSeries>
+void TYearTrendDataItem<TSeries>::Chosen(bool Again) {
+    if (Again || TSeries::TrendWithYear) this->LoadTrend(this->Code);
 }
 
-void TFundSTSLDataItem::Refresh() {
-    Guard g(Lock());
-    LoadPeriod(Code, Period, true);
-    LoadTrend(Code);
-}
+template class TYearTrendDataItem<TLSJJJZSeries>;
+template class TYearTrendDataItem<TSTSLSeries>;
 
 // ---- CPTJ ----
 
@@ -213,17 +147,6 @@ void TFundCPTJDataItem::LoadPeriod(int32_t, int32_t APeriod, bool Force) {
     load.SaveName = PeriodSaveName(CPTJGroup, CPTJKindData);
     load.StillWanted = [this, APeriod] { return Period == APeriod; };
     LoadByRule(load);
-}
-
-void TFundCPTJDataItem::SetPeriod(int32_t APeriod) {
-    Guard g(Lock());
-    Period = APeriod;
-    LoadPeriod(Code, APeriod, false);
-}
-
-void TFundCPTJDataItem::Refresh() {
-    Guard g(Lock());
-    LoadPeriod(Code, Period, true);
 }
 
 // ---- The net-value dialog's LSJJJZ item ----
@@ -280,10 +203,11 @@ void TDruvaineLSJJJZDataItem::LoadDateList() {
 
 void TDruvaineLSJJJZDataItem::LoadYear(uint16_t AYear) {
     Guard g(Lock());
-    TFundLSJJJZFile::ClearLSJJJZData(YearData);
+    TFundLSJJJZFile::ClearLSJJJZData(Data);
     Fire(OnDataChanged);
-    LoadAlways(PeriodName(CodeText, AYear), PriorityFile, PeriodSaveName(LSJJJZGroup, LSJJJZKindYear, LSJJJZYearOffset, ".F10", 2),
-               [this, AYear] { return Year == AYear; });
+    LoadAlways(PeriodName(CodeText, AYear), PriorityFile,
+               PeriodSaveName(LSJJJZGroup, LSJJJZKindYear, TLSJJJZSeries::YearOffset, ".F10", 2),
+               [this, AYear] { return Period == AYear; });
 }
 
 void TDruvaineLSJJJZDataItem::LoadTrend() {
@@ -295,13 +219,13 @@ void TDruvaineLSJJJZDataItem::LoadTrend() {
 
 void TDruvaineLSJJJZDataItem::SetYear(uint16_t AYear) {
     Guard g(Lock());
-    Year = AYear;
+    Period = AYear;
     LoadYear(AYear);
 }
 
 void TDruvaineLSJJJZDataItem::Refresh() {
     Guard g(Lock());
     LoadDateList();
-    LoadYear(Year);
+    LoadYear(Period);
     LoadTrend();
 }

@@ -15,61 +15,73 @@
 #include "container/uF10DataTypes.h"
 #include "records/uFundSeriesFiles.h"
 
-// Date list and trend by rule B.
-class TFundLSJJJZDataItem : public TTrendF10DataItem<TFundLSJJJZ_TrendData> {
-public:
-    explicit TFundLSJJJZDataItem(std::shared_ptr<TDownCenter> Center = GetDownCenter())
-        : TTrendF10DataItem(TLoadRule::B, &TFundLSJJJZFile::ClearTrendData, std::move(Center)) {}
-
-    TFundLSJJJZData YearData;
-    uint16_t Year = 0;
-
-    void Clear() override;
-    void SetCode(int32_t ACode) override;
-    void ParseData(TMemoryStream& Stream) override;
-    // The chosen year again, then the trend (the year file's rule takes no force).
-    void Refresh() override;
-
-    void LoadYear(int32_t ACode, uint16_t AYear, bool Force);
-    void SetYear(uint16_t AYear);
+// What sets the net-value history (LSJJJZ) and the premium pages (STSL) apart: their folder and
+// records, where a year file stores its year, and the rules of their loads. A year file's group
+// and kind, and the trend's kind, are their records' own.
+struct TLSJJJZSeries {
+    using TData = TFundLSJJJZData;
+    using TTrend = TFundLSJJJZ_TrendData;
+    static constexpr const char* Folder = "LSJJJZ";
+    static constexpr size_t YearOffset = 5;  // after the leading word and a byte
+    static constexpr TLoadRule ListRule = TLoadRule::B, YearRule = TLoadRule::B;
+    static constexpr bool NewestYearDownloaded = false;
+    static constexpr bool TrendWithYear = false;  // a chosen year loads the trend only on a refresh
+};
+struct TSTSLSeries {
+    using TData = TFundSTSLData;
+    using TTrend = TFundSTSL_TrendData;
+    static constexpr const char* Folder = "STSL";
+    static constexpr size_t YearOffset = 4;  // after the leading word
+    static constexpr TLoadRule ListRule = TLoadRule::APrime, YearRule = TLoadRule::C;
+    // The newest year of the date list is always downloaded; other years come from the saved file
+    // unless forced.
+    static constexpr bool NewestYearDownloaded = true;
+    static constexpr bool TrendWithYear = true;
 };
 
-// Date list and trend by rule A'.
-class TFundSTSLDataItem : public TTrendF10DataItem<TFundSTSL_TrendData> {
+// A year page with a trend: date list and trend loaded with the code, the year file of the chosen
+// year; the file is saved under the year read out of the download.
+template <class TSeries>
+class TYearTrendDataItem : public TPeriodChoice<TTrendF10DataItem<typename TSeries::TTrend>, uint16_t> {
 public:
-    explicit TFundSTSLDataItem(std::shared_ptr<TDownCenter> Center = GetDownCenter())
-        : TTrendF10DataItem(TLoadRule::APrime, &TFundSTSLFile::ClearSTSLTrend, std::move(Center)) {}
-
-    TFundSTSLData Data;
-    uint16_t Period = 0;
+    typename TSeries::TData Data;
 
     void Clear() override;
     void SetCode(int32_t ACode) override;
     void ParseData(TMemoryStream& Stream) override;
-    void Refresh() override;
+    void LoadPeriod(int32_t ACode, uint16_t AYear, bool Force) override;
 
-    // The newest year of the date list is always downloaded; other years come from the saved
-    // file unless forced.
-    void LoadPeriod(int32_t ACode, uint16_t APeriod, bool Force);
-    void SetPeriod(uint16_t APeriod);
+protected:
+    explicit TYearTrendDataItem(std::shared_ptr<TDownCenter> Center);
+    void Chosen(bool Again) override;
+};
+
+class TFundLSJJJZDataItem : public TYearTrendDataItem<TLSJJJZSeries> {
+public:
+    explicit TFundLSJJJZDataItem(std::shared_ptr<TDownCenter> Center = GetDownCenter())
+        : TYearTrendDataItem(std::move(Center)) {}
+    // The net-value pages choose a year.
+    void SetYear(uint16_t AYear) { SetPeriod(AYear); }
+};
+
+class TFundSTSLDataItem : public TYearTrendDataItem<TSTSLSeries> {
+public:
+    explicit TFundSTSLDataItem(std::shared_ptr<TDownCenter> Center = GetDownCenter())
+        : TYearTrendDataItem(std::move(Center)) {}
 };
 
 // Date list by rule A'.
-class TFundCPTJDataItem : public TDatedF10DataItem<int32_t> {
+class TFundCPTJDataItem : public TPeriodChoice<TDatedF10DataItem<int32_t>, int32_t> {
 public:
     explicit TFundCPTJDataItem(std::shared_ptr<TDownCenter> Center = GetDownCenter())
-        : TDatedF10DataItem(TLoadRule::APrime, 0, std::move(Center)) {}
+        : TPeriodChoice(TLoadRule::APrime, 0, std::move(Center)) {}
 
     TFundCPTJData Data;
-    int32_t Period = 0;
 
     void Clear() override;
     void SetCode(int32_t ACode) override;
     void ParseData(TMemoryStream& Stream) override;
-    void Refresh() override;
-
-    void LoadPeriod(int32_t ACode, int32_t APeriod, bool Force);
-    void SetPeriod(int32_t APeriod);
+    void LoadPeriod(int32_t ACode, int32_t APeriod, bool Force) override;
 };
 
 // The net-value dialog's LSJJJZ item: the code arrives as text, and only six ASCII digits are

@@ -6,7 +6,9 @@
 // Also the category texts the pages list, per table.
 //
 // These are the largest files the suite reads (every fund of the market in one file): the
-// readers read each entry field by field in one pass over the payload.
+// readers read each entry field by field in one pass over the payload. Every record below has
+// one layout description (namespace f10rec) that the readers, the sample writer and the dump
+// tool work from.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -14,6 +16,8 @@
 
 #include "container/uF10DataTypes.h"
 #include "container/uF10DiskFiles.h"
+#include "container/uF10RecordDesc.h"
+#include "container/uF10RecordFile.h"
 
 class TMemoryStream;
 
@@ -65,7 +69,6 @@ struct TFundSSJJJZ_Fund {
     float GrowthValue = 0;
     float GrowthRate = 0;       // percent
 };
-constexpr size_t SSJJJZEntrySize = 66;
 
 struct TFundSSJJJZData : TFundNetTableHead {
     std::vector<TFundSSJJJZ_Fund> Funds;
@@ -75,7 +78,6 @@ struct TFundSSJJJZData : TFundNetTableHead {
 struct TFundFBSSJJJZ_Fund : TFundSSJJJZ_Fund {
     float PremiumRate = 0;      // percent
 };
-constexpr size_t FBSSJJJZEntrySize = 70;
 
 struct TFundFBSSJJJZData : TFundNetTableHead {
     std::vector<TFundFBSSJJJZ_Fund> Funds;
@@ -90,7 +92,6 @@ struct TFundHBSSJJJZ_Fund {
     float PrevIncome = 0;
     float PrevYield7 = 0;
 };
-constexpr size_t HBSSJJJZEntrySize = 58;
 
 struct TFundHBSSJJJZData : TFundNetTableHead {
     std::vector<TFundHBSSJJJZ_Fund> Funds;
@@ -112,10 +113,6 @@ struct TFundSSJJCP_Fund {
     uint32_t Tail[10] = {};          // offsets 110..146, not shown
     bool HasValue(int Period) const { return Place[Period] != SSJJCPNoValue; }
 };
-namespace SSJJCPLayout {
-constexpr size_t Code = 0, Name = 11, Reserved1 = 42, UnitValue = 46, Reserved2 = 50;
-constexpr size_t FirstPlace = 54, PeriodStride = 8, Tail = 110, Size = 150;
-}
 
 struct TFundSSJJCPData {
     uint32_t Lead = 0;
@@ -139,9 +136,6 @@ struct TFundSSJJPJ_Fund {
     int32_t Grade[pjSpanCount][pjGradeCount] = {};  // offsets 50..110
     int32_t Tail[5] = {};            // offsets 114..130, not shown
 };
-namespace SSJJPJLayout {
-constexpr size_t Code = 0, Name = 11, Reserved = 42, Star = 46, FirstGrade = 50, Tail = 114, Size = 134;
-}
 
 struct TFundSSJJPJData {
     uint32_t Lead = 0;
@@ -154,43 +148,177 @@ struct TFundSSJJPJData {
     std::vector<TFundSSJJPJ_Fund> Funds;
 };
 
-// ---- Readers ----
-class TFundSSJJJZFile : public TF10File {
-public:
-    static void ReadDateList(TMemoryStream& Stream, TF10DateListRec& Rec);
-    static bool ReadSSJJJZData(TMemoryStream& Stream, TFundSSJJJZData& Rec);
-    static void ClearSSJJJZData(TFundSSJJJZData& Rec);
+// ---- Layouts: one description per record. Entries are blocks of fixed size; the heads are
+// stored field after field, their texts kept as their length byte says.
+
+namespace f10rec {
+
+template <> struct TRecordDesc<TFundNetTableHead> {
+    using R = TFundNetTableHead;
+    using enum TFieldType;
+    static constexpr size_t Size = 0;
+    static constexpr auto Fields = std::tuple{
+        Field("lead", Next, U32, &R::Lead),
+        Field("category", Next, U32, &R::Category),
+        Field("todayDate", Next, U32, &R::TodayDate),
+        Field("prevDate", Next, U32, &R::PrevDate),
+        Field("updateTime", Next, LenText, 20, &R::UpdateTime),
+        Field("count", Next, U16, &R::Count),
+    };
 };
 
-class TFundFBSSJJJZFile : public TF10File {
-public:
-    static void ReadDateList(TMemoryStream& Stream, TF10DateListRec& Rec);
-    static bool ReadFBSSJJJZData(TMemoryStream& Stream, TFundFBSSJJJZData& Rec);
-    static void ClearFBSSJJJZData(TFundFBSSJJJZData& Rec);
+// A net-value table: the shared head, then its entries.
+template <class TData, uint8_t G, uint8_t K>
+struct TNetTableDesc {
+    using R = TData;
+    static constexpr uint8_t Group = G, Kind = K;
+    static constexpr size_t Size = 0;
+    static constexpr auto Fields = std::tuple_cat(
+        TRecordDesc<TFundNetTableHead>::Fields, std::tuple{Field("funds", Next, TFieldType::Counted, &R::Funds)});
 };
 
-class TFundHBSSJJJZFile : public TF10File {
-public:
-    static void ReadDateList(TMemoryStream& Stream, TF10DateListRec& Rec);
-    static bool ReadHBSSJJJZData(TMemoryStream& Stream, TFundHBSSJJJZData& Rec);
-    static void ClearHBSSJJJZData(TFundHBSSJJJZData& Rec);
+// Code and name open every entry.
+template <class R>
+inline constexpr auto MarketEntryHead = std::tuple{Field("code", 0, TFieldType::LenText, 10, &R::Code),
+                                                   Field("name", 11, TFieldType::LenText, 30, &R::Name)};
+
+template <> struct TRecordDesc<TFundSSJJJZ_Fund> {
+    using R = TFundSSJJJZ_Fund;
+    using enum TFieldType;
+    static constexpr size_t Size = 66;
+    static constexpr auto Fields = std::tuple_cat(MarketEntryHead<R>, std::tuple{
+        Field("unitValue", 42, F32, &R::UnitValue),
+        Field("totalValue", 46, F32, &R::TotalValue),
+        Field("prevUnitValue", 50, F32, &R::PrevUnitValue),
+        Field("prevTotalValue", 54, F32, &R::PrevTotalValue),
+        Field("growthValue", 58, F32, &R::GrowthValue),
+        Field("growthRate", 62, F32, &R::GrowthRate),
+    });
+};
+template <> struct TRecordDesc<TFundSSJJJZData> : TNetTableDesc<TFundSSJJJZData, SSJJJZGroup, SSJJJZKind> {};
+
+// The open-end entry and the premium after it.
+template <> struct TRecordDesc<TFundFBSSJJJZ_Fund> {
+    using R = TFundFBSSJJJZ_Fund;
+    using enum TFieldType;
+    static constexpr size_t Size = 70;
+    static constexpr auto Fields = std::tuple_cat(TRecordDesc<TFundSSJJJZ_Fund>::Fields,
+                                                  std::tuple{Field("premiumRate", 66, F32, &R::PremiumRate)});
+};
+template <> struct TRecordDesc<TFundFBSSJJJZData> : TNetTableDesc<TFundFBSSJJJZData, FBSSJJJZGroup, FBSSJJJZKind> {};
+
+template <> struct TRecordDesc<TFundHBSSJJJZ_Fund> {
+    using R = TFundHBSSJJJZ_Fund;
+    using enum TFieldType;
+    static constexpr size_t Size = 58;
+    static constexpr auto Fields = std::tuple_cat(MarketEntryHead<R>, std::tuple{
+        Field("income", 42, F32, &R::Income),
+        Field("yield7", 46, F32, &R::Yield7),
+        Field("prevIncome", 50, F32, &R::PrevIncome),
+        Field("prevYield7", 54, F32, &R::PrevYield7),
+    });
+};
+template <> struct TRecordDesc<TFundHBSSJJJZData> : TNetTableDesc<TFundHBSSJJJZData, HBSSJJJZGroup, HBSSJJJZKind> {};
+
+// Place and rate of each period stand interleaved, eight bytes a period: week, month, quarter,
+// half year, year, this year, since launch.
+template <> struct TRecordDesc<TFundSSJJCP_Fund> {
+    using R = TFundSSJJCP_Fund;
+    using enum TFieldType;
+    static constexpr size_t Size = 150;
+    static constexpr auto Fields = std::tuple_cat(MarketEntryHead<R>, std::tuple{
+        Field("reserved1", 42, U32, &R::Reserved1),
+        Field("unitValue", 46, F32, &R::UnitValue),
+        Field("reserved2", 50, U32, &R::Reserved2),
+        Field("place", 54, Repeated, 8, &R::Place),
+        Field("rate", 58, Repeated, 8, &R::Rate),
+        Field("tail", 110, Repeated, 4, &R::Tail),
+    });
 };
 
-class TFundSSJJCPFile : public TF10File {
-public:
-    static void ReadDateList(TMemoryStream& Stream, TF10DateListRec& Rec);
-    static bool ReadSSJJCPData(TMemoryStream& Stream, TFundSSJJCPData& Rec);
+template <> struct TRecordDesc<TFundSSJJCPData> {
+    using R = TFundSSJJCPData;
+    using enum TFieldType;
+    static constexpr uint8_t Group = SSJJCPGroup, Kind = SSJJCPKind;
+    static constexpr size_t Size = 0;
+    static constexpr auto Fields = std::tuple{
+        Field("lead", Next, U32, &R::Lead),
+        Field("category", Next, U32, &R::Category),
+        Field("netDate", Next, U32, &R::NetDate),
+        Field("reserved", Next, Repeated, 4, &R::Reserved),
+        Field("updateTime", Next, LenText, 20, &R::UpdateTime),
+        Field("count", Next, U16, &R::Count),
+        Field("funds", Next, Counted, &R::Funds),
+    };
+};
+
+// Packed: 42 bytes of texts, then 23 int32; grades by span (overall, one, two, three years),
+// each by grade (total return, consistent return, preservation, expense).
+template <> struct TRecordDesc<TFundSSJJPJ_Fund> {
+    using R = TFundSSJJPJ_Fund;
+    using enum TFieldType;
+    static constexpr size_t Size = 134;
+    static constexpr auto Fields = std::tuple_cat(MarketEntryHead<R>, std::tuple{
+        Field("reserved", 42, I32, &R::Reserved),
+        Field("star", 46, I32, &R::Star),
+        Field("grades", 50, Repeated, 16, &R::Grade),
+        Field("tail", 114, Repeated, 4, &R::Tail),
+    });
+};
+
+template <> struct TRecordDesc<TFundSSJJPJData> {
+    using R = TFundSSJJPJData;
+    using enum TFieldType;
+    static constexpr uint8_t Group = SSJJPJGroup, Kind = SSJJPJKind;
+    static constexpr size_t Size = 0;
+    static constexpr auto Fields = std::tuple{
+        Field("lead", Next, U32, &R::Lead),
+        Field("category", Next, U32, &R::Category),
+        Field("reserved", Next, U32, &R::Reserved),
+        Field("starDate", Next, U32, &R::StarDate),
+        Field("lipperDate", Next, U32, &R::LipperDate),
+        Field("note", Next, LenText, 20, &R::Note),
+        Field("count", Next, U16, &R::Count),
+        Field("funds", Next, Counted, &R::Funds),
+    };
+};
+
+}  // namespace f10rec
+
+// ---- Readers: each table's file class, its calls bound to the ones made from the layouts. A
+// read overwrites the record field by field (no clearing first).
+
+struct TFundSSJJJZFile {
+    static constexpr auto& ReadDateList = f10rec::ReadGroupDateList<SSJJJZGroup>;
+    static constexpr auto& ReadSSJJJZData = f10rec::ReadF10RecordOver<TFundSSJJJZData>;
+    static constexpr auto& ClearSSJJJZData = f10rec::ClearRecord<TFundSSJJJZData>;
+};
+
+struct TFundFBSSJJJZFile {
+    static constexpr auto& ReadDateList = f10rec::ReadGroupDateList<FBSSJJJZGroup>;
+    static constexpr auto& ReadFBSSJJJZData = f10rec::ReadF10RecordOver<TFundFBSSJJJZData>;
+    static constexpr auto& ClearFBSSJJJZData = f10rec::ClearRecord<TFundFBSSJJJZData>;
+};
+
+struct TFundHBSSJJJZFile {
+    static constexpr auto& ReadDateList = f10rec::ReadGroupDateList<HBSSJJJZGroup>;
+    static constexpr auto& ReadHBSSJJJZData = f10rec::ReadF10RecordOver<TFundHBSSJJJZData>;
+    static constexpr auto& ClearHBSSJJJZData = f10rec::ClearRecord<TFundHBSSJJJZData>;
+};
+
+struct TFundSSJJCPFile {
+    static constexpr auto& ReadDateList = f10rec::ReadGroupDateList<SSJJCPGroup>;
+    static constexpr auto& ReadSSJJCPData = f10rec::ReadF10RecordOver<TFundSSJJCPData>;
     // The record after the 11-byte header, whatever group and kind the header holds (the
     // screening plug-in reads its own copy of the table this way).
-    static void ReadSSJJCPBody(TMemoryStream& Stream, TFundSSJJCPData& Rec);
-    static void ClearSSJJCPData(TFundSSJJCPData& Rec);
+    static constexpr auto& ReadSSJJCPBody = f10rec::ReadF10Body<TFundSSJJCPData>;
+    static constexpr auto& ClearSSJJCPData = f10rec::ClearRecord<TFundSSJJCPData>;
 };
 
-class TFundSSJJPJFile : public TF10File {
-public:
-    static void ReadDateList(TMemoryStream& Stream, TF10DateListRec& Rec);
-    static bool ReadSSJJPJData(TMemoryStream& Stream, TFundSSJJPJData& Rec);
+struct TFundSSJJPJFile {
+    static constexpr auto& ReadDateList = f10rec::ReadGroupDateList<SSJJPJGroup>;
+    static constexpr auto& ReadSSJJPJData = f10rec::ReadF10RecordOver<TFundSSJJPJData>;
     // As ReadSSJJCPBody, for the ratings table.
-    static void ReadSSJJPJBody(TMemoryStream& Stream, TFundSSJJPJData& Rec);
-    static void ClearSSJJPJData(TFundSSJJPJData& Rec);
+    static constexpr auto& ReadSSJJPJBody = f10rec::ReadF10Body<TFundSSJJPJData>;
+    static constexpr auto& ClearSSJJPJData = f10rec::ClearRecord<TFundSSJJPJData>;
 };

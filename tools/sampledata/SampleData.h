@@ -44,6 +44,9 @@ void WriteServerFile(const SampleContext& ctx, const std::string& rel, const std
 void WriteProgramFile(const SampleContext& ctx, const std::string& rel, const std::vector<uint8_t>& payload, bool packed = true);
 bool ProgramFileExists(const SampleContext& ctx, const std::string& rel);
 
+// A date list's payload (kind 13) of the given group: the dates (or categories) it offers.
+std::vector<uint8_t> SampleDateList(uint8_t Group, const std::vector<uint32_t>& Dates);
+
 using SampleWriter = std::function<void(SampleContext&)>;
 struct SampleRegistrar {
     SampleRegistrar(const char* name, int order, SampleWriter writer);

@@ -10,9 +10,7 @@
 #include "SampleWorld.h"
 #include "container/uF10DataTypes.h"
 
-namespace {
-
-std::vector<uint8_t> DateList(uint8_t Group, const std::vector<uint32_t>& Dates) {
+std::vector<uint8_t> SampleDateList(uint8_t Group, const std::vector<uint32_t>& Dates) {
     std::vector<uint8_t> out;
     WriteF10Header(out, 1, 8, Group, F10KindDateList);
     TByteWriter w(out);
@@ -22,15 +20,13 @@ std::vector<uint8_t> DateList(uint8_t Group, const std::vector<uint32_t>& Dates)
     return out;
 }
 
-}  // namespace
-
 static SampleRegistrar reg("date lists", 10, [](SampleContext& ctx) {
     for (const auto& f : SampleFunds()) {
         std::string code = f.CodeText;
         for (const SamplePage& p : SamplePages()) {
             if (p.ClosedEndOnly && f.Kind != 2) continue;
             std::string rel = std::string(p.Folder) + "/" + code + "/" + code + "_DateList.F10";
-            auto payload = DateList(p.Group, *p.Dates);
+            auto payload = SampleDateList(p.Group, *p.Dates);
             WriteServerFile(ctx, "F10DATA/XFile/Fund/" + rel, payload);
             if (std::string(p.Folder) == "LSJJJZ") WriteProgramFile(ctx, "Data/F10/Fund/" + rel, payload);
         }

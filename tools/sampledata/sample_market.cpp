@@ -13,15 +13,13 @@
 #include <string>
 #include <vector>
 
-#include "base/ByteReader.h"
 #include "SampleData.h"
+#include "SampleRecord.h"
 #include "SampleWorld.h"
-#include "container/uF10DataTypes.h"
 #include "records/uFundMarketFiles.h"
 
 namespace {
 
-constexpr uint8_t kVerMajor = 1, kVerMinor = 8;
 constexpr int kFundsPerTable = 3000;
 constexpr uint32_t kToday = kSampleLatestDate, kPrevDay = kSamplePrevDate;
 const char* const kUpdateTime = "2007-06-15 20:30:00";
@@ -46,37 +44,29 @@ float Uniform(std::mt19937& rng, double lo, double hi) {
     return float(lo + (hi - lo) * (double(rng() % 1000000) / 1000000.0));
 }
 
-std::vector<uint8_t> DateList(uint8_t group, const std::vector<TMarketCategory>& cats) {
-    std::vector<uint8_t> out;
-    WriteF10Header(out, kVerMajor, kVerMinor, group, F10KindDateList);
-    TByteWriter w(out);
-    w.U32(1);
-    w.U16(uint16_t(cats.size()));
-    for (const auto& c : cats) w.U32(c.Category);
-    return out;
-}
-
 using Less = std::function<bool(const Fund&, const Fund&)>;
 Less ByValueDesc(int i) { return [i](const Fund& a, const Fund& b) { return a.v[i] > b.v[i]; }; }
 bool ByCode(const Fund& a, const Fund& b) { return a.Code < b.Code; }
 
-// Writes the date list and one table file per category of the table.
+// Writes the date list and one table file per category of the table: Rec holds the table's head,
+// Row makes the table's entry of a fund.
+template <class TData, class TRow>
 void WriteTable(SampleContext& ctx, TMarketTable table, std::vector<Fund> funds, const std::function<Less(uint32_t)>& order,
-                const std::function<void(TByteWriter&, uint32_t)>& head, const std::function<void(TByteWriter&, const Fund&)>& entry) {
+                TData Rec, TRow Row) {
     const TMarketTableInfo& info = MarketTableInfo(table);
     const std::string code = std::to_string(info.PseudoCode);
     const std::string dir = std::string("F10DATA/XFile/Fund/") + info.Folder + "/" + code + "/";
-    WriteServerFile(ctx, dir + code + "_DateList.F10", DateList(info.Group, info.Categories));
+    std::vector<uint32_t> categories;
+    for (const TMarketCategory& c : info.Categories) categories.push_back(c.Category);
+    WriteServerFile(ctx, dir + code + "_DateList.F10", SampleDateList(info.Group, categories));
     for (const TMarketCategory& c : info.Categories) {
         std::stable_sort(funds.begin(), funds.end(), order(c.Category));
-        std::vector<uint8_t> out;
-        WriteF10Header(out, kVerMajor, kVerMinor, info.Group, info.Kind);
-        TByteWriter w(out);
-        w.U32(1);
-        w.U32(c.Category);
-        head(w, c.Category);
-        w.U16(uint16_t(funds.size()));
-        for (const Fund& f : funds) entry(w, f);
+        Rec.Lead = 1;
+        Rec.Category = c.Category;
+        Rec.Count = uint16_t(funds.size());
+        Rec.Funds.clear();
+        for (const Fund& f : funds) Rec.Funds.push_back(Row(f));
+        const std::vector<uint8_t> out = RecordFile(Rec);
         const std::string name = code + "_" + std::to_string(c.Category) + ".F10";
         WriteServerFile(ctx, dir + name, out);
         if (table == TMarketTable::SSJJJZ && c.Category == 7000)
@@ -84,10 +74,14 @@ void WriteTable(SampleContext& ctx, TMarketTable table, std::vector<Fund> funds,
     }
 }
 
-void NetHead(TByteWriter& w, uint32_t) {
-    w.U32(kToday);
-    w.U32(kPrevDay);
-    w.Text(kUpdateTime, 20);
+// The head of a net-value table.
+template <class TData>
+TData NetTable() {
+    TData rec;
+    rec.TodayDate = kToday;
+    rec.PrevDate = kPrevDay;
+    rec.UpdateTime = kUpdateTime;
+    return rec;
 }
 
 // Six values: today's unit and accumulated value, the previous ones, growth value and rate; the
@@ -127,14 +121,17 @@ Less NetOrder(uint32_t c) {
     }
 }
 
-// A row of the three net-value tables: the code, the name and the table's Count figures.
-std::function<void(TByteWriter&, const Fund&)> NetRow(int Count) {
-    return [Count](TByteWriter& w, const Fund& f) {
-        w.Text(f.Code, 10);
-        w.Text(f.Name, 30);
-        for (int i = 0; i < Count; ++i) w.F32(f.v[i]);
-    };
+// The rows of the three net-value tables: the code, the name and the table's figures.
+TFundSSJJJZ_Fund OpenRow(const Fund& f) {
+    return {f.Code, f.Name, f.v[0], f.v[1], f.v[2], f.v[3], f.v[4], f.v[5]};
 }
+TFundFBSSJJJZ_Fund ClosedRow(const Fund& f) {
+    TFundFBSSJJJZ_Fund row;
+    static_cast<TFundSSJJJZ_Fund&>(row) = OpenRow(f);
+    row.PremiumRate = f.v[6];
+    return row;
+}
+TFundHBSSJJJZ_Fund MoneyRow(const Fund& f) { return {f.Code, f.Name, f.v[0], f.v[1], f.v[2], f.v[3]}; }
 
 void WriteNetTables(SampleContext& ctx) {
     std::mt19937 rng(101010);
@@ -144,11 +141,11 @@ void WriteNetTables(SampleContext& ctx) {
     for (const SampleFund& s : SampleFunds())
         if (s.Kind != 1) open.push_back({s.CodeText, s.Name, s.Kind});
     FillNetValues(open);
-    WriteTable(ctx, TMarketTable::SSJJJZ, open, NetOrder, NetHead, NetRow(6));
+    WriteTable(ctx, TMarketTable::SSJJJZ, open, NetOrder, NetTable<TFundSSJJJZData>(), OpenRow);
 
     auto closed = MakeFunds(2);
     FillNetValues(closed);
-    WriteTable(ctx, TMarketTable::FBSSJJJZ, closed, NetOrder, NetHead, NetRow(7));
+    WriteTable(ctx, TMarketTable::FBSSJJJZ, closed, NetOrder, NetTable<TFundFBSSJJJZData>(), ClosedRow);
 
     auto money = MakeFunds(3);
     for (Fund& f : money) {
@@ -166,7 +163,7 @@ void WriteNetTables(SampleContext& ctx) {
         default: return ByCode;
         }
     };
-    WriteTable(ctx, TMarketTable::HBSSJJJZ, money, moneyOrder, NetHead, NetRow(4));
+    WriteTable(ctx, TMarketTable::HBSSJJJZ, money, moneyOrder, NetTable<TFundHBSSJJJZData>(), MoneyRow);
 }
 
 void WriteReturns(SampleContext& ctx) {
@@ -199,22 +196,17 @@ void WriteReturns(SampleContext& ctx) {
             return a.place[p] < b.place[p];
         };
     };
-    auto head = [](TByteWriter& w, uint32_t) {
-        w.U32(kToday);
-        for (int i = 0; i < 7; ++i) w.U32(0);
-        w.Text(kUpdateTime, 20);
-    };
-    WriteTable(ctx, TMarketTable::SSJJCP, funds, order, head, [](TByteWriter& w, const Fund& f) {
-        w.Text(f.Code, 10);
-        w.Text(f.Name, 30);
-        w.U32(0);
-        w.F32(f.v[7]);
-        w.U32(0);
-        for (int p = 0; p < 7; ++p) {
-            w.I32(f.place[p]);
-            w.F32(f.v[p]);
-        }
-        w.Zeros(40);
+    TFundSSJJCPData head;
+    head.NetDate = kToday;
+    head.UpdateTime = kUpdateTime;
+    WriteTable(ctx, TMarketTable::SSJJCP, funds, order, head, [](const Fund& f) {
+        TFundSSJJCP_Fund row;
+        row.Code = f.Code;
+        row.Name = f.Name;
+        row.UnitValue = f.v[7];
+        std::copy_n(f.place, cpPeriodCount, row.Place);
+        std::copy_n(f.v, cpPeriodCount, row.Rate);
+        return row;
     });
 }
 
@@ -235,20 +227,16 @@ void WriteRatings(SampleContext& ctx) {
         const int k = int(c / 1000) - 3, s = k / 4, g = k % 4;
         return [s, g](const Fund& a, const Fund& b) { return a.grade[s][g] > b.grade[s][g]; };
     };
-    auto head = [](TByteWriter& w, uint32_t) {
-        w.U32(0);
-        w.U32(20070531);
-        w.U32(20070430);
-        w.Text("", 20);
-    };
-    WriteTable(ctx, TMarketTable::SSJJPJ, funds, order, head, [](TByteWriter& w, const Fund& f) {
-        w.Text(f.Code, 10);
-        w.Text(f.Name, 30);
-        w.I32(0);
-        w.I32(f.star);
-        for (const auto& span : f.grade)
-            for (int32_t g : span) w.I32(g);
-        w.Zeros(20);
+    TFundSSJJPJData head;
+    head.StarDate = 20070531;
+    head.LipperDate = 20070430;
+    WriteTable(ctx, TMarketTable::SSJJPJ, funds, order, head, [](const Fund& f) {
+        TFundSSJJPJ_Fund row;
+        row.Code = f.Code;
+        row.Name = f.Name;
+        row.Star = f.star;
+        std::copy_n(&f.grade[0][0], pjSpanCount * pjGradeCount, &row.Grade[0][0]);
+        return row;
     });
 }
 

@@ -4,6 +4,7 @@
 // and the net-value dialog's item.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 
 #include "DownloadTestUtil.h"
@@ -122,6 +123,33 @@ TEST_F(ItemsTest, STSLNewestYearIsAlwaysDownloaded) {
     }
 }
 
+// A chosen year loads the trend again only where the page wants it (the premium page), a refresh
+// always does: each trend load first clears the trend and fires its event.
+TEST_F(ItemsTest, AChoiceAndARefreshLoadTheTrendWhereThePageWantsIt) {
+    config->SetLoginState(0);
+    auto trendLoads = [this](auto item, int32_t code) {
+        std::atomic<int> fired{0};
+        item->OnTrendChanged = [&fired](TF10DataItem&) { ++fired; };
+        item->SetCode(code);
+        EXPECT_TRUE(WaitIdle(*center));
+        fired = 0;
+        item->SetPeriod(2006);
+        EXPECT_TRUE(WaitIdle(*center));
+        const int onChoice = fired.exchange(0);
+        item->Refresh();
+        EXPECT_TRUE(WaitIdle(*center));
+        const int onRefresh = fired.exchange(0);
+        item->Detach();
+        return std::pair{onChoice, onRefresh};
+    };
+    const auto [lsjjjzChoice, lsjjjzRefresh] = trendLoads(NewItem<TFundLSJJJZDataItem>(), 1);
+    EXPECT_EQ(lsjjjzChoice, 0);
+    EXPECT_GE(lsjjjzRefresh, 1);
+    const auto [stslChoice, stslRefresh] = trendLoads(NewItem<TFundSTSLDataItem>(), 500001);
+    EXPECT_GE(stslChoice, 1);
+    EXPECT_GE(stslRefresh, 1);
+}
+
 TEST_F(ItemsTest, LSJJJZYearFileIsSavedUnderItsStoredYear) {
     config->SetLoginState(1);
     PutRemote("LSJJJZ/000001/000001_2007.F10", LSJJJZYear(0x8001, 5.0f));
@@ -133,8 +161,8 @@ TEST_F(ItemsTest, LSJJJZYearFileIsSavedUnderItsStoredYear) {
     EXPECT_FALSE(FileExists(Local("LSJJJZ/000001/000001_2007.F10")));
     std::lock_guard<std::recursive_mutex> g(item->Lock());
     EXPECT_EQ(item->FilePeriod, 0x8001);
-    ASSERT_EQ(item->YearData.List.size(), 1u);
-    EXPECT_FLOAT_EQ(item->YearData.List[0].UnitValue, 5.0f);
+    ASSERT_EQ(item->Data.List.size(), 1u);
+    EXPECT_FLOAT_EQ(item->Data.List[0].UnitValue, 5.0f);
 }
 
 TEST_F(ItemsTest, CPTJRefreshDownloadsASavedPeriod) {
@@ -303,8 +331,8 @@ TEST_F(ItemsTest, NetValueDialogItemDownloadsWithoutLoginAndTakesOnlySixDigits) 
     EXPECT_EQ(Requests("000001_2007.F10"), 1);
     std::lock_guard<std::recursive_mutex> g(item->Lock());
     ASSERT_EQ(item->DateList.Dates.size(), 1u);
-    ASSERT_EQ(item->YearData.List.size(), 1u);
-    EXPECT_FLOAT_EQ(item->YearData.List[0].UnitValue, 1.5f);
+    ASSERT_EQ(item->Data.List.size(), 1u);
+    EXPECT_FLOAT_EQ(item->Data.List[0].UnitValue, 1.5f);
 }
 
 }  // namespace

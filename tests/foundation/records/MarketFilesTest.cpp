@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "Fixtures.h"
+#include "container/uF10RecordIO.h"
 #include "records/uFundMarketFiles.h"
 
 using namespace r2;
@@ -116,7 +117,8 @@ ByteBuilder SSJJCPHead(uint16_t count) {
     return b;
 }
 
-TEST(SSJJCPFile, ReturnsEntryByOffset) {
+// One returns entry at 74 with every field set apart: place and rate interleaved per period.
+std::vector<uint8_t> SSJJCPOneEntry() {
     ByteBuilder b = SSJJCPHead(1);
     const size_t e = 74;
     b.at(e).text(10, "000001");
@@ -129,8 +131,12 @@ TEST(SSJJCPFile, ReturnsEntryByOffset) {
         b.at(e + 58 + 8 * p).f32(0.5f + float(p));
     }
     for (size_t k = 0; k < 10; ++k) b.at(e + 110 + 4 * k).u32(0xBB00 + uint32_t(k));
-    auto bytes = b.take();
-    ASSERT_EQ(bytes.size(), e + 150);
+    return b.take();
+}
+
+TEST(SSJJCPFile, ReturnsEntryByOffset) {
+    auto bytes = SSJJCPOneEntry();
+    ASSERT_EQ(bytes.size(), 74u + 150u);
     auto s = Stream(bytes);
     TFundSSJJCPData d;
     ASSERT_TRUE(TFundSSJJCPFile::ReadSSJJCPData(s, d));
@@ -177,7 +183,8 @@ TEST(SSJJCPFile, NoValueMarkerPerPeriod) {
     EXPECT_EQ(d.Funds[1].Place[cpHalfYear], 4);
 }
 
-TEST(SSJJPJFile, RatingsEntryByOffset) {
+// One ratings entry at 54: 23 int32 from 100 up, packed after the texts.
+std::vector<uint8_t> SSJJPJOneEntry() {
     ByteBuilder b;
     b.header(1, 8, 34, 45);
     b.at(11).u32(0x33);
@@ -191,8 +198,12 @@ TEST(SSJJPJFile, RatingsEntryByOffset) {
     b.at(e).text(10, "000001");
     b.at(e + 11).text(30, kChengZhang);
     for (size_t k = 0; k < 23; ++k) b.at(e + 42 + 4 * k).i32(int32_t(100 + k));
-    auto bytes = b.take();
-    ASSERT_EQ(bytes.size(), e + 134);
+    return b.take();
+}
+
+TEST(SSJJPJFile, RatingsEntryByOffset) {
+    auto bytes = SSJJPJOneEntry();
+    ASSERT_EQ(bytes.size(), 54u + 134u);
     auto s = Stream(bytes);
     TFundSSJJPJData d;
     ASSERT_TRUE(TFundSSJJPJFile::ReadSSJJPJData(s, d));
@@ -214,6 +225,49 @@ TEST(SSJJPJFile, RatingsEntryByOffset) {
     EXPECT_EQ(f.Grade[pjThreeYears][pjExpense], 117);        // 110
     EXPECT_EQ(f.Tail[0], 118);                               // 114
     EXPECT_EQ(f.Tail[4], 122);                               // 130
+}
+
+// The description lays out what it reads: a hand-laid table read and written back by it gives
+// the very same bytes (the interleaved places and rates, the nested grades, the inherited fields).
+template <class TRec>
+void ExpectWrittenBackAsLaid(const char* Name, const std::vector<uint8_t>& Laid) {
+    SCOPED_TRACE(Name);
+    auto s = Stream(Laid);
+    TRec rec;
+    ASSERT_TRUE(f10rec::ReadF10Record(s, rec));
+    std::vector<uint8_t> out(Laid.begin(), Laid.begin() + F10HeaderSize);
+    TByteWriter w(out);
+    f10rec::WriteFields(w, rec);
+    EXPECT_EQ(out, Laid);
+}
+
+TEST(MarketTables, AHandLaidTableWrittenBackGivesTheSameBytes) {
+    ExpectWrittenBackAsLaid<TFundSSJJCPData>("SSJJCP", SSJJCPOneEntry());
+    ExpectWrittenBackAsLaid<TFundSSJJPJData>("SSJJPJ", SSJJPJOneEntry());
+    ByteBuilder closed = NetHead(40, 51, 2);
+    NetEntry(closed, 50, "500001", kJingZhi, 7, 3.0f);
+    NetEntry(closed, 120, "500002", kGongGao, 7, 4.0f);
+    ExpectWrittenBackAsLaid<TFundFBSSJJJZData>("FBSSJJJZ", closed.take());
+}
+
+TEST(MarketTables, BodyReadsWhateverTheHeaderSays) {
+    // The screening plug-in's copies: the body is read under any group and kind.
+    auto returns = SSJJCPOneEntry();
+    returns[9] = 99;  // group
+    auto s = Stream(returns);
+    TFundSSJJCPData d;
+    EXPECT_FALSE(TFundSSJJCPFile::ReadSSJJCPData(s, d));
+    TFundSSJJCPFile::ReadSSJJCPBody(s, d);
+    ASSERT_EQ(d.Funds.size(), 1u);
+    EXPECT_EQ(d.Funds[0].Place[cpSinceLaunch], 16);
+    EXPECT_FLOAT_EQ(d.Funds[0].Rate[cpSinceLaunch], 6.5f);
+    auto ratings = SSJJPJOneEntry();
+    ratings[10] = 99;  // kind
+    auto r = Stream(ratings);
+    TFundSSJJPJData e;
+    TFundSSJJPJFile::ReadSSJJPJBody(r, e);
+    ASSERT_EQ(e.Funds.size(), 1u);
+    EXPECT_EQ(e.Funds[0].Grade[pjThreeYears][pjExpense], 117);
 }
 
 TEST(MarketTables, CountBeyondTheFileGivesZeroFunds) {

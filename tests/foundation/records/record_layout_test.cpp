@@ -97,4 +97,68 @@ static_assert(!f10rec::DescIsSound<TBadRec<TFault::CountedWithoutCount>>());
 static_assert(f10rec::StoredSize<TFundJJJL>() == 21 + 4 + 4 + 3 + 4 + 11 + 21 + 4);
 static_assert(f10rec::StoredSize<TFundHYTZ_ListRec>() == 51 + 8 + 4 + 21 + 4 + 8 + 2 + 2);
 static_assert(f10rec::StoredSize<TFundFHSP>() == 64);
+
+// Repeated fields: two arrays may interleave only element into gap, with one count and spacing;
+// a record stored field after field takes them packed.
+struct TRep {
+    int32_t P[3] = {};
+    float Q[3] = {};
+    float Q2[2] = {};
+    int32_t A = 0;
+    int32_t G[2][2] = {};
+};
+enum class TRepCase { Interleaved, Nested, IntoElement, OtherCount, OtherSpacing, PlainInGap, StrideBelowElement, GapsInSequence };
+template <TRepCase> struct TRepRec : TRep {};
+}  // namespace
+
+// Each case in one line: the block size (0: field after field) and the fields.
+#define REP_DESC(Case, BlockSize, ...)                                  \
+    template <> struct TRecordDesc<TRepRec<TRepCase::Case>> {           \
+        using enum TFieldType;                                          \
+        static constexpr size_t Size = BlockSize;                       \
+        static constexpr auto Fields = std::tuple{__VA_ARGS__};         \
+    };
+namespace f10rec {
+REP_DESC(Interleaved, 28, Field("p", 0, Repeated, 8, &TRep::P), Field("q", 4, Repeated, 8, &TRep::Q), Field("a", 24, I32, &TRep::A))
+REP_DESC(Nested, 0, Field("a", Next, I32, &TRep::A), Field("g", Next, Repeated, 8, &TRep::G))
+REP_DESC(IntoElement, 28, Field("p", 0, Repeated, 8, &TRep::P), Field("q", 2, Repeated, 8, &TRep::Q))
+REP_DESC(OtherCount, 28, Field("p", 0, Repeated, 8, &TRep::P), Field("q", 4, Repeated, 8, &TRep::Q2))
+REP_DESC(OtherSpacing, 28, Field("p", 0, Repeated, 8, &TRep::P), Field("q", 4, Repeated, 4, &TRep::Q))
+REP_DESC(PlainInGap, 28, Field("p", 0, Repeated, 8, &TRep::P), Field("a", 4, I32, &TRep::A))
+REP_DESC(StrideBelowElement, 28, Field("p", 0, Repeated, 2, &TRep::P))
+REP_DESC(GapsInSequence, 0, Field("p", Next, Repeated, 8, &TRep::P))
+}  // namespace f10rec
+#undef REP_DESC
+
+namespace {
+static_assert(f10rec::DescIsSound<TRepRec<TRepCase::Interleaved>>());
+static_assert(f10rec::DescIsSound<TRepRec<TRepCase::Nested>>());
+static_assert(f10rec::StoredSize<TRepRec<TRepCase::Nested>>() == 4 + 16);
+static_assert(!f10rec::DescIsSound<TRepRec<TRepCase::IntoElement>>());
+static_assert(!f10rec::DescIsSound<TRepRec<TRepCase::OtherCount>>());
+static_assert(!f10rec::DescIsSound<TRepRec<TRepCase::OtherSpacing>>());
+static_assert(!f10rec::DescIsSound<TRepRec<TRepCase::PlainInGap>>());
+static_assert(!f10rec::DescIsSound<TRepRec<TRepCase::StrideBelowElement>>());
+static_assert(!f10rec::DescIsSound<TRepRec<TRepCase::GapsInSequence>>());
+
+TEST(RecordLayout, InterleavedArraysReadAndWriteInTheirOwnSlots) {
+    // p0 q0 p1 q1 p2 q2, then a: each value at its own slot, none written over another.
+    ByteBuilder b;
+    b.header(1, 8, 0, 0);
+    for (size_t i = 0; i < 3; ++i) b.at(F10HeaderSize + 8 * i).i32(int32_t(i + 1)).f32(0.5f + float(i));
+    b.at(F10HeaderSize + 24).i32(-7);
+    const std::vector<uint8_t> laid = b.take();
+    TRepRec<TRepCase::Interleaved> r;
+    TByteReader rd(laid, F10HeaderSize);
+    f10rec::ReadFields(rd, r);
+    EXPECT_EQ(rd.Pos(), laid.size());
+    EXPECT_EQ(r.P[2], 3);
+    EXPECT_FLOAT_EQ(r.Q[0], 0.5f);
+    EXPECT_FLOAT_EQ(r.Q[2], 2.5f);
+    EXPECT_EQ(r.A, -7);
+    std::vector<uint8_t> out(laid.begin(), laid.begin() + F10HeaderSize);
+    TByteWriter w(out);
+    f10rec::WriteFields(w, r);
+    EXPECT_EQ(out, laid);
+}
 }  // namespace
