@@ -9,6 +9,7 @@
 #include "container/uF10RecordIO.h"
 #include "records/uFundPeriodFiles.h"
 #include "records/uFundProfileFiles.h"
+#include "records/uFundXszgFile.h"
 
 namespace {
 
@@ -97,4 +98,6 @@ static_assert(!f10rec::DescIsSound<TBadRec<TFault::CountedWithoutCount>>());
 static_assert(f10rec::StoredSize<TFundJJJL>() == 21 + 4 + 4 + 3 + 4 + 11 + 21 + 4);
 static_assert(f10rec::StoredSize<TFundHYTZ_ListRec>() == 51 + 8 + 4 + 21 + 4 + 8 + 2 + 2);
 static_assert(f10rec::StoredSize<TFundFHSP>() == 64);
+// The sales-agency entries start at payload offset 61, after the header and 50 bytes of fields.
+static_assert(f10rec::StoredSize<TFundBasicInfo>() == 61 - 11);
 }  // namespace
