@@ -37,6 +37,7 @@ enum class TFieldType : uint8_t {
     Counted,    // the elements alone, as many as the integer field just before says
     CountedText,  // a text block's bytes alone, as many as the integer field just before says (that
                   // integer is the block's count); all kept, zero bytes within too
+    F32Array,   // Length float32 values one after another, as many as the member's array holds
 };
 
 // The offset of a field that follows the one before it.
@@ -67,6 +68,8 @@ template <class T> struct TIsVector : std::false_type {};
 template <class T> struct TIsVector<std::vector<T>> : std::true_type {};
 template <class T> struct TIsByteArray : std::false_type {};
 template <size_t N> struct TIsByteArray<std::array<uint8_t, N>> : std::true_type {};
+template <class T> struct TIsFloatArray : std::false_type {};
+template <size_t N> struct TIsFloatArray<std::array<float, N>> : std::true_type {};
 
 template <class R>
 constexpr size_t StoredSize();
@@ -84,8 +87,9 @@ constexpr size_t FieldSize(const TFieldDesc<R, M>& F) {
     case TFieldType::Bytes: return F.Length;
     case TFieldType::Array16: return 2;
     case TFieldType::Counted: case TFieldType::CountedText: return 0;
+    case TFieldType::F32Array: return size_t(F.Length) * 4;
     case TFieldType::Record:
-        if constexpr (std::is_class_v<M> && !TIsVector<M>::value && !TIsByteArray<M>::value &&
+        if constexpr (std::is_class_v<M> && !TIsVector<M>::value && !TIsByteArray<M>::value && !TIsFloatArray<M>::value &&
                       !std::is_same_v<M, std::string>)
             return StoredSize<M>();
         return 0;
@@ -119,6 +123,7 @@ constexpr bool TypeFits(const TFieldDesc<R, M>& F) {
                ((F.Type == T::TextBlock || F.Type == T::CountedText) && F.Length == 0);
     else if constexpr (TIsByteArray<M>::value) return F.Type == T::Bytes && F.Length == std::tuple_size_v<M>;
     else if constexpr (TIsVector<M>::value) return F.Type == T::Array16 || F.Type == T::Counted;
+    else if constexpr (TIsFloatArray<M>::value) return F.Type == T::F32Array && F.Length == std::tuple_size_v<M>;
     else return F.Type == T::Record;
 }
 
@@ -136,6 +141,8 @@ constexpr bool DescIsSound() {
                 const bool Counted = Fd.Type == TFieldType::Counted || Fd.Type == TFieldType::CountedText;
                 Ok = Ok && (!Counted || AfterInteger);
                 AfterInteger = Fd.Type == TFieldType::U8 || Fd.Type == TFieldType::U16 || Fd.Type == TFieldType::U32;
+                // A signed count may count too: a negative one fails the allocation check.
+                AfterInteger = AfterInteger || Fd.Type == TFieldType::I32;
                 if constexpr (TRecordDesc<R>::Size == 0) {
                     Ok = Ok && Fd.Offset == Next;
                 } else {

@@ -43,6 +43,8 @@ void ReadValue(TByteReader& Rd, TFieldType Type, uint16_t Length, M& V) {
         V = Rd.F64();
     } else if constexpr (TIsByteArray<M>::value) {
         Rd.Bytes(V.data(), V.size());
+    } else if constexpr (TIsFloatArray<M>::value) {
+        for (float& X : V) X = Rd.F32();
     } else {
         ReadFields(Rd, V);
     }
@@ -149,6 +151,8 @@ void WriteValue(TByteWriter& W, TFieldType Type, uint16_t Length, const M& V) {
         W.F64(V);
     } else if constexpr (TIsByteArray<M>::value) {
         W.Bytes(V.data(), V.size());
+    } else if constexpr (TIsFloatArray<M>::value) {
+        for (float X : V) W.F32(X);
     } else if constexpr (TIsVector<M>::value) {
         // A counted array's count is the integer field before it, written as the record holds it.
         if (Type == TFieldType::Array16) W.U16(uint16_t(V.size()));

@@ -20,6 +20,8 @@ Json ValueJson(const M& V) {
         return Json(+V);
     } else if constexpr (f10rec::TIsByteArray<M>::value) {
         return Json::arrayOf(std::vector<unsigned>(V.begin(), V.end()));
+    } else if constexpr (f10rec::TIsFloatArray<M>::value) {
+        return Json::arrayOf(std::vector<float>(V.begin(), V.end()));
     } else if constexpr (f10rec::TIsVector<M>::value) {
         Json A = Json::array();
         for (const auto& E : V) A.push(ValueJson(E));
