@@ -73,37 +73,27 @@ std::vector<uint8_t> WriteEstimateInfo(const TEstimateInfo& Info) {
     return out;
 }
 
-void ReadForeCastPayload(const std::vector<uint8_t>& Payload, TFundSSJJGSData& Data) {
-    using namespace ForeCastLayout;
+void ReadForeCastPayload(const std::vector<uint8_t>& Payload, TFundSSJJGSData& Data, bool KeepCount) {
+    constexpr size_t Head = f10rec::StoredSize<TFundSSJJGSData>();
+    constexpr size_t Size = f10rec::StoredSize<TFundSSJJGS_Fund>();
     TFundSSJJGSData d;
     TByteReader r(Payload);
-    d.OnlyFollowed = r.U8();
-    d.Reserved = r.U32();
-    const uint16_t stored = r.U16();
-    for (uint16_t i = 0; i < stored; ++i) {
-        const size_t at = RecordsOffset + size_t(i) * RecordSize;
-        if (at >= Payload.size()) break;
-        r.Seek(at);
-        TFundSSJJGS_Fund f;
-        f.Code = r.Text(CodeWidth);
-        f.Name = r.Text(NameWidth);
-        d.Funds.push_back(std::move(f));
-    }
-    d.Count = uint16_t(d.Funds.size());
+    f10rec::ReadFields(r, d);
+    // Only the records whose first byte the payload holds are kept.
+    const size_t present = Payload.size() > Head ? (Payload.size() - Head + Size - 1) / Size : 0;
+    if (d.Funds.size() > present) d.Funds.resize(present);
+    if (!KeepCount) d.Count = uint16_t(d.Funds.size());
     Data = std::move(d);
 }
 
 std::vector<uint8_t> WriteForeCastPayload(const TFundSSJJGSData& Data) {
+    // As many funds as the stored count can say; the count is the number written.
+    TFundSSJJGSData counted = Data;
+    if (counted.Funds.size() > 0xFFFF) counted.Funds.resize(0xFFFF);
+    counted.Count = uint16_t(counted.Funds.size());
     std::vector<uint8_t> out;
     TByteWriter w(out);
-    const size_t n = std::min<size_t>(Data.Funds.size(), 0xFFFF);
-    w.U8(Data.OnlyFollowed);
-    w.U32(Data.Reserved);
-    w.U16(uint16_t(n));
-    for (size_t i = 0; i < n; ++i) {
-        w.Text(Data.Funds[i].Code, ForeCastLayout::CodeWidth);
-        w.Text(Data.Funds[i].Name, ForeCastLayout::NameWidth);
-    }
+    f10rec::WriteFields(w, counted);
     return out;
 }
 

@@ -10,8 +10,7 @@
 // '6', are tested), then TAFundEstimateData field after field: the 176-byte information block,
 // two int32 not interpreted, the int32 Count and Count estimate records of 1036 bytes (layouts
 // below the records).
-// ForeCast.dat payload:
-//   0 1 OnlyFollowed, 1 4 uint32 kept as read, 5 2 uint16 Count, 7 42 x Count (code 10, name 30)
+// ForeCast.dat payload (no header): TFundSSJJGSData field after field, its funds 42 bytes each.
 #include <array>
 #include <atomic>
 #include <cstddef>
@@ -26,16 +25,6 @@ constexpr uint8_t Group = 43;   // '+'
 constexpr uint8_t Kind = 54;    // '6'
 constexpr size_t MinuteCount = 241;   // 09:30..11:30 (0..120) and 13:01..15:00 (121..240)
 }  // namespace EstimateLayout
-
-namespace ForeCastLayout {
-constexpr size_t FlagOffset = 0;
-constexpr size_t ReservedOffset = 1;
-constexpr size_t CountOffset = 5;
-constexpr size_t RecordsOffset = 7;
-constexpr size_t RecordSize = 42;
-constexpr size_t CodeWidth = 10;
-constexpr size_t NameWidth = 30;
-}  // namespace ForeCastLayout
 
 // At most this many funds take part in one comparison chart.
 constexpr size_t MaxCompareFunds = 10;
@@ -147,6 +136,32 @@ struct TFundSSJJGSData {
     std::vector<TFundSSJJGS_Fund> Funds;   // Count entries
 };
 
+namespace f10rec {
+
+template <> struct TRecordDesc<TFundSSJJGS_Fund> {
+    using R = TFundSSJJGS_Fund;
+    using enum TFieldType;
+    static constexpr size_t Size = 42;
+    static constexpr auto Fields = std::tuple{
+        Field("code", 0, LenText, 10, &R::Code),
+        Field("name", 11, LenText, 30, &R::Name),
+    };
+};
+
+template <> struct TRecordDesc<TFundSSJJGSData> {
+    using R = TFundSSJJGSData;
+    using enum TFieldType;
+    static constexpr size_t Size = 0;
+    static constexpr auto Fields = std::tuple{
+        Field("onlyFollowed", Next, U8, &R::OnlyFollowed),
+        Field("reserved", Next, U32, &R::Reserved),
+        Field("count", Next, U16, &R::Count),
+        Field("funds", Next, Counted, &R::Funds),
+    };
+};
+
+}  // namespace f10rec
+
 // The last filled minute clamped to the minute arrays: -1 for none, at most 240.
 int ClampedLastMinute(int32_t LastMinute);
 
@@ -164,8 +179,9 @@ TEstimateInfo ReadEstimateInfo(const std::vector<uint8_t>& Bytes);
 std::vector<uint8_t> WriteEstimateInfo(const TEstimateInfo& Info);
 
 // ForeCast.dat. The reader keeps at most the records the payload holds the first byte of, so a
-// large stored count never invents entries; Count becomes the number kept.
-void ReadForeCastPayload(const std::vector<uint8_t>& Payload, TFundSSJJGSData& Data);
+// large stored count never invents entries; Count becomes the number kept unless KeepCount asks
+// for the count as stored.
+void ReadForeCastPayload(const std::vector<uint8_t>& Payload, TFundSSJJGSData& Data, bool KeepCount = false);
 std::vector<uint8_t> WriteForeCastPayload(const TFundSSJJGSData& Data);
 
 // File names below AccountFolder().

@@ -275,6 +275,14 @@ TEST_F(EstimateFileTest, DumpPrintsTheThreeFamilies) {
     ASSERT_EQ(fcd.exitCode, 0) << fcd.out;
     EXPECT_NE(fcd.out.find("\"reserved\":9"), std::string::npos) << fcd.out;
     EXPECT_NE(fcd.out.find("\"code\":\"000001\""), std::string::npos);
+    // A list cut short: the count as stored, and only the fund the file holds.
+    ByteBuilder cut;
+    cut.at(0).u8(1).u32(0).u16(3).at(7).text(10, "160105").text(30, "B");
+    PutPacked("ForeCast.dat", cut.bytes());
+    auto fcut = RunTool(std::string(F10DUMP_PATH) + " --json " + ForeCastFileName());
+    ASSERT_EQ(fcut.exitCode, 0) << fcut.out;
+    EXPECT_NE(fcut.out.find("\"count\":3,\"funds\":[{\"code\":\"160105\",\"name\":\"B\"}]}"), std::string::npos)
+        << fcut.out;
 }
 #endif
 
