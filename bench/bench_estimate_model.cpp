@@ -17,7 +17,7 @@ constexpr int kFunds = 10000;
 TAFundEstimateData MakeData() {
     std::mt19937 rng(7);
     TAFundEstimateData d;
-    SetInfoUpdateTime(d.Info, 46367.6);
+    d.Info.UpdateTime = 46367.6;
     for (int i = 0; i < kFunds; ++i) {
         TAEstimate_Lists r;
         char code[8];

@@ -37,7 +37,7 @@ enum class TFieldType : uint8_t {
     Counted,    // the elements alone, as many as the integer field just before says
     CountedText,  // a text block's bytes alone, as many as the integer field just before says (that
                   // integer is the block's count); all kept, zero bytes within too
-    Repeated,   // a fixed array member (T[N], T[N][M]) of the integer and floating types above, its
+    Repeated,   // a fixed array member (T[N], T[N][M], std::array) of the integer and floating types above, its
                 // elements Length bytes apart (an element that is an array itself is packed);
                 // two such fields of one count and spacing may interleave, the second in the
                 // first one's gaps
@@ -84,16 +84,29 @@ inline constexpr bool IsStoredScalar = std::is_same_v<T, uint8_t> || std::is_sam
                                        std::is_same_v<T, uint32_t> || std::is_same_v<T, int32_t> ||
                                        std::is_same_v<T, float> || std::is_same_v<T, double>;
 
+// A fixed array member that a repeated field fills: T[N] or std::array<T, N> (a std::array of
+// bytes is a byte run instead); its element type and count.
+template <class M> struct TRepeatedShape { static constexpr size_t Count = 0; using Element = void; };
+template <class T, size_t N> struct TRepeatedShape<T[N]> { static constexpr size_t Count = N; using Element = T; };
+template <class T, size_t N> struct TRepeatedShape<std::array<T, N>> { static constexpr size_t Count = N; using Element = T; };
+template <class M>
+inline constexpr bool IsRepeatedMember = TRepeatedShape<M>::Count > 0 && !TIsByteArray<M>::value;
+template <class M>
+using TElementOf = typename TRepeatedShape<M>::Element;
+// The scalar at the bottom of an array of arrays.
+template <class M, bool = IsRepeatedMember<M>> struct TInnermost { using Type = M; };
+template <class M> struct TInnermost<M, true> { using Type = typename TInnermost<TElementOf<M>>::Type; };
+
 // Bytes one element of an array member takes (packed), and how many elements it has; 0 for
 // anything else.
 template <class M>
 constexpr size_t ElementBytes() {
-    if constexpr (std::is_array_v<M>) return sizeof(std::remove_extent_t<M>);
+    if constexpr (IsRepeatedMember<M>) return sizeof(TElementOf<M>);
     else return 0;
 }
 template <class M>
 constexpr size_t ElementCount() {
-    if constexpr (std::is_array_v<M>) return std::extent_v<M>;
+    if constexpr (IsRepeatedMember<M>) return TRepeatedShape<M>::Count;
     else return 0;
 }
 
@@ -111,11 +124,11 @@ constexpr size_t FieldSize(const TFieldDesc<R, M>& F) {
     case TFieldType::Array16: return 2;
     case TFieldType::Counted: case TFieldType::CountedText: return 0;
     case TFieldType::Repeated:
-        if constexpr (std::is_array_v<M>) return (ElementCount<M>() - 1) * F.Length + ElementBytes<M>();
+        if constexpr (IsRepeatedMember<M>) return (ElementCount<M>() - 1) * F.Length + ElementBytes<M>();
         return 0;
     case TFieldType::Record:
         if constexpr (std::is_class_v<M> && !TIsVector<M>::value && !TIsByteArray<M>::value &&
-                      !std::is_same_v<M, std::string>)
+                      !IsRepeatedMember<M> && !std::is_same_v<M, std::string>)
             return StoredSize<M>();
         return 0;
     }
@@ -148,8 +161,8 @@ constexpr bool TypeFits(const TFieldDesc<R, M>& F) {
                ((F.Type == T::TextBlock || F.Type == T::CountedText) && F.Length == 0);
     else if constexpr (TIsByteArray<M>::value) return F.Type == T::Bytes && F.Length == std::tuple_size_v<M>;
     else if constexpr (TIsVector<M>::value) return F.Type == T::Array16 || F.Type == T::Counted;
-    else if constexpr (std::is_array_v<M>)
-        return F.Type == T::Repeated && IsStoredScalar<std::remove_all_extents_t<M>> && F.Length >= ElementBytes<M>();
+    else if constexpr (IsRepeatedMember<M>)
+        return F.Type == T::Repeated && IsStoredScalar<typename TInnermost<M>::Type> && F.Length >= ElementBytes<M>();
     else return F.Type == T::Record;
 }
 
@@ -176,6 +189,8 @@ constexpr bool DescIsSound() {
                 const bool Counted = Fd.Type == TFieldType::Counted || Fd.Type == TFieldType::CountedText;
                 Ok = Ok && (!Counted || AfterInteger);
                 AfterInteger = Fd.Type == TFieldType::U8 || Fd.Type == TFieldType::U16 || Fd.Type == TFieldType::U32;
+                // A signed count may count too: a negative one fails the allocation check.
+                AfterInteger = AfterInteger || Fd.Type == TFieldType::I32;
                 if constexpr (TRecordDesc<R>::Size == 0) {
                     Ok = Ok && Fd.Offset == Next;
                     Ok = Ok && (!Repeats || Fd.Length == Bytes);

@@ -45,12 +45,12 @@ void ReadValue(TByteReader& Rd, TFieldType Type, uint16_t Length, M& V) {
         V = Rd.F64();
     } else if constexpr (TIsByteArray<M>::value) {
         Rd.Bytes(V.data(), V.size());
-    } else if constexpr (std::is_array_v<M>) {
+    } else if constexpr (IsRepeatedMember<M>) {
         // A repeated field: the elements Length bytes apart; the reader ends after the last one.
         const size_t Start = Rd.Pos();
         for (size_t I = 0; I < ElementCount<M>(); ++I) {
             Rd.Seek(Start + I * Length);
-            ReadValue(Rd, Type, uint16_t(ElementBytes<std::remove_extent_t<M>>()), V[I]);
+            ReadValue(Rd, Type, uint16_t(ElementBytes<TElementOf<M>>()), V[I]);
         }
     } else {
         ReadFields(Rd, V);
@@ -166,9 +166,9 @@ void WriteValue(TByteWriter& W, TFieldType Type, uint16_t Length, const M& V) {
         W.F64(V);
     } else if constexpr (TIsByteArray<M>::value) {
         W.Bytes(V.data(), V.size());
-    } else if constexpr (std::is_array_v<M>) {
+    } else if constexpr (IsRepeatedMember<M>) {
         // A repeated field written in sequence is packed (a block with gaps is laid out in place).
-        for (const auto& Elem : V) WriteValue(W, Type, uint16_t(ElementBytes<std::remove_extent_t<M>>()), Elem);
+        for (const auto& Elem : V) WriteValue(W, Type, uint16_t(ElementBytes<TElementOf<M>>()), Elem);
     } else if constexpr (TIsVector<M>::value) {
         // A counted array's count is the integer field before it, written as the record holds it.
         if (Type == TFieldType::Array16) W.U16(uint16_t(V.size()));
@@ -192,9 +192,9 @@ constexpr bool LaidInPlace() {
 // elements each at their own place, so that the gaps between them keep what is written there.
 template <class M>
 void PlaceField(std::vector<uint8_t>& Block, size_t At, TFieldType Type, uint16_t Length, const M& V) {
-    if constexpr (std::is_array_v<M>) {
+    if constexpr (IsRepeatedMember<M>) {
         for (size_t I = 0; I < ElementCount<M>(); ++I)
-            PlaceField(Block, At + I * Length, Type, uint16_t(ElementBytes<std::remove_extent_t<M>>()), V[I]);
+            PlaceField(Block, At + I * Length, Type, uint16_t(ElementBytes<TElementOf<M>>()), V[I]);
     } else {
         std::vector<uint8_t> Bytes;
         TByteWriter Bw(Bytes);

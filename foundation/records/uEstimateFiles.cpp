@@ -13,6 +13,7 @@
 #include "base/TMemoryStream.h"
 #include "base/uCommonFuncs.h"
 #include "container/uF10DataTypes.h"
+#include "container/uF10RecordIO.h"
 #include "container/uZLibCompress.h"
 
 namespace {
@@ -24,16 +25,9 @@ constexpr double MaxDateValue = 2958466.0;
 }  // namespace
 
 double InfoUpdateTime(const TEstimateInfo& Info) {
-    TByteReader r(Info.data(), Info.size(), EstimateLayout::UpdateTimeOffset);
-    const double v = r.F64();
+    const double v = Info.UpdateTime;
     if (!std::isfinite(v) || v < MinDateValue || v >= MaxDateValue) return 0;
     return v;
-}
-
-void SetInfoUpdateTime(TEstimateInfo& Info, double UpdateTime) {
-    std::vector<uint8_t> b;
-    TByteWriter(b).F64(UpdateTime);
-    std::memcpy(Info.data() + EstimateLayout::UpdateTimeOffset, b.data(), 8);
 }
 
 int ClampedLastMinute(int32_t LastMinute) {
@@ -41,120 +35,65 @@ int ClampedLastMinute(int32_t LastMinute) {
     return LastMinute > 240 ? 240 : LastMinute;
 }
 
-void ReadEstimateRecord(const uint8_t* Bytes, size_t Size, TAEstimate_Lists& Rec) {
-    using namespace EstimateLayout;
-    TByteReader r(Bytes, Size);
-    r.Seek(CodeOffset);
-    Rec.Code = r.Text(CodeWidth);
-    r.Seek(NameOffset);
-    Rec.Name = r.Text(NameWidth);
-    r.Seek(PrevNavOffset);
-    Rec.PrevNav = r.F32();
-    Rec.TodayNav = r.F32();
-    Rec.TodayGrowth = r.F32();
-    Rec.EstNav = r.F32();
-    Rec.EstGrowth = r.F32();
-    Rec.Deviation = r.F32();
-    r.Seek(LastMinuteOffset);
-    Rec.LastMinute = r.I32();
-    r.Seek(MinuteNavOffset);
-    for (auto& v : Rec.MinuteNav) v = r.F32();
-}
-
-void WriteEstimateRecord(std::vector<uint8_t>& Out, const TAEstimate_Lists& Rec) {
-    TByteWriter w(Out);
-    w.Text(Rec.Code, EstimateLayout::CodeWidth);
-    w.Text(Rec.Name, EstimateLayout::NameWidth);
-    w.Zeros(2);
-    w.F32(Rec.PrevNav);
-    w.F32(Rec.TodayNav);
-    w.F32(Rec.TodayGrowth);
-    w.F32(Rec.EstNav);
-    w.F32(Rec.EstGrowth);
-    w.F32(Rec.Deviation);
-    w.I32(Rec.LastMinute);
-    for (float v : Rec.MinuteNav) w.F32(v);
-}
-
 TEstimateRead ReadEstimatePayload(const std::vector<uint8_t>& Payload, TAFundEstimateData& Data) {
-    using namespace EstimateLayout;
     TByteReader r(Payload);
     r.Seek(9);
     const uint8_t group = r.U8();
     const uint8_t kind = r.U8();
-    if (group != Group || kind != Kind) return TEstimateRead::WrongHeader;
+    if (group != EstimateLayout::Group || kind != EstimateLayout::Kind) return TEstimateRead::WrongHeader;
+    // Read aside: a count refused by the allocation check (a negative one too) leaves Data as it was.
     TAFundEstimateData d;
-    r.Seek(InfoOffset);
-    r.Bytes(d.Info.data(), d.Info.size());
-    d.Reserved1 = r.I32();
-    d.Reserved2 = r.I32();
-    d.Count = r.I32();
-    if (d.Count < 0) throw EF10DataError("negative estimate count");
-    TByteReader::CheckAlloc(uint64_t(d.Count), RecordSize);
-    d.Lists.resize(size_t(d.Count));
-    std::vector<uint8_t> rec(RecordSize);
-    // Records past the end of a short payload stay zero records, as a short file reads.
-    for (int32_t i = 0; i < d.Count; ++i) {
-        const size_t at = RecordsOffset + size_t(i) * RecordSize;
-        if (at >= Payload.size()) break;
-        r.Seek(at);
-        r.Bytes(rec.data(), rec.size());
-        ReadEstimateRecord(rec.data(), rec.size(), d.Lists[size_t(i)]);
-    }
+    f10rec::ReadFields(r, d);
     Data = std::move(d);
     return TEstimateRead::Ok;
 }
 
 std::vector<uint8_t> WriteEstimatePayload(const TAFundEstimateData& Data) {
+    // The stored count is the number of records, whatever Count holds.
+    TAFundEstimateData counted = Data;
+    counted.Count = int32_t(Data.Lists.size());
     std::vector<uint8_t> out;
     WriteF10Header(out, 2, 0, EstimateLayout::Group, EstimateLayout::Kind);
     TByteWriter w(out);
-    w.Bytes(Data.Info.data(), Data.Info.size());
-    w.I32(Data.Reserved1);
-    w.I32(Data.Reserved2);
-    w.I32(int32_t(Data.Lists.size()));
-    out.reserve(out.size() + Data.Lists.size() * EstimateLayout::RecordSize);
-    for (const auto& rec : Data.Lists) WriteEstimateRecord(out, rec);
+    f10rec::WriteFields(w, counted);
     return out;
 }
 
 TEstimateInfo ReadEstimateInfo(const std::vector<uint8_t>& Bytes) {
-    TEstimateInfo info{};
-    TByteReader(Bytes).Bytes(info.data(), info.size());
+    TEstimateInfo info;
+    TByteReader r(Bytes);
+    f10rec::ReadFields(r, info);
     return info;
 }
 
-void ReadForeCastPayload(const std::vector<uint8_t>& Payload, TFundSSJJGSData& Data) {
-    using namespace ForeCastLayout;
+std::vector<uint8_t> WriteEstimateInfo(const TEstimateInfo& Info) {
+    std::vector<uint8_t> out;
+    TByteWriter w(out);
+    f10rec::WriteFields(w, Info);
+    return out;
+}
+
+void ReadForeCastPayload(const std::vector<uint8_t>& Payload, TFundSSJJGSData& Data, bool KeepCount) {
+    constexpr size_t Head = f10rec::StoredSize<TFundSSJJGSData>();
+    constexpr size_t Size = f10rec::StoredSize<TFundSSJJGS_Fund>();
     TFundSSJJGSData d;
     TByteReader r(Payload);
-    d.OnlyFollowed = r.U8();
-    d.Reserved = r.U32();
-    const uint16_t stored = r.U16();
-    for (uint16_t i = 0; i < stored; ++i) {
-        const size_t at = RecordsOffset + size_t(i) * RecordSize;
-        if (at >= Payload.size()) break;
-        r.Seek(at);
-        TFundSSJJGS_Fund f;
-        f.Code = r.Text(CodeWidth);
-        f.Name = r.Text(NameWidth);
-        d.Funds.push_back(std::move(f));
-    }
-    d.Count = uint16_t(d.Funds.size());
+    f10rec::ReadFields(r, d);
+    // Only the records whose first byte the payload holds are kept.
+    const size_t present = Payload.size() > Head ? (Payload.size() - Head + Size - 1) / Size : 0;
+    if (d.Funds.size() > present) d.Funds.resize(present);
+    if (!KeepCount) d.Count = uint16_t(d.Funds.size());
     Data = std::move(d);
 }
 
 std::vector<uint8_t> WriteForeCastPayload(const TFundSSJJGSData& Data) {
+    // As many funds as the stored count can say; the count is the number written.
+    TFundSSJJGSData counted = Data;
+    if (counted.Funds.size() > 0xFFFF) counted.Funds.resize(0xFFFF);
+    counted.Count = uint16_t(counted.Funds.size());
     std::vector<uint8_t> out;
     TByteWriter w(out);
-    const size_t n = std::min<size_t>(Data.Funds.size(), 0xFFFF);
-    w.U8(Data.OnlyFollowed);
-    w.U32(Data.Reserved);
-    w.U16(uint16_t(n));
-    for (size_t i = 0; i < n; ++i) {
-        w.Text(Data.Funds[i].Code, ForeCastLayout::CodeWidth);
-        w.Text(Data.Funds[i].Name, ForeCastLayout::NameWidth);
-    }
+    f10rec::WriteFields(w, counted);
     return out;
 }
 

@@ -6,15 +6,11 @@
 // Readers go field by field and never trust a count beyond the allocation cap; writers are used by
 // the program (ForeCast.dat), by the sample data and by tests.
 //
-// Estimate.F10 payload:
-//   0    11  F10 header; only byte 9 (group, 43 '+') and byte 10 (kind, 54 '6') are tested
-//   11  176  information block; bytes 168..175 float64 UpdateTime (days since 1899-12-30)
-//   187   4  int32, not interpreted
-//   191   4  int32, not interpreted
-//   195   4  int32 Count
-//   199 1036 x Count estimate records (layout in EstimateLayout)
-// ForeCast.dat payload:
-//   0 1 OnlyFollowed, 1 4 uint32 kept as read, 5 2 uint16 Count, 7 42 x Count (code 10, name 30)
+// Estimate.F10 payload: the 11-byte F10 header (only byte 9, group 43 '+', and byte 10, kind 54
+// '6', are tested), then TAFundEstimateData field after field: the 176-byte information block,
+// two int32 not interpreted, the int32 Count and Count estimate records of 1036 bytes (layouts
+// below the records).
+// ForeCast.dat payload (no header): TFundSSJJGSData field after field, its funds 42 bytes each.
 #include <array>
 #include <atomic>
 #include <cstddef>
@@ -22,54 +18,28 @@
 #include <string>
 #include <vector>
 
+#include "container/uF10RecordDesc.h"
+
 namespace EstimateLayout {
 constexpr uint8_t Group = 43;   // '+'
 constexpr uint8_t Kind = 54;    // '6'
-constexpr size_t HeaderSize = 11;
-constexpr size_t InfoSize = 176;
-constexpr size_t UpdateTimeOffset = 168;   // inside the information block
-constexpr size_t InfoOffset = 11;
-constexpr size_t Reserved1Offset = 187;
-constexpr size_t Reserved2Offset = 191;
-constexpr size_t CountOffset = 195;
-constexpr size_t RecordsOffset = 199;
-// One estimate record.
-constexpr size_t RecordSize = 1036;
-constexpr size_t CodeOffset = 0;
-constexpr size_t CodeWidth = 10;
-constexpr size_t NameOffset = 11;
-constexpr size_t NameWidth = 30;
-constexpr size_t PrevNavOffset = 44;
-constexpr size_t TodayNavOffset = 48;
-constexpr size_t TodayGrowthOffset = 52;
-constexpr size_t EstNavOffset = 56;
-constexpr size_t EstGrowthOffset = 60;
-constexpr size_t DeviationOffset = 64;
-constexpr size_t LastMinuteOffset = 68;
-constexpr size_t MinuteNavOffset = 72;
 constexpr size_t MinuteCount = 241;   // 09:30..11:30 (0..120) and 13:01..15:00 (121..240)
 }  // namespace EstimateLayout
-
-namespace ForeCastLayout {
-constexpr size_t FlagOffset = 0;
-constexpr size_t ReservedOffset = 1;
-constexpr size_t CountOffset = 5;
-constexpr size_t RecordsOffset = 7;
-constexpr size_t RecordSize = 42;
-constexpr size_t CodeWidth = 10;
-constexpr size_t NameWidth = 30;
-}  // namespace ForeCastLayout
 
 // At most this many funds take part in one comparison chart.
 constexpr size_t MaxCompareFunds = 10;
 
-using TEstimateInfo = std::array<uint8_t, EstimateLayout::InfoSize>;
+// The information block (176 bytes), also the whole of EstimateInfo.F10.
+struct TEstimateInfo {
+    std::array<uint8_t, 168> Bytes{};   // not interpreted
+    double UpdateTime = 0;              // days since 1899-12-30, as stored
+};
 
 // The update time stored in an information block (0 when the stored value is not a finite number
 // in the range of dates the suite knows, so a damaged block never becomes a wild date).
 double InfoUpdateTime(const TEstimateInfo& Info);
-void SetInfoUpdateTime(TEstimateInfo& Info, double UpdateTime);
 
+// One estimate record (1036 bytes).
 struct TAEstimate_Lists {
     std::string Code;   // UTF-8, at most 10 characters
     std::string Name;   // UTF-8, at most 30 characters
@@ -83,28 +53,76 @@ struct TAEstimate_Lists {
     std::array<float, EstimateLayout::MinuteCount> MinuteNav{};
 };
 
-struct TAFundEstimateData {
-    TEstimateInfo Info{};
-    int32_t Reserved1 = 0;
-    int32_t Reserved2 = 0;
-    int32_t Count = 0;
-    std::vector<TAEstimate_Lists> Lists;   // Count records
-    double UpdateTime() const { return InfoUpdateTime(Info); }
-};
-
 // A fund of the chart selection: the record and its minute percentages against PrevNav.
 struct TBEstimate_Lists {
     TAEstimate_Lists Est;
     std::array<float, EstimateLayout::MinuteCount> MinutePct{};
 };
 
-struct TBFundEstimateData {
+// The estimates file's record, and the chart selection kept in the same shape.
+template <class TList>
+struct TEstimateTable {
     TEstimateInfo Info{};
     int32_t Reserved1 = 0;
     int32_t Reserved2 = 0;
     int32_t Count = 0;
-    std::vector<TBEstimate_Lists> Lists;   // Count elements, at most MaxCompareFunds
+    std::vector<TList> Lists;   // Count records
 };
+
+struct TAFundEstimateData : TEstimateTable<TAEstimate_Lists> {
+    double UpdateTime() const { return InfoUpdateTime(Info); }
+};
+
+// The chart selection: Count elements, at most MaxCompareFunds.
+using TBFundEstimateData = TEstimateTable<TBEstimate_Lists>;
+
+// The layouts, read by the readers below, written by the sample data and named by the dump tool.
+namespace f10rec {
+
+template <> struct TRecordDesc<TEstimateInfo> {
+    using R = TEstimateInfo;
+    using enum TFieldType;
+    static constexpr size_t Size = 176;
+    static constexpr auto Fields = std::tuple{
+        Field("bytes", 0, Bytes, 168, &R::Bytes),
+        Field("updateTime", 168, F64, &R::UpdateTime),
+    };
+};
+
+// Two bytes of padding follow the name.
+template <> struct TRecordDesc<TAEstimate_Lists> {
+    using R = TAEstimate_Lists;
+    using enum TFieldType;
+    static constexpr size_t Size = 1036;
+    static constexpr auto Fields = std::tuple{
+        Field("code", 0, LenText, 10, &R::Code),
+        Field("name", 11, LenText, 30, &R::Name),
+        Field("prevNav", 44, F32, &R::PrevNav),
+        Field("todayNav", 48, F32, &R::TodayNav),
+        Field("todayGrowth", 52, F32, &R::TodayGrowth),
+        Field("estNav", 56, F32, &R::EstNav),
+        Field("estGrowth", 60, F32, &R::EstGrowth),
+        Field("deviation", 64, F32, &R::Deviation),
+        Field("lastMinute", 68, I32, &R::LastMinute),
+        Field("minuteNav", 72, Repeated, 4, &R::MinuteNav),
+    };
+};
+
+template <> struct TRecordDesc<TAFundEstimateData> {
+    using R = TAFundEstimateData;
+    using enum TFieldType;
+    static constexpr uint8_t Group = EstimateLayout::Group, Kind = EstimateLayout::Kind;
+    static constexpr size_t Size = 0;
+    static constexpr auto Fields = std::tuple{
+        Field("info", Next, Record, &R::Info),
+        Field("reserved1", Next, I32, &R::Reserved1),
+        Field("reserved2", Next, I32, &R::Reserved2),
+        Field("count", Next, I32, &R::Count),
+        Field("lists", Next, Counted, &R::Lists),
+    };
+};
+
+}  // namespace f10rec
 
 struct TFundSSJJGS_Fund {
     std::string Code;   // UTF-8, at most 10 characters
@@ -118,6 +136,32 @@ struct TFundSSJJGSData {
     std::vector<TFundSSJJGS_Fund> Funds;   // Count entries
 };
 
+namespace f10rec {
+
+template <> struct TRecordDesc<TFundSSJJGS_Fund> {
+    using R = TFundSSJJGS_Fund;
+    using enum TFieldType;
+    static constexpr size_t Size = 42;
+    static constexpr auto Fields = std::tuple{
+        Field("code", 0, LenText, 10, &R::Code),
+        Field("name", 11, LenText, 30, &R::Name),
+    };
+};
+
+template <> struct TRecordDesc<TFundSSJJGSData> {
+    using R = TFundSSJJGSData;
+    using enum TFieldType;
+    static constexpr size_t Size = 0;
+    static constexpr auto Fields = std::tuple{
+        Field("onlyFollowed", Next, U8, &R::OnlyFollowed),
+        Field("reserved", Next, U32, &R::Reserved),
+        Field("count", Next, U16, &R::Count),
+        Field("funds", Next, Counted, &R::Funds),
+    };
+};
+
+}  // namespace f10rec
+
 // The last filled minute clamped to the minute arrays: -1 for none, at most 240.
 int ClampedLastMinute(int32_t LastMinute);
 
@@ -129,15 +173,15 @@ enum class TEstimateRead { Ok, WrongHeader };
 TEstimateRead ReadEstimatePayload(const std::vector<uint8_t>& Payload, TAFundEstimateData& Data);
 // Header (version 2.0, '+', '6'), the block, the two int32, Count = number of records, the records.
 std::vector<uint8_t> WriteEstimatePayload(const TAFundEstimateData& Data);
-void ReadEstimateRecord(const uint8_t* Bytes, size_t Size, TAEstimate_Lists& Rec);
-void WriteEstimateRecord(std::vector<uint8_t>& Out, const TAEstimate_Lists& Rec);
 
 // EstimateInfo.F10: the first 176 bytes (zero where the file is shorter).
 TEstimateInfo ReadEstimateInfo(const std::vector<uint8_t>& Bytes);
+std::vector<uint8_t> WriteEstimateInfo(const TEstimateInfo& Info);
 
 // ForeCast.dat. The reader keeps at most the records the payload holds the first byte of, so a
-// large stored count never invents entries; Count becomes the number kept.
-void ReadForeCastPayload(const std::vector<uint8_t>& Payload, TFundSSJJGSData& Data);
+// large stored count never invents entries; Count becomes the number kept unless KeepCount asks
+// for the count as stored.
+void ReadForeCastPayload(const std::vector<uint8_t>& Payload, TFundSSJJGSData& Data, bool KeepCount = false);
 std::vector<uint8_t> WriteForeCastPayload(const TFundSSJJGSData& Data);
 
 // File names below AccountFolder().

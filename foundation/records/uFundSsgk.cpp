@@ -4,11 +4,12 @@
 #include "base/ByteReader.h"
 #include "base/TMemoryStream.h"
 #include "base/uCommonFuncs.h"
+#include "container/uF10RecordIO.h"
 #include "container/uZLibCompress.h"
 
 namespace {
 // Smallest in-memory cost of one fund record, used only to cap a stored fund count.
-constexpr uint64_t MinFundRecordCost = FundSsgkLayout::RecordSize;
+constexpr uint64_t MinFundRecordCost = f10rec::StoredSize<TFundSsgk_Fund>();
 }
 
 void ReadFundBonus(const TMemoryStream& Payload, TFundBonus& Rec, bool KeepEvents) {
@@ -76,30 +77,21 @@ std::vector<uint8_t> WriteFundBonusPayload(const TFundBonus& Rec) {
 
 std::vector<uint8_t> WriteFundSsgkRecords(const std::vector<TFundSsgk_Fund>& Funds) {
     std::vector<uint8_t> out;
-    out.reserve(Funds.size() * FundSsgkLayout::RecordSize);
+    out.reserve(Funds.size() * f10rec::StoredSize<TFundSsgk_Fund>());
     TByteWriter w(out);
-    for (const auto& f : Funds) {
-        w.Text(f.Code, FundSsgkLayout::CodeWidth);
-        w.I32(f.FundType);
-        w.I32(f.Status);
-        w.I32(f.Extra);
-    }
+    for (const auto& f : Funds) f10rec::WriteFields(w, f);
     return out;
 }
 
 void ReadFundSsgkBytes(const std::vector<uint8_t>& Bytes, TFundSsgkData& Ssgk) {
-    // Nearest whole number of records; 21 is odd, so size / 21 is never exactly a half.
-    const size_t count = (Bytes.size() + FundSsgkLayout::RecordSize / 2) / FundSsgkLayout::RecordSize;
+    constexpr size_t Size = f10rec::StoredSize<TFundSsgk_Fund>();
+    // Nearest whole number of records; 21 is odd, so size / 21 is never exactly a half. Records
+    // past the end read as zeros; no allocation cap, the file's own size bounds the count.
+    const size_t count = (Bytes.size() + Size / 2) / Size;
     Ssgk.Funds.clear();
     Ssgk.Funds.resize(count);
-    for (size_t i = 0; i < count; ++i) {
-        TByteReader r(Bytes, i * FundSsgkLayout::RecordSize);
-        auto& f = Ssgk.Funds[i];
-        f.Code = r.Text(FundSsgkLayout::CodeWidth);
-        f.FundType = r.I32();
-        f.Status = r.I32();
-        f.Extra = r.I32();
-    }
+    TByteReader r(Bytes);
+    for (auto& f : Ssgk.Funds) f10rec::ReadFields(r, f);
     Ssgk.Count = int32_t(count);
 }
 

@@ -10,29 +10,33 @@
 #include <vector>
 
 #include "container/uF10DataTypes.h"
+#include "container/uF10RecordDesc.h"
 
 class TMemoryStream;
 
-// FundSsgk.F10 record (21 bytes), offsets:
-//   0  text 8 (9 bytes)  fund code
-//   9  int32             fund type (FundTypeText)
-//  13  int32             purchase and redemption status 1..9 (PurchaseStatusText, RedeemStatusText)
-//  17  int32             third value of the dividend table, carried along, not shown
-namespace FundSsgkLayout {
-constexpr size_t RecordSize = 21;
-constexpr size_t CodeOffset = 0;
-constexpr size_t CodeWidth = 8;
-constexpr size_t TypeOffset = 9;
-constexpr size_t StatusOffset = 13;
-constexpr size_t ExtraOffset = 17;
-}  // namespace FundSsgkLayout
-
+// FundSsgk.F10 record: a 21-byte block (layout below).
 struct TFundSsgk_Fund {
     std::string Code;        // UTF-8 (six digits in practice)
-    int32_t FundType = 0;
-    int32_t Status = 0;
-    int32_t Extra = 0;
+    int32_t FundType = 0;    // FundTypeText
+    int32_t Status = 0;      // purchase and redemption status 1..9 (PurchaseStatusText, RedeemStatusText)
+    int32_t Extra = 0;       // third value of the dividend table, carried along, not shown
 };
+
+namespace f10rec {
+
+template <> struct TRecordDesc<TFundSsgk_Fund> {
+    using R = TFundSsgk_Fund;
+    using enum TFieldType;
+    static constexpr size_t Size = 21;
+    static constexpr auto Fields = std::tuple{
+        Field("code", 0, LenText, 8, &R::Code),
+        Field("fundType", 9, I32, &R::FundType),
+        Field("status", 13, I32, &R::Status),
+        Field("extra", 17, I32, &R::Extra),
+    };
+};
+
+}  // namespace f10rec
 
 struct TFundSsgkData {
     int32_t Count = 0;

@@ -1,44 +1,18 @@
 #include "records/uFundXszgFile.h"
 
 #include "base/AtomicFile.h"
-#include "base/ByteReader.h"
 #include "base/TMemoryStream.h"
-#include "container/uFundReadHelpers.h"
+#include "container/uF10RecordIO.h"
 #include "container/uZLibCompress.h"
 
 bool TFundXszgFile::ReadXszgData(TMemoryStream& Stream, TFundBasicInfo& Rec) {
     ClearXszgData(Rec);
-    if (!fundread::HeaderIs(Stream, XszgGroup, XszgKind)) return false;
+    // Read aside, so that entries refused by the allocation cap leave the record cleared.
     TFundBasicInfo rec;
-    TByteReader r(Stream, XszgLayout::Code);
-    rec.Code = r.Text(XszgLayout::CodeWidth);
-    r.Seek(XszgLayout::Name);
-    rec.Name = r.Text(XszgLayout::NameWidth);
-    r.Seek(XszgLayout::FoundDate);
-    rec.FoundDate = r.I32();
-    r.Seek(XszgLayout::SharesDate);
-    rec.SharesDate = r.I32();
-    r.Seek(XszgLayout::Shares);
-    rec.Shares = r.F64();
-    r.Seek(XszgLayout::Count);
-    rec.Count = r.U32();
-    r.Seek(XszgLayout::Entries);
-    fundread::ReadArray(r, rec.Count, XszgEntryLayout::Size, rec.List, [](TByteReader& e, TGroupDetail& v) {
-        const size_t base = e.Pos();
-        e.Seek(base + XszgEntryLayout::AgencyName);
-        v.AgencyName = e.Text(XszgEntryLayout::AgencyNameWidth);
-        e.Seek(base + XszgEntryLayout::AgencyType);
-        v.AgencyType = e.Text(XszgEntryLayout::AgencyTypeWidth);
-        e.Seek(base + XszgEntryLayout::Contact);
-        v.Contact = e.Text(XszgEntryLayout::ContactWidth);
-        e.Seek(base + XszgEntryLayout::Telephone);
-        v.Telephone = e.Text(XszgEntryLayout::TelephoneWidth);
-    });
+    if (!f10rec::ReadF10Record(Stream, rec)) return false;
     Rec = std::move(rec);
     return true;
 }
-
-void TFundXszgFile::ClearXszgData(TFundBasicInfo& Rec) { Rec = TFundBasicInfo{}; }
 
 TXszgLoadResult LoadSalesAgencyFile(const std::string& FileName, TFundBasicInfo& Rec) {
     TFundXszgFile::ClearXszgData(Rec);

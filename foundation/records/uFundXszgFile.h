@@ -9,36 +9,16 @@
 #include <string>
 #include <vector>
 
+#include "container/uF10RecordDesc.h"
+#include "container/uF10RecordFile.h"
+
 class TMemoryStream;
 
 constexpr uint8_t XszgGroup = '#';   // 35
 constexpr uint8_t XszgKind = '.';    // 46
 
-// Payload after the 11-byte header, offsets from the start of the payload:
-//   11 text 8 (9 bytes)   fund code (not shown)
-//   20 text 20 (21)       fund name (not shown)
-//   41 int32              founding date yyyymmdd
-//   45 int32              date of the latest total shares yyyymmdd
-//   49 f64                latest total shares, hundreds of millions of units
-//   57 uint32             Count
-//   61 Count x 228        TGroupDetail entries
-namespace XszgLayout {
-constexpr size_t Code = 11, CodeWidth = 8;
-constexpr size_t Name = 20, NameWidth = 20;
-constexpr size_t FoundDate = 41, SharesDate = 45, Shares = 49, Count = 57, Entries = 61;
-}  // namespace XszgLayout
-
-// One sales agency, 228 bytes: 0 uint32 (not read); 4 text 50 name; 55 text 20 type;
-// 76 text 50 contact person; 127 text 100 telephone.
-namespace XszgEntryLayout {
-constexpr size_t AgencyName = 4, AgencyNameWidth = 50;
-constexpr size_t AgencyType = 55, AgencyTypeWidth = 20;
-constexpr size_t Contact = 76, ContactWidth = 50;
-constexpr size_t Telephone = 127, TelephoneWidth = 100;
-constexpr size_t Size = 228;
-}  // namespace XszgEntryLayout
-
 struct TGroupDetail {
+    uint32_t Lead = 0;        // stored before the texts, not shown
     std::string AgencyName;   // column 销售机构名称
     std::string AgencyType;   // column 销售机构类型
     std::string Contact;      // column 联系人
@@ -46,22 +26,58 @@ struct TGroupDetail {
 };
 
 struct TFundBasicInfo {
-    std::string Code;
-    std::string Name;
+    std::string Code;         // not shown
+    std::string Name;         // not shown
     int32_t FoundDate = 0;    // yyyymmdd
-    int32_t SharesDate = 0;   // yyyymmdd
+    int32_t SharesDate = 0;   // yyyymmdd of the latest total shares
     double Shares = 0;        // hundreds of millions of units
     uint32_t Count = 0;
     std::vector<TGroupDetail> List;   // Count entries; what a short file does not supply stays empty
 };
 
+// The layout, read by the reader below, written by the sample data and named by the dump tool.
+// The file's record follows its 11-byte header field after field; an entry is a 228-byte block.
+namespace f10rec {
+
+template <> struct TRecordDesc<TGroupDetail> {
+    using R = TGroupDetail;
+    using enum TFieldType;
+    static constexpr size_t Size = 228;
+    static constexpr auto Fields = std::tuple{
+        Field("lead", 0, U32, &R::Lead),
+        Field("agencyName", 4, LenText, 50, &R::AgencyName),
+        Field("agencyType", 55, LenText, 20, &R::AgencyType),
+        Field("contact", 76, LenText, 50, &R::Contact),
+        Field("telephone", 127, LenText, 100, &R::Telephone),
+    };
+};
+
+template <> struct TRecordDesc<TFundBasicInfo> {
+    using R = TFundBasicInfo;
+    using enum TFieldType;
+    static constexpr uint8_t Group = XszgGroup, Kind = XszgKind;
+    static constexpr size_t Size = 0;
+    static constexpr auto Fields = std::tuple{
+        Field("code", Next, LenText, 8, &R::Code),
+        Field("name", Next, LenText, 20, &R::Name),
+        Field("foundDate", Next, I32, &R::FoundDate),
+        Field("sharesDate", Next, I32, &R::SharesDate),
+        Field("shares", Next, F64, &R::Shares),
+        Field("count", Next, U32, &R::Count),
+        Field("list", Next, Counted, &R::List),
+    };
+};
+
+}  // namespace f10rec
+
 class TFundXszgFile {
 public:
     TFundXszgFile() = delete;
     // Reads an unpacked payload. False (record cleared) when the header is not of group '#' and
-    // kind '.'; throws EF10DataError when the entries would pass the allocation cap.
+    // kind '.'; throws EF10DataError when the entries would pass the allocation cap (the record
+    // then stays cleared).
     static bool ReadXszgData(TMemoryStream& Stream, TFundBasicInfo& Rec);
-    static void ClearXszgData(TFundBasicInfo& Rec);
+    static constexpr auto& ClearXszgData = f10rec::ClearRecord<TFundBasicInfo>;
 };
 
 enum class TXszgLoadResult {

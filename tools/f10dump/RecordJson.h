@@ -20,7 +20,7 @@ Json ValueJson(const M& V) {
         return Json(+V);
     } else if constexpr (f10rec::TIsByteArray<M>::value) {
         return Json::arrayOf(std::vector<unsigned>(V.begin(), V.end()));
-    } else if constexpr (std::is_array_v<M>) {
+    } else if constexpr (f10rec::IsRepeatedMember<M>) {
         // A repeated field: an array (of arrays) of numbers.
         Json A = Json::array();
         for (const auto& E : V) A.push(ValueJson(E));

@@ -32,7 +32,7 @@ static TAEstimate_Lists SampleEstimate(const std::string& Code, const std::strin
 
 static void WriteEstimateSamples(SampleContext& ctx) {
     TAFundEstimateData data;
-    SetInfoUpdateTime(data.Info, EncodeDate(2026, 12, 11) + (14.0 * 60 + 37) / 1440.0);
+    data.Info.UpdateTime = EncodeDate(2026, 12, 11) + (14.0 * 60 + 37) / 1440.0;
     int seed = 1;
     for (const auto& f : SampleFunds()) data.Lists.push_back(SampleEstimate(f.CodeText, f.Name, f.Kind, seed++, 187));
     // And a few dozen open-end funds of the market.
@@ -41,7 +41,7 @@ static void WriteEstimateSamples(SampleContext& ctx) {
         data.Lists.push_back(SampleEstimate(market[i].Code, market[i].Name, 1, seed++, 187));
     data.Count = int32_t(data.Lists.size());
     const auto payload = WriteEstimatePayload(data);
-    const std::vector<uint8_t> info(data.Info.begin(), data.Info.end());
+    const std::vector<uint8_t> info = WriteEstimateInfo(data.Info);
     WriteServerFile(ctx, "F10DATA/ForeCast/Estimate.F10", payload);
     WriteServerFile(ctx, "F10DATA/ForeCast/EstimateInfo.F10", info, false);
     WriteProgramFile(ctx, "Data/Account/Estimate.F10", payload);

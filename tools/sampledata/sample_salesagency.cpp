@@ -3,49 +3,32 @@
 #include <string>
 #include <vector>
 
-#include "base/ByteReader.h"
 #include "SampleData.h"
+#include "SampleRecord.h"
 #include "SampleWorld.h"
-#include "container/uF10DataTypes.h"
 #include "records/uFundXszgFile.h"
 
 namespace {
 
-struct Agency {
-    const char* Name;
-    const char* Type;
-    const char* Contact;
-    const char* Telephone;
-};
-
-const Agency kAgencies[] = {
-    {"中国工商银行股份有限公司", "银行", "王晓明", "010-66107900"},
-    {"中国建设银行股份有限公司", "银行", "李华", "010-67597114"},
-    {"招商银行股份有限公司", "银行", "刘丽", "0755-83198888"},
-    {"国泰君安证券股份有限公司", "证券公司", "陈刚", "021-38676666"},
-    {"中信证券股份有限公司", "证券公司", "赵敏", "010-84588888"},
-    {"示例基金管理有限公司直销中心", "直销", "周强", "400-888-0001"},
+// Name, type, contact and telephone of each institution; the stored number before them counts
+// the entries from 1.
+const TGroupDetail kAgencies[] = {
+    {0, "中国工商银行股份有限公司", "银行", "王晓明", "010-66107900"},
+    {0, "中国建设银行股份有限公司", "银行", "李华", "010-67597114"},
+    {0, "招商银行股份有限公司", "银行", "刘丽", "0755-83198888"},
+    {0, "国泰君安证券股份有限公司", "证券公司", "陈刚", "021-38676666"},
+    {0, "中信证券股份有限公司", "证券公司", "赵敏", "010-84588888"},
+    {0, "示例基金管理有限公司直销中心", "直销", "周强", "400-888-0001"},
 };
 
 std::vector<uint8_t> SalesPayload(const SampleFund& f, int32_t foundDate, int32_t sharesDate, double shares, size_t agencies) {
-    std::vector<uint8_t> out;
-    WriteF10Header(out, 1, 8, XszgGroup, XszgKind);
-    TByteWriter w(out);
-    w.Text(f.CodeText, XszgLayout::CodeWidth);
-    w.Text(f.Name, XszgLayout::NameWidth);
-    w.I32(foundDate);
-    w.I32(sharesDate);
-    w.F64(shares);
-    w.U32(uint32_t(agencies));
+    TFundBasicInfo rec{.Code = f.CodeText, .Name = f.Name, .FoundDate = foundDate, .SharesDate = sharesDate,
+                       .Shares = shares, .Count = uint32_t(agencies)};
     for (size_t i = 0; i < agencies; ++i) {
-        const Agency& a = kAgencies[i % std::size(kAgencies)];
-        w.U32(uint32_t(i + 1));
-        w.Text(a.Name, XszgEntryLayout::AgencyNameWidth);
-        w.Text(a.Type, XszgEntryLayout::AgencyTypeWidth);
-        w.Text(a.Contact, XszgEntryLayout::ContactWidth);
-        w.Text(a.Telephone, XszgEntryLayout::TelephoneWidth);
+        rec.List.push_back(kAgencies[i % std::size(kAgencies)]);
+        rec.List.back().Lead = uint32_t(i + 1);
     }
-    return out;
+    return RecordFile(rec);
 }
 
 SampleRegistrar reg("sales agencies", 40, [](SampleContext& ctx) {

@@ -27,7 +27,7 @@ TEST(EstimatePayload, ReadsEveryFieldFromItsOffset) {
     TAFundEstimateData d;
     ASSERT_EQ(ReadEstimatePayload(payload, d), TEstimateRead::Ok);
     EXPECT_DOUBLE_EQ(d.UpdateTime(), 46367.5);
-    EXPECT_EQ(0, std::memcmp(d.Info.data(), "INFO-BLOCK", 10));
+    EXPECT_EQ(0, std::memcmp(d.Info.Bytes.data(), "INFO-BLOCK", 10));
     EXPECT_EQ(d.Reserved1, 7);
     EXPECT_EQ(d.Reserved2, -9);
     ASSERT_EQ(d.Count, 2);
@@ -247,7 +247,9 @@ TEST(EstimateMutation, ReadersNeverCrash) {
 
 #ifdef F10DUMP_PATH
 TEST_F(EstimateFileTest, DumpPrintsTheThreeFamilies) {
-    PutPacked("Estimate.F10", HandEstimatePayload(46367.5, {Rec("000001", gbk::kJiJin, 1.25f)}));
+    HandRecord r = Rec("000001", gbk::kJiJin, 1.25f);
+    r.Minutes = {{0, 1.5f}, {1, -0.25f}, {240, 2.5f}};
+    PutPacked("Estimate.F10", HandEstimatePayload(46367.5, {r}));
     ByteBuilder info;
     info.at(168).f64(46367.5);
     ASSERT_TRUE(WriteFileAtomic(EstimateInfoFileName(), info.bytes()));
@@ -261,6 +263,11 @@ TEST_F(EstimateFileTest, DumpPrintsTheThreeFamilies) {
     EXPECT_NE(est.out.find("\"name\":\"基金\""), std::string::npos);
     EXPECT_NE(est.out.find("\"prevNav\":1.25"), std::string::npos);
     EXPECT_NE(est.out.find("\"updateTime\":46367.5"), std::string::npos);
+    // The minute values print whole, all 241 of them in stored order, after the last minute.
+    std::string minutes = "\"lastMinute\":2,\"minuteNav\":[1.5,-0.25";
+    for (int k = 2; k < 240; ++k) minutes += ",0";
+    minutes += ",2.5]}]";
+    EXPECT_NE(est.out.find(minutes), std::string::npos) << est.out;
     auto inf = RunTool(std::string(F10DUMP_PATH) + " --json " + EstimateInfoFileName());
     ASSERT_EQ(inf.exitCode, 0) << inf.out;
     EXPECT_NE(inf.out.find("\"updateTime\":46367.5"), std::string::npos);
@@ -268,6 +275,14 @@ TEST_F(EstimateFileTest, DumpPrintsTheThreeFamilies) {
     ASSERT_EQ(fcd.exitCode, 0) << fcd.out;
     EXPECT_NE(fcd.out.find("\"reserved\":9"), std::string::npos) << fcd.out;
     EXPECT_NE(fcd.out.find("\"code\":\"000001\""), std::string::npos);
+    // A list cut short: the count as stored, and only the fund the file holds.
+    ByteBuilder cut;
+    cut.at(0).u8(1).u32(0).u16(3).at(7).text(10, "160105").text(30, "B");
+    PutPacked("ForeCast.dat", cut.bytes());
+    auto fcut = RunTool(std::string(F10DUMP_PATH) + " --json " + ForeCastFileName());
+    ASSERT_EQ(fcut.exitCode, 0) << fcut.out;
+    EXPECT_NE(fcut.out.find("\"count\":3,\"funds\":[{\"code\":\"160105\",\"name\":\"B\"}]}"), std::string::npos)
+        << fcut.out;
 }
 #endif
 

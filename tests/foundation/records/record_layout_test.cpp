@@ -9,6 +9,7 @@
 #include "container/uF10RecordIO.h"
 #include "records/uFundPeriodFiles.h"
 #include "records/uFundProfileFiles.h"
+#include "records/uFundXszgFile.h"
 
 namespace {
 
@@ -52,8 +53,9 @@ struct TBad {
     float B = 0;
     std::string T;
     std::vector<TFundFHSP> L;
+    std::array<float, 3> M{};
 };
-enum class TFault { Overlap, PastBlock, WrongType, OffsetInSequence, CountedWithoutCount };
+enum class TFault { Overlap, PastBlock, WrongType, OffsetInSequence, CountedWithoutCount, ArraySpacing, ArrayPastBlock };
 template <TFault> struct TBadRec : TBad {};
 
 }  // namespace
@@ -84,6 +86,16 @@ template <> struct TRecordDesc<TBadRec<TFault::CountedWithoutCount>> {
     static constexpr size_t Size = 0;
     static constexpr auto Fields = std::tuple{Field("b", Next, TFieldType::F32, &R::B), Field("l", Next, TFieldType::Counted, &R::L)};
 };
+template <> struct TRecordDesc<TBadRec<TFault::ArraySpacing>> {
+    using R = TBadRec<TFault::ArraySpacing>;
+    static constexpr size_t Size = 16;
+    static constexpr auto Fields = std::tuple{Field("m", 0, TFieldType::Repeated, 2, &R::M)};
+};
+template <> struct TRecordDesc<TBadRec<TFault::ArrayPastBlock>> {
+    using R = TBadRec<TFault::ArrayPastBlock>;
+    static constexpr size_t Size = 16;
+    static constexpr auto Fields = std::tuple{Field("a", 0, TFieldType::I32, &R::A), Field("m", 8, TFieldType::Repeated, 4, &R::M)};
+};
 }  // namespace f10rec
 
 namespace {
@@ -92,6 +104,8 @@ static_assert(!f10rec::DescIsSound<TBadRec<TFault::PastBlock>>());
 static_assert(!f10rec::DescIsSound<TBadRec<TFault::WrongType>>());
 static_assert(!f10rec::DescIsSound<TBadRec<TFault::OffsetInSequence>>());
 static_assert(!f10rec::DescIsSound<TBadRec<TFault::CountedWithoutCount>>());
+static_assert(!f10rec::DescIsSound<TBadRec<TFault::ArraySpacing>>());
+static_assert(!f10rec::DescIsSound<TBadRec<TFault::ArrayPastBlock>>());
 // The stored sizes the allocation checks use: sequential records count their texts and arrays by
 // their counts alone.
 static_assert(f10rec::StoredSize<TFundJJJL>() == 21 + 4 + 4 + 3 + 4 + 11 + 21 + 4);
@@ -161,4 +175,6 @@ TEST(RecordLayout, InterleavedArraysReadAndWriteInTheirOwnSlots) {
     f10rec::WriteFields(w, r);
     EXPECT_EQ(out, laid);
 }
+// The sales-agency entries start at payload offset 61, after the header and 50 bytes of fields.
+static_assert(f10rec::StoredSize<TFundBasicInfo>() == 61 - 11);
 }  // namespace

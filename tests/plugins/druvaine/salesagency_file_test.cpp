@@ -134,7 +134,8 @@ TEST(SalesAgencyFile, DumpPrintsEveryField) {
     ASSERT_EQ(r.exitCode, 0) << r.out;
     for (const char* part : {"\"group\":35", "\"kind\":46", "\"code\":\"000001\"", "\"name\":\"华夏\"", "\"foundDate\":20040318",
                              "\"sharesDate\":20071231", "\"shares\":12.5", "\"count\":2", "\"agencyName\":\"工商银行\"",
-                             "\"agencyType\":\"银行\"", "\"contact\":\"王五\"", "\"telephone\":\"010-1234\""})
+                             "\"agencyType\":\"银行\"", "\"contact\":\"王五\"", "\"telephone\":\"010-1234\"",
+                             "\"lead\":3735928559"})
         EXPECT_NE(r.out.find(part), std::string::npos) << part << "\n" << r.out;
 }
 #endif
