@@ -2,7 +2,7 @@
 // number of funds, 10,000 to 1,000,000 trades, over trades out of date order and over a trade file
 // as stored, in date order), the profit history of one fund holding all the trades (one row per
 // day of its net-value history, 10,000 to 1,000,000 trades), a whole trade file written and read
-// back, and one password hash.
+// back (and its payload alone laid out and read), and one password hash.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -155,6 +155,23 @@ void BM_InsertTrade(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_InsertTrade)->Arg(100)->Arg(500);
+
+// A trade file's payload laid out and read back field by field, without the container: what a
+// load costs beside inflating.
+void BM_WriteTradesPayload(benchmark::State& state) {
+    const TArrAllRecord trades = MakeTrades(int(state.range(0)));
+    for (auto _ : state) benchmark::DoNotOptimize(WriteTradesPayload(AccountHeader{}, trades));
+}
+BENCHMARK(BM_WriteTradesPayload)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_ReadTradesPayload(benchmark::State& state) {
+    const std::vector<uint8_t> payload = WriteTradesPayload(AccountHeader{}, MakeTrades(int(state.range(0))));
+    for (auto _ : state) {
+        AccountHeader h;
+        benchmark::DoNotOptimize(ReadTradesPayload(payload, h));
+    }
+}
+BENCHMARK(BM_ReadTradesPayload)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void BM_SaveAndLoadTrades(benchmark::State& state) {
     const auto dir = std::filesystem::temp_directory_path() / ("tirrowan_bench_account_" + std::to_string(getpid()));

@@ -4,12 +4,12 @@
 // is taken is a real day in yyyymmdd.
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <exception>
 #include <string>
 #include <vector>
 
 #include "FuzzSeeds.h"
+#include "container/uF10RecordIO.h"
 #include "uAccountFiles.h"
 #include "uAccountRecords.h"
 
@@ -23,18 +23,17 @@ void CheckDate(const std::string& Text) {
 }
 
 // A legacy file as the old program laid it out: the header, then records with a date text each.
-std::vector<uint8_t> Legacy(uint8_t Pick, size_t RecordSize, size_t DateOffset, const std::vector<std::string>& Dates) {
-    std::vector<uint8_t> p(HeaderLayout::Size + Dates.size() * RecordSize, 0);
-    const int32_t count = int32_t(Dates.size());
-    std::memcpy(p.data() + HeaderLayout::RecordCount, &count, 4);
-    for (size_t i = 0; i < Dates.size(); ++i) {
-        uint8_t* r = p.data() + HeaderLayout::Size + i * RecordSize;
-        r[0] = 6;
-        std::memcpy(r + 1, "000001", 6);
-        r[DateOffset] = uint8_t(Dates[i].size());
-        std::memcpy(r + DateOffset + 1, Dates[i].data(), Dates[i].size());
+template <class Rec>
+std::vector<uint8_t> Legacy(uint8_t Pick, const std::vector<std::string>& Dates) {
+    std::vector<uint8_t> p{Pick};
+    WriteAccountHeader(p, AccountHeader{}, int32_t(Dates.size()));
+    TByteWriter w(p);
+    for (const std::string& date : Dates) {
+        Rec r;
+        r.Code = "000001";
+        r.DateText = date;
+        f10rec::WriteFields(w, r);
     }
-    p.insert(p.begin(), Pick);
     return p;
 }
 
@@ -46,8 +45,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     const std::string text = "2007/2/29";
     std::vector<uint8_t> textSeed{2};
     textSeed.insert(textSeed.end(), text.begin(), text.end());
-    fuzzseeds::WriteSeeds({Legacy(0, InnLayout::Size, InnLayout::DateText, dates),
-                           Legacy(1, OutLayout::Size, OutLayout::DateText, dates), textSeed});
+    fuzzseeds::WriteSeeds({Legacy<TInnRecord>(0, dates), Legacy<TOutRecord>(1, dates), textSeed});
     return 0;
 }
 

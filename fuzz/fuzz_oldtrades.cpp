@@ -3,30 +3,29 @@
 // check accepts reads to exactly its stored count of records.
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <vector>
 
 #include "FuzzSeeds.h"
+#include "container/uF10RecordIO.h"
 #include "uAccountRecords.h"
 
 namespace {
 
 // A payload as the legacy program laid it out: the 51-byte header, then Count records.
 std::vector<uint8_t> OldTrades(int32_t Count) {
-    std::vector<uint8_t> p(HeaderLayout::Size + size_t(Count) * OldTradeLayout::Size, 0);
-    std::memcpy(p.data() + HeaderLayout::RecordCount, &Count, 4);
+    std::vector<uint8_t> p;
+    WriteAccountHeader(p, AccountHeader{}, Count);
+    TByteWriter w(p);
     for (int32_t i = 0; i < Count; ++i) {
-        uint8_t* r = p.data() + HeaderLayout::Size + size_t(i) * OldTradeLayout::Size;
-        std::memcpy(r + OldTradeLayout::Seq, &i, 4);
-        r[OldTradeLayout::Code] = 6;
-        std::memcpy(r + OldTradeLayout::Code + 1, "000001", 6);
-        const int32_t date = 20070615 - i, type = 1 + i % 3;
-        std::memcpy(r + OldTradeLayout::TradeType, &type, 4);
-        std::memcpy(r + OldTradeLayout::TradeDate, &date, 4);
-        const double nav = 1.0234 + i, shares = 1000.5;
-        std::memcpy(r + OldTradeLayout::Nav, &nav, 8);
-        std::memcpy(r + OldTradeLayout::Shares, &shares, 8);
-        r[OldTradeLayout::Mark] = 1;
+        TOldTradeRecord r;
+        r.Seq = i;
+        r.Code = "000001";
+        r.TradeType = 1 + i % 3;
+        r.TradeDate = 20070615 - i;
+        r.Nav = 1.0234 + i;
+        r.Shares = 1000.5;
+        r.Mark = 1;
+        f10rec::WriteFields(w, r);
     }
     return p;
 }

@@ -116,7 +116,7 @@ bool ReadExistingTrades(const std::string& Prefix, AccountHeader& Header, TArrAl
         Trades = ReadOldTradesPayload(payload, Header);
         return true;
     }
-    CheckHeaderCount(payload, TradeLayout::Size);
+    CheckHeaderCount(payload, f10rec::StoredSize<TAllRecord>());
     Trades = ReadTradesPayload(payload, Header);
     return true;
 }
@@ -137,7 +137,7 @@ bool LoadPlans(const std::string& Prefix, AccountHeader& Header, TArrDinTouRecor
     Header = AccountHeader{};
     Plans.clear();
     if (!LoadPayload(PlanFileName(Prefix), payload)) return false;
-    CheckHeaderCount(payload, PlanLayout::Size);
+    CheckHeaderCount(payload, f10rec::StoredSize<TDinTouRecord>());
     Plans = ReadPlansPayload(payload, Header);
     return true;
 }
@@ -158,7 +158,7 @@ bool LoadOurFunds(const std::string& Prefix, TAttentionFile& File) {
 bool SaveOurFunds(const std::string& Prefix, const TAttentionFile& File) {
     return SaveBuiltPayload(OurFileName(Prefix), [&] {
         std::vector<uint8_t> payload = WriteAttentionPayload(File);
-        std::fill(payload.begin() + HeaderLayout::Password, payload.begin() + HeaderLayout::RecordCount, uint8_t(0));
+        ClearHeaderPassword(payload);
         return payload;
     });
 }
@@ -310,37 +310,17 @@ bool MigrateInnOut(const std::string& Prefix) {
     TArrAllRecord converted;
     converted.reserve(buys.size());
     for (const TInnRecord& b : buys) {
-        TAllRecord t;
-        t.Code = b.Code;
-        t.Name = b.Name;
-        t.DeductMode = 1;
-        if (b.PurchaseFlag == 1) t.TradeType = b.FrontEndFlag == 1 ? ttPurchaseFront : ttPurchaseBack;
-        else t.TradeType = b.FrontEndFlag == 1 ? ttSubscribeFront : ttSubscribeBack;
-        t.TradeDate = DateOrThrow(b.DateText, innName);
-        t.Nav = b.Nav;
-        t.Shares = b.Shares;
-        t.FeeRate = b.FeeRate;
-        t.DividendMode = 1;
-        t.Mark = 1;
-        converted.push_back(std::move(t));
+        const int32_t type = b.PurchaseFlag == 1 ? (b.FrontEndFlag == 1 ? ttPurchaseFront : ttPurchaseBack)
+                                                 : (b.FrontEndFlag == 1 ? ttSubscribeFront : ttSubscribeBack);
+        converted.push_back(
+            NewTrade(type, b.Code, b.Name, DateOrThrow(b.DateText, innName), b.Nav, b.Shares, b.FeeRate, 1));
     }
     const bool hasOut = LoadPayload(outName, payload);
     if (hasOut) {
         const std::vector<TOutRecord> sells = ReadOutPayload(payload, header);
-        for (const TOutRecord& s : sells) {
-            TAllRecord t;
-            t.TradeType = ttRedeem;
-            t.DeductMode = 1;
-            t.Code = s.Code;
-            t.Name = s.Name;
-            t.TradeDate = DateOrThrow(s.DateText, outName);
-            t.Nav = s.Nav;
-            t.Shares = s.Shares;
-            t.FeeRate = s.FeeRate;
-            t.DividendMode = 1;
-            t.Mark = 1;
-            converted.push_back(std::move(t));
-        }
+        for (const TOutRecord& s : sells)
+            converted.push_back(
+                NewTrade(ttRedeem, s.Code, s.Name, DateOrThrow(s.DateText, outName), s.Nav, s.Shares, s.FeeRate, 1));
     }
 
     // A .rec that is already there (an account of the same name that was deleted and created

@@ -1,7 +1,8 @@
 #pragma once
 // Byte layouts of the account-book payloads (what the container holds once unpacked) and their
-// readers and writers, field by field. Every layout's offsets are written once, here; the
-// followed-funds file (.our) has the layout of System/Attention.our, kept by uAttention.
+// readers and writers. Every layout is described once, here, and read, written and dumped from
+// that description; the followed-funds file (.our) has the layout of System/Attention.our, kept
+// by uAttention.
 // Readers follow the rules of every record reader: the stored count is trusted, what a short
 // payload does not supply stays zero, a negative count reads as no records, and a count whose
 // records would pass the 64 MiB cap throws EF10DataError. Writers always write the password
@@ -11,113 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "container/uF10RecordDesc.h"
 #include "uDefTypes.h"
 
-// Account.dat: no header, records of 56 bytes one after the other.
-namespace AccountDatLayout {
-constexpr size_t AccountName = 0;       // string[16]
-constexpr size_t Password = 17;         // string[16], legacy clear text; written empty
-constexpr size_t RememberPassword = 34; // byte
-constexpr size_t CreateTime = 35;       // string[20]
-constexpr size_t Size = 56;
-}  // namespace AccountDatLayout
-
-// The 51-byte header of .rec, .din, .our, .inn and .out.
-namespace HeaderLayout {
-constexpr size_t Lead = 0;              // string[16], kept as read
-constexpr size_t Password = 17;         // string[16], legacy copy; written empty
-constexpr size_t RecordCount = 34;      // int32
-constexpr size_t Tail = 38;             // 13 bytes, kept as read
-constexpr size_t Size = 51;
-}  // namespace HeaderLayout
-
-// Trade record of .rec (320 bytes).
-namespace TradeLayout {
-constexpr size_t Seq = 0;               // int32
-constexpr size_t Code = 4;              // string[8]
-constexpr size_t Name = 13;             // string[20]
-constexpr size_t TradeType = 34;        // int32
-constexpr size_t FeeMode = 38;          // int32
-constexpr size_t DeductMode = 42;       // int32
-constexpr size_t TradeDate = 46;        // int32 yyyymmdd
-constexpr size_t Nav = 50;              // f64
-constexpr size_t Extra1 = 58;           // f64
-constexpr size_t Extra2 = 66;           // f64
-constexpr size_t Extra3 = 74;           // f64
-constexpr size_t Shares = 82;           // f64
-constexpr size_t PlanAmount = 90;       // f64
-constexpr size_t FeeRate = 98;          // f64
-constexpr size_t RedeemFeeRate = 106;   // f64
-constexpr size_t DividendMode = 114;    // int32
-constexpr size_t Mark = 118;            // byte
-constexpr size_t Size = 320;            // 119..319 zero
-}  // namespace TradeLayout
-
-// Plan record of .din (299 bytes).
-namespace PlanLayout {
-constexpr size_t Lead = 0;              // int32, 0
-constexpr size_t Code = 4;              // string[8]
-constexpr size_t Name = 13;             // string[20]
-constexpr size_t TradeType = 34;
-constexpr size_t FeeMode = 38;
-constexpr size_t DeductMode = 42;
-constexpr size_t StartMonth = 46;       // yyyymm
-constexpr size_t EndMonth = 50;
-constexpr size_t DayOfMonth = 54;
-constexpr size_t FirstDate = 58;
-constexpr size_t LastDate = 62;
-constexpr size_t PurchaseCount = 66;
-constexpr size_t Amount = 70;           // f64
-constexpr size_t FeeRate = 78;          // f64
-constexpr size_t RedeemFeeRate = 86;    // f64
-constexpr size_t DividendMode = 94;     // int32
-constexpr size_t Size = 299;            // 98..298 zero
-}  // namespace PlanLayout
-
-// Legacy buy record of .inn (115 bytes); bytes not listed are not read.
-namespace InnLayout {
-constexpr size_t Code = 0;              // string[8]
-constexpr size_t Name = 9;              // string[20]
-constexpr size_t PurchaseFlag = 30;     // int32: 1 purchase, else subscription
-constexpr size_t FrontEndFlag = 34;     // int32: 1 front-end, else back-end
-constexpr size_t Nav = 54;              // f64
-constexpr size_t DateText = 70;         // string[20], parts separated by '/'
-constexpr size_t FeeRate = 91;          // f64
-constexpr size_t Shares = 107;          // f64
-constexpr size_t Size = 115;
-}  // namespace InnLayout
-
-// Legacy sell record of .out (160 bytes); bytes not listed are not read.
-namespace OutLayout {
-constexpr size_t Code = 0;              // string[8]
-constexpr size_t Name = 9;              // string[20]
-constexpr size_t Nav = 46;              // f64
-constexpr size_t DateText = 91;         // string[20]
-constexpr size_t Shares = 120;          // f64
-constexpr size_t FeeRate = 136;         // f64
-constexpr size_t Size = 160;
-}  // namespace OutLayout
-
-// Older trade record of .rec (99 bytes), recognised by the payload length 51 + count x 99.
-namespace OldTradeLayout {
-constexpr size_t Seq = 0;
-constexpr size_t Code = 4;              // string[8]
-constexpr size_t Name = 13;             // string[20]
-constexpr size_t TradeType = 34;
-constexpr size_t DeductMode = 38;
-constexpr size_t TradeDate = 42;
-constexpr size_t Nav = 46;              // f64
-constexpr size_t Extra1 = 54;
-constexpr size_t Extra2 = 62;
-constexpr size_t Extra3 = 70;
-constexpr size_t Shares = 78;
-constexpr size_t FeeRate = 86;
-constexpr size_t DividendMode = 94;     // int32
-constexpr size_t Mark = 98;             // byte
-constexpr size_t Size = 99;
-}  // namespace OldTradeLayout
-
-// An account of Account.dat.
+// An account of Account.dat (no header; 56-byte records one after the other).
 struct TAccountRecord {
     std::string AccountName;
     std::string Password;       // legacy clear text as read; never written
@@ -126,25 +24,171 @@ struct TAccountRecord {
 };
 using TAccountList = std::vector<TAccountRecord>;
 
+// A buy of the legacy .inn (115 bytes); bytes its layout does not list are not read.
 struct TInnRecord {
     std::string Code;
     std::string Name;
-    int32_t PurchaseFlag = 0;
-    int32_t FrontEndFlag = 0;
+    int32_t PurchaseFlag = 0;   // 1 purchase, else subscription
+    int32_t FrontEndFlag = 0;   // 1 front-end, else back-end
     double Nav = 0;
-    std::string DateText;
+    std::string DateText;       // parts separated by '/'
     double FeeRate = 0;
     double Shares = 0;
 };
 
+// A sell of the legacy .out (160 bytes); bytes its layout does not list are not read.
 struct TOutRecord {
     std::string Code;
     std::string Name;
     double Nav = 0;
-    std::string DateText;
+    std::string DateText;       // as in TInnRecord
     double Shares = 0;
     double FeeRate = 0;
 };
+
+// The 99-byte trade record of older versions, recognised by the payload length 51 + count x 99:
+// the trade fields it stores, at offsets of its own. It knows neither the fee mode, the plan
+// amount nor the redemption fee rate, which stay zero until ReadOldTradesPayload fills them.
+struct TOldTradeRecord : TAllRecord {};
+
+// ---- Layouts: one description per record (uF10RecordDesc.h), from which the readers and writers
+// below, the sample account and the dump tool all work. Every record is a block of fixed size;
+// the bytes between fields and after the last one are zero. Texts are string[N]: a length byte,
+// then N bytes.
+
+namespace f10rec {
+
+// The 51-byte header of .rec, .din, .our, .inn and .out. The lead, a string[16], is kept as its
+// raw bytes so that a rewrite gives back what was read.
+template <> struct TRecordDesc<AccountHeader> {
+    using R = AccountHeader;
+    using enum TFieldType;
+    static constexpr size_t Size = 51;
+    static constexpr auto Fields = std::tuple{
+        Field("lead", 0, Bytes, 17, &R::Lead),
+        Field("password", 17, LenText, 16, &R::Password),
+        Field("recordCount", 34, I32, &R::RecordCount),
+        Field("tail", 38, Bytes, 13, &R::Tail),
+    };
+};
+
+template <> struct TRecordDesc<TAccountRecord> {
+    using R = TAccountRecord;
+    using enum TFieldType;
+    static constexpr size_t Size = 56;
+    static constexpr auto Fields = std::tuple{
+        Field("accountName", 0, LenText, 16, &R::AccountName),
+        Field("password", 17, LenText, 16, &R::Password),
+        Field("rememberPassword", 34, U8, &R::RememberPassword),
+        Field("createTime", 35, LenText, 20, &R::CreateTime),
+    };
+};
+
+// A trade of .rec; bytes 119..319 are zero.
+template <> struct TRecordDesc<TAllRecord> {
+    using R = TAllRecord;
+    using enum TFieldType;
+    static constexpr size_t Size = 320;
+    static constexpr auto Fields = std::tuple{
+        Field("seq", 0, I32, &R::Seq),
+        Field("code", 4, LenText, 8, &R::Code),
+        Field("name", 13, LenText, 20, &R::Name),
+        Field("tradeType", 34, I32, &R::TradeType),
+        Field("feeMode", 38, I32, &R::FeeMode),
+        Field("deductMode", 42, I32, &R::DeductMode),
+        Field("tradeDate", 46, I32, &R::TradeDate),
+        Field("nav", 50, F64, &R::Nav),
+        Field("extra1", 58, F64, &R::Extra1),
+        Field("extra2", 66, F64, &R::Extra2),
+        Field("extra3", 74, F64, &R::Extra3),
+        Field("shares", 82, F64, &R::Shares),
+        Field("planAmount", 90, F64, &R::PlanAmount),
+        Field("feeRate", 98, F64, &R::FeeRate),
+        Field("redeemFeeRate", 106, F64, &R::RedeemFeeRate),
+        Field("dividendMode", 114, I32, &R::DividendMode),
+        Field("mark", 118, U8, &R::Mark),
+    };
+};
+
+// The older trade record: the members are TAllRecord's, so a record read converts by a copy.
+template <> struct TRecordDesc<TOldTradeRecord> {
+    using R = TOldTradeRecord;
+    using enum TFieldType;
+    static constexpr size_t Size = 99;
+    static constexpr auto Fields = std::tuple{
+        Field("seq", 0, I32, &R::Seq),
+        Field("code", 4, LenText, 8, &R::Code),
+        Field("name", 13, LenText, 20, &R::Name),
+        Field("tradeType", 34, I32, &R::TradeType),
+        Field("deductMode", 38, I32, &R::DeductMode),
+        Field("tradeDate", 42, I32, &R::TradeDate),
+        Field("nav", 46, F64, &R::Nav),
+        Field("extra1", 54, F64, &R::Extra1),
+        Field("extra2", 62, F64, &R::Extra2),
+        Field("extra3", 70, F64, &R::Extra3),
+        Field("shares", 78, F64, &R::Shares),
+        Field("feeRate", 86, F64, &R::FeeRate),
+        Field("dividendMode", 94, I32, &R::DividendMode),
+        Field("mark", 98, U8, &R::Mark),
+    };
+};
+
+// A plan of .din; bytes 98..298 are zero.
+template <> struct TRecordDesc<TDinTouRecord> {
+    using R = TDinTouRecord;
+    using enum TFieldType;
+    static constexpr size_t Size = 299;
+    static constexpr auto Fields = std::tuple{
+        Field("lead", 0, I32, &R::Lead),
+        Field("code", 4, LenText, 8, &R::Code),
+        Field("name", 13, LenText, 20, &R::Name),
+        Field("tradeType", 34, I32, &R::TradeType),
+        Field("feeMode", 38, I32, &R::FeeMode),
+        Field("deductMode", 42, I32, &R::DeductMode),
+        Field("startMonth", 46, I32, &R::StartMonth),
+        Field("endMonth", 50, I32, &R::EndMonth),
+        Field("dayOfMonth", 54, I32, &R::DayOfMonth),
+        Field("firstDate", 58, I32, &R::FirstDate),
+        Field("lastDate", 62, I32, &R::LastDate),
+        Field("purchaseCount", 66, I32, &R::PurchaseCount),
+        Field("amount", 70, F64, &R::Amount),
+        Field("feeRate", 78, F64, &R::FeeRate),
+        Field("redeemFeeRate", 86, F64, &R::RedeemFeeRate),
+        Field("dividendMode", 94, I32, &R::DividendMode),
+    };
+};
+
+template <> struct TRecordDesc<TInnRecord> {
+    using R = TInnRecord;
+    using enum TFieldType;
+    static constexpr size_t Size = 115;
+    static constexpr auto Fields = std::tuple{
+        Field("code", 0, LenText, 8, &R::Code),
+        Field("name", 9, LenText, 20, &R::Name),
+        Field("purchaseFlag", 30, I32, &R::PurchaseFlag),
+        Field("frontEndFlag", 34, I32, &R::FrontEndFlag),
+        Field("nav", 54, F64, &R::Nav),
+        Field("dateText", 70, LenText, 20, &R::DateText),
+        Field("feeRate", 91, F64, &R::FeeRate),
+        Field("shares", 107, F64, &R::Shares),
+    };
+};
+
+template <> struct TRecordDesc<TOutRecord> {
+    using R = TOutRecord;
+    using enum TFieldType;
+    static constexpr size_t Size = 160;
+    static constexpr auto Fields = std::tuple{
+        Field("code", 0, LenText, 8, &R::Code),
+        Field("name", 9, LenText, 20, &R::Name),
+        Field("nav", 46, F64, &R::Nav),
+        Field("dateText", 91, LenText, 20, &R::DateText),
+        Field("shares", 120, F64, &R::Shares),
+        Field("feeRate", 136, F64, &R::FeeRate),
+    };
+};
+
+}  // namespace f10rec
 
 // Account.dat: n = payload length / 56 rounded to the nearest whole number (half to even); a
 // last record cut short reads zero in its missing bytes.
@@ -155,6 +199,9 @@ std::vector<uint8_t> WriteAccountDat(const TAccountList& Accounts);
 AccountHeader ReadAccountHeader(const std::vector<uint8_t>& Payload);
 // Appends the header with RecordCount = Count and the password field empty.
 void WriteAccountHeader(std::vector<uint8_t>& Out, const AccountHeader& Header, int32_t Count);
+// Empties the password field of a payload that starts with the header (the followed funds, laid
+// out by uAttention); the other bytes stay.
+void ClearHeaderPassword(std::vector<uint8_t>& Payload);
 
 // Records of a payload that starts with the header; Header.RecordCount is the stored count.
 TArrAllRecord ReadTradesPayload(const std::vector<uint8_t>& Payload, AccountHeader& Header);
@@ -177,6 +224,8 @@ void CheckAccountDatLength(const std::vector<uint8_t>& Payload);
 
 // True when the payload holds 99-byte trade records: length exactly 51 + RecordCount x 99.
 bool IsOldTradesPayload(const std::vector<uint8_t>& Payload);
+// The 99-byte records as stored.
+std::vector<TOldTradeRecord> ReadOldTradeRecords(const std::vector<uint8_t>& Payload, AccountHeader& Header);
 // The 99-byte records as trade records: FeeMode 1, RedeemFeeRate 0.5, Shares rounded to two
 // decimals; every other field as stored.
 TArrAllRecord ReadOldTradesPayload(const std::vector<uint8_t>& Payload, AccountHeader& Header);

@@ -48,17 +48,8 @@ bool EventUsable(const TBonusDetail& e) {
 
 TAllRecord EventRecord(const std::string& Code, const std::string& Name, const TBonusDetail& e, int32_t Type,
                        int32_t Mode, double Shares) {
-    TAllRecord r;
-    r.Code = Code;
-    r.Name = Name;
-    r.TradeType = Type;
+    TAllRecord r = NewTrade(Type, Code, Name, e.Date, e.Nav, RoundTo2(Shares), 0, Mode);
     r.FeeMode = 1;
-    r.DeductMode = 1;
-    r.TradeDate = e.Date;
-    r.Nav = e.Nav;
-    r.Shares = RoundTo2(Shares);
-    r.DividendMode = Mode;
-    r.Mark = 1;
     return r;
 }
 

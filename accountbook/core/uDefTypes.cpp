@@ -61,6 +61,22 @@ bool HoldingBefore(const TCCMXRecord& A, const TCCMXRecord& B, int Key) {
 
 }  // namespace
 
+TAllRecord NewTrade(int32_t TradeType, const std::string& Code, const std::string& Name, int32_t TradeDate, double Nav,
+                    double Shares, double FeeRate, int32_t DividendMode) {
+    TAllRecord t;
+    t.Code = Code;
+    t.Name = Name;
+    t.TradeType = TradeType;
+    t.DeductMode = 1;
+    t.TradeDate = TradeDate;
+    t.Nav = Nav;
+    t.Shares = Shares;
+    t.FeeRate = FeeRate;
+    t.DividendMode = DividendMode;
+    t.Mark = 1;
+    return t;
+}
+
 bool SameTrade(const TAllRecord& A, const TAllRecord& B) {
     return A.Code == B.Code && A.Name == B.Name && A.TradeType == B.TradeType && A.TradeDate == B.TradeDate &&
            A.FeeMode == B.FeeMode && A.DeductMode == B.DeductMode && A.DividendMode == B.DividendMode &&

@@ -60,6 +60,10 @@ struct TAllRecord {
     uint8_t Mark = 0;          // 1 in every stored record
 };
 using TArrAllRecord = std::vector<TAllRecord>;
+// A trade as the account book records a new one: deducted outside (DeductMode 1) and marked
+// (Mark 1); the position (Seq), fee mode, plan amount and redemption fee rate stay zero.
+TAllRecord NewTrade(int32_t TradeType, const std::string& Code, const std::string& Name, int32_t TradeDate, double Nav,
+                    double Shares, double FeeRate, int32_t DividendMode);
 // True when A and B record the same trade: every field the user or a writer sets (code, name,
 // type, modes, date, net value, shares, rates, plan amount), doubles bit for bit; the position
 // (Seq), Mark and the carried-over fields are not compared.
@@ -75,14 +79,14 @@ struct TDinTouRecord {
     int32_t DeductMode = 0;
     int32_t StartMonth = 0;    // yyyymm
     int32_t EndMonth = 0;      // yyyymm
-    int32_t DayOfMonth = 0;
-    int32_t FirstDate = 0;
-    int32_t LastDate = 0;
-    int32_t PurchaseCount = 0;
-    double Amount = 0;
-    double FeeRate = 0;
-    double RedeemFeeRate = 0;
-    int32_t DividendMode = 0;
+    int32_t DayOfMonth = 0;    // the day of each month's purchase, 1..31
+    int32_t FirstDate = 0;     // yyyymmdd of the first purchase recorded
+    int32_t LastDate = 0;      // yyyymmdd of the latest purchase recorded
+    int32_t PurchaseCount = 0; // purchases recorded so far
+    double Amount = 0;         // yuan per purchase
+    double FeeRate = 0;        // percent
+    double RedeemFeeRate = 0;  // percent
+    int32_t DividendMode = 0;  // 1 reinvested, 2 cash
 };
 using TArrDinTouRecord = std::vector<TDinTouRecord>;
 

@@ -12,22 +12,6 @@
 
 namespace {
 
-TAllRecord Trade(int32_t type, const char* code, const char* name, int32_t date, double nav, double shares,
-                 double feeRate, int32_t dividendMode) {
-    TAllRecord t;
-    t.Code = code;
-    t.Name = name;
-    t.TradeType = type;
-    t.DeductMode = 1;
-    t.TradeDate = date;
-    t.Nav = nav;
-    t.Shares = shares;
-    t.FeeRate = feeRate;
-    t.DividendMode = dividendMode;
-    t.Mark = 1;
-    return t;
-}
-
 // Every trade is made at the net value the sample world publishes for its day (subscriptions at
 // the issue price 1.0), so that the account's figures are what the market tables imply.
 double Nav(const char* code, int32_t date, int kind = 1) { return SampleUnitNav(code, kind, date); }
@@ -56,33 +40,33 @@ void WriteSampleAccount(SampleContext& ctx) {
     const char* closed = "示例封闭基金";
     const char* money = "示例货币A";
     TArrAllRecord trades;
-    trades.push_back(Trade(ttPurchaseFront, "000001", growth, 20070110, Nav("000001", 20070110), 1000, 1.5, 1));
-    trades.push_back(Trade(ttSubscribeFront, "003003", money, 20070115, 1.0, 5000, 0, 1));
-    trades.push_back(Trade(ttPurchaseBack, "000001", growth, 20070201, Nav("000001", 20070201), 500, 1.8, 2));
-    trades.push_back(Trade(ttSubscribeBack, "500001", closed, 20070205, 1.0, 2000, 1.0, 1));
-    TAllRecord plan = Trade(ttPlanPurchase, "000001", growth, 20070215, Nav("000001", 20070215), 0, 1.5, 1);
+    trades.push_back(NewTrade(ttPurchaseFront, "000001", growth, 20070110, Nav("000001", 20070110), 1000, 1.5, 1));
+    trades.push_back(NewTrade(ttSubscribeFront, "003003", money, 20070115, 1.0, 5000, 0, 1));
+    trades.push_back(NewTrade(ttPurchaseBack, "000001", growth, 20070201, Nav("000001", 20070201), 500, 1.8, 2));
+    trades.push_back(NewTrade(ttSubscribeBack, "500001", closed, 20070205, 1.0, 2000, 1.0, 1));
+    TAllRecord plan = NewTrade(ttPlanPurchase, "000001", growth, 20070215, Nav("000001", 20070215), 0, 1.5, 1);
     plan.FeeMode = 1;
     plan.PlanAmount = 500;
     plan.RedeemFeeRate = 0.5;
     plan.Shares = CalcPlanShares(plan);
     trades.push_back(plan);
-    TAllRecord reinvest = Trade(ttDividendReinvest, "000001", growth, 20070301, Nav("000001", 20070301), 20, 0, 1);
+    TAllRecord reinvest = NewTrade(ttDividendReinvest, "000001", growth, 20070301, Nav("000001", 20070301), 20, 0, 1);
     reinvest.FeeMode = 1;
     trades.push_back(reinvest);
-    TAllRecord cash = Trade(ttCashDividend, "000001", growth, 20070301, Nav("000001", 20070301), 25, 0, 2);
+    TAllRecord cash = NewTrade(ttCashDividend, "000001", growth, 20070301, Nav("000001", 20070301), 25, 0, 2);
     cash.FeeMode = 1;
     trades.push_back(cash);
-    trades.push_back(Trade(ttSwitchOut, "500001", closed, 20070312, Nav("500001", 20070312, 2), 1000, 0.5, 1));
-    trades.push_back(Trade(ttSwitchIn, "000001", growth, 20070312, Nav("000001", 20070312), SwitchInShares(), 0.5, 1));
-    trades.push_back(Trade(ttRedeem, "000001", growth, 20070320, Nav("000001", 20070320), 300, 0.5, 1));
-    TAllRecord split = Trade(ttSplit, "003003", money, 20070402, 1.0, 5500, 0, 1);
+    trades.push_back(NewTrade(ttSwitchOut, "500001", closed, 20070312, Nav("500001", 20070312, 2), 1000, 0.5, 1));
+    trades.push_back(NewTrade(ttSwitchIn, "000001", growth, 20070312, Nav("000001", 20070312), SwitchInShares(), 0.5, 1));
+    trades.push_back(NewTrade(ttRedeem, "000001", growth, 20070320, Nav("000001", 20070320), 300, 0.5, 1));
+    TAllRecord split = NewTrade(ttSplit, "003003", money, 20070402, 1.0, 5500, 0, 1);
     split.FeeMode = 1;
     trades.push_back(split);
     // After the split: part of the money-market shares redeemed, a second dividend reinvested.
-    trades.push_back(Trade(ttRedeem, "003003", money, 20070410, 1.0, 1500, 0, 1));
+    trades.push_back(NewTrade(ttRedeem, "003003", money, 20070410, 1.0, 1500, 0, 1));
     // Dividends fall on the fund's ex-dividend days (the same as its dividends page and the bonus table).
     const int32_t secondDividend = SampleFacts("000001").Dividends.back().ExDate;
-    TAllRecord reinvestLater = Trade(ttDividendReinvest, "000001", growth, secondDividend, Nav("000001", secondDividend), 12.5, 0, 1);
+    TAllRecord reinvestLater = NewTrade(ttDividendReinvest, "000001", growth, secondDividend, Nav("000001", secondDividend), 12.5, 0, 1);
     reinvestLater.FeeMode = 1;
     trades.push_back(reinvestLater);
     for (size_t i = 0; i < trades.size(); ++i) trades[i].Seq = static_cast<int32_t>(i);
@@ -90,22 +74,12 @@ void WriteSampleAccount(SampleContext& ctx) {
     const std::string prefix = std::string("Data/Account/") + account;
     WriteProgramFile(ctx, prefix + ".rec", WriteTradesPayload(AccountHeader{}, trades));
 
-    TDinTouRecord p;
-    p.Code = "000001";
-    p.Name = growth;
-    p.TradeType = ttPlanPurchase;
-    p.FeeMode = 1;
-    p.DeductMode = 1;
-    p.StartMonth = 200701;
-    p.EndMonth = 200712;
-    p.DayOfMonth = 15;
-    p.FirstDate = 20070215;
-    p.LastDate = 20070215;
-    p.PurchaseCount = 1;
-    p.Amount = 500;
-    p.FeeRate = 1.5;
-    p.RedeemFeeRate = 0.5;
-    p.DividendMode = 1;
+    // The plan behind the plan purchase above: monthly on the 15th through 2007, one purchase made.
+    const TDinTouRecord p{.Code = plan.Code, .Name = plan.Name, .TradeType = ttPlanPurchase, .FeeMode = plan.FeeMode,
+                          .DeductMode = plan.DeductMode, .StartMonth = 200701, .EndMonth = 200712, .DayOfMonth = 15,
+                          .FirstDate = plan.TradeDate, .LastDate = plan.TradeDate, .PurchaseCount = 1,
+                          .Amount = plan.PlanAmount, .FeeRate = plan.FeeRate, .RedeemFeeRate = plan.RedeemFeeRate,
+                          .DividendMode = plan.DividendMode};
     WriteProgramFile(ctx, prefix + ".din", WritePlansPayload(AccountHeader{}, {p}));
 
     TAttentionFile followed;
