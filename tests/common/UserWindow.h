@@ -23,6 +23,7 @@
 #include <QtTest/QTest>
 
 #include <cstdio>
+#include <functional>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -30,6 +31,7 @@
 #include "FrmMain.h"
 #include "ItemViewFit.h"
 #include "base/uCommonFuncs.h"
+#include "download/uDownCenter.h"
 #include "window/FrmF10.h"
 #include "window/frmFund.h"
 #include "window/uControlCenter.h"
@@ -105,3 +107,19 @@ private:
     TShellGlobals FGlobals;
     std::unique_ptr<TMainFrm> Main;
 };
+
+// Waits until the page has settled: the saved files show first, and the downloads that follow may
+// bring fresh copies, a new period list (which clears the page and asks again) or a document's
+// text. Settled: nothing left to download, nothing posted to the window, and Ready() true.
+inline bool WaitPageSettled(const std::function<bool()>& Ready, int TimeoutMs = 180000) {
+    const auto idle = [] {
+        const std::shared_ptr<TDownCenter> center = GetDownCenter();
+        return center->Tasks().Count() == 0 && center->ActiveCount() == 0;
+    };
+    for (int round = 0; round < 100; ++round) {
+        if (!QTest::qWaitFor([&] { return idle() && Ready(); }, TimeoutMs)) return false;
+        QCoreApplication::sendPostedEvents();
+        if (idle() && Ready()) return true;
+    }
+    return false;
+}

@@ -14,7 +14,6 @@
 #include "MarketFixture.h"
 #include "RunTool.h"
 #include "UserWindow.h"
-#include "download/uDownCenter.h"
 #include "window/frmFund.h"
 #include "window/uControlCenter.h"
 #include "window/uF10Exports.h"
@@ -61,23 +60,10 @@ protected:
     }
     TF10Frm& Window() { return User->F10(); }
     TMarketFrame* Shown() { return qobject_cast<TMarketFrame*>(Window().Frame); }
-    // Shows a page and waits until its table has rows (the tests' workers keep the normal priority).
-    // The saved files show first; the downloads that follow may bring a new category list, which
-    // clears the table and asks again. Settled: nothing left to download, nothing posted to the
-    // window, and the rows there.
+    // Shows a page and waits until it has settled with rows (the tests' workers keep the normal priority).
     bool ShowAndWait(const TPageCase& c) {
         F10ShowCodeNum(c.code, c.page);
-        const auto filled = [&] { return Shown() && Shown()->RowCount() > 0 && Shown()->pnlNoData->isHidden(); };
-        const auto idle = [] {
-            const std::shared_ptr<TDownCenter> center = GetDownCenter();
-            return center->Tasks().Count() == 0 && center->ActiveCount() == 0;
-        };
-        for (int round = 0; round < 100; ++round) {
-            if (!QTest::qWaitFor([&] { return idle() && filled(); }, 180000)) return false;
-            QCoreApplication::sendPostedEvents();
-            if (idle() && filled()) return true;
-        }
-        return false;
+        return WaitPageSettled([&] { return Shown() && Shown()->RowCount() > 0 && Shown()->pnlNoData->isHidden(); });
     }
 
     TempFolder ServerRoot;

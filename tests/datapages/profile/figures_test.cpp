@@ -111,7 +111,7 @@ TEST(ProfileFigures, EveryTableOfThePagesShowsItsFiguresWhole) {
         // message, so until that is handled the frame still holds the previous page's rows.
         QCoreApplication::sendPostedEvents(w.Frame);
         // A bound on the event, generous for a busy machine (the tests' workers run at normal priority).
-        EXPECT_TRUE(QTest::qWaitFor([&] { return Filled(w.Frame); }, 60000)) << int(page);
+        EXPECT_TRUE(WaitPageSettled([&] { return Filled(w.Frame); }, 60000)) << int(page);
         expectWhole(QStringLiteral("fit_page%1").arg(int(page), 2, 10, QLatin1Char('0')), page);
     }
     // The custodian's floating list, opened by a click on the custodian's name, lies inside the
