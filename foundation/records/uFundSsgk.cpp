@@ -10,6 +10,7 @@
 namespace {
 // Smallest in-memory cost of one fund record, used only to cap a stored fund count.
 constexpr uint64_t MinFundRecordCost = f10rec::StoredSize<TFundSsgk_Fund>();
+constexpr size_t EventSize = f10rec::StoredSize<TBonusDetail>();
 }
 
 void ReadFundBonus(const TMemoryStream& Payload, TFundBonus& Rec, bool KeepEvents) {
@@ -23,56 +24,41 @@ void ReadFundBonus(const TMemoryStream& Payload, TFundBonus& Rec, bool KeepEvent
     if (size > 10) Rec.Header.Kind = p[10];
     for (size_t i = 0; i < 7 && i < size; ++i) Rec.Header.Lead[i] = p[i];
     r.Seek(F10HeaderSize);
-    Rec.First = r.U32();
-    Rec.Count = r.U32();
+    f10rec::ReadFields<TFundBonusHead>(r, Rec);
+    // The funds are read one by one rather than as a counted array: only those whose first byte
+    // lies inside the payload are kept, and the stored count is capped at the status record's
+    // cost, not at a whole fund's.
     TByteReader::CheckAlloc(Rec.Count, MinFundRecordCost);
     for (uint32_t i = 0; i < Rec.Count && !r.AtEnd(); ++i) {
         TFundBonusInfoRec f;
-        f.Lead = r.U32();
-        f.Code = r.Text(8);
-        f.Name = r.Text(20);
-        f.FundType = r.I32();
-        f.Status = r.I32();
-        f.Extra = r.I32();
-        f.EventCount = r.U32();
-        TByteReader::CheckAlloc(f.EventCount, BonusDetailSize);
         if (KeepEvents) {
-            f.Events.resize(f.EventCount);
-            for (auto& e : f.Events) {
-                e.Date = r.I32();
-                e.Kind = r.I32();
-                e.Value = r.F64();
-                e.Nav = r.F64();
-            }
+            f10rec::ReadFields(r, f);
         } else {
-            r.Skip(size_t(f.EventCount) * BonusDetailSize);
+            // The events are passed over unread, under the same cap as when they are read.
+            f10rec::ReadFields<TFundBonusFundHead>(r, f);
+            TByteReader::CheckAlloc(f.EventCount, EventSize);
+            r.Skip(size_t(f.EventCount) * EventSize);
         }
         Rec.Funds.push_back(std::move(f));
     }
 }
 
 std::vector<uint8_t> WriteFundBonusPayload(const TFundBonus& Rec) {
+    TFundBonus stored = Rec;
+    stored.Count = uint32_t(stored.Funds.size());
+    for (auto& f : stored.Funds) f.EventCount = uint32_t(f.Events.size());
     std::vector<uint8_t> out;
     WriteF10Header(out, 1, 7, FundBonusGroup, FundBonusKind);
     TByteWriter w(out);
-    w.U32(Rec.First);
-    w.U32(uint32_t(Rec.Funds.size()));
-    for (const auto& f : Rec.Funds) {
-        w.U32(f.Lead);
-        w.Text(f.Code, 8);
-        w.Text(f.Name, 20);
-        w.I32(f.FundType);
-        w.I32(f.Status);
-        w.I32(f.Extra);
-        w.U32(uint32_t(f.Events.size()));
-        for (const auto& e : f.Events) {
-            w.I32(e.Date);
-            w.I32(e.Kind);
-            w.F64(e.Value);
-            w.F64(e.Nav);
-        }
-    }
+    f10rec::WriteFields(w, stored);
     return out;
+}
+
+std::vector<TFundSsgk_Fund> FundSsgkOf(const TFundBonus& Bonus) {
+    std::vector<TFundSsgk_Fund> funds;
+    funds.reserve(Bonus.Funds.size());
+    for (const auto& f : Bonus.Funds) funds.push_back({f.Code, f.FundType, f.Status, f.Extra});
+    return funds;
 }
 
 std::vector<uint8_t> WriteFundSsgkRecords(const std::vector<TFundSsgk_Fund>& Funds) {
@@ -121,13 +107,10 @@ void ConvertFundBonusFile(const std::string& BonusFileName, const std::string& S
         // No memory for it: the table may be good; it stays.
         return;
     }
-    std::vector<TFundSsgk_Fund> funds;
-    funds.reserve(bonus.Funds.size());
-    for (const auto& f : bonus.Funds) funds.push_back({f.Code, f.FundType, f.Status, f.Extra});
     // A failed write leaves the previous status file; the next load converts again. The table is
     // converted at every load, mostly to the same bytes: an unchanged file is not rewritten.
     try {
-        WriteFileIfChanged(SsgkFileName, WriteFundSsgkRecords(funds));
+        WriteFileIfChanged(SsgkFileName, WriteFundSsgkRecords(FundSsgkOf(bonus)));
     } catch (const std::exception&) {
     }
 }

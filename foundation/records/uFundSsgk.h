@@ -43,39 +43,99 @@ struct TFundSsgkData {
     std::vector<TFundSsgk_Fund> Funds;   // Count entries
 };
 
-// FundBonus.F10 payload, field by field after the 11-byte header:
-//   uint32 (not interpreted); uint32 N; N x TFundBonusInfoRec:
-//     uint32 (not interpreted); text 8 code (9); text 20 name (21); int32 type; int32 status;
-//     int32 third value; uint32 M; M x TBonusDetail stored as one 24-byte block each:
-//       0 int32 date yyyymmdd, 4 int32 kind (1 dividend, 2 split), 8 f64 value, 16 f64 unit net value
+// FundBonus.F10 payload after the 11-byte header: the table's head (a count N), then N funds, each
+// its head (an event count M), then M events stored as 24-byte blocks. Each part has its layout
+// description below, which the reader, the sample writer and the dump tool work from.
 constexpr uint8_t FundBonusGroup = 36;
 constexpr uint8_t FundBonusKind = 47;
-constexpr size_t BonusDetailSize = 24;
 
 struct TBonusDetail {
-    int32_t Date = 0;
-    int32_t Kind = 0;
+    int32_t Date = 0;   // yyyymmdd
+    int32_t Kind = 0;   // 1 dividend, 2 split
     double Value = 0;
-    double Nav = 0;
+    double Nav = 0;     // unit net value
 };
 
-struct TFundBonusInfoRec {
-    uint32_t Lead = 0;
+// A fund's part before its events; the reader that skips the events reads this alone.
+struct TFundBonusFundHead {
+    uint32_t Lead = 0;      // not interpreted
     std::string Code;       // UTF-8
     std::string Name;       // UTF-8
     int32_t FundType = 0;
     int32_t Status = 0;
     int32_t Extra = 0;
     uint32_t EventCount = 0;
+};
+
+struct TFundBonusInfoRec : TFundBonusFundHead {
     std::vector<TBonusDetail> Events;   // empty when the reader skips the events
 };
 
-struct TFundBonus {
-    TF10Header Header;
-    uint32_t First = 0;
+struct TFundBonusHead {
+    uint32_t First = 0;                  // not interpreted
     uint32_t Count = 0;                  // as stored
+};
+
+struct TFundBonus : TFundBonusHead {
+    TF10Header Header;
     std::vector<TFundBonusInfoRec> Funds;
 };
+
+namespace f10rec {
+
+template <> struct TRecordDesc<TBonusDetail> {
+    using R = TBonusDetail;
+    using enum TFieldType;
+    static constexpr size_t Size = 24;
+    static constexpr auto Fields = std::tuple{
+        Field("date", 0, I32, &R::Date),
+        Field("kind", 4, I32, &R::Kind),
+        Field("value", 8, F64, &R::Value),
+        Field("nav", 16, F64, &R::Nav),
+    };
+};
+
+template <> struct TRecordDesc<TFundBonusFundHead> {
+    using R = TFundBonusFundHead;
+    using enum TFieldType;
+    static constexpr size_t Size = 0;
+    static constexpr auto Fields = std::tuple{
+        Field("lead", Next, U32, &R::Lead),
+        Field("code", Next, LenText, 8, &R::Code),
+        Field("name", Next, LenText, 20, &R::Name),
+        Field("fundType", Next, I32, &R::FundType),
+        Field("status", Next, I32, &R::Status),
+        Field("extra", Next, I32, &R::Extra),
+        Field("eventCount", Next, U32, &R::EventCount),
+    };
+};
+
+template <> struct TRecordDesc<TFundBonusInfoRec> {
+    using R = TFundBonusInfoRec;
+    static constexpr size_t Size = 0;
+    static constexpr auto Fields = std::tuple_cat(TRecordDesc<TFundBonusFundHead>::Fields,
+                                                  std::tuple{Field("events", Next, TFieldType::Counted, &R::Events)});
+};
+
+template <> struct TRecordDesc<TFundBonusHead> {
+    using R = TFundBonusHead;
+    using enum TFieldType;
+    static constexpr size_t Size = 0;
+    static constexpr auto Fields = std::tuple{
+        Field("first", Next, U32, &R::First),
+        Field("count", Next, U32, &R::Count),
+    };
+};
+
+template <> struct TRecordDesc<TFundBonus> {
+    using R = TFundBonus;
+    static constexpr uint8_t Group = FundBonusGroup, Kind = FundBonusKind;
+    static constexpr size_t Size = 0;
+    static constexpr auto Fields = std::tuple_cat(TRecordDesc<TFundBonusHead>::Fields,
+                                                  std::tuple{Field("funds", Next, TFieldType::Counted, &R::Funds)});
+};
+
+}  // namespace f10rec
 
 // Reads the body of an unpacked FundBonus.F10 payload (the header is read into Rec.Header, not
 // tested). Funds are read while their first byte lies inside the payload: a stored count larger
@@ -84,7 +144,10 @@ struct TFundBonus {
 // false the events are skipped as soon as they are read.
 void ReadFundBonus(const TMemoryStream& Payload, TFundBonus& Rec, bool KeepEvents);
 // Lays out a FundBonus.F10 payload (header group 36 kind 47, version 1.7); for sample data and tests.
+// The stored counts are the sizes of the fund and event lists.
 std::vector<uint8_t> WriteFundBonusPayload(const TFundBonus& Rec);
+// The status records of a dividend table's funds, in its order.
+std::vector<TFundSsgk_Fund> FundSsgkOf(const TFundBonus& Bonus);
 
 // The 21-byte records of a status file, as ConvertFundBonus writes them.
 std::vector<uint8_t> WriteFundSsgkRecords(const std::vector<TFundSsgk_Fund>& Funds);

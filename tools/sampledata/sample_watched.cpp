@@ -28,9 +28,7 @@ static void WriteWatchedSamples(SampleContext& ctx) {
     const auto payload = WriteFundBonusPayload(bonus);
     WriteServerFile(ctx, "F10DATA/XFile/fund/Bonus/FundBonusH.F10", payload);
     WriteProgramFile(ctx, "Data/Account/FundBonus.F10", payload);
-    std::vector<TFundSsgk_Fund> status;
-    for (const auto& f : bonus.Funds) status.push_back({f.Code, f.FundType, f.Status, f.Extra});
-    WriteProgramFile(ctx, "Data/Account/FundSsgk.F10", WriteFundSsgkRecords(status), false);
+    WriteProgramFile(ctx, "Data/Account/FundSsgk.F10", WriteFundSsgkRecords(FundSsgkOf(bonus)), false);
 
     // The first and the last sample fund are watched.
     TAttentionFile watched;
