@@ -343,6 +343,19 @@ std::vector<int> TMarketFrame::ShownRecords() {
     return rows;
 }
 
+void TMarketFrame::FitInfoPanel() {
+    // A table with rows fills the visible page below the title (its rows scroll inside); without
+    // rows the panel keeps the height that shows the notice.
+    const int infoHeight = FRows.empty() ? FDesign.EmptyHeight : std::max(FDesign.EmptyHeight, ScrollBoxHeight() - pnlTitle->height());
+    pnlInfo->setFixedHeight(infoHeight);
+    resize(width(), pnlTitle->height() + infoHeight + pnlFrameBottom->height());
+}
+
+void TMarketFrame::LayoutPage() {
+    // The window changed its size: the table follows it now, not only at its next fill.
+    if (!FRows.empty()) FitInfoPanel();
+}
+
 void TMarketFrame::FillData() {
     // The table is rebuilt from scratch; the focused cell, its mark and the scroll position stay
     // (a fresh copy of the same category arriving must not throw away the user's place).
@@ -394,9 +407,7 @@ void TMarketFrame::FillData() {
         TLInfo->setCurrentIndex(Model->index(focusedRow, std::max(focusedColumn, 0)));
         NodeChanged = marked;
     }
-    const int infoHeight = FRows.empty() ? FDesign.EmptyHeight : std::max(FDesign.EmptyHeight, ScrollBoxHeight() - pnlTitle->height());
-    pnlInfo->setFixedHeight(infoHeight);
-    resize(width(), pnlTitle->height() + infoHeight + pnlFrameBottom->height());
+    FitInfoPanel();
     TLInfo->doItemsLayout();   // the scroll range of the new rows, before the position is put back
     TLInfo->verticalScrollBar()->setValue(scrolled);
     if (failed) return;

@@ -170,6 +170,7 @@ protected:
     void WMF10Data() override { FillData(); }
     void WMF10DateList() override { FillDateList(); }
     bool eventFilter(QObject* Watched, QEvent* e) override;
+    void LayoutPage() override;
 
     // Copies the table record of the item (called under the item's lock); returns the record's
     // first 32-bit value and fills the shared head fields.
@@ -202,6 +203,8 @@ private:
     void PaintCell(int Row, int Column, bool Selected, TCellLook& Look) const;
     QVariant CellRaw(int Row, int Column) const;
     void ActOnRow(int Row, int Column);
+    // The table's panel at its height for the visible page and the rows it has.
+    void FitInfoPanel();
 
     TMarketDesign FDesign;
     TFundMarketDataItem* FItem;

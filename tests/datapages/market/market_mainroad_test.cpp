@@ -6,6 +6,8 @@
 
 #include <QComboBox>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QtTest/QTest>
 
 #include "Screenshot.h"
@@ -88,9 +90,19 @@ TEST_F(MarketMainRoad, EveryTableFillsFromTheSampleServer) {
         // On the design screen every column is inside the table: no sideways scroll bar.
         EXPECT_FALSE(f->TLInfo->horizontalScrollBar()->isVisible()) << int(c.page);
         // The same table after the user narrows the main window to 1000 x 700.
+        // The table fills the visible page (its rows scroll inside): the window has no scroll bar
+        // of its own, and narrowing the window shrinks the table at once, not at its next fill.
+        const QScrollBar* outerBar = Window().ScrollBox->verticalScrollBar();
+        const auto noOuterBar = [&] { return QTest::qWaitFor([&] { return !outerBar->isVisible(); }, 5000); };
+        EXPECT_TRUE(noOuterBar()) << int(c.page) << " maximised";
+        const int maximisedHeight = f->pnlInfo->height();
         User->Narrow();
         EXPECT_TRUE(ExpectFiguresWhole(f)) << int(c.page) << " narrowed to 1000 x 700";
+        EXPECT_TRUE(noOuterBar()) << int(c.page) << " narrowed to 1000 x 700";
         User->Maximise();
+        EXPECT_TRUE(noOuterBar()) << int(c.page) << " maximised again";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return f->pnlInfo->height() == maximisedHeight; }, 5000))
+            << int(c.page) << " maximised again: " << f->pnlInfo->height() << " against " << maximisedHeight;
     }
     // Choosing another category reloads the table in that file's order.
     ASSERT_TRUE(ShowAndWait(kPages[0]));
