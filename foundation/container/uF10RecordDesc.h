@@ -68,10 +68,10 @@ template <class R>
 struct TRecordDesc;
 
 template <class T> struct TIsVector : std::false_type {};
+template <class T> struct TIsVector<std::vector<T>> : std::true_type {};
 // The member type a pointer to member names.
 template <class P> struct TMemberOf;
 template <class R, class M> struct TMemberOf<M R::*> { using Type = M; };
-template <class T> struct TIsVector<std::vector<T>> : std::true_type {};
 template <class T> struct TIsByteArray : std::false_type {};
 template <size_t N> struct TIsByteArray<std::array<uint8_t, N>> : std::true_type {};
 
