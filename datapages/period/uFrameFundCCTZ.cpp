@@ -25,7 +25,7 @@ TFundCCTZFrame::TFundCCTZFrame(QWidget* Owner) : TReportPeriodFrame(Owner) {
     cap->setStyleSheet(QStringLiteral("color: blue;"));
     v->addWidget(cap);
     TLInfo = new TF10Grid(pnlInfo, QStringLiteral("TLInfo"));
-    // Its Part paints a zero as the figure it is ("0.00", "0.00%"), not as "-".
+    // This page paints a zero as the figure it is ("0.00", "0.00%"), not as "-".
     TLInfo->Rules.DashZero = false;
     TLInfo->SetColumns({32, 90, 60, 60, 100, 90, 100, 85},
                        {QStringLiteral("雷达"), QStringLiteral("证券名称"), QStringLiteral("证券代码"), QStringLiteral("变动类型"),

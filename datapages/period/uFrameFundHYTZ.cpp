@@ -45,7 +45,7 @@ TFundHYTZFrame::TFundHYTZFrame(QWidget* Owner) : TReportPeriodFrame(Owner) {
     auto* tv = new QVBoxLayout(pnlTL);
     tv->setContentsMargins(4, 4, 4, 4);
     TLIndustry = new TF10Grid(pnlTL, QStringLiteral("TLIndustry"));
-    // Its Part paints a zero as the figure it is ("0.00", "0.00%"), not as "-".
+    // This page paints a zero as the figure it is ("0.00", "0.00%"), not as "-".
     TLIndustry->Rules.DashZero = false;
     TLIndustry->SetColumns({200, 90, 90, 80, 110, 110},
                            {QStringLiteral("项目"), QStringLiteral("占净值比例"), QStringLiteral("市值(万元)"), QStringLiteral("持仓变动"),

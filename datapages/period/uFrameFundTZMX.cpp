@@ -131,7 +131,7 @@ TFundTZMXFrame::TFundTZMXFrame(QWidget* Owner) : TReportPeriodFrame(Owner) {
     auto* fv = new QVBoxLayout(pnlFunds);
     fv->setContentsMargins(4, 4, 4, 4);
     TLStocks = new TF10Grid(pnlFunds, QStringLiteral("TLStocks"));
-    // Its Part paints a zero as the figure it is ("0.00", "0.00%"), not as "-".
+    // This page paints a zero as the figure it is ("0.00", "0.00%"), not as "-".
     TLStocks->Rules.DashZero = false;
     TLStocks->SetColumns({32, 70, 55, 55, 80, 90, 90, 115, 80},
                          {QStringLiteral("序号"), QStringLiteral("持仓名称"), QStringLiteral("代码"), QStringLiteral("雷达"),

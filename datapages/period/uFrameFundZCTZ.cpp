@@ -91,7 +91,7 @@ TFundZCTZFrame::TFundZCTZFrame(QWidget* Owner) : TReportPeriodFrame(Owner) {
     pnlTop->setFixedHeight(20);
     tv->addWidget(pnlTop);
     TLInfo = new TF10Grid(pnlTL, QStringLiteral("TLInfo"));
-    // Its Part paints a zero as the figure it is ("0.00", "0.00%"), not as "-".
+    // This page paints a zero as the figure it is ("0.00", "0.00%"), not as "-".
     TLInfo->Rules.DashZero = false;
     TLInfo->SetColumns({150, 110, 90, 80, 130, 110},
                        {QStringLiteral("项目"), QStringLiteral("占资产净值比例"), QStringLiteral("市值(万元)"), QStringLiteral("持仓变动"),
