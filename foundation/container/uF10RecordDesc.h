@@ -166,38 +166,61 @@ constexpr bool TypeFits(const TFieldDesc<R, M>& F) {
     else return F.Type == T::Record;
 }
 
-// A description is sound when every field's type fits its member, a block's fields lie in order
-// inside the block without overlapping, a record stored field after field has no offsets, and
-// a counted array or text follows the integer that counts it. A repeated field leaves no gaps in a
-// record stored field after field; in a block, the next repeated field may lie in its gaps when
-// it has as many elements, as far apart, each inside a gap.
+// The rules a description keeps; a broken one is named, with its field, by the compiler (TSoundDesc).
+enum class TLayoutRule : uint8_t {
+    Holds,
+    TypeDoesNotFitMember,            // the stored type cannot fill the member's type
+    OffsetInRecordStoredInSequence,  // a record stored field after field gives a field an offset
+    RepeatedLeavesGapsInSequence,    // a repeated field's spacing is not its element size there
+    VariableSizeInBlock,             // a text block or an array in a block of fixed size
+    OverlapsOrBeforeTheFieldBefore,  // a block's field starts inside or before the one before it
+    PastTheBlockEnd,                 // a block's field ends past the block
+    CountedWithoutCountBefore,       // a counted array or text not right after an integer
+};
+
+struct TDescFault {
+    TLayoutRule Rule = TLayoutRule::Holds;
+    const char* Field = "";
+};
+
+// The first rule a description breaks, and the field that breaks it. A description is sound when
+// every field's type fits its member, a block's fields lie in order inside the block without
+// overlapping, a record stored field after field has no offsets, and a counted array or text
+// follows the integer that counts it. A repeated field leaves no gaps in a record stored field
+// after field; in a block, the next repeated field may lie in its gaps when it has as many
+// elements, as far apart, each inside a gap.
 template <class R>
-constexpr bool DescIsSound() {
+constexpr TDescFault DescFault() {
     return std::apply(
         [](const auto&... F) {
-            bool Ok = (true && ... && TypeFits(F));
+            TDescFault Fault;
             size_t End = 0;
             bool AfterInteger = false;
             size_t GapFrom = 0, GapTo = 0, GapCount = 0, GapStride = 0;  // the gaps a repeated field left
             auto Place = [&](const auto& Fd) {
+                auto Break = [&](bool Holds, TLayoutRule Rule) {
+                    if (!Holds && Fault.Rule == TLayoutRule::Holds) Fault = {Rule, Fd.Name};
+                };
                 using M = std::remove_cvref_t<decltype(Fd.Member)>;
                 constexpr size_t Count = ElementCount<typename TMemberOf<M>::Type>();
                 constexpr size_t Bytes = ElementBytes<typename TMemberOf<M>::Type>();
+                Break(TypeFits(Fd), TLayoutRule::TypeDoesNotFitMember);
                 const bool Repeats = Fd.Type == TFieldType::Repeated && Count > 0;
                 const bool InGaps = Repeats && Count == GapCount && Fd.Length == GapStride && Fd.Offset != Next &&
                                     Fd.Offset >= GapFrom && Fd.Offset + Bytes <= GapTo;
                 const bool Counted = Fd.Type == TFieldType::Counted || Fd.Type == TFieldType::CountedText;
-                Ok = Ok && (!Counted || AfterInteger);
-                AfterInteger = Fd.Type == TFieldType::U8 || Fd.Type == TFieldType::U16 || Fd.Type == TFieldType::U32;
+                Break(!Counted || AfterInteger, TLayoutRule::CountedWithoutCountBefore);
                 // A signed count may count too: a negative one fails the allocation check.
-                AfterInteger = AfterInteger || Fd.Type == TFieldType::I32;
+                AfterInteger = Fd.Type == TFieldType::U8 || Fd.Type == TFieldType::U16 ||
+                               Fd.Type == TFieldType::U32 || Fd.Type == TFieldType::I32;
                 if constexpr (TRecordDesc<R>::Size == 0) {
-                    Ok = Ok && Fd.Offset == Next;
-                    Ok = Ok && (!Repeats || Fd.Length == Bytes);
+                    Break(Fd.Offset == Next, TLayoutRule::OffsetInRecordStoredInSequence);
+                    Break(!Repeats || Fd.Length == Bytes, TLayoutRule::RepeatedLeavesGapsInSequence);
                 } else {
                     const bool Fixed = Fd.Type != TFieldType::TextBlock && Fd.Type != TFieldType::Array16 && !Counted;
-                    Ok = Ok && Fixed && Fd.Offset != Next && (Fd.Offset >= End || InGaps) &&
-                         Fd.Offset + FieldSize(Fd) <= TRecordDesc<R>::Size;
+                    Break(Fixed && Fd.Offset != Next, TLayoutRule::VariableSizeInBlock);
+                    Break(Fd.Offset >= End || InGaps, TLayoutRule::OverlapsOrBeforeTheFieldBefore);
+                    Break(Fd.Offset + FieldSize(Fd) <= TRecordDesc<R>::Size, TLayoutRule::PastTheBlockEnd);
                     End = Fd.Offset + FieldSize(Fd);
                     if (!InGaps) GapTo = Repeats ? Fd.Offset + Fd.Length : 0;
                     GapFrom = Fd.Offset + Bytes;
@@ -206,10 +229,38 @@ constexpr bool DescIsSound() {
                 }
             };
             (Place(F), ...);
-            return Ok;
+            return Fault;
         },
         TRecordDesc<R>::Fields);
 }
+
+template <class R>
+constexpr bool DescIsSound() {
+    return DescFault<R>().Rule == TLayoutRule::Holds;
+}
+
+// A field's name as a template argument, so that a broken rule's message names the field.
+struct TFieldName {
+    char Text[48] = {};
+    constexpr TFieldName(const char* Name) {
+        for (size_t i = 0; i + 1 < sizeof Text && Name[i] != 0; ++i) Text[i] = Name[i];
+    }
+};
+
+// Instantiated with the first broken rule and its field: the compiler's "required from" line
+// reads, for example, TLayoutCheck<TFieldName{"amount"}, TLayoutRule::PastTheBlockEnd>.
+template <TFieldName Field, TLayoutRule Rule>
+struct TLayoutCheck {
+    static_assert(Rule == TLayoutRule::Holds,
+                  "a record description breaks a layout rule: the field and the rule are the arguments of TLayoutCheck");
+    static constexpr bool Ok = Rule == TLayoutRule::Holds;
+};
+
+template <class R>
+struct TSoundDesc {
+    static constexpr TDescFault Fault = DescFault<R>();
+    static constexpr bool Ok = TLayoutCheck<TFieldName(Fault.Field), Fault.Rule>::Ok;
+};
 
 // Calls Fn(Name, Value) for each field of a record, in stored order.
 template <class R, class TFn>

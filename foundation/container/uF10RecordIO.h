@@ -96,7 +96,7 @@ void ReadField(TByteReader& Rd, size_t Start, const TFieldDesc<R, M>& F, M& V, u
 // Reads the record from the reader's position; afterwards the reader stands after it.
 template <class R>
 void ReadFields(TByteReader& Rd, R& Rec) {
-    static_assert(DescIsSound<R>());
+    static_assert(TSoundDesc<R>::Ok);
     constexpr size_t Size = TRecordDesc<R>::Size;
     const size_t Start = Rd.Pos();
     uint64_t LastInteger = 0;  // the count of a counted array
@@ -214,7 +214,7 @@ void WriteInPlace(TByteWriter& W, const R& Rec) {
 // Appends the record as stored.
 template <class R>
 void WriteFields(TByteWriter& W, const R& Rec) {
-    static_assert(DescIsSound<R>());
+    static_assert(TSoundDesc<R>::Ok);
     if constexpr (LaidInPlace<R>()) {
         WriteInPlace(W, Rec);
         return;

@@ -2,6 +2,7 @@
 // hand-laid golden payload and written back by its description must take exactly the golden
 // payload's size (every field at its width, every block padded to its size) and read back as the
 // same record. A description that breaks its own rules must not compile.
+#include <string_view>
 #include <gtest/gtest.h>
 
 #include "GoldenPayloads.h"
@@ -99,13 +100,18 @@ template <> struct TRecordDesc<TBadRec<TFault::ArrayPastBlock>> {
 }  // namespace f10rec
 
 namespace {
-static_assert(!f10rec::DescIsSound<TBadRec<TFault::Overlap>>());
-static_assert(!f10rec::DescIsSound<TBadRec<TFault::PastBlock>>());
-static_assert(!f10rec::DescIsSound<TBadRec<TFault::WrongType>>());
-static_assert(!f10rec::DescIsSound<TBadRec<TFault::OffsetInSequence>>());
-static_assert(!f10rec::DescIsSound<TBadRec<TFault::CountedWithoutCount>>());
-static_assert(!f10rec::DescIsSound<TBadRec<TFault::ArraySpacing>>());
-static_assert(!f10rec::DescIsSound<TBadRec<TFault::ArrayPastBlock>>());
+// Each broken description is refused for the rule it breaks, at the field that breaks it.
+constexpr bool Breaks(f10rec::TDescFault Fault, f10rec::TLayoutRule Rule, std::string_view Field) {
+    return Fault.Rule == Rule && std::string_view(Fault.Field) == Field;
+}
+using enum f10rec::TLayoutRule;
+static_assert(Breaks(f10rec::DescFault<TBadRec<TFault::Overlap>>(), OverlapsOrBeforeTheFieldBefore, "b"));
+static_assert(Breaks(f10rec::DescFault<TBadRec<TFault::PastBlock>>(), PastTheBlockEnd, "b"));
+static_assert(Breaks(f10rec::DescFault<TBadRec<TFault::WrongType>>(), TypeDoesNotFitMember, "a"));
+static_assert(Breaks(f10rec::DescFault<TBadRec<TFault::OffsetInSequence>>(), OffsetInRecordStoredInSequence, "t"));
+static_assert(Breaks(f10rec::DescFault<TBadRec<TFault::CountedWithoutCount>>(), CountedWithoutCountBefore, "l"));
+static_assert(Breaks(f10rec::DescFault<TBadRec<TFault::ArraySpacing>>(), TypeDoesNotFitMember, "m"));
+static_assert(Breaks(f10rec::DescFault<TBadRec<TFault::ArrayPastBlock>>(), PastTheBlockEnd, "m"));
 // The stored sizes the allocation checks use: sequential records count their texts and arrays by
 // their counts alone.
 static_assert(f10rec::StoredSize<TFundJJJL>() == 21 + 4 + 4 + 3 + 4 + 11 + 21 + 4);
@@ -148,12 +154,12 @@ namespace {
 static_assert(f10rec::DescIsSound<TRepRec<TRepCase::Interleaved>>());
 static_assert(f10rec::DescIsSound<TRepRec<TRepCase::Nested>>());
 static_assert(f10rec::StoredSize<TRepRec<TRepCase::Nested>>() == 4 + 16);
-static_assert(!f10rec::DescIsSound<TRepRec<TRepCase::IntoElement>>());
-static_assert(!f10rec::DescIsSound<TRepRec<TRepCase::OtherCount>>());
-static_assert(!f10rec::DescIsSound<TRepRec<TRepCase::OtherSpacing>>());
-static_assert(!f10rec::DescIsSound<TRepRec<TRepCase::PlainInGap>>());
-static_assert(!f10rec::DescIsSound<TRepRec<TRepCase::StrideBelowElement>>());
-static_assert(!f10rec::DescIsSound<TRepRec<TRepCase::GapsInSequence>>());
+static_assert(Breaks(f10rec::DescFault<TRepRec<TRepCase::IntoElement>>(), OverlapsOrBeforeTheFieldBefore, "q"));
+static_assert(Breaks(f10rec::DescFault<TRepRec<TRepCase::OtherCount>>(), OverlapsOrBeforeTheFieldBefore, "q"));
+static_assert(Breaks(f10rec::DescFault<TRepRec<TRepCase::OtherSpacing>>(), OverlapsOrBeforeTheFieldBefore, "q"));
+static_assert(Breaks(f10rec::DescFault<TRepRec<TRepCase::PlainInGap>>(), OverlapsOrBeforeTheFieldBefore, "a"));
+static_assert(Breaks(f10rec::DescFault<TRepRec<TRepCase::StrideBelowElement>>(), TypeDoesNotFitMember, "p"));
+static_assert(Breaks(f10rec::DescFault<TRepRec<TRepCase::GapsInSequence>>(), RepeatedLeavesGapsInSequence, "p"));
 
 TEST(RecordLayout, InterleavedArraysReadAndWriteInTheirOwnSlots) {
     // p0 q0 p1 q1 p2 q2, then a: each value at its own slot, none written over another.
