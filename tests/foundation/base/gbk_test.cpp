@@ -1,0 +1,57 @@
+// GBK texts: decoded as GB18030, encoded as GBK, cut on character boundaries.
+#include <gtest/gtest.h>
+#include <iconv.h>
+
+#include "ByteBuilder.h"
+#include "base/GbkCodec.h"
+
+namespace {
+
+TEST(Gbk, DecodesEncodesAndCutsOnCharacterBoundaries) {
+    const std::string gbk = "A" + gbk::kHuaXia + "1" + gbk::kJiJin;  // "A华夏1基金"
+    EXPECT_EQ(GbkToUtf8(gbk), "A华夏1基金");
+    EXPECT_EQ(Utf8ToGbk("A华夏1基金"), gbk);
+    EXPECT_EQ(CutGbk(gbk, 2), "A");                      // would split 华
+    EXPECT_EQ(CutGbk(gbk, 3), "A" + gbk::kHuaXia.substr(0, 2));
+    EXPECT_EQ(CutGbk(gbk, 100), gbk);
+    EXPECT_EQ(Utf8ToGbkCut("华夏", 3), gbk::kHuaXia.substr(0, 2));
+    // A lone lead byte at the end and invalid bytes never throw.
+    EXPECT_EQ(GbkToUtf8("A\xBB"), "A\xEF\xBF\xBD");
+    // A character GBK lacks is an error for whatever is written; only texts that are not stored
+    // (a search term) may carry a '?' for it.
+    EXPECT_THROW(Utf8ToGbk("x\xF0\x9F\x98\x80y"), EGbkEncodeError);
+    EXPECT_EQ(Utf8ToGbkLossy("x\xF0\x9F\x98\x80y"), "x?y");
+}
+
+// Two-byte characters are decoded through a table: each must come out as iconv alone decodes it,
+// wherever it stands in a text; anything the table does not hold goes through iconv as before.
+TEST(Gbk, EveryTwoByteCharacterDecodesAsIconvDoes) {
+    iconv_t cd = iconv_open("UTF-8", "GB18030");
+    ASSERT_NE(cd, (iconv_t)-1);
+    int checked = 0;
+    for (unsigned lead = 0x81; lead <= 0xFE; ++lead)
+        for (unsigned trail = 0x40; trail <= 0xFE; ++trail) {
+            if (trail == 0x7F) continue;
+            char in[2] = {char(lead), char(trail)}, out[8];
+            char* ip = in;
+            char* op = out;
+            size_t il = 2, ol = sizeof out;
+            iconv(cd, nullptr, nullptr, nullptr, nullptr);
+            if (iconv(cd, &ip, &il, &op, &ol) == size_t(-1)) continue;
+            const std::string one(out, size_t(op - out));
+            ASSERT_EQ(GbkToUtf8("A" + std::string(in, 2) + "b" + std::string(in, 2)), "A" + one + "b" + one)
+                << std::hex << lead << " " << trail;
+            ++checked;
+        }
+    iconv_close(cd);
+    EXPECT_GT(checked, 20000);
+    struct { const char* gbk; const char* utf8; } cases[] = {
+        {"\x81\x30\x81\x30", "\xC2\x80"},                 // a four-byte character
+        {"\xBB\xAA\x81\x30\x81\x30" "A", "华\xC2\x80" "A"},  // after a table character
+        {"\xBB\xAA\xBB", "华\xEF\xBF\xBD"},                 // a cut character at the end
+        {"\xBB\xAA\x80" "A", "华\xEF\xBF\xBD" "A"},          // a stray byte
+    };
+    for (const auto& c : cases) EXPECT_EQ(GbkToUtf8(c.gbk), c.utf8) << c.utf8;
+}
+
+}  // namespace
