@@ -197,7 +197,11 @@ TEST(ChooseDownload, StopAbortsAHangingTransferAtOnce) {
         ASSERT_EQ(srv.Server().RequestCount("101030_1000.F10"), 1);
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         EXPECT_FALSE(t.Finished());
-        t.Stop();   // returns well before the transfer's own timeouts (15 s connect, 20 s stall)
+        // Aborted, not waited for: well before the transfer's own limits (15 s connect, 20 s
+        // stall), which a stop that only joined the worker would wait out.
+        const auto before = std::chrono::steady_clock::now();
+        t.Stop();
+        EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(5));
         EXPECT_TRUE(t.Finished());
         // The second step is skipped and nothing is saved.
         EXPECT_EQ(srv.Server().RequestCount("101040_1000.F10"), 0);
