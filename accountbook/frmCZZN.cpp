@@ -174,15 +174,9 @@ bool TCZZN::LoadFile() {
     return false;
 }
 
-void TCZZN::ResetOrderToFile() {
-    NewestFirst = false;
+void TCZZN::SortNewestFirst() {
     Order.resize(Trades.size());
     for (size_t i = 0; i < Order.size(); ++i) Order[i] = i;
-}
-
-void TCZZN::SortNewestFirst() {
-    ResetOrderToFile();
-    NewestFirst = true;
     std::stable_sort(Order.begin(), Order.end(),
                      [this](size_t A, size_t B) { return Trades[A].TradeDate > Trades[B].TradeDate; });
 }
@@ -239,20 +233,15 @@ bool TCZZN::Entry(const std::string& Prefix, const QString& FundName) {
     return ok;
 }
 
-void TCZZN::Reload() {
-    if (AccountPrefix.empty()) return;
-    // The selected trade, found again in the file as it is now: at its position if it is still
-    // there, else the first record that is the same trade.
+std::optional<TAllRecord> TCZZN::SelectedTrade() const {
     const QModelIndex current = TLInfo->currentIndex();
-    const bool hadCurrent = current.isValid() && size_t(current.row()) < Model->Rows().size();
-    const TTradeListModel::TRow selected = hadCurrent ? Model->Rows()[size_t(current.row())] : TTradeListModel::TRow{};
-    const std::pair<int32_t, int32_t> oldSpan = Span;
+    if (!current.isValid() || size_t(current.row()) >= Model->Rows().size()) return std::nullopt;
+    return Model->Rows()[size_t(current.row())].Trade;
+}
 
-    LoadFile();
-    if (NewestFirst)
-        SortNewestFirst();
-    else
-        ResetOrderToFile();
+void TCZZN::ShowTrades(const std::optional<TAllRecord>& Select) {
+    const std::pair<int32_t, int32_t> oldSpan = Span;
+    SortNewestFirst();
     FillFundNames();
     Span = DateSpan(Trades);
     // A period that spanned every trade goes on spanning every trade.
@@ -261,18 +250,20 @@ void TCZZN::Reload() {
         Filter.To = Span.second;
         ShowSpan(RzSDate, RzEDate, Span);
     }
-
     RefillKeepingPlace(TLInfo, [this] { FillList(); }, [&] {
-        if (!hadCurrent) return -1;
+        if (!Select) return -1;
         const std::vector<TTradeListModel::TRow>& rows = Model->Rows();
-        int same = -1;
-        for (size_t r = 0; r < rows.size(); ++r) {
-            if (!SameTrade(rows[r].Trade, selected.Trade)) continue;
-            if (rows[r].Index == selected.Index) return int(r);
-            if (same < 0) same = int(r);
-        }
-        return same;
+        for (size_t r = 0; r < rows.size(); ++r)
+            if (SameTrade(rows[r].Trade, *Select)) return int(r);
+        return -1;
     });
+}
+
+void TCZZN::Reload() {
+    if (AccountPrefix.empty()) return;
+    const std::optional<TAllRecord> selected = SelectedTrade();
+    LoadFile();
+    ShowTrades(selected);
 }
 
 void TCZZN::FillList() {
@@ -328,7 +319,8 @@ void TCZZN::TLInfoClick(int Row, int Column) {
     if (Row < 0 || Row >= Model->rowCount()) return;
     const QString cell = Model->Text(Row, Column);
     if (cell.isEmpty()) return;
-    const TAllRecord& t = Model->Rows()[size_t(Row)].Trade;
+    // A copy: a window opened from here runs an event loop, in which a reload replaces the rows.
+    const TAllRecord t = Model->Rows()[size_t(Row)].Trade;
     try {
         switch (Column) {
         case TTradeListModel::colName: if (ShowNetValue) ShowNetValue(t.Code, t.Name); break;
@@ -342,55 +334,56 @@ void TCZZN::TLInfoClick(int Row, int Column) {
     }
 }
 
-bool TCZZN::Store(size_t Index, const std::function<bool(TArrAllRecord&, size_t)>& Change) {
-    const TAllRecord shown = Trades[Index];
-    bool found = true;
+namespace {
+const QString GoneText = "该交易记录已被修改或删除，未作任何改动，列表已按交易记录文件重新显示。";
+}
+
+bool TCZZN::Store(const TAllRecord& Chosen, const std::function<bool(TArrAllRecord&, size_t)>& Change,
+                  const std::optional<TAllRecord>& Select) {
+    bool found = false;
     TArrAllRecord after;
-    // The change is made to the file as it is now: the trade shown is looked up there (at its
-    // position, else the first record that is the same trade), never written from this list's copy.
+    // The chosen trade is looked up in the file as it is now, under the lock; the change is never
+    // written from this list's copy nor at a position taken before the question or the dialog.
     const TUpdateResult result = UpdateTrades(
         AccountPrefix,
         [&](TArrAllRecord& File) {
-            size_t at = Index;
-            if (at >= File.size() || !SameTrade(File[at], shown)) {
-                at = File.size();
-                for (size_t i = 0; i < File.size(); ++i)
-                    if (SameTrade(File[i], shown)) {
-                        at = i;
-                        break;
-                    }
-            }
-            if (at >= File.size()) {
-                found = false;
-                return false;
-            }
-            return Change(File, at);
+            const auto it =
+                std::find_if(File.begin(), File.end(), [&](const TAllRecord& t) { return SameTrade(t, Chosen); });
+            found = it != File.end();
+            return found && Change(File, size_t(it - File.begin()));
         },
         &after);
-    QString failure = TradeWriteFailureText(result);
-    if (failure.isEmpty() && !found) failure = "该交易记录已被其他窗口修改或删除，未作改动，列表已按交易记录文件重新显示。";
-    if (!failure.isEmpty()) MessageService::current().error(failure);
+    const QString failure = TradeWriteFailureText(result);
+    if (!failure.isEmpty())
+        MessageService::current().error(failure);
+    else if (!found)
+        Info(GoneText);
     if (result != TUpdateResult::Busy && result != TUpdateResult::Unreadable) {
         Trades = std::move(after);
         Header.RecordCount = static_cast<int32_t>(Trades.size());
-        ResetOrderToFile();
-        FillList();
+        ShowTrades(Select);
     }
     return result == TUpdateResult::Written;
 }
 
-bool TCZZN::ConfirmRowChange(int Row, const QString& Verb, size_t& Index) const {
-    Index = Model->Rows()[size_t(Row)].Index;
-    if (Index >= Trades.size()) return false;
-    return MessageService::current().question(
-        "提示", Verb + "该记录，系统将同时删除与本交易记录相关的分红或拆分记录，并在您下次进入时重新自动生成新的红利记录，真的要进行" +
-                  Verb + "?");
+bool TCZZN::ConfirmRowChange(int Row, const QString& Verb, TAllRecord& Chosen) {
+    if (Row < 0 || size_t(Row) >= Model->Rows().size()) return false;
+    Chosen = Model->Rows()[size_t(Row)].Trade;
+    if (!MessageService::current().question(
+            "提示", Verb + "该记录，系统将同时删除与本交易记录相关的分红或拆分记录，并在您下次进入时重新自动生成新的红利记录，真的要进行" +
+                      Verb + "?"))
+        return false;
+    // A write heard while the question was open has been shown: the trade may be gone.
+    if (std::none_of(Trades.begin(), Trades.end(), [&](const TAllRecord& t) { return SameTrade(t, Chosen); })) {
+        Info(GoneText);
+        return false;
+    }
+    return true;
 }
 
 void TCZZN::ModifyRow(int Row) {
-    size_t index = 0;
-    if (!ConfirmRowChange(Row, "修改", index)) return;
-    const TAllRecord original = Trades[index];
+    TAllRecord original;
+    if (!ConfirmRowChange(Row, "修改", original)) return;
     // The new record starts as a copy, so what the dialog does not show (plan amount, redemption
     // fee rate of a plan purchase, ...) stays as it was.
     TAllRecord changed = original;
@@ -433,13 +426,15 @@ void TCZZN::ModifyRow(int Row) {
     }
     if (!accepted) return;
     changed.Mark = 1;
-    Store(index, [&changed](TArrAllRecord& File, size_t At) { return ::ModifyTrade(File, At, changed); });
+    Store(original, [&changed](TArrAllRecord& File, size_t At) { return ::ModifyTrade(File, At, changed); }, changed);
 }
 
 void TCZZN::DeleteRow(int Row) {
-    size_t index = 0;
-    if (!ConfirmRowChange(Row, "删除", index)) return;
-    Store(index, [](TArrAllRecord& File, size_t At) { return ::DeleteTrade(File, At); });
+    TAllRecord chosen;
+    if (!ConfirmRowChange(Row, "删除", chosen)) return;
+    const std::optional<TAllRecord> selected = SelectedTrade();
+    Store(chosen, [](TArrAllRecord& File, size_t At) { return ::DeleteTrade(File, At); },
+          selected && !SameTrade(*selected, chosen) ? selected : std::nullopt);
 }
 
 QStringList TCZZN::ExportLines() const {

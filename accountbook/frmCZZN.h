@@ -4,17 +4,24 @@
 // at the latest net value; a trade is modified through its trade dialog or deleted, and the list
 // can be exported to a spreadsheet.
 //
-// The trades are held in file order; the rows are indexes into them (newest first when the list
-// opens, in file order after a change). A change is one read-modify-write of the trade file under
-// the account's lock, applied to the file as it is now; a failed write says so and changes
-// neither the file nor the list.
+// The trades are held in file order; the rows are indexes into them, newest first (trades of one
+// date in file order), after a change and a reload as when the list opens.
+//
+// Modify and delete act on the trade the user chose, known by its content, never by its row or
+// file position: the question and the trade dialog run event loops, and a write heard meanwhile
+// (another process, a plan purchase run, any insert, which re-sorts the file) reloads the list and
+// moves every position. The change is one read-modify-write of the trade file under the account's
+// lock that finds the chosen trade afresh in the file as it is now; when it is no longer there
+// unchanged, the user is told and nothing is written. A failed write says so and changes neither
+// the file nor the list.
 //
 // Every write of the account's files, by this process or another, reloads the list: the filter
-// stays (a period that spanned every trade widens to span the new ones), the row order keeps its
-// kind, and the selected trade stays selected with the scroll position unchanged.
+// stays (a period that spanned every trade widens to span the new ones), and the selected trade
+// stays selected with the scroll position unchanged.
 #include <QDialog>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -100,18 +107,23 @@ public:
 
 private:
     bool LoadFile();
-    // Order as the list opens: newest first, trades of one date in file order.
+    // Order of the rows: newest first, trades of one date in file order.
     void SortNewestFirst();
     // Fund-name box: "所有基金" and the names of the trades in row order, keeping the text shown.
     void FillFundNames();
-    bool NewestFirst = true;            // the row order's kind (else file order)
     std::pair<int32_t, int32_t> Span;   // oldest and newest trade date when the file was last read
+    // The trade of the current row, if any.
+    std::optional<TAllRecord> SelectedTrade() const;
+    // Shows Trades (just read or written) in the list's order, with Select (by content) as the
+    // current row and the scroll position kept.
+    void ShowTrades(const std::optional<TAllRecord>& Select);
     // Applies Change to the trade file as it is now (read-modify-write under the account's lock), at
-    // the position of the trade this list shows at Index, and shows the file afterwards; a failure
-    // is shown and writes nothing.
-    bool Store(size_t Index, const std::function<bool(TArrAllRecord& File, size_t At)>& Change);
-    void ResetOrderToFile();
-    // The file position of Row's trade, once the user agreed to Verb it (修改 / 删除) and all
-    // that goes with it; false when the row shows no trade of the file or the user said no.
-    bool ConfirmRowChange(int Row, const QString& Verb, size_t& Index) const;
+    // the position the chosen trade has there now, and shows the file afterwards with Select as the
+    // current row. When the file no longer holds the chosen trade as it was, nothing is written
+    // and the user is told; a failure is shown and writes nothing.
+    bool Store(const TAllRecord& Chosen, const std::function<bool(TArrAllRecord& File, size_t At)>& Change,
+               const std::optional<TAllRecord>& Select);
+    // Row's trade (Chosen), once the user agreed to Verb it (修改 / 删除) and all that goes with
+    // it; false when the row shows no trade, the user said no, or the trade went meanwhile.
+    bool ConfirmRowChange(int Row, const QString& Verb, TAllRecord& Chosen);
 };

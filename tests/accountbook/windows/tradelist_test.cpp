@@ -6,6 +6,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <algorithm>
+#include <functional>
+
 #include "TradeRecords.h"
 #include "QuendalFixture.h"
 #include "frmCZZN.h"
@@ -72,8 +75,55 @@ protected:
         std::vector<uint8_t> p = WriteTradesPayload(AccountHeader{}, {t});
         return std::vector<uint8_t>(p.begin() + 51, p.end());
     }
+    int RowOf(TCZZN& w, const TAllRecord& t) {
+        for (int r = 0; r < w.Model->rowCount(); ++r)
+            if (SameTrade(w.Model->Rows()[size_t(r)].Trade, t)) return r;
+        return -1;
+    }
+    // The trade of the current row (a default record when there is none).
+    TAllRecord Selected(TCZZN& w) {
+        const QModelIndex i = w.TLInfo->currentIndex();
+        return i.isValid() ? w.Model->Rows()[size_t(i.row())].Trade : TAllRecord{};
+    }
+    static bool NewestFirst(TCZZN& w) {
+        const auto& rows = w.Model->Rows();
+        return std::is_sorted(rows.begin(), rows.end(), [](const auto& a, const auto& b) {
+            return a.Trade.TradeDate > b.Trade.TradeDate;
+        });
+    }
+    static bool SameTrades(const TArrAllRecord& a, const TArrAllRecord& b) {
+        return std::equal(a.begin(), a.end(), b.begin(), b.end(), SameTrade);
+    }
+    // Accepts a purchase or subscription dialog with Shares (at a cost of 1) typed in.
+    static int AcceptShares(QDialog& d, const QString& Shares) {
+        auto& buy = dynamic_cast<TBuyTradeDialog&>(d);
+        buy.CBEdit->setText("1");
+        buy.FEEdit->setText(Shares);
+        buy.OKButton->click();
+        return int(QDialog::Accepted);
+    }
+    // Writes the trade file as a writer of this process does (a plan purchase run, an add), and
+    // waits until the list has heard of it and shows the file.
+    TArrAllRecord WriteAndWaitForReload(TCZZN& w, const std::function<void(TArrAllRecord&)>& Change) {
+        TArrAllRecord written;
+        EXPECT_EQ(UpdateTrades(prefix_, [&](TArrAllRecord& t) { Change(t); return true; }, &written),
+                  TUpdateResult::Written);
+        EXPECT_TRUE(WaitFor([&] { return SameTrades(w.Trades, written); }));
+        return written;
+    }
     std::string prefix_;
     TArrAllRecord trades_;
+};
+
+// Answers questions as the recorder does, after running During: what happens while a question
+// is open (its event loop delivers the reload a write queued).
+class QuestionsWithWrites : public RecordingMessageService {
+public:
+    bool question(const QString& caption, const QString& text) override {
+        if (During) During();
+        return RecordingMessageService::question(caption, text);
+    }
+    std::function<void()> During;
 };
 
 TEST_F(TradeList, FiltersByFundTypeAndPeriod) {
@@ -205,9 +255,7 @@ TEST_F(TradeList, DeleteLeavesEveryOtherRecordAsItWas) {
         const std::vector<uint8_t> stored(payload.begin() + 51 + long(i) * 320, payload.begin() + 51 + long(i + 1) * 320);
         EXPECT_EQ(stored, RecordBytes(expected)) << i;
     }
-    // The list follows the file's order after a change.
     EXPECT_EQ(w->Model->rowCount(), 11);
-    EXPECT_EQ(w->Model->Text(0, TTradeListModel::colDate), "2007年01月10日");
 }
 
 TEST_F(TradeList, ModifyThroughTheDialogsKeepsWhatTheyDoNotShow) {
@@ -304,6 +352,141 @@ TEST_F(TradeList, ModifyThroughTheDialogsKeepsWhatTheyDoNotShow) {
     w->TLInfoClick(RowOfType(*w, ttSubscribeBack), TTradeListModel::colModify);
     ASSERT_TRUE(ReadWholeFile(TradeFileName(prefix_), after));
     EXPECT_EQ(before, after);
+}
+
+// While the delete question, the modify question or the edit dialog is open, the file is written
+// (by this process: an add, a delete, a plan purchase run) and the list reloads. The change still
+// acts on the trade the user chose, or, when that trade is gone or no longer as shown, nothing is
+// written and the user is told.
+TEST_F(TradeList, ChangesActOnTheChosenTradeWhateverIsWrittenMeanwhile) {
+    // Purchases with the fee mode the purchase dialog stores, so that an edit changes only the shares.
+    auto buy = [](const char* code, const char* name, int32_t date, double shares) {
+        TAllRecord t = Trade(ttPurchaseFront, code, name, date, 1.0, shares);
+        t.FeeMode = 1;
+        return t;
+    };
+    const TArrAllRecord file = {
+        buy("000001", "基金一", 20070110, 1000),
+        Trade(ttDividendReinvest, "000001", "基金一", 20070301, 1.1, 20),
+        buy("000002", "基金二", 20070310, 500),
+        buy("000003", "基金三", 20070320, 800),
+        buy("000004", "基金四", 20070401, 300),
+    };
+    const TAllRecord chosen = file[2];
+    auto chosenIn = [chosen](TArrAllRecord& t) {
+        return std::find_if(t.begin(), t.end(), [&](const TAllRecord& r) { return SameTrade(r, chosen); });
+    };
+    struct Writer {
+        const char* what;
+        std::function<void(TArrAllRecord&)> change;
+        bool chosenStays;
+    } writers[] = {
+        // The fund's purchase before it goes, and with it its later reinvestment.
+        {"earlier trade deleted", [](TArrAllRecord& t) { DeleteTrade(t, 0); }, true},
+        // 基金一's reinvestment after the new purchase goes, the purchase is appended.
+        {"earlier-dated trade added",
+         [buy](TArrAllRecord& t) { InsertTrades(t, {buy("000001", "基金一", 20070201, 50)}); }, true},
+        // The list's old position of the chosen trade lies past the end of the file.
+        {"first and last trades deleted", [](TArrAllRecord& t) { DeleteTrade(t, 4); DeleteTrade(t, 0); }, true},
+        {"chosen trade deleted", [&](TArrAllRecord& t) { t.erase(chosenIn(t)); }, false},
+        {"chosen trade changed", [&](TArrAllRecord& t) { chosenIn(t)->Shares = 600; }, false},
+    };
+    enum Moment { DeleteQuestion, ModifyQuestion, EditDialog };
+    QuestionsWithWrites questions;
+    questions.answer = true;
+    MessageService::setCurrent(&questions);
+    for (const Writer& writer : writers)
+        for (Moment moment : {DeleteQuestion, ModifyQuestion, EditDialog}) {
+            SCOPED_TRACE(std::string(writer.what) + " while " +
+                         (moment == DeleteQuestion ? "asking to delete" : moment == ModifyQuestion ? "asking to modify" : "editing"));
+            ASSERT_TRUE(SaveTrades(prefix_, AccountHeader{}, file));
+            questions.entries.clear();
+            auto w = Open();
+            TArrAllRecord written;
+            auto write = [&] { written = WriteAndWaitForReload(*w, writer.change); };
+            questions.During = moment == EditDialog ? std::function<void()>() : write;
+            bool edited = false;
+            w->ExecDialog = [&](QDialog& d) {
+                if (moment == EditDialog) write();
+                edited = true;
+                return AcceptShares(d, "2500");
+            };
+            const int row = RowOf(*w, chosen);
+            ASSERT_GE(row, 0);
+            w->TLInfoClick(row, moment == DeleteQuestion ? TTradeListModel::colDelete : TTradeListModel::colModify);
+
+            TArrAllRecord expected = written;
+            if (writer.chosenStays) {
+                const auto it = chosenIn(expected);
+                if (moment == DeleteQuestion) {
+                    expected.erase(it);
+                } else {
+                    it->Shares = 2500;
+                }
+                SortTradesByDate(expected);
+            }
+            AccountHeader h;
+            TArrAllRecord stored;
+            ASSERT_TRUE(LoadTrades(prefix_, h, stored));
+            EXPECT_TRUE(SameTrades(stored, expected));
+            EXPECT_TRUE(SameTrades(w->Trades, stored));
+            QStringList said;
+            for (const auto& e : questions.entries)
+                if (!e.isQuestion) said << e.text;
+            EXPECT_EQ(said, writer.chosenStays ? QStringList{}
+                                               : QStringList{"该交易记录已被修改或删除，未作任何改动，列表已按交易记录文件重新显示。"});
+            // Asked to modify a trade that went while the question was open, the user edits nothing.
+            EXPECT_EQ(edited, moment != DeleteQuestion && (writer.chosenStays || moment == EditDialog));
+        }
+    MessageService::setCurrent(&messages_);
+}
+
+// The list stays newest first with the same trade selected after 修改, after 删除 of another trade
+// and after a reload that a write (an earlier-dated add, which re-sorts the file) brings.
+TEST_F(TradeList, OrderAndSelectionStayThroughChangesAndReloads) {
+    auto w = Open();
+    messages_.answer = true;
+    auto select = [&](const TAllRecord& t) {
+        w->TLInfo->setCurrentIndex(w->Model->index(RowOf(*w, t), TTradeListModel::colName));
+    };
+    TAllRecord subscription = trades_[1];
+    select(subscription);
+    w->ExecDialog = [](QDialog& d) { return AcceptShares(d, "2500"); };
+    w->TLInfoClick(RowOf(*w, subscription), TTradeListModel::colModify);
+    subscription.Shares = 2500;
+    subscription.FeeMode = 1;   // as the subscription dialog stores it
+    EXPECT_TRUE(NewestFirst(*w));
+    EXPECT_EQ(w->Model->rowCount(), 11);   // 基金二's later split went with the change
+    EXPECT_TRUE(SameTrade(Selected(*w), subscription));
+
+    const TAllRecord redemption = trades_[9];
+    select(redemption);
+    WriteAndWaitForReload(*w, [this](TArrAllRecord& t) {
+        t.push_back(Trade(ttPurchaseFront, "000003", "基金三", 20070101, 1.0, 10));   // appended, as an add leaves it
+        InsertTrades(t, {Trade(ttPurchaseFront, "000002", "基金二", 20070102, 1.0, 10)});
+    });
+    EXPECT_TRUE(NewestFirst(*w));
+    EXPECT_EQ(w->Model->rowCount(), 13);
+    EXPECT_TRUE(SameTrade(Selected(*w), redemption));
+
+    // 基金三's subscription: no dividend or split of 基金三 goes with it.
+    w->DeleteRow(RowOf(*w, trades_[3]));
+    EXPECT_TRUE(NewestFirst(*w));
+    EXPECT_EQ(w->Model->rowCount(), 12);
+    EXPECT_TRUE(SameTrade(Selected(*w), redemption));
+}
+
+// A window opened from a link cell runs its own event loop, in which the list may reload: it is
+// given the row's code and name all the same.
+TEST_F(TradeList, LinkWindowsGetTheRowThroughAReload) {
+    auto w = Open();
+    std::vector<std::string> shown;
+    w->ShowNetValue = [&](const std::string& c, const std::string& n) {
+        WriteAndWaitForReload(*w, [](TArrAllRecord& t) { t.pop_back(); });
+        shown = {c, n};
+    };
+    w->TLInfoClick(RowOf(*w, trades_[11]), TTradeListModel::colName);
+    EXPECT_EQ(shown, (std::vector<std::string>{"000001", "基金一"}));
 }
 
 TEST_F(TradeList, FailedWriteSaysSoAndChangesNothing) {
