@@ -3,7 +3,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScrollBar>
 #include <QTemporaryDir>
+#include <QtTest/QTest>
 
 #include "ExcelExport.h"
 #include "ServiceRecorders.h"
@@ -81,8 +83,19 @@ TEST(PageKit, GridFillsFixedRowsAndFitsItsHeight) {
     // A long text in a word-wrapped row makes the row taller.
     grid.SetCell(0, 1, QString(200, QChar(0x6587)));
     EXPECT_GT(grid.RowsBottom(), oneLine);
+    // Fitted, the table shows every row whole, as the view itself lays them out, and no more
+    // than a few pixels of empty space below the last one.
     grid.FitHeightToRows();
-    EXPECT_EQ(grid.height(), grid.RowsBottom() + grid.frameWidth() + 3);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    const QRect shown = grid.viewport()->rect();
+    for (int r = 0; r < grid.topLevelItemCount(); ++r) {
+        SCOPED_TRACE(r);
+        EXPECT_TRUE(shown.contains(grid.visualItemRect(grid.topLevelItem(r))));
+    }
+    const QRect last = grid.visualItemRect(grid.topLevelItem(grid.topLevelItemCount() - 1));
+    EXPECT_LE(shown.bottom() - last.bottom(), 6);
+    EXPECT_EQ(grid.verticalScrollBar()->maximum(), 0);
 }
 
 TEST(PageKit, GridLinesUseTheShownTexts) {
