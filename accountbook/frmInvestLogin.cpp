@@ -193,6 +193,12 @@ void TInvestLogin::RzBitBtn1Click() {
     const TAccountResult result = Book.Login(static_cast<size_t>(index), password, CHECK->isChecked());
     if (result != TAccountResult::Ok) {
         ShowResult(result);
+        // A refused password is typed again from an empty field, where the caret stands; the
+        // account's name stays.
+        if (result == TAccountResult::WrongPassword || result == TAccountResult::KeyChanged) {
+            PASSWORD->clear();
+            PASSWORD->setFocus();
+        }
         return;
     }
     std::string prefix;

@@ -22,6 +22,7 @@
 #include "ExcelExport.h"
 #include "MessageService.h"
 #include "uAccountFiles.h"
+#include "uDateField.h"
 #include "base/uCommonFuncs.h"
 #include "base/uFormat.h"
 #include "uHoldings.h"
@@ -112,11 +113,11 @@ TLSYK::TLSYK(QWidget* Owner) : QDialog(Owner) {
     RzFundName->setMinimumWidth(150);
     top->addWidget(RzFundName);
     top->addWidget(new QLabel("起始日期：", this));
-    RzSDate = new QDateEdit(this);
+    RzSDate = new TDateField(this);
     RzSDate->setObjectName("RzSDate");
     top->addWidget(RzSDate);
     top->addWidget(new QLabel("结束日期：", this));
-    RzEDate = new QDateEdit(this);
+    RzEDate = new TDateField(this);
     RzEDate->setObjectName("RzEDate");
     top->addWidget(RzEDate);
     for (QDateEdit* e : {RzSDate, RzEDate}) {

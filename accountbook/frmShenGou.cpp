@@ -87,13 +87,7 @@ TBuyTradeDialog::TBuyTradeDialog(bool Subscription, QWidget* Owner) : QDialog(Ow
     grid->addWidget(helpMark("HelpFeeMode", "请选择您申购时的费率支付方式。"), row++, 3);
 
     grid->addWidget(new QLabel(word + "日期", this), row, 0);
-    DateEdit = new QDateEdit(this);
-    DateEdit->setObjectName(prefix + "Date");
-    DateEdit->setCalendarPopup(true);
-    DateEdit->setDisplayFormat("yyyy-M-d");
-    DateEdit->setMinimumDate(EmptyDateValue());
-    DateEdit->setSpecialValueText(" ");
-    DateEdit->setDate(QDate::currentDate());
+    DateEdit = MakeDateEdit(this, (prefix + "Date").toUtf8().constData());
     grid->addWidget(DateEdit, row, 1);
     HqjzTool = new QPushButton("获取净值", this);
     HqjzTool->setObjectName("HqjzTool");

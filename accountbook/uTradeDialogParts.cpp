@@ -13,6 +13,8 @@
 #include <cmath>
 
 #include "MessageService.h"
+#include "uDateField.h"
+#include "uWindowOnScreen.h"
 #include "base/IniFile.h"
 #include "base/uCommonFuncs.h"
 #include "base/uFormat.h"
@@ -49,6 +51,7 @@ void SizeForScreen(QWidget* Window, int LargeWidth, int LargeHeight) {
         Window->resize(700, 450);
     else
         Window->resize(LargeWidth, LargeHeight);
+    KeepWholeOnScreen(Window);
 }
 
 bool Blank(const QLineEdit* Edit) { return Edit->text().trimmed().isEmpty(); }
@@ -88,7 +91,7 @@ void SelectDividendMode(QComboBox* List, int32_t Mode) {
 QDate EmptyDateValue() { return QDate(1899, 12, 30); }
 
 QDateEdit* MakeDateEdit(QWidget* Parent, const char* Name) {
-    auto* d = new QDateEdit(Parent);
+    auto* d = new TDateField(Parent);
     d->setObjectName(Name);
     d->setCalendarPopup(true);
     d->setDisplayFormat("yyyy-M-d");

@@ -130,7 +130,9 @@ tirrowan_build_programs() {
 
 # Runs a build command with its lines going to a log, and shows how far it is from ninja's "[n/m]"
 # lines: on a terminal one line that is rewritten in place, elsewhere (a pipe, a log) a line every
-# ten seconds. Returns the build's status.
+# ten seconds. The build system's check of itself that opens every run (globbed folders re-checked,
+# CMake re-run) counts its own steps and is not shown: only the real build's steps are. Returns
+# the build's status.
 #   tirrowan_build_with_progress LOG COMMAND...
 tirrowan_build_with_progress() {
   local log="$1"; shift
@@ -142,6 +144,9 @@ tirrowan_build_with_progress() {
     local line last=$((SECONDS - 10)) shown=0
     while IFS= read -r line; do
       printf '%s\n' "$line" >>"$log"
+      if [[ "$line" =~ ^\[[0-9]+/[0-9]+\]\ Re-(checking\ globbed\ directories|running\ CMake) ]]; then
+        continue
+      fi
       if [[ "$line" =~ ^\[([0-9]+)/([0-9]+)\] ]]; then
         if [ "$tty" -eq 1 ]; then
           printf '\r  built %s of %s steps ' "${BASH_REMATCH[1]}" "${BASH_REMATCH[2]}"

@@ -26,6 +26,7 @@
 #include "records/uAttention.h"
 #include "uChooseResultModel.h"
 #include "base/uCommonFuncs.h"
+#include "uWindowOnScreen.h"
 
 const char* const ChooseNoDataMessage =
     "无选基数据，或者正在取数据的过程中，请稍候，并请确保您的网络畅通以便从服务器获取最新的基金数据！!";
@@ -185,6 +186,8 @@ TChooseFund::TChooseFund(QWidget* parent) : QDialog(parent), FData(std::make_sha
         if (QComboBox* g = FGrades[static_cast<size_t>(n)]) g->setEditText(QString::fromUtf8(DefaultGrade(n)));
     }
     resize(553, 524);
+    // Growing with its result columns, the dialog stays whole on its screen.
+    KeepWholeOnScreen(this);
 }
 
 QGroupBox* TChooseFund::BuildReturnsGroup() {
@@ -264,6 +267,9 @@ QGroupBox* TChooseFund::BuildRatingsGroup() {
     buttons->addWidget(NextChoose);
     const int lastLine = (ChooseConditionCount - FirstRatingCondition) / 2;
     grid->addLayout(buttons, lastLine, 3, 1, 3);
+    // Room the dialog gains when its results widen it goes to an empty column at the right: each
+    // condition's combos stay beside its box.
+    grid->setColumnStretch(6, 1);
     return box;
 }
 

@@ -437,10 +437,7 @@ void TMainFrm::RestartProgram(const std::string& BaseName) {
     ProcessControl::current().startProgram(path, {ProgramStartArgument});
 }
 
-void TMainFrm::CalculateClick() {
-    const std::string calculator = FindCalculator();
-    if (!calculator.empty()) ProcessControl::current().startProgram(calculator, {});
-}
+void TMainFrm::CalculateClick() { LaunchCalculator(); }
 
 void TMainFrm::HandUpdateClick() {
     if (MessageService::current().question(Q("提示"), Q(HandUpdateQuestion))) OpenWebLink("HandUpdate");

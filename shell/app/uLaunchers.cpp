@@ -3,6 +3,8 @@
 #include <QStandardPaths>
 #include <QString>
 
+#include "MessageService.h"
+#include "ProcessControl.h"
 #include "uPluginLauncher.h"
 
 void ShowChooseFundPlugin(const std::string& Code, const std::string& Name) {
@@ -23,4 +25,10 @@ std::string FindCalculator() {
         if (!path.isEmpty()) return path.toStdString();
     }
     return "";
+}
+
+void LaunchCalculator() {
+    const std::string calculator = FindCalculator();
+    if (calculator.empty() || !ProcessControl::current().startProgram(calculator, {}))
+        MessageService::current().information(QString::fromUtf8(NoCalculatorText));
 }

@@ -12,3 +12,7 @@ void ShowChooseFundPlugin(const std::string& Code, const std::string& Name);
 const std::vector<std::string>& CalculatorPrograms();
 // Absolute path of the first calculator installed; "" when there is none.
 std::string FindCalculator();
+constexpr const char* NoCalculatorText = "未找到计算器程序";
+// Starts the first calculator installed; on a machine without one, or when it cannot be started,
+// says so (NoCalculatorText).
+void LaunchCalculator();

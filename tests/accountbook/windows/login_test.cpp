@@ -76,6 +76,9 @@ TEST_F(Login, AddAccountsAndLogIn) {
     for (const char* wrong : {"wrong", " pw ", "pw "}) {
         w.PASSWORD->setText(wrong);
         w.RzBitBtn1->click();
+        // Refused: the password is typed again from an empty field; the name stays.
+        EXPECT_TRUE(w.PASSWORD->text().isEmpty()) << wrong;
+        EXPECT_EQ(w.RzComboBox1->currentText(), "ALICE");
     }
     EXPECT_EQ(MessageTexts(), (QStringList{"密码输入错误!", "密码输入错误!", "密码输入错误!"}));
     EXPECT_TRUE(opened_.empty());

@@ -5,8 +5,16 @@
 #include <string>
 #include <vector>
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <gtest/gtest.h>
+#include <QString>
+
+#include <map>
+
 #include "ByteBuilder.h"
 #include "container/uZLibCompress.h"
+#include "frmChooseFund.h"
 
 struct TestFund {
     std::string Code;
@@ -60,3 +68,24 @@ inline std::vector<uint8_t> RatingsPayload(const std::vector<TestFund>& Funds, u
 }
 
 inline std::vector<uint8_t> Packed(const std::vector<uint8_t>& Payload) { return PackContainer(Payload.data(), Payload.size()); }
+
+// Each condition's combos stand beside its box, however wide the dialog: the first combo starts
+// where the widest box of its column ends, the second right after the first (a few pixels of
+// spacing). A layout that spreads a wider dialog's room over its columns moves them apart.
+inline void ExpectCombosBesideTheirBoxes(const TChooseFund& Dialog) {
+    constexpr int Spacing = 12;
+    std::map<int, int> widestBox;   // the boxes of one column, by their left edge
+    for (int n = 1; n <= ChooseConditionCount; ++n) {
+        const QCheckBox* box = Dialog.CheckBox(n);
+        widestBox[box->x()] = std::max(widestBox[box->x()], box->sizeHint().width());
+    }
+    for (int n = 1; n <= ChooseConditionCount; ++n) {
+        const QCheckBox* box = Dialog.CheckBox(n);
+        const QComboBox* first = Dialog.GradeBox(n) ? Dialog.GradeBox(n) : Dialog.RankBox(n);
+        EXPECT_LE(first->x() - box->x(), widestBox[box->x()] + Spacing)
+            << "condition " << n << ": " << box->text().toStdString();
+        if (Dialog.GradeBox(n)) {
+            EXPECT_LE(Dialog.RankBox(n)->x() - first->geometry().right(), Spacing) << "condition " << n;
+        }
+    }
+}

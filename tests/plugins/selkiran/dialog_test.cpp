@@ -11,6 +11,7 @@
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
@@ -170,6 +171,14 @@ TEST_F(ChooseDialog, AllConditionsInUseFitTheScreen) {
     QTest::qWait(0);   // the columns are fitted once per turn of the event loop
     ExpectFiguresWhole(&dlg);
     EXPECT_LE(dlg.frameGeometry().width(), itemviewfit::kDesignScreenWidth);
+    // Widened from its centred place, the dialog is moved back onto the screen, its combos beside
+    // their boxes.
+    const QRect screen = dlg.screen()->availableGeometry();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return screen.contains(dlg.frameGeometry()); }, 5000))
+        << dlg.frameGeometry().x() << "," << dlg.frameGeometry().y() << " " << dlg.frameGeometry().width() << "x"
+        << dlg.frameGeometry().height();
+    EXPECT_GT(dlg.width(), 900);
+    ExpectCombosBesideTheirBoxes(dlg);
     // Below the titles of four lines the results still show eight rows.
     QApplication::processEvents();
     EXPECT_GE(dlg.TLInfo_Choose->viewport()->height(), 8 * dlg.TLInfo_Choose->sizeHintForRow(0));

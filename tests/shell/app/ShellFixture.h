@@ -152,9 +152,10 @@ public:
         std::string c = "start " + Path;
         for (const auto& a : Args) c += " " + a;
         Calls.push_back(c);
-        return true;
+        return StartResult;
     }
     std::vector<std::string> Calls;
+    bool StartResult = true;   // what every start answers
 };
 
 // A login result container as the login library saves it.

@@ -395,6 +395,47 @@ TEST_F(ShellTest, ProgramsAreEndedAndStartedByAbsolutePathWithTheirArgument) {
     EXPECT_EQ(folder.front(), '/');
 }
 
+TEST_F(ShellTest, TheCalculatorStartsWhereOneIsInstalledElseTheUserIsTold) {
+    // The search path holds one folder: empty, or with a calculator program in it.
+    const std::filesystem::path bin = Folder / "bin";
+    std::filesystem::create_directories(bin);
+    struct PathRestored {
+        QByteArray Old = qgetenv("PATH");
+        ~PathRestored() { qputenv("PATH", Old); }
+    } restored;
+    qputenv("PATH", QByteArray::fromStdString(bin.string()));
+    StartWindow();
+    struct Case {
+        const char* Name;
+        bool Installed;
+        bool Starts;
+        bool Told;
+    };
+    for (const Case& c : {Case{"none installed", false, true, true}, Case{"installed", true, true, false},
+                          Case{"installed but does not start", true, false, true}}) {
+        SCOPED_TRACE(c.Name);
+        std::filesystem::remove(bin / "xcalc");
+        if (c.Installed) {
+            WriteText("bin/xcalc", "#!/bin/sh\n");
+            std::filesystem::permissions(bin / "xcalc", std::filesystem::perms::owner_all);
+        }
+        Processes.Calls.clear();
+        Processes.StartResult = c.Starts;
+        Messages.entries.clear();
+        Trigger("Calculate");
+        EXPECT_EQ(Processes.Calls, c.Installed ? std::vector<std::string>{"start " + (bin / "xcalc").string()}
+                                               : std::vector<std::string>{});
+        if (c.Told) {
+            ASSERT_EQ(Messages.entries.size(), 1);
+            EXPECT_EQ(Messages.entries[0].text, Q("未找到计算器程序"));
+            EXPECT_EQ(Messages.entries[0].caption, Q("提示"));
+            EXPECT_EQ(Messages.entries[0].icon, MessageService::Icon::Information);
+        } else {
+            EXPECT_TRUE(Messages.entries.isEmpty());
+        }
+    }
+}
+
 TEST_F(ShellTest, TheEndDestroysTheDataPagesAndEndsOstrevan) {
     StartWindow();
     Processes.Calls.clear();
