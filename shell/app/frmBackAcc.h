@@ -2,7 +2,8 @@
 // TBackAccount: the modal dialog behind "备份帐户" and "还原帐户". It backs up every file lying
 // directly in Data/Account/ into one archive (TBackupFile), or restores such an archive into that
 // folder, showing the archive's progress. Restored names are reduced to their file part by the
-// archive, so nothing lands outside Data/Account/.
+// archive, so nothing lands outside Data/Account/. A restore replaces nothing until the whole
+// archive was read (RestoreAccountArchive).
 #include <QDialog>
 
 #include <functional>
