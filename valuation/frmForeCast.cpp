@@ -54,9 +54,12 @@ Tavrosk::THttpThread::THttpThread(TForeCast* MainForm, std::string Host, std::st
 
 void Tavrosk::THttpThread::run() {
     try {
-        DownloadEstimate(FHost, FFolder, FLoadedUpdateTime, &FAbort);
+        TEstimateDownload outcome = TEstimateDownload::Unchanged;
+        DownloadEstimate(FHost, FFolder, FLoadedUpdateTime, &FAbort, &outcome);
+        FOutcome = outcome;
     } catch (...) {
-        // Download faults are silent; the list keeps the last good file.
+        // The list keeps the last good file; the caption says the download failed.
+        FOutcome = TEstimateDownload::Failed;
     }
 }
 
@@ -228,6 +231,7 @@ void TForeCast::StartDownload() {
 }
 
 void TForeCast::NotifyUpdateDateList() {
+    if (FHttpThread) FDownloadFailed = FHttpThread->Outcome() == TEstimateDownload::Failed;
     FHttpThread = nullptr;
     // The list is kept when the server cannot be reached, and the caption says why it is old.
     FServerUnreachable = ServerUnreachable(EstimateServerHost());
@@ -256,7 +260,6 @@ void TForeCast::LoadEstimateData() {
         return;
     }
     FFollowed = std::move(followed);
-    FFollowedLoaded = true;
     // Setting the check box acts as a user's click would when the state changes.
     CheckBox1->setChecked(exists && FFollowed.OnlyFollowed != 0);
 }
@@ -265,7 +268,10 @@ void TForeCast::SetCaption() {
     QString title = BaseCaption;
     if (FData.Count > 0)
         title += QStringLiteral("，数据更新时间：") + QString::fromStdString(FormatShortDateTime(FData.UpdateTime()));
-    if (FServerUnreachable) title += UnreachableNote();
+    if (FServerUnreachable)
+        title += UnreachableNote();
+    else if (FDownloadFailed)
+        title += FailedNote();
     setWindowTitle(title);
     if (FTray) FTray->setToolTip(windowTitle());
 }
@@ -358,44 +364,46 @@ void TForeCast::TLInfoDblClick() {
         if (!MessageService::current().question(QStringLiteral("提示"),
                                                 QStringLiteral("您确定要将") + who + QStringLiteral("从<我所关注估算基金>列表中删除？")))
             return;
-        // Adopts the stored list before it changes; a list that cannot be read is left alone.
-        if (!FFollowedLoaded && !SaveForeCast()) return ReportForeCastUnreadable();
-        std::erase_if(FFollowed.Funds, [&](const TFundSSJJGS_Fund& f) { return f.Code == c; });
+        // The change is made on the list as stored now, which another window may have changed.
+        if (!ChangeFollowed([&](TFundSSJJGSData& d) {
+                return std::erase_if(d.Funds, [&](const TFundSSJJGS_Fund& f) { return f.Code == c; }) > 0;
+            }))
+            return;
     } else {
         if (!MessageService::current().question(QStringLiteral("提示"),
                                                 QStringLiteral("您确定要将") + who + QStringLiteral("加入<我所关注估算基金>列表中？")))
             return;
-        if (!FFollowedLoaded && !SaveForeCast()) return ReportForeCastUnreadable();
-        FFollowed.Funds.push_back({CutChars(code, 10), CutChars(name, 30)});
+        const std::string stored = CutChars(code, 10);
+        if (!ChangeFollowed([&](TFundSSJJGSData& d) {
+                if (std::any_of(d.Funds.begin(), d.Funds.end(), [&](const TFundSSJJGS_Fund& f) { return f.Code == stored; }))
+                    return false;
+                d.Funds.push_back({stored, CutChars(name, 30)});
+                return true;
+            }))
+            return;
     }
-    FFollowed.Count = uint16_t(std::min<size_t>(FFollowed.Funds.size(), 0xFFFF));
-    SaveForeCast();
     RefreshEstimateList();
 }
 
-bool TForeCast::SaveForeCast() {
-    if (!FFollowedLoaded) {
-        // No load has reached ForeCast.dat yet (e.g. an estimate file with another header since the
-        // start): take the stored list first, so that writing never wipes it.
-        TFundSSJJGSData stored;
-        try {
-            if (LoadForeCastFile(ForeCastFileName(), stored)) {
-                FFollowed.Funds = std::move(stored.Funds);
-                FFollowed.Reserved = stored.Reserved;
-            }
-        } catch (const EF10DataError&) {
-            // Damaged bytes: the list is replaced by the one in memory.
-        } catch (const std::exception&) {
-            // Could not be read (no descriptor, no permission, an I/O error, no memory): the stored
-            // list may be good; nothing is written until it can be read.
-            return false;
-        }
-        FFollowedLoaded = true;
-    }
-    FFollowed.OnlyFollowed = CheckBox1->isChecked() ? 1 : 0;
-    FFollowed.Count = uint16_t(std::min<size_t>(FFollowed.Funds.size(), 0xFFFF));
+bool TForeCast::ChangeFollowed(const std::function<bool(TFundSSJJGSData&)>& Change) {
     EnsureDirectory(AccountFolder());
-    return SaveForeCastFile(ForeCastFileName(), FFollowed);
+    TFundSSJJGSData after;
+    switch (UpdateForeCastFile(ForeCastFileName(), Change, &after)) {
+    case TForeCastUpdate::Written:
+    case TForeCastUpdate::Unchanged:
+        FFollowed = std::move(after);
+        return true;
+    case TForeCastUpdate::Busy:
+    case TForeCastUpdate::Unreadable:
+        ReportForeCastUnreadable();
+        return false;
+    case TForeCastUpdate::WriteFailed:
+        break;
+    }
+    MessageService::current().message(QStringLiteral("提示"),
+                                      QStringLiteral("无法保存<我所关注估算基金>列表文件，本次修改未保存，请检查磁盘空间和文件权限。"),
+                                      MessageService::Icon::Warning);
+    return false;
 }
 
 void TForeCast::ReportForeCastUnreadable() {
@@ -405,13 +413,15 @@ void TForeCast::ReportForeCastUnreadable() {
 }
 
 void TForeCast::CheckBox1Click() {
-    // The stored list is taken first when no load has read it, so the list shown is the stored one.
-    if (!FFollowedLoaded && !SaveForeCast()) {
-        ReportForeCastUnreadable();
+    // Written on the list as stored now, so the list shown is the stored one with this choice.
+    const uint8_t only = CheckBox1->isChecked() ? 1 : 0;
+    if (!ChangeFollowed([only](TFundSSJJGSData& d) {
+            if (d.OnlyFollowed == only) return false;
+            d.OnlyFollowed = only;
+            return true;
+        }))
         return;
-    }
     RefreshEstimateList();
-    SaveForeCast();
 }
 
 void TForeCast::Button1Click() {

@@ -33,6 +33,8 @@ class THttpThread : public QThread {
 public:
     THttpThread(TForeCast* MainForm, std::string Host, std::string Folder, double LoadedUpdateTime);
     void Abort() { FAbort = true; }
+    // What the cycle did, once it has ended.
+    TEstimateDownload Outcome() const { return FOutcome.load(); }
 
 protected:
     void run() override;
@@ -42,6 +44,7 @@ private:
     std::string FHost, FFolder;
     double FLoadedUpdateTime;
     std::atomic<bool> FAbort{false};
+    std::atomic<TEstimateDownload> FOutcome{TEstimateDownload::Unchanged};
 };
 
 }  // namespace Tavrosk
@@ -85,6 +88,8 @@ public:
     bool SelectionShown() const { return FSelectionShown; }
     // What the caption adds while the data server cannot be reached.
     static QString UnreachableNote() { return QStringLiteral("（无法连接数据服务器，列表为上次下载的数据）"); }
+    // What it adds when the server answered with something that is not the estimates.
+    static QString FailedNote() { return QStringLiteral("（估算数据下载失败，列表为上次下载的数据）"); }
 
 signals:
     // A download cycle ended and the timer was enabled (for tests).
@@ -96,9 +101,10 @@ protected:
 
 private:
     void StartDownload();
-    // Writes the followed list. False, with nothing written, while ForeCast.dat exists but could
-    // not be read: that list may be good and is never saved over.
-    bool SaveForeCast();
+    // Applies Change to the followed list as stored now, under its lock, writes it and adopts what
+    // was written. False, with the user told, when the list could not be read (it may be good and
+    // is never saved over) or the change could not be written.
+    bool ChangeFollowed(const std::function<bool(TFundSSJJGSData&)>& Change);
     // Tells the user that the followed list could not be read, so the change was not kept.
     void ReportForeCastUnreadable();
     void SetCaption();
@@ -119,12 +125,10 @@ private:
     TAFundEstimateData FData;
     TBFundEstimateData FSelection;
     TFundSSJJGSData FFollowed;
-    // True once a load has read ForeCast.dat (or found it missing): only then may the followed
-    // list in memory be written over the stored one.
-    bool FFollowedLoaded = false;
     bool FLoadingFollowed = false;
     bool FFirstPaint = true;
     bool FRowClicked = false;
     bool FSelectionShown = false;
     bool FServerUnreachable = false;   // the last download cycle could not reach the server
+    bool FDownloadFailed = false;      // the last download cycle failed (and replaced nothing)
 };

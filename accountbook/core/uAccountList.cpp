@@ -9,6 +9,7 @@
 #include "base/AtomicFile.h"
 #include "base/ByteReader.h"
 #include "base/GbkCodec.h"
+#include "base/PayloadLimits.h"
 #include "uAccountFiles.h"
 #include "base/uCommonFuncs.h"
 #include "base/uFileLock.h"
@@ -94,19 +95,45 @@ bool VerifyPasswordHash(const std::string& Hash, const std::string& Password) {
     return crypto_pwhash_str_verify(str, Password.data(), Password.size()) == 0;
 }
 
-void TAccountBook::Load() {
+void ReadAccountFiles(const std::string& DatFile, const std::string& KeyFile, TAccountList& Accounts,
+                      std::vector<TAccountKey>& Keys) {
     TAccountList accounts;
-    LoadAccountList(accounts);
     std::vector<uint8_t> payload;
+    if (!DatFile.empty() && LoadPayload(DatFile, payload)) {
+        CheckAccountDatLength(payload);
+        accounts = ReadAccountDat(payload);
+    }
     std::vector<TAccountKey> keys;
-    if (LoadPayload(AccountKeyFileName(), payload)) {
+    if (!KeyFile.empty() && LoadPayload(KeyFile, payload)) {
         TByteReader r(payload);
         r.Seek(AccountKeyLayout::Count);
         CheckStoredCount(payload, int64_t(r.U32()), AccountKeyLayout::Records, AccountKeyLayout::Size);
         keys = ReadAccountKeyPayload(payload);
     }
-    FAccounts = std::move(accounts);
-    FKeys = std::move(keys);
+    Accounts = std::move(accounts);
+    Keys = std::move(keys);
+}
+
+void TAccountBook::Load() { ReadAccountFiles(AccountDatFileName(), AccountKeyFileName(), FAccounts, FKeys); }
+
+TAccountResult TAccountBook::ReplaceUnderHeldLock(TAccountList Accounts, std::vector<TAccountKey> Keys) {
+    try {
+        Load();
+    } catch (const EF10DataError&) {
+        // A damaged list opens no account: nothing of it needs a key while the restore runs.
+        FAccounts.clear();
+        FKeys.clear();
+    } catch (const std::exception&) {
+        return TAccountResult::Unreadable;
+    }
+    for (const TAccountRecord& a : Accounts) {
+        const bool credential = !a.Password.empty() || std::any_of(Keys.begin(), Keys.end(), [&a](const TAccountKey& k) {
+            return k.AccountName == a.AccountName;
+        });
+        if (credential) continue;
+        if (const TAccountKey* now = FindKey(a.AccountName)) Keys.push_back(*now);
+    }
+    return Commit(std::move(Accounts), std::move(Keys));
 }
 
 int TAccountBook::FindAccount(const std::string& Name) const {

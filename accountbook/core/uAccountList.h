@@ -44,6 +44,10 @@ struct TAccountKey {
     std::string Hash;
 };
 std::vector<TAccountKey> ReadAccountKeyPayload(const std::vector<uint8_t>& Payload);
+// Reads a list file and a key file of the layouts above (a restore reads them from a backup):
+// an empty name or a missing file reads as none; throws EF10DataError when damaged, EFileReadError when unreadable.
+void ReadAccountFiles(const std::string& DatFile, const std::string& KeyFile, TAccountList& Accounts,
+                      std::vector<TAccountKey>& Keys);
 std::vector<uint8_t> WriteAccountKeyPayload(const std::vector<TAccountKey>& Keys);
 
 // Argon2id hash text of a password; empty when hashing fails.
@@ -100,6 +104,14 @@ public:
     // Asks for the account's password; deletes <prefix>.inn, the record and its key. The account's
     // .rec, .din and .our stay (a new account of the same name takes them over).
     TAccountResult DeleteAccount(size_t Index, const std::string& Password);
+
+    // A restore of the account folder: puts Accounts and Keys (the list and keys of a backup) in
+    // place of what Account.dat and Account.key hold now, in the same crash-safe order as every
+    // change (so each listed account opens with one password at every point). A listed account
+    // that the backup gives neither a key nor a clear text keeps the key it has now. The caller
+    // holds the list's lock (AccountListLockFileName); damaged current files count as empty, files
+    // that cannot be read now give Unreadable and nothing is written.
+    TAccountResult ReplaceUnderHeldLock(TAccountList Accounts, std::vector<TAccountKey> Keys);
 
 private:
     // Hashes every clear-text password that has no key yet, then writes Account.key and

@@ -283,6 +283,12 @@ bool SameFamily(const uint8_t (&Header)[11], size_t HeaderBytes, uint8_t Group, 
 
 }  // namespace
 
+bool IsDownloadOfFamily(const uint8_t* Data, size_t Size, uint8_t Group, uint8_t Kind) {
+    uint8_t header[11] = {};
+    size_t headerBytes = 0;
+    return ProbeContainer(Data, Size, header, headerBytes) && SameFamily(header, headerBytes, Group, Kind);
+}
+
 bool SaveDownloadedFile(const std::string& Folder, const std::string& FileName, const TMemoryStream& Packed,
                         uint8_t Group, uint8_t Kind) {
     if (!IsPlainFileName(FileName) || Folder.empty()) return false;

@@ -12,9 +12,11 @@
 #include "base/IniFile.h"
 #include "base/TMemoryStream.h"
 #include "base/uCommonFuncs.h"
+#include "base/uFileLock.h"
 #include "container/uF10DataTypes.h"
 #include "container/uF10RecordIO.h"
 #include "container/uZLibCompress.h"
+#include "items/uF10DataItem.h"
 
 namespace {
 
@@ -159,6 +161,30 @@ bool SaveForeCastFile(const std::string& FileName, const TFundSSJJGSData& Data) 
     }
 }
 
+TForeCastUpdate UpdateForeCastFile(const std::string& FileName, const std::function<bool(TFundSSJJGSData&)>& Change,
+                                   TFundSSJJGSData* After) {
+    // The same read-modify-write as the watched funds: one writer at a time under the file's lock,
+    // which re-reads the file right before it writes, so two windows lose no change of each other.
+    TFileLock lock(LockFileNameFor(FileName));
+    if (!lock.Locked()) return TForeCastUpdate::Busy;
+    TFundSSJJGSData data;
+    try {
+        LoadForeCastFile(FileName, data);
+    } catch (const EF10DataError&) {
+        data = TFundSSJJGSData{};  // damaged bytes hold no list: the change starts from an empty one
+    } catch (const std::exception&) {
+        return TForeCastUpdate::Unreadable;  // the stored list may be good: never saved over
+    }
+    if (!Change(data)) {
+        if (After) *After = std::move(data);
+        return TForeCastUpdate::Unchanged;
+    }
+    data.Count = uint16_t(std::min<size_t>(data.Funds.size(), 0xFFFF));
+    if (!SaveForeCastFile(FileName, data)) return TForeCastUpdate::WriteFailed;
+    if (After) *After = std::move(data);
+    return TForeCastUpdate::Written;
+}
+
 void FillSelectionFromEstimates(const TAFundEstimateData& Data, TBFundEstimateData& Selection) {
     for (auto& el : Selection.Lists) {
         for (const auto& rec : Data.Lists) {
@@ -189,50 +215,39 @@ long long MillisecondsOfDayNow() {
     return (local.tm_hour * 3600LL + local.tm_min * 60LL + local.tm_sec) * 1000LL + ms;
 }
 
-namespace {
-
-bool CopyFileAtomic(const std::string& From, const std::string& To) {
-    std::vector<uint8_t> bytes;
-    if (!ReadWholeFile(From, bytes)) return false;
-    return WriteFileAtomic(To, bytes);
+bool IsEstimateInfoFile(const std::vector<uint8_t>& Bytes) {
+    return Bytes.size() == f10rec::TRecordDesc<TEstimateInfo>::Size && InfoUpdateTime(ReadEstimateInfo(Bytes)) != 0;
 }
 
-}  // namespace
-
 bool DownloadEstimate(const std::string& Host, const std::string& Folder, double LoadedUpdateTime,
-                      const std::atomic<bool>* Abort) {
+                      const std::atomic<bool>* Abort, TEstimateDownload* Outcome) {
+    TEstimateDownload outcome = TEstimateDownload::Unchanged;
+    auto done = [&](TEstimateDownload Result) {
+        // An aborted cycle says nothing: its transfers were ended on purpose.
+        if (Abort && Abort->load() && Result == TEstimateDownload::Failed) Result = TEstimateDownload::Unchanged;
+        if (Outcome) *Outcome = Result;
+        return Result == TEstimateDownload::Replaced;
+    };
+    // Without a configured server there is nothing to fetch.
+    if (Host.empty()) return done(outcome);
     // Both transfers take the family's cap and deadline (the estimate tables of the whole market);
     // the estimates container is refused as soon as it declares more than the family holds.
     THttpOptions opt;
     opt.Abort = Abort;
     THttpOptions container = opt;
     container.Container = true;
-    const std::string tmpInfo = Folder + "tmpEstimateInfo.F10";
-    const std::string tmpEst = Folder + "tmpEstimate.F10";
-    EnsureDirectory(Folder);
-    // Without a configured server there is nothing to fetch; the copies still run as they would
-    // after a failed transfer.
-    if (!Host.empty())
-        HttpDownloadToFile(Host + "/F10DATA/ForeCast/EstimateInfo.F10?time=" + std::to_string(MillisecondsOfDayNow()),
-                           tmpInfo, opt);
-    if (Abort && Abort->load()) return false;
-    CopyFileAtomic(tmpInfo, Folder + "EstimateInfo.F10");
-    if (!FileExists(tmpInfo)) return false;
-    std::vector<uint8_t> infoBytes;
-    if (!ReadWholeFile(tmpInfo, infoBytes, 1u << 20)) infoBytes.clear();
-    const double serverTime = InfoUpdateTime(ReadEstimateInfo(infoBytes));
-    if (serverTime == LoadedUpdateTime) return false;
-    if (Host.empty()) return false;
-    const THttpResult res =
-        HttpDownloadToFile(Host + "/F10DATA/ForeCast/Estimate.F10?time=" + std::to_string(MillisecondsOfDayNow()), tmpEst,
-                           container);
-    if (!res.Ok || (Abort && Abort->load())) return false;
+    std::vector<uint8_t> info;
+    if (!HttpGet(Host + "/F10DATA/ForeCast/EstimateInfo.F10?time=" + std::to_string(MillisecondsOfDayNow()), info, opt).Ok ||
+        !IsEstimateInfoFile(info))
+        return done(TEstimateDownload::Failed);
+    if (Abort && Abort->load()) return done(outcome);
+    if (!WriteFileAtomic(Folder + "EstimateInfo.F10", info)) return done(TEstimateDownload::Failed);
+    if (InfoUpdateTime(ReadEstimateInfo(info)) == LoadedUpdateTime) return done(outcome);
     std::vector<uint8_t> raw;
-    if (!ReadWholeFile(tmpEst, raw)) return false;
-    try {
-        (void)UnpackContainer(raw.data(), raw.size());
-    } catch (const EF10DataError&) {
-        return false;
-    }
-    return WriteFileAtomic(Folder + "Estimate.F10", raw);
+    if (!HttpGet(Host + "/F10DATA/ForeCast/Estimate.F10?time=" + std::to_string(MillisecondsOfDayNow()), raw, container).Ok)
+        return done(TEstimateDownload::Failed);
+    if (Abort && Abort->load()) return done(outcome);
+    // The download center's check: it unpacks, and to the estimates, not to another family.
+    if (!IsDownloadOfFamily(raw.data(), raw.size(), EstimateLayout::Group, EstimateLayout::Kind)) return done(TEstimateDownload::Failed);
+    return done(WriteFileAtomic(Folder + "Estimate.F10", raw) ? TEstimateDownload::Replaced : TEstimateDownload::Failed);
 }

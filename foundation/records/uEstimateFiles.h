@@ -14,6 +14,7 @@
 #include <array>
 #include <atomic>
 #include <cstddef>
+#include <functional>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -205,6 +206,19 @@ bool LoadForeCastFile(const std::string& FileName, TFundSSJJGSData& Data);
 // Packed and written atomically; Count is set from Funds. False on failure.
 bool SaveForeCastFile(const std::string& FileName, const TFundSSJJGSData& Data);
 
+enum class TForeCastUpdate {
+    Written,
+    Unchanged,    // Change asked for nothing to be written
+    Busy,         // another writer held the file's lock too long: nothing written
+    Unreadable,   // the file could not be read (it may be good): nothing written
+    WriteFailed,  // the new file could not be written: the old one stays
+};
+// Read-modify-write of ForeCast.dat under its lock file: reads the list as stored now (missing or
+// damaged: an empty list), lets Change alter it (false: nothing to write) and writes it atomically.
+// After receives the list as written, or as read when Change wrote nothing.
+TForeCastUpdate UpdateForeCastFile(const std::string& FileName, const std::function<bool(TFundSSJJGSData&)>& Change,
+                                   TFundSSJJGSData* After = nullptr);
+
 // Selection helpers of the comparison chart.
 // Fills each selected element from the first record with the same code: code, name, values,
 // last minute and minute values, and when PrevNav > 0 the minute percentages. Elements without a
@@ -217,14 +231,20 @@ std::string EstimateServerHost();
 // Milliseconds since local midnight, the "?time=" value that keeps caches from answering.
 long long MillisecondsOfDayNow();
 
+// What a download cycle did: Unchanged (nothing new to fetch, no server set, or aborted),
+// Replaced (a new Estimate.F10 was saved), Failed (a transfer failed or brought bytes that are not
+// what was asked for: nothing was replaced).
+enum class TEstimateDownload { Unchanged, Replaced, Failed };
+
 // One download cycle of the estimate files into Folder (with trailing '/'):
-//  1. Host + "/F10DATA/ForeCast/EstimateInfo.F10?time=..." into tmpEstimateInfo.F10 (a failed
-//     transfer leaves the previous temporary file);
-//  2. tmpEstimateInfo.F10 is copied over EstimateInfo.F10;
-//  3. when tmpEstimateInfo.F10 exists and its update time differs from LoadedUpdateTime:
-//     "/F10DATA/ForeCast/Estimate.F10?time=..." into tmpEstimate.F10, copied over Estimate.F10 only
-//     when it unpacks, so a damaged download never replaces a good file.
-// Every copy is atomic, so a reader never sees a half-written file. Abort ends a transfer at once.
-// Returns true when Estimate.F10 was replaced.
+//  1. Host + "/F10DATA/ForeCast/EstimateInfo.F10?time=...", which replaces EstimateInfo.F10 only
+//     when it is an information block (176 bytes holding a date), never an error page, random
+//     bytes or a container;
+//  2. when its update time differs from LoadedUpdateTime: "/F10DATA/ForeCast/Estimate.F10?time=...",
+//     which replaces Estimate.F10 only when it unpacks to the estimates' family ('+' '6').
+// Every write is atomic, so a reader never sees a half-written file. Abort ends a transfer at once.
+// Returns true when Estimate.F10 was replaced; Outcome, when given, receives what the cycle did.
 bool DownloadEstimate(const std::string& Host, const std::string& Folder, double LoadedUpdateTime,
-                      const std::atomic<bool>* Abort = nullptr);
+                      const std::atomic<bool>* Abort = nullptr, TEstimateDownload* Outcome = nullptr);
+// True for the bytes of an information file (EstimateInfo.F10): 176 bytes whose update time is a date.
+bool IsEstimateInfoFile(const std::vector<uint8_t>& Bytes);

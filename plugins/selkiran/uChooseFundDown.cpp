@@ -9,6 +9,7 @@
 #include "download/HttpClient.h"
 #include "base/TMemoryStream.h"
 #include "container/uZLibCompress.h"
+#include "items/uF10DataItem.h"
 
 const char* const ReturnsUrlPath = "/F10DATA/XFile/fund/SSJJCP/101030/101030_1000.F10";
 const char* const RatingsUrlPath = "/F10DATA/XFile/fund/SSJJPJ/101040/101040_1000.F10";
@@ -76,7 +77,8 @@ void Selkiran::THttpThread::Stop() {
     FFinished.store(true);
 }
 
-bool Selkiran::THttpThread::Download(const std::string& Url, const std::string& FileName) {
+bool Selkiran::THttpThread::Download(const std::string& Url, const std::string& FileName, uint8_t Group, uint8_t Kind,
+                                     bool (*Parses)(const std::vector<uint8_t>&)) {
     if (!IsHttpUrl(Url)) return false;
     // The family's cap and deadline; a container declaring more than a market table holds is
     // refused before it is unpacked.
@@ -85,12 +87,10 @@ bool Selkiran::THttpThread::Download(const std::string& Url, const std::string& 
     options.Container = true;
     std::vector<uint8_t> body;
     if (!HttpGet(Url, body, options).Ok) return false;
-    // A body that does not unpack is a failed download: the copy of an earlier dialog stays.
-    try {
-        (void)UnpackContainer(body.data(), body.size());
-    } catch (const EF10DataError&) {
-        return false;
-    }
+    // The download center's check, and the table must read: a body that does not unpack, that is
+    // of another family (an error page, another table) or that does not parse is a failed
+    // download, and the copy of an earlier dialog stays.
+    if (!IsDownloadOfFamily(body.data(), body.size(), Group, Kind) || !Parses(body)) return false;
     // The atomic write creates a missing Data/Account/, as every saved file of the suite does.
     return WriteFileAtomic(FileName, body);
 }
@@ -101,7 +101,11 @@ void Selkiran::THttpThread::Execute() {
     {
         const std::string file = FFolder + ReturnsFileName;
         if (FAbort.load()) return;
-        Download(FHost + ReturnsUrlPath, file);
+        if (!Download(FHost + ReturnsUrlPath, file, SSJJCPGroup, SSJJCPKind, [](const std::vector<uint8_t>& b) {
+                TFundSSJJCPData rec;
+                return ReadReturnsBytes(b, rec);
+            }) && !FAbort.load())
+            ++FFailures;
         if (FAbort.load()) return;
         TFundSSJJCPData rec;
         if (LoadReturnsFile(file, rec)) {
@@ -112,7 +116,11 @@ void Selkiran::THttpThread::Execute() {
     {
         const std::string file = FFolder + RatingsFileName;
         if (FAbort.load()) return;
-        Download(FHost + RatingsUrlPath, file);
+        if (!Download(FHost + RatingsUrlPath, file, SSJJPJGroup, SSJJPJKind, [](const std::vector<uint8_t>& b) {
+                TFundSSJJPJData rec;
+                return ReadRatingsBytes(b, rec);
+            }) && !FAbort.load())
+            ++FFailures;
         if (FAbort.load()) return;
         TFundSSJJPJData rec;
         if (LoadRatingsFile(file, rec)) {

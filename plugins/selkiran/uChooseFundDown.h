@@ -57,20 +57,25 @@ public:
     void Stop();
     // True once both steps are over (or the thread was stopped).
     bool Finished() const { return FFinished.load(); }
+    // Downloads that failed (0, 1 or 2): the transfer failed, or brought what is not the table
+    // asked for. The saved copy of an earlier dialog is then what the screening shows.
+    int Failures() const { return FFailures.load(); }
     // Name the thread carries (tests look for it among the threads of the process).
     static const char* ThreadName();
 
 private:
     void Execute();
-    // Downloads Url into FileName (only a body that unpacks replaces the saved copy); true when
-    // a new copy was saved.
-    bool Download(const std::string& Url, const std::string& FileName);
+    // Downloads Url into FileName: only a table of Group/Kind that Parses reads replaces the saved
+    // copy; true when a new copy was saved.
+    bool Download(const std::string& Url, const std::string& FileName, uint8_t Group, uint8_t Kind,
+                  bool (*Parses)(const std::vector<uint8_t>&));
 
     std::shared_ptr<TChooseFundData> FData;
     std::string FHost;
     std::string FFolder;
     std::atomic<bool> FAbort{false};
     std::atomic<bool> FFinished{false};
+    std::atomic<int> FFailures{0};
     std::thread FThread;
 };
 

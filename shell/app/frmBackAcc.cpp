@@ -17,12 +17,21 @@
 #include "uBackupFile.h"
 #include "base/uCommonFuncs.h"
 #include "base/uFileLock.h"
+#include "base/PayloadLimits.h"
+#include "uAccountFiles.h"
+#include "uAccountList.h"
+
+#include <memory>
+#include <set>
 
 const char* const BackupOkText = "帐户备份成功!";
 const char* const BackupFailedText = "帐户备份出错，请检查!";
 const char* const RestoreOkText = "帐户恢复成功!";
 const char* const RestoreFailedText = "帐户恢复出错，请检查!";
 const char* const AccountsBusyText = "帐户文件正被另一个程序写入，请稍后再恢复。";
+const char* const NothingRestoredText = "没有恢复任何文件，帐户保持恢复前的样子。";
+const char* const DamagedListText = "备份文件中的帐户列表已损坏。";
+const char* const AccountListName = "帐户列表和密码（Account.dat、Account.key）";
 
 namespace {
 QString Q(const char* Utf8) { return QString::fromUtf8(Utf8); }
@@ -201,42 +210,140 @@ void TBackAccount::BackupRestoreClick() {
             const bool ok = archive.Backup(list, BackupPath);
             MessageService::current().information(Q(ok ? BackupOkText : BackupFailedText));
         } else if (Mode == 2) {
-            EnsureDirectory(folder);
-            // The account list changes only under its lock, in every program: while the restore
-            // replaces Account.dat and Account.key nobody else writes them, and the account book's
-            // next change reads what the restore left instead of writing an older list back.
-            TFileLock listLock(LockFileNameFor(folder + "Account.dat"));
-            if (!listLock.Locked()) {
-                MessageService::current().information(Q(AccountsBusyText));
-                ProgressBar1->setValue(0);
-                BackupRestore->setEnabled(true);
-                return;
-            }
             TBackupFile archive;
-            archive.RestoreMode = rmAll;
             WireArchive(archive, this);
-            // Only the file part changes, to a name in the same folder, so the target stays inside it.
-            archive.OnRestoreFile = [&folder](TBackupFile*, std::string& Target, uint32_t, bool& DoRestore) {
-                const size_t slash = Target.find_last_of('/');
-                if (slash == std::string::npos || Target.compare(0, slash + 1, folder) != 0) return;
-                // A lock file from an older archive is never put over the one that writers lock.
-                if (IsLockFileName(Target.substr(slash + 1))) {
-                    DoRestore = false;
-                    return;
-                }
-                Target = folder + AccountFileCase(folder, Target.substr(slash + 1));
-            };
-            // An empty path would make the archive read the current folder's notion of a file;
-            // no chosen archive simply fails like a missing one.
-            const bool ok = !RestorePath.empty() && archive.Restore(RestorePath, folder);
-            MessageService::current().information(Q(ok ? RestoreOkText : RestoreFailedText));
+            MessageService::current().information(RestoreAccountArchive(archive, RestorePath, folder));
         }
     } catch (const EBackupError& e) {
-        // An archive that cannot be read at all goes to the standard error report.
-        MessageService::current().error(ArchiveErrorText(e.what()));
+        // An archive that cannot be read at all goes to the standard error report; the restore
+        // replaced nothing, since no file is put in place before the whole archive was read.
+        MessageService::current().error(ArchiveErrorText(e.what()) +
+                                        (Mode == 2 ? "\n" + Q(NothingRestoredText) : QString()));
     } catch (const std::exception& e) {
         MessageService::current().error(QString::fromStdString(e.what()));
     }
     ProgressBar1->setValue(0);
     BackupRestore->setEnabled(true);
+}
+
+namespace {
+bool HasAccountFileExtension(const std::string& Name, std::string& Stem) {
+    const size_t dot = Name.find_last_of('.');
+    if (dot == std::string::npos || dot == 0) return false;
+    const std::string ext = Name.substr(dot);
+    for (const char* known : {".rec", ".din", ".our", ".inn", ".out"})
+        if (ext == known) {
+            Stem = Name.substr(0, dot);
+            return true;
+        }
+    return false;
+}
+
+QString JoinNames(const std::vector<QString>& Names) {
+    QStringList list;
+    for (const QString& n : Names) list << n;
+    return list.isEmpty() ? Q("无") : list.join(Q("、"));
+}
+}  // namespace
+
+QString PutRestoredInPlace(TBackupFile& Archive, const std::string& Folder) {
+    const std::vector<std::string> targets = Archive.RestoredTargets();
+    const std::string datName = Folder + "Account.dat", keyName = Folder + "Account.key";
+    std::string datTemp, keyTemp;
+    for (size_t i = 0; i < targets.size(); ++i) {
+        if (targets[i] == datName) datTemp = Archive.RestoredTempPath(i);
+        if (targets[i] == keyName) keyTemp = Archive.RestoredTempPath(i);
+    }
+    const bool listInArchive = !datTemp.empty() || !keyTemp.empty();
+
+    // The backup's list and keys are read before anything changes: a list that cannot be read
+    // would leave accounts without their passwords, so then nothing is restored at all.
+    TAccountList accounts, current;
+    std::vector<TAccountKey> keys, currentKeys;
+    if (listInArchive) {
+        try {
+            ReadAccountFiles(datTemp.empty() ? datName : datTemp, keyTemp, accounts, keys);
+        } catch (const std::exception&) {
+            return Q(RestoreFailedText) + "\n" + Q(DamagedListText) + Q(NothingRestoredText);
+        }
+    }
+    try {
+        ReadAccountFiles(datName, keyName, current, currentKeys);
+    } catch (const std::exception&) {
+        // A damaged or unreadable list now: the accounts of the backup and its files are locked all the same.
+    }
+
+    // Every account's own lock as well as the list's (held by the caller): no trade, plan or
+    // followed-funds write of any account runs while its files are replaced, and the next one
+    // reads what the restore left.
+    std::set<std::string> lockFiles;
+    auto lockAccount = [&](const std::string& Name) {
+        std::string prefix;
+        if (MakeAccountPrefix(Name, prefix)) lockFiles.insert(AccountLockFileName(prefix));
+    };
+    for (const TAccountRecord& a : accounts) lockAccount(a.AccountName);
+    for (const TAccountRecord& a : current) lockAccount(a.AccountName);
+    for (const std::string& t : targets) {
+        std::string stem;
+        if (HasAccountFileExtension(t.substr(Folder.size()), stem)) lockFiles.insert(AccountLockFileName(Folder + stem));
+    }
+    std::vector<std::unique_ptr<TFileLock>> locks;
+    for (const std::string& f : lockFiles) {
+        locks.push_back(std::make_unique<TFileLock>(f));
+        if (!locks.back()->Locked()) return Q(AccountsBusyText) + "\n" + Q(NothingRestoredText);
+    }
+
+    // The accounts' own files first, then the list and keys in the order that keeps a key for every
+    // listed account at each step: an account the new list names finds its files and its key.
+    std::vector<QString> placed, missed;
+    bool failed = false;
+    for (size_t i = 0; i < targets.size(); ++i) {
+        if (targets[i] == datName || targets[i] == keyName) continue;
+        const QString name = QString::fromStdString(targets[i].substr(Folder.size()));
+        if (!failed && Archive.PlaceRestored(i)) {
+            placed.push_back(name);
+        } else {
+            failed = true;
+            missed.push_back(name);
+        }
+    }
+    if (listInArchive) {
+        TAccountBook book;
+        if (failed || book.ReplaceUnderHeldLock(std::move(accounts), std::move(keys)) != TAccountResult::Ok) {
+            failed = true;
+            missed.push_back(Q(AccountListName));
+        } else {
+            placed.push_back(Q(AccountListName));
+        }
+    }
+    if (!failed) return Q(RestoreOkText);
+    return Q(RestoreFailedText) + "\n" + Q("已恢复：") + JoinNames(placed) + "\n" + Q("未恢复：") + JoinNames(missed);
+}
+
+QString RestoreAccountArchive(TBackupFile& Archive, const std::string& ArchiveName, const std::string& Folder) {
+    EnsureDirectory(Folder);
+    // The account list changes only under its lock, in every program: while the restore replaces
+    // Account.dat and Account.key nobody else writes them, and the account book's next change
+    // reads what the restore left instead of writing an older list back.
+    TFileLock listLock(LockFileNameFor(Folder + "Account.dat"));
+    if (!listLock.Locked()) return Q(AccountsBusyText);
+    Archive.RestoreMode = rmAll;
+    // Every file is decoded whole before any replaces its target (PutRestoredInPlace).
+    Archive.KeepRestored = true;
+    // Only the file part changes, to a name in the same folder, so the target stays inside it.
+    Archive.OnRestoreFile = [&Folder](TBackupFile*, std::string& Target, uint32_t, bool& DoRestore) {
+        const size_t slash = Target.find_last_of('/');
+        if (slash == std::string::npos || Target.compare(0, slash + 1, Folder) != 0) return;
+        // A lock file from an older archive is never put over the one that writers lock.
+        if (IsLockFileName(Target.substr(slash + 1))) {
+            DoRestore = false;
+            return;
+        }
+        Target = Folder + AccountFileCase(Folder, Target.substr(slash + 1));
+    };
+    // An empty path would make the archive read the current folder's notion of a file; no chosen
+    // archive simply fails like a missing one.
+    if (ArchiveName.empty() || !Archive.Restore(ArchiveName, Folder))
+        return Q(RestoreFailedText) + "\n" + Q(NothingRestoredText);
+    return PutRestoredInPlace(Archive, Folder);
 }

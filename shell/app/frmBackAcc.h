@@ -2,7 +2,8 @@
 // TBackAccount: the modal dialog behind "备份帐户" and "还原帐户". It backs up every file lying
 // directly in Data/Account/ into one archive (TBackupFile), or restores such an archive into that
 // folder, showing the archive's progress. Restored names are reduced to their file part by the
-// archive, so nothing lands outside Data/Account/.
+// archive, so nothing lands outside Data/Account/. A restore replaces nothing until the whole
+// archive was read (RestoreAccountArchive).
 #include <QDialog>
 
 #include <functional>
@@ -68,3 +69,19 @@ extern const char* const RestoreOkText;
 // A restore while another program writes the account list: nothing restored.
 extern const char* const AccountsBusyText;
 extern const char* const RestoreFailedText;
+extern const char* const NothingRestoredText;
+extern const char* const DamagedListText;
+// The name a failure report gives the account list and its keys.
+extern const char* const AccountListName;
+
+// Puts the files a restore decoded (Archive with KeepRestored, into Folder, whose list lock the
+// caller holds) in place: under every account's own lock, the accounts' files first, then the list
+// and keys through the account book, so that each listed account opens with one password at every
+// point. A backup whose list or keys cannot be read restores nothing. Returns the message to show:
+// success, or which files were and were not restored.
+QString PutRestoredInPlace(TBackupFile& Archive, const std::string& Folder);
+// The whole restore of ArchiveName into the account folder Folder (ending in '/') under the
+// list's lock: nothing while another program holds it (AccountsBusyText), nothing when the archive
+// fails before its end, else PutRestoredInPlace. Throws EBackupError for an unreadable archive
+// (nothing restored). Archive brings the caller's progress and message events.
+QString RestoreAccountArchive(TBackupFile& Archive, const std::string& ArchiveName, const std::string& Folder);

@@ -11,6 +11,7 @@
 #include "download/HttpClient.h"
 #include "base/TMemoryStream.h"
 #include "container/uZLibCompress.h"
+#include "items/uF10DataItem.h"
 
 namespace L = WebPanelLayout;
 
@@ -111,12 +112,15 @@ void Olvenar::THttpThread::Execute() {
         std::vector<uint8_t> body;
         THttpOptions news = options;
         news.Container = true;
-        if (HttpGet(FDataHost + "/F10DATA/ZelvarNewsA.F10" + CacheBreaker(), body, news).Ok) {
-            try {
-                UnpackContainer(body.data(), body.size());
-                WriteFileAtomic(FProgramFolder + "System/ZelvarNews.F10", body);
-            } catch (const std::exception&) {
-            }
+        // Only the panel's configuration replaces it: a container of another family, an error page
+        // or random bytes are a failed download, and the saved one stays.
+        TWebPanelConfig config;
+        try {
+            result.NewsFileSaved = HttpGet(FDataHost + "/F10DATA/ZelvarNewsA.F10" + CacheBreaker(), body, news).Ok &&
+                                   IsDownloadOfFamily(body.data(), body.size(), '&', '1') &&
+                                   ParseWebPanelConfig(UnpackContainer(body.data(), body.size()), config) &&
+                                   WriteFileAtomic(FProgramFolder + "System/ZelvarNews.F10", body);
+        } catch (const std::exception&) {
         }
         // The version file goes only into an existing Update folder; without it nothing follows.
         std::error_code ec;

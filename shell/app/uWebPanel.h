@@ -51,6 +51,7 @@ bool LegacyWebPanelGate(bool IsWindowsXP, bool IEPathExists, const std::string& 
 
 // What the background download hands to the window thread.
 struct THttpThreadResult {
+    bool NewsFileSaved = false;        // a panel configuration arrived and replaced System/ZelvarNews.F10
     bool VersionFileArrived = false;   // Update/FileVer.ini downloaded
     bool CheckPageFetched = false;     // the check page arrived
     std::string CheckPage;             // its content

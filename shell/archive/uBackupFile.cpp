@@ -230,11 +230,13 @@ public:
     virtual bool CountsProgress() const = 0;
 };
 
+}  // namespace
+
 // A restored file: its bytes are gathered and written through the suite's one atomic writer, which
 // makes the files of an account folder private (0600) and replaces the target only when whole.
 class TRestoredFile {
 public:
-    explicit TRestoredFile(std::string Target) : FTarget(std::move(Target)) {}
+    TRestoredFile(std::string Target, uint32_t Date = 0) : FTarget(std::move(Target)), FDate(Date) {}
     bool Write(const void* Data, size_t Count) {
         if (!FStarted) {
             FStarted = true;
@@ -242,34 +244,45 @@ public:
         }
         return FOpened && FFile.Write(Data, Count);
     }
-    // Puts the file in place of its target, then gives it its stored modification time.
-    bool Finish(const time_t* ModTime) {
+    // The temporary file complete and synced; the target still untouched.
+    bool Finish() {
         if (!FStarted && !Write(nullptr, 0)) return false;
+        return FOpened && FFile.Finish();
+    }
+    // Puts the file in place of its target, then gives it its stored modification time.
+    bool Place() {
         if (!FOpened || !FFile.Commit()) return false;
-        if (ModTime) {
+        time_t when;
+        if (DosDateTimeToUnix(FDate, when)) {
             struct timespec times[2];
-            times[0].tv_sec = *ModTime;
+            times[0].tv_sec = when;
             times[0].tv_nsec = 0;
             times[1] = times[0];
             ::utimensat(AT_FDCWD, FTarget.c_str(), times, 0);
         }
         return true;
     }
+    void SetDate(uint32_t Date) { FDate = Date; }
+    const std::string& Target() const { return FTarget; }
+    const std::string& TempPath() const { return FFile.TempPath(); }
 
 private:
     std::string FTarget;
+    uint32_t FDate;
     // Opened with the first bytes, so that an entry that is never decoded touches nothing.
     TAtomicWriter FFile;
     bool FStarted = false;
     bool FOpened = false;
 };
 
+namespace {
+
 class TFileSink : public TSink {
 public:
-    explicit TFileSink(const std::string& Target) : File(Target) {}
-    bool Put(const uint8_t* Data, size_t Count) override { return File.Write(Data, Count); }
+    explicit TFileSink(const std::string& Target) : File(std::make_unique<TRestoredFile>(Target)) {}
+    bool Put(const uint8_t* Data, size_t Count) override { return File->Write(Data, Count); }
     bool CountsProgress() const override { return true; }
-    TRestoredFile File;
+    std::unique_ptr<TRestoredFile> File;
 };
 
 // Adds up the decoded size of one listed entry (by index: the list grows while volumes follow).
@@ -815,11 +828,12 @@ void TArchiveReaderRun::ReadData(TSink* Sink) {
 
 void TArchiveReaderRun::FinishPending() {
     if (!FPending) return;
-    time_t when;
-    const bool dated = DosDateTimeToUnix(FPendingDate, when);
-    if (!FPending->File.Finish(dated ? &when : nullptr)) {
+    FPending->File->SetDate(FPendingDate);
+    if (!FPending->File->Finish() || (!B.KeepRestored && !FPending->File->Place())) {
         B.SetError(beCannotReadFile);
         B.FContinue = false;
+    } else if (B.KeepRestored) {
+        B.FKept.push_back(std::move(FPending->File));
     }
     FPending.reset();
 }
@@ -950,8 +964,15 @@ bool TBackupFile::RunRead(const std::string& ArchiveName, const std::string& Tar
     FErrorCode = 0;
     FContinue = true;
     FCurrentName.clear();
-    TArchiveReaderRun(*this, ArchiveName, folder, Listing).Run();
+    DiscardRestored();
+    try {
+        TArchiveReaderRun(*this, ArchiveName, folder, Listing).Run();
+    } catch (...) {
+        DiscardRestored();  // an unreadable archive restores nothing of what it held
+        throw;
+    }
     const bool result = FErrorCode == 0 && FContinue;
+    if (!result) DiscardRestored();
     Progress("", 100, 100);
     ReportError();
     return result;
@@ -965,3 +986,20 @@ bool TBackupFile::List(const std::string& ArchiveName, std::vector<TBackupEntry>
     Entries.clear();
     return RunRead(ArchiveName, "", &Entries);
 }
+
+TBackupFile::TBackupFile() = default;
+TBackupFile::~TBackupFile() = default;
+
+std::vector<std::string> TBackupFile::RestoredTargets() const {
+    std::vector<std::string> targets;
+    for (const auto& f : FKept) targets.push_back(f->Target());
+    return targets;
+}
+
+std::string TBackupFile::RestoredTempPath(size_t Index) const {
+    return Index < FKept.size() ? FKept[Index]->TempPath() : std::string();
+}
+
+bool TBackupFile::PlaceRestored(size_t Index) { return Index < FKept.size() && FKept[Index] && FKept[Index]->Place(); }
+
+void TBackupFile::DiscardRestored() { FKept.clear(); }

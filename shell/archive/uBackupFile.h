@@ -17,11 +17,13 @@
 // or an endless loop. Texts are UTF-8 in memory, GBK in the archive.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 class TMemoryStream;
+class TRestoredFile;
 
 enum TBackupMode { bmAll, bmIncremental };
 enum TRestoreMode { rmAll, rmNoOverwrite, rmNewer, rmExisting, rmExistingNewer };
@@ -83,7 +85,8 @@ std::string BackupVolumeName(const std::string& ArchiveName, int Number);
 
 class TBackupFile {
 public:
-    TBackupFile() = default;
+    TBackupFile();
+    ~TBackupFile();
     TBackupFile(const TBackupFile&) = delete;
     TBackupFile& operator=(const TBackupFile&) = delete;
 
@@ -130,6 +133,22 @@ public:
     // file list entry left out) with its decoded size. Same result, events and errors as Restore.
     bool List(const std::string& ArchiveName, std::vector<TBackupEntry>& Entries);
 
+    // With KeepRestored set, Restore replaces no target: each file is decoded whole into a synced
+    // temporary file beside its target and kept, and Restore answers true only when every file of
+    // the archive was. The caller then puts the kept files in place one by one, in the order it
+    // needs (several files that must change together), or lets them go: a kept file not placed is
+    // removed with its TBackupFile (or by DiscardRestored, or the next run), and one that a crash
+    // left behind is a temporary file of an atomic write, removed by the next write in its folder.
+    bool KeepRestored = false;
+    // The targets of the kept files, in archive order (a name stored twice: twice).
+    std::vector<std::string> RestoredTargets() const;
+    // Where the bytes of kept file Index lie until it is placed.
+    std::string RestoredTempPath(size_t Index) const;
+    // Renames kept file Index over its target and gives it its stored time; false when it fails
+    // (the target then stays as it was) or was placed already.
+    bool PlaceRestored(size_t Index);
+    void DiscardRestored();
+
     // Error code of the last run (0 = none) and the name of the entry being processed.
     int32_t ErrorCode() const { return FErrorCode; }
     const std::string& CurrentName() const { return FCurrentName; }
@@ -154,4 +173,5 @@ private:
     int32_t FErrorCode = 0;
     bool FContinue = true;
     std::string FCurrentName;
+    std::vector<std::unique_ptr<TRestoredFile>> FKept;
 };

@@ -26,6 +26,7 @@
 #include "uEstimateListModel.h"
 #include "uListCellDelegate.h"
 #include "uRecordTreeView.h"
+#include "WrongAnswers.h"
 
 namespace {
 
@@ -393,4 +394,106 @@ TEST_F(ForeCastTest, MinimisingWithoutATrayKeepsTheWindow) {
     EXPECT_TRUE(w.isVisible());
     w.CMTrayIcon();
     EXPECT_FALSE(w.isMinimized());
+}
+
+namespace {
+std::vector<uint8_t> PackedBytes(const std::vector<uint8_t>& Payload) { return PackContainer(Payload.data(), Payload.size()); }
+std::vector<uint8_t> FileBytes(const std::string& Name) {
+    std::vector<uint8_t> b;
+    ReadWholeFile(Name, b);
+    return b;
+}
+}  // namespace
+
+// The server answers 200 with what is not the estimates, to both requests or only to the second:
+// the saved files stay byte for byte, the cycle is a failure, and the window's caption says so.
+TEST_F(ForeCastTest, AnswersThatAreNotTheEstimatesNeverReplaceTheSavedFiles) {
+    ByteBuilder newer;
+    newer.at(168).f64(46400.5);
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> info, estimates;
+        bool infoKept;
+    };
+    const Case cases[] = {
+        {"a container of another family", PackedBytes(HandEstimatePayload(46400.5, {}, 33, 44)),
+         PackedBytes(HandEstimatePayload(46400.5, {Rec("000001", "A", 1)}, 33, 44)), true},
+        {"random bytes", RandomBytes(176), RandomBytes(5000), true},
+        {"a web page", CaptivePortalPage(), CaptivePortalPage(), true},
+        {"a container declaring 64 MiB", DeclaringContainer(PackedBytes(HandEstimatePayload(46400.5, {}))),
+         DeclaringContainer(PackedBytes(HandEstimatePayload(46400.5, {Rec("000001", "A", 1)}))), true},
+        {"a good information file, estimates of another family", newer.bytes(),
+         PackedBytes(HandEstimatePayload(46400.5, {Rec("000001", "A", 1)}, 33, 44)), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteEstimates(TwelveFunds());
+        ByteBuilder info;
+        info.at(168).f64(46367.5);
+        ASSERT_TRUE(WriteFileAtomic(EstimateInfoFileName(), info.bytes()));
+        const auto estimates = FileBytes(EstimateFileName());
+        LoopbackServer srv;
+        srv.PutFile("F10DATA/ForeCast/EstimateInfo.F10", c.info);
+        srv.PutFile("F10DATA/ForeCast/Estimate.F10", c.estimates);
+        TEstimateDownload outcome = TEstimateDownload::Unchanged;
+        EXPECT_FALSE(DownloadEstimate(srv.BaseUrl(), AccountFolder(), 46367.5, nullptr, &outcome));
+        EXPECT_EQ(outcome, TEstimateDownload::Failed);
+        EXPECT_EQ(FileBytes(EstimateFileName()), estimates);
+        if (c.infoKept) {
+            EXPECT_EQ(FileBytes(EstimateInfoFileName()), info.bytes());
+        }
+        EXPECT_FALSE(FileExists(AccountFolder() + "tmpEstimateInfo.F10"));
+    }
+
+    // The window: the list stays and the caption tells the download failed.
+    LoopbackServer srv;
+    srv.PutFile("F10DATA/ForeCast/EstimateInfo.F10", CaptivePortalPage());
+    srv.PutFile("F10DATA/ForeCast/Estimate.F10", CaptivePortalPage());
+    WriteConfig(srv.BaseUrl());
+    TForeCast w;
+    QSignalSpy ended(&w, &TForeCast::CycleEnded);
+    w.FormPaint();
+    ASSERT_TRUE(ended.wait(60000));
+    EXPECT_EQ(w.Model()->rowCount(), 12);
+    EXPECT_TRUE(w.windowTitle().endsWith(TForeCast::FailedNote())) << w.windowTitle().toStdString();
+}
+
+// Two windows (or programs) change the followed list one after the other, each from what it
+// loaded: both changes are kept. A change that cannot be written is said and not shown as made.
+TEST_F(ForeCastTest, TwoWindowsAddingFundsKeepBothAndAFailedSaveIsSaid) {
+    WriteEstimates(TwelveFunds());
+    WriteFollowed({{"000101", "N000101"}}, false);
+    auto a = Loaded();
+    auto b = Loaded();
+    Messages.answer = true;
+    a->List()->setCurrentIndex(a->Model()->index(4, 0));
+    a->TLInfoDblClick();
+    b->List()->setCurrentIndex(b->Model()->index(7, 0));
+    b->TLInfoDblClick();
+    TFundSSJJGSData stored;
+    ASSERT_TRUE(LoadForeCastFile(ForeCastFileName(), stored));
+    std::vector<std::string> codes;
+    for (const auto& f : stored.Funds) codes.push_back(f.Code);
+    EXPECT_EQ(codes, (std::vector<std::string>{"000101", "000104", "000107"}));
+    EXPECT_EQ(b->Followed().Funds.size(), 3u);
+    // Window a still shows its old copy; unfollowing there keeps b's fund.
+    a->List()->setCurrentIndex(a->Model()->index(1, 0));
+    a->TLInfoDblClick();
+    ASSERT_TRUE(LoadForeCastFile(ForeCastFileName(), stored));
+    codes.clear();
+    for (const auto& f : stored.Funds) codes.push_back(f.Code);
+    EXPECT_EQ(codes, (std::vector<std::string>{"000104", "000107"}));
+
+    // The save fails (the disk is full, the folder is read-only): the user is told, the file and
+    // the list shown stay as they were.
+    const auto before = FileBytes(ForeCastFileName());
+    Messages.entries.clear();
+    SetAtomicWriteHook([](TAtomicStep, const std::string&) { return false; });
+    b->List()->setCurrentIndex(b->Model()->index(10, 0));
+    b->TLInfoDblClick();
+    SetAtomicWriteHook(nullptr);
+    EXPECT_EQ(FileBytes(ForeCastFileName()), before);
+    ASSERT_EQ(Messages.entries.size(), 2u);
+    EXPECT_EQ(Messages.entries[1].text, "无法保存<我所关注估算基金>列表文件，本次修改未保存，请检查磁盘空间和文件权限。");
+    EXPECT_FALSE(b->Model()->data(b->Model()->index(10, 0), TRecordTableModel::RowMarkRole).toBool());
 }

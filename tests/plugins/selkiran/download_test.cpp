@@ -11,6 +11,7 @@
 #include "SelkiranFixture.h"
 #include "ShortDeadlines.h"
 #include "uChooseFundDown.h"
+#include "WrongAnswers.h"
 
 namespace fs = std::filesystem;
 
@@ -106,6 +107,7 @@ TEST(ChooseDownload, BothFilesFetchedSavedAndHandedOver) {
     t.Start();
     ASSERT_TRUE(WaitFinished(t));
     t.Stop();
+    EXPECT_EQ(t.Failures(), 0);
     EXPECT_EQ(data->ReturnsData.Count, 3);
     EXPECT_EQ(data->RatingsData.Count, 3);
     EXPECT_TRUE(FileExists(home.Path() + "Data/Account/101030_1000.F10"));
@@ -234,4 +236,47 @@ TEST(ChooseDownload, DrippedTablesEndByTheFamilyDeadline) {
     EXPECT_EQ(srv.Server().RequestCount("_1000.F10"), 2);
     EXPECT_EQ(data->ReturnsData.Count, 2);
     EXPECT_EQ(data->RatingsData.Count, 2);
+}
+
+// A 200 answer that is not the table asked for (the other table, random bytes, a web page, a
+// container declaring 64 MiB) is a failed download: the saved copies stay byte for byte and are
+// what the dialog screens.
+TEST(ChooseDownload, AnswersThatAreNotTheTableNeverReplaceTheSavedCopy) {
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> returns, ratings;
+    };
+    const Case cases[] = {
+        {"the other family", Packed(RatingsPayload(ThreeFunds())), Packed(ReturnsPayload(ThreeFunds()))},
+        {"random bytes", RandomBytes(3000), RandomBytes(3000)},
+        {"a web page", CaptivePortalPage(), CaptivePortalPage()},
+        {"a container declaring 64 MiB", DeclaringContainer(Packed(ReturnsPayload(ThreeFunds()))),
+         DeclaringContainer(Packed(RatingsPayload(ThreeFunds())))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LoopbackServer srv;
+        srv.PutFile(ReturnsServerPath, c.returns);
+        srv.PutFile(RatingsServerPath, c.ratings);
+        TempFolder home;
+        const std::string folder = home.Path() + "Data/Account/";
+        fs::create_directories(folder);
+        auto two = ThreeFunds();
+        two.pop_back();
+        const auto returns = Packed(ReturnsPayload(two)), ratings = Packed(RatingsPayload(two));
+        ASSERT_TRUE(WriteFileAtomic(folder + ReturnsFileName, returns));
+        ASSERT_TRUE(WriteFileAtomic(folder + RatingsFileName, ratings));
+        auto data = std::make_shared<TChooseFundData>();
+        Selkiran::THttpThread t(data, srv.BaseUrl(), folder);
+        t.Start();
+        ASSERT_TRUE(WaitFinished(t));
+        EXPECT_EQ(t.Failures(), 2);
+        std::vector<uint8_t> after;
+        ASSERT_TRUE(ReadWholeFile(folder + ReturnsFileName, after));
+        EXPECT_EQ(after, returns);
+        ASSERT_TRUE(ReadWholeFile(folder + RatingsFileName, after));
+        EXPECT_EQ(after, ratings);
+        EXPECT_EQ(data->ReturnsData.Count, 2);
+        EXPECT_EQ(data->RatingsData.Count, 2);
+    }
 }

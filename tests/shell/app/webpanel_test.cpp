@@ -14,6 +14,7 @@
 #include <future>
 #include "uWebPanel.h"
 #include "uWebPanelView.h"
+#include "WrongAnswers.h"
 
 namespace {
 
@@ -217,6 +218,8 @@ TEST_F(WebPanelTest, NothingWithoutTheUpdateFolderOrWithAWrongHeader) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         if (!c.updateFolder) std::filesystem::remove_all(Folder / "Update");
+        // No configuration saved by an earlier case (a good one would stay over a wrong header).
+        std::filesystem::remove(Folder / "System/ZelvarNews.F10");
         PutConfig(c.config);
         RunDownload();
         EXPECT_EQ(Window->PanelReady, 0);
@@ -309,5 +312,43 @@ TEST(WebPanelDownload, DrippedOrOversizedNewsFileKeepsTheSavedOne) {
         std::vector<uint8_t> now;
         ASSERT_TRUE(ReadWholeFile(program.Path() + "System/ZelvarNews.F10", now));
         EXPECT_EQ(now, saved);
+    }
+}
+
+// A 200 answer that is not the panel's configuration (another family, random bytes, a web page)
+// never replaces the saved one, and the run says the news file did not arrive; a good one does.
+TEST(WebPanelDownload, AnswersThatAreNotTheConfigurationKeepTheSavedOne) {
+    TempFolder program;
+    LoopbackServer srv;
+    const auto good = ConfigBytes('&', '1', 200, 30, srv.Url("/panel/page.html"));
+    const std::vector<uint8_t> saved = PackContainer(good.data(), good.size());
+    const auto otherFamily = ConfigBytes('+', '6', 300, 40, srv.Url("/panel/page.html"));
+    const auto newer = ConfigBytes('&', '1', 300, 40, srv.Url("/panel/page.html"));
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> answer;
+        bool replaces;
+    };
+    const Case cases[] = {
+        {"another family", PackContainer(otherFamily.data(), otherFamily.size()), false},
+        {"random bytes", RandomBytes(2000), false},
+        {"a web page", CaptivePortalPage(), false},
+        {"a container declaring 64 MiB", DeclaringContainer(PackContainer(newer.data(), newer.size())), false},
+        {"a newer configuration", PackContainer(newer.data(), newer.size()), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(WriteFileAtomic(program.Path() + "System/ZelvarNews.F10", saved));
+        srv.PutFile("F10DATA/ZelvarNewsA.F10", c.answer);
+        std::promise<THttpThreadResult> done;
+        auto ended = done.get_future();
+        Olvenar::THttpThread t(srv.BaseUrl(), "", program.Path());
+        t.Start([&](const THttpThreadResult& r) { done.set_value(r); });
+        ASSERT_EQ(ended.wait_for(std::chrono::seconds(60)), std::future_status::ready);
+        t.Stop();
+        EXPECT_EQ(ended.get().NewsFileSaved, c.replaces);
+        std::vector<uint8_t> now;
+        ASSERT_TRUE(ReadWholeFile(program.Path() + "System/ZelvarNews.F10", now));
+        EXPECT_EQ(now == saved, !c.replaces);
     }
 }
