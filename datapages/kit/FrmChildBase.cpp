@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QSpacerItem>
 #include <QTimer>
 
 #include <algorithm>
@@ -86,15 +87,89 @@ void TChildBaseFrame::UpdateNoDataNotice() {
     }
 }
 
-void TChildBaseFrame::ShowNoData(int X, int Y) {
+namespace {
+// Room kept below the no-data panel inside the page.
+constexpr int NoDataMargin = 8;
+}
+
+void TChildBaseFrame::ShowNoData(int /*X: always centred in what the page shows*/, int Y) {
     UpdateNoDataNotice();
-    pnlNoData->move(X < 0 ? (width() - pnlNoData->width()) / 2 : X, Y < 0 ? pnlNoData->y() : Y);
+    if (Y >= 0) FNoDataTop = Y;
     pnlNoData->show();
-    pnlNoData->raise();
+    PlaceNoData();
 }
 
 void TChildBaseFrame::HideNoData() {
     pnlNoData->hide();
+    GiveBackNoDataRoom();
+}
+
+void TChildBaseFrame::PlaceNoData() {
+    if (pnlNoData->isHidden()) return;
+    MakeRoomForNoData();
+    // What the page shows: the page, inside its parent (the window's scrolled contents) and inside
+    // the window's viewport.
+    QRect shown = rect();
+    if (QWidget* parent = parentWidget()) {
+        shown &= QRect(-pos(), parent->size());
+        if (FPlaceParent != parent) {
+            FPlaceParent = parent;
+            parent->installEventFilter(this);
+        }
+    }
+    if (IF10Host* host = F10Window()) {
+        QWidget* viewport = host->ScrollViewport();
+        shown &= QRect(mapFrom(viewport, QPoint(0, 0)), viewport->size());
+        if (FPlaceViewport != viewport) {
+            FPlaceViewport = viewport;
+            viewport->installEventFilter(this);
+        }
+    }
+    const QSize size = pnlNoData->size();
+    const int x = shown.left() + std::max(0, (shown.width() - size.width()) / 2);
+    const int y = std::max(shown.top(), std::min(FNoDataTop, shown.bottom() + 1 - size.height()));
+    pnlNoData->move(x, y);
+    pnlNoData->raise();
+}
+
+void TChildBaseFrame::RequestPlaceNoData() {
+    if (FPlacePending || pnlNoData->isHidden()) return;
+    FPlacePending = true;
+    QTimer::singleShot(0, this, [this] {
+        FPlacePending = false;
+        PlaceNoData();
+    });
+}
+
+void TChildBaseFrame::MakeRoomForNoData() {
+    const int need = FNoDataTop + pnlNoData->height() + NoDataMargin;
+    const bool raised = FRaisedTo >= 0 && minimumHeight() == FRaisedTo && maximumHeight() == FRaisedTo;
+    if (raised && FRaisedTo == need) return;
+    // Not raised any more (the page set a height of its own since), or raised for another top.
+    GiveBackNoDataRoom();
+    if (height() >= need) return;
+    FOwnMinHeight = minimumHeight();
+    FOwnMaxHeight = maximumHeight();
+    // The page's parts keep their places at the top; the room opens below them.
+    if (auto* column = qobject_cast<QBoxLayout*>(layout())) {
+        FNoDataRoom = new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Expanding);
+        column->addItem(FNoDataRoom);
+    }
+    FRaisedTo = need;
+    setFixedHeight(need);
+}
+
+void TChildBaseFrame::GiveBackNoDataRoom() {
+    if (FRaisedTo >= 0 && minimumHeight() == FRaisedTo && maximumHeight() == FRaisedTo) {
+        setMinimumHeight(FOwnMinHeight);
+        setMaximumHeight(FOwnMaxHeight);
+    }
+    FRaisedTo = -1;
+    if (FNoDataRoom) {
+        if (QLayout* column = layout()) column->removeItem(FNoDataRoom);
+        delete FNoDataRoom;
+        FNoDataRoom = nullptr;
+    }
 }
 
 void TChildBaseFrame::PostF10Message(int Message) {
@@ -139,12 +214,14 @@ QWidget* TChildBaseFrame::ClosingStrip() const {
 }
 
 int TChildBaseFrame::ContentHeight() const {
+    // The no-data panel is content: the window scrolls to it.
+    const int notice = pnlNoData->isHidden() ? 0 : std::min(height(), FNoDataTop + pnlNoData->height() + NoDataMargin);
     const QWidget* strip = ClosingStrip();
     if (!strip) return height();
     // A strip of fixed height closes the page whatever the layout has placed yet: the window asks
     // while a new height of the page is still to be laid out, and must not keep the old place.
-    if (strip->minimumHeight() == strip->maximumHeight()) return std::max(0, height() - strip->minimumHeight());
-    return strip->y() > 0 ? std::min(height(), strip->y()) : height();
+    if (strip->minimumHeight() == strip->maximumHeight()) return std::max(notice, height() - strip->minimumHeight());
+    return std::max(notice, strip->y() > 0 ? std::min(height(), strip->y()) : height());
 }
 
 int TChildBaseFrame::LeastColumnHeight(QWidget* Panel) {
@@ -177,6 +254,8 @@ void TChildBaseFrame::FitFillPanel() {
 }
 
 bool TChildBaseFrame::event(QEvent* e) {
+    // The no-data panel follows the page's size and place.
+    if (e->type() == QEvent::Resize || e->type() == QEvent::Move) RequestPlaceNoData();
     const int kind = int(e->type()) - WM_F10_DATA;
     // Cleared before the handler reads the record: a change made while it runs posts anew.
     if (kind >= 0 && kind < 3) FPending[kind].store(false);
@@ -221,6 +300,11 @@ void TChildBaseFrame::WatchKeys(QWidget* Widget) {
 }
 
 bool TChildBaseFrame::eventFilter(QObject* Watched, QEvent* e) {
+    if (Watched == FPlaceParent || Watched == FPlaceViewport) {
+        // A scroll, or a new size of the window: what the page shows has moved.
+        if (e->type() == QEvent::Move || e->type() == QEvent::Resize) RequestPlaceNoData();
+        return QFrame::eventFilter(Watched, e);
+    }
     if (e->type() == QEvent::KeyPress) {
         auto* ke = static_cast<QKeyEvent*>(e);
         uint16_t key = VirtualKeyOf(*ke);

@@ -9,6 +9,7 @@
 // shared by the pages: a key typed in the code field or a table goes to the F10 window's
 // TVModulesKeyDown, which opens the code-lookup wizard on digits and letters.
 #include <QFrame>
+#include <QPointer>
 
 #include <atomic>
 #include <cstdint>
@@ -49,8 +50,13 @@ public:
     void Refresh();
     void SetCodeTable(IIstravel* Table);
     void SetConfigCenter(ICorvaneCenter* Center);
-    // Shows the no-data panel at X (centred when X < 0) and Y (unchanged when Y < 0), in front.
+    // Shows the no-data panel in front, whole inside what the page shows: centred across the
+    // visible part of the page (X, the page's own centring, only tells that it is to be centred),
+    // at the top Y (the last one given when Y < 0) or higher or lower where that keeps it in view.
+    // A page too short to hold it below that top grows while it shows. The panel keeps this
+    // place on every later size of the page or the window and every scroll of the page.
     void ShowNoData(int X, int Y);
+    // Hides the panel; a page grown for it takes its own height again.
     void HideNoData();
     // While the no-data panel shows, makes it say what holds now: "无法连接数据服务器" when the
     // last transfer to the data server could not reach it or lost it, else "暂无相关数据".
@@ -115,6 +121,8 @@ protected:
     // that fills the visible page (FillVisiblePage) follows the window.
     virtual void LayoutPage() { FitFillPanel(); }
     void FitFillPanel();
+    // Puts the shown no-data panel whole inside what the page shows (see ShowNoData).
+    void PlaceNoData();
 
     // Takes the page's data item (the frame keeps it alive and detaches it before it dies) and
     // hands it the frame's interfaces.
@@ -136,4 +144,20 @@ private:
     std::atomic<bool> FPending[3] = {false, false, false};
     bool FLayoutPending = false;
     std::atomic<bool> FTransferPending{false};
+
+    // The room the no-data panel needs below its top: the page's height is raised to it while the
+    // panel shows; these keep the page's own height limits and the raised height (-1: not raised).
+    void MakeRoomForNoData();
+    void GiveBackNoDataRoom();
+    void RequestPlaceNoData();
+    int FNoDataTop = 104;
+    int FRaisedTo = -1;
+    int FOwnMinHeight = 0;
+    int FOwnMaxHeight = 0;
+    class QSpacerItem* FNoDataRoom = nullptr;
+    bool FPlacePending = false;
+    // The widgets whose moves and sizes move the visible part of the page: the page's parent (it
+    // moves as the window scrolls) and the window's viewport.
+    QPointer<QWidget> FPlaceParent;
+    QPointer<QWidget> FPlaceViewport;
 };

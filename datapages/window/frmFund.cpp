@@ -30,9 +30,12 @@ TFundFrm::TFundFrm(QWidget* parent) : TF10Frm(parent) {
 }
 
 void TFundFrm::ShowNavigatePage(uint8_t APage) {
+    // The fund the title names (chosen in the code-lookup wizard); the code 1 only while the
+    // window names none yet.
+    const int32_t code = Code != 0 ? Code : 1;
     if (OnNavigate && Frame) {
-        OnNavigate(1, APage);
-        OnNavigate(1, APage);
+        OnNavigate(code, APage);
+        OnNavigate(code, APage);
     }
     if (OnBack) OnBack();
 }

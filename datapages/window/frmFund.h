@@ -3,7 +3,8 @@
 #include "window/FrmF10.h"
 
 // The one concrete F10 window: it starts on its own navigation page, whose buttons show their
-// page for the code 1 until the host's first page command rebinds them.
+// page for the fund the title names (the code 1 while it names none) until the host's first page
+// command rebinds them.
 class TFundFrm : public TF10Frm {
     Q_OBJECT
 public:

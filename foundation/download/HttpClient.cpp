@@ -227,14 +227,14 @@ THttpResult Transfer(const std::string& Url, const std::string* PostBody, TTrans
     long status = 0;
     curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
     r.Status = status;
-    curl_off_t connectUs = 0;
-    curl_easy_getinfo(c, CURLINFO_CONNECT_TIME_T, &connectUs);
-    // Refused, not found, never connected, or lost mid-way (reset, or closed before the answer
-    // was whole): the server is gone as far as the user is concerned, at once.
+    // Refused, not found, never connected, lost mid-way (reset, or closed before the answer was
+    // whole), no answer or no whole answer in time, or an answer that the server itself failed
+    // (5xx: stopping, overloaded, broken): the server is gone as far as the user is concerned, at
+    // once. Only an answer of its own (the file, or 4xx: no such file) shows it is there.
     r.Unreachable = !aborted && (code == CURLE_COULDNT_RESOLVE_HOST || code == CURLE_COULDNT_RESOLVE_PROXY ||
                                  code == CURLE_COULDNT_CONNECT || code == CURLE_RECV_ERROR ||
                                  code == CURLE_SEND_ERROR || code == CURLE_GOT_NOTHING || code == CURLE_PARTIAL_FILE ||
-                                 (code == CURLE_OPERATION_TIMEDOUT && connectUs == 0 && status == 0));
+                                 code == CURLE_OPERATION_TIMEDOUT || (status >= 500 && status <= 599));
     if (!aborted) NoteReach(Url, r.Unreachable);
     if (aborted) {
         r.Error = "aborted";

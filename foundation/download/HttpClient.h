@@ -62,8 +62,9 @@ struct THttpResult {
     long Status = 0;       // HTTP status when a response arrived
     std::string Error;     // short reason when not Ok (no secrets)
     // The server could not be reached: its name did not resolve, it refused the connection, no
-    // connection was made before the time-out, or the connection was reset or closed before the
-    // answer was whole (the server went away during the transfer).
+    // connection or no whole answer came in time, the connection was reset or closed before the
+    // answer was whole (the server went away during the transfer), or it answered with a 5xx
+    // status (it failed the request itself, as a server that is stopping does).
     bool Unreachable = false;
     // The cap and the overall deadline the transfer ran with.
     size_t MaxBytes = 0;
@@ -71,8 +72,8 @@ struct THttpResult {
 };
 
 // Whether the last transfer to Url's server (scheme, host and port) found it unreachable: set by a
-// transfer that could not reach it or lost it mid-way, cleared by any later one that reached it and
-// did not lose it (whatever it answered).
+// transfer that could not reach it, lost it mid-way or got a 5xx status, cleared by any later one
+// that got an answer of the server's own (the file, or a 4xx status such as "no such file").
 // Aborted transfers change nothing. The page and window that show downloaded data ask it to tell
 // the user "cannot reach the data server" from "no data".
 bool ServerUnreachable(const std::string& Url);

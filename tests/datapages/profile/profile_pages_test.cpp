@@ -267,13 +267,13 @@ TEST_F(ProfilePageTest, DividendsWithSeparatedDates) {
 }
 
 // A record that is empty, has a zero leading field, or was never saved: each page shows its
-// no-data panel centred over its content panel.
+// no-data panel, centred across the page.
 TEST_F(ProfilePageTest, NoDataPanels) {
     SavePacked(Folder.Root, Fund("FHSP", "_Bonus.F10"), FHSPFile(1, {}));
     auto* fhsp = Show<TFundFHSPFrame>(500001);
     EXPECT_EQ(fhsp->pnlInfo->height(), 71);
     EXPECT_FALSE(fhsp->pnlNoData->isHidden());
-    EXPECT_EQ(fhsp->pnlNoData->x(), (fhsp->pnlInfo->width() - 293) / 2);
+    EXPECT_EQ(fhsp->pnlNoData->x(), (fhsp->width() - 293) / 2);
 
     SavePacked(Folder.Root, Fund("JJJL", "_Manager.F10"), JJJLFile(0, {{G("张三"), 0, 0, "", 0, "", "", ""}}));
     auto* jjjl = Show<TFundJJJLFrame>(500001);

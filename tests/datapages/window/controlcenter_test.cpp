@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QSet>
 #include <QToolButton>
 
@@ -238,6 +239,27 @@ TEST_F(ControlCenterTest, NavigationButtonsUseTheCodeOfRoutes) {
     EXPECT_EQ(ReadBytes(RoutesFile()), (std::vector<uint8_t>{1, 0, 0, 0, 0, 0, 0, 0}));
     qobject_cast<TFundNavigateFrame*>(Window().Frame)->btnFundJJGK->click();
     EXPECT_EQ(Window().Frame->Code, 1);
+}
+
+// On the window's first navigation page, after a code was typed, a button opens that fund's page:
+// the page and the title name one fund.
+TEST_F(ControlCenterTest, FirstNavigationPageOpensTheFundTheTitleNames) {
+    Init();
+    Host.show();
+    ASSERT_NE(qobject_cast<TFundNavigateFrame*>(Window().Frame), nullptr);
+    Table->ForcedResult = "500003";
+    OnNextModal([](QWidget* w) { QTest::keyClick(qobject_cast<TKeyBoardFrm*>(w)->Edit1, Qt::Key_Return); });
+    QTest::keyClick(&Window(), Qt::Key_5);
+    ASSERT_EQ(Window().RzLabelCodeNum->text(), QStringLiteral("500003"));
+    auto* nav = qobject_cast<TFundNavigateFrame*>(Window().Frame);
+    ASSERT_NE(nav, nullptr);
+    nav->btnFundJJGK->click();
+    auto* page = qobject_cast<TFundJJGKFrame*>(Window().Frame);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->Code, 500003);
+    EXPECT_EQ(Window().RzLabelCodeNum->text(), QStringLiteral("500003"));
+    EXPECT_EQ(Window().RzLabelCodeName->text(), QStringLiteral("示例债券"));
+    EXPECT_EQ(History().back(), (TRoute{500003, 12}));
 }
 
 TEST_F(ControlCenterTest, RoutesFileEdgeCases) {

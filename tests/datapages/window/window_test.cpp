@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 #include "kit/FrmChildBase.h"
 #include "window/KeyWizard.h"
@@ -359,17 +360,56 @@ TEST(FrameBase, MessagePostedDuringItsHandlerRunsAgain) {
     EXPECT_EQ(f.Data, 2);
 }
 
+// The no-data panel lies whole inside its page, centred across it, at its design top or the top
+// asked for; it is centred again when the page's size changes.
 TEST(FrameBase, NoDataPanelPlacement) {
     FrameA f;
-    ASSERT_EQ(f.width(), 581);
-    const int top = f.pnlNoData->y();
+    ASSERT_EQ(f.size(), QSize(581, 500));
+    f.show();
     f.ShowNoData(-1, -1);
-    EXPECT_EQ(f.pnlNoData->geometry(), QRect(144, top, 293, 96));
+    EXPECT_EQ(f.pnlNoData->geometry(), QRect(144, 104, 293, 96));
     EXPECT_FALSE(f.pnlNoData->isHidden());
     f.ShowNoData(10, 20);
-    EXPECT_EQ(f.pnlNoData->pos(), QPoint(10, 20));
+    EXPECT_EQ(f.pnlNoData->pos(), QPoint(144, 20));
+    // A top too low for the page: the page grows to hold the panel, and takes its own height
+    // again when the panel no longer needs the room.
+    f.ShowNoData(-1, 450);
+    EXPECT_EQ(f.pnlNoData->pos(), QPoint(144, 450));
+    EXPECT_TRUE(f.rect().contains(f.pnlNoData->geometry())) << f.height();
+    f.ShowNoData(-1, 104);
+    EXPECT_EQ(f.height(), 500);
+    f.setFixedSize(781, 400);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return f.pnlNoData->pos() == QPoint(244, 104); }, 5000)) << f.pnlNoData->x();
     f.HideNoData();
     EXPECT_TRUE(f.pnlNoData->isHidden());
+}
+
+// A page shorter than the panel needs below its top (a title strip and an empty table) grows to
+// hold it whole while it shows, its parts staying where they are, and takes its own height again
+// once the panel goes.
+TEST(FrameBase, ShortPageGrowsToHoldTheNoDataPanel) {
+    TChildBaseFrame f;
+    auto* column = new QVBoxLayout(&f);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* strip = new QFrame(&f);
+    strip->setFixedHeight(25);
+    auto* table = new QFrame(&f);
+    table->setFixedHeight(77);
+    column->addWidget(strip);
+    column->addWidget(table);
+    f.setFixedSize(623, 102);
+    f.show();
+    f.ShowNoData(-1, -1);
+    QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    EXPECT_TRUE(f.rect().contains(f.pnlNoData->geometry())) << f.height();
+    EXPECT_EQ(f.pnlNoData->y(), 104);
+    EXPECT_EQ(strip->y(), 0);
+    EXPECT_EQ(table->y(), 25);
+    f.HideNoData();
+    EXPECT_EQ(f.height(), 102);
+    EXPECT_EQ(f.minimumHeight(), 102);
+    EXPECT_EQ(f.maximumHeight(), 102);
 }
 
 // While the data server cannot be reached, the no-data panel says so instead of "no data"; once a

@@ -309,6 +309,42 @@ TEST(HttpClient, UnreachableServerIsMarkedUntilItAnswersAgain) {
     EXPECT_TRUE(ServerUnreachable("http://no-such-host.invalid/"));
 }
 
+// What an answer tells of the server: a 4xx status is its own answer ("no such file") and shows it
+// is there; a 5xx status (a server stopping, overloaded or broken) and an answer that stalls past
+// the time-out count as a server that cannot be reached, at once.
+TEST(HttpClient, FailedAnswersMarkTheServerUnreachableAndOwnAnswersDoNot) {
+    struct TCase {
+        const char* Name;
+        TServerFault Fault;
+        bool Unreachable;
+    };
+    const TCase cases[] = {
+        {"404", {.Status = 404}, false},
+        {"403", {.Status = 403}, false},
+        {"500", {.Status = 500}, true},
+        {"502", {.Status = 502}, true},
+        {"503", {.Status = 503}, true},
+        {"body stalls", {.Stall = true}, true},
+    };
+    LoopbackServer srv;
+    srv.PutFile("a/x.F10", Bytes(4000, 7));
+    srv.PutFile("a/good.F10", Bytes(10, 6));
+    THttpOptions o = FastHttp();
+    o.LowSpeedSeconds = 1;
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::vector<uint8_t> got;
+        ASSERT_TRUE(HttpGet(srv.Url("/a/good.F10"), got, o).Ok);
+        srv.Server().SetFault("x.F10", c.Fault);
+        const THttpResult r = HttpGet(srv.Url("/a/x.F10"), got, o);
+        EXPECT_FALSE(r.Ok);
+        EXPECT_EQ(r.Unreachable, c.Unreachable) << r.Error;
+        EXPECT_EQ(ServerUnreachable(srv.Url("/")), c.Unreachable);
+        srv.Server().ReleaseAll();
+        srv.Server().ClearFaults();
+    }
+}
+
 // Every transfer takes its family's cap and the deadline that follows, whatever options the caller
 // left at their defaults; a cap of the caller's own (a web page, a picture) stays its own.
 TEST(HttpClientFamily, DefaultOptionsTakeTheFamilyCapAndDeadline) {

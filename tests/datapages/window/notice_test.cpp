@@ -1,0 +1,136 @@
+// What a page says when it has nothing to show: the notice whole inside the visible page on every
+// page and at the user's sizes, and "cannot reach the data server" as soon as a transfer ends
+// without its file because the server is gone or failed it.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QScrollArea>
+
+#include <sstream>
+#include <utility>
+#include <string>
+
+#include "LoopbackServer.h"
+#include "PagesFixture.h"
+#include "ServiceRecorders.h"
+#include "UserWindow.h"
+#include "kit/FrmChildBase.h"
+#include "window/uControlCenter.h"
+#include "window/uF10Exports.h"
+
+namespace {
+
+// Every page number the host can show, with the code it shows it for: a fund, or the market
+// tables' own pseudo-codes.
+constexpr std::pair<uint8_t, int32_t> kPages[] = {
+    {1, 3003},  {2, 3003},  {3, 3003},  {4, 3003},  {5, 3003},  {6, 3003},  {7, 3003},  {8, 3003},    {9, 3003},
+    {10, 3003}, {11, 3003}, {12, 3003}, {13, 3003}, {14, 3003}, {16, 3003}, {17, 3003}, {22, 3003},   {23, 3003},
+    {24, 3003}, {26, 101010}, {27, 3003}, {28, 101030}, {29, 101040}, {30, 101010}, {31, 202020}, {32, 303030}};
+
+std::string Text(const QRect& R) {
+    std::ostringstream s;
+    s << R.x() << "," << R.y() << " " << R.width() << "x" << R.height();
+    return s.str();
+}
+
+// "" when the page shows its notice whole, inside the page and inside the window's viewport,
+// centred across the visible part of the page; else what is wrong.
+std::string NoticeFault(TF10Frm& W) {
+    TChildBaseFrame* f = W.Frame;
+    if (!f) return "no page";
+    QWidget* notice = f->pnlNoData;
+    if (!notice->isVisibleTo(&W)) return "the notice is not shown";
+    QWidget* viewport = W.ScrollBox->viewport();
+    const QRect inViewport(notice->mapTo(viewport, QPoint(0, 0)), notice->size());
+    if (!viewport->rect().contains(inViewport))
+        return "notice at " + Text(inViewport) + " outside the viewport " + Text(viewport->rect());
+    if (!f->rect().contains(notice->geometry()))
+        return "notice at " + Text(notice->geometry()) + " outside its page " + Text(f->rect());
+    QWidget* contents = W.ScrollParent();
+    const QRect inContents(notice->mapTo(contents, QPoint(0, 0)), notice->size());
+    if (!contents->rect().contains(inContents))
+        return "notice at " + Text(inContents) + " outside the scrolled contents " + Text(contents->rect());
+    const QRect shown = f->geometry().intersected(QRect(contents->mapFrom(viewport, QPoint(0, 0)), viewport->size()));
+    const QRect at = inContents;
+    const int leftGap = at.left() - shown.left(), rightGap = shown.right() - at.right();
+    if (std::abs(leftGap - rightGap) > 1)
+        return "notice at " + Text(at) + " not centred in the visible page " + Text(shown);
+    return {};
+}
+
+// Every page of a fund for which the server has no file: each says so with its notice, whole in
+// what the page shows, in the maximised main window and again narrowed to 1000 x 700.
+TEST(NoDataNotice, EveryPageOfAFundWithoutDataShowsItWholeAtTheUsersSizes) {
+    TempProgramFolder folder;
+    LoopbackServer server;   // holds no file: every transfer is answered "no such file"
+    auto* config = new FakeConfigCenter(server.BaseUrl() + "/F10DATA/XFile/", true);
+    auto* table = new FakeCodeTable({{3003, "示例货币A"}, {500001, "示例封闭基金"}});
+    RecordingMessageService messages;
+    ScopedService<MessageService> guard(&messages);
+    {
+        TUserWindow user(table, config);
+        TF10Frm& w = user.F10();
+        for (const auto& [page, code] : kPages) {
+            user.Maximise();
+            F10ShowCodeNum(code, page);
+            ASSERT_NE(w.Frame, nullptr) << int(page);
+            EXPECT_TRUE(WaitPageSettled([&] { return NoticeFault(w).empty(); }, 60000))
+                << "page " << int(page) << " maximised: " << NoticeFault(w);
+            EXPECT_EQ(w.Frame->imgNoData->accessibleName(), QStringLiteral("暂无相关数据")) << int(page);
+            user.Narrow();
+            EXPECT_TRUE(QTest::qWaitFor([&] { return NoticeFault(w).empty(); }, 10000))
+                << "page " << int(page) << " narrowed to 1000 x 700: " << NoticeFault(w);
+        }
+    }
+    table->Release();
+    config->Release();
+}
+
+// A transfer that ends without its file because the server went away or failed it tells the page
+// at once that the server cannot be reached, without another attempt: a period page whose server
+// stops while it asks for its dates (a stopping server answers the request in flight 503), and a
+// market page whose file is answered 503.
+TEST(NoDataNotice, AServerLostOrFailingIsToldAtOnce) {
+    struct TCase {
+        const char* Name;
+        uint8_t Page;
+        int32_t Code;
+        const char* File;   // the request the server holds, or answers 503
+        bool StopWhileAsked;
+    };
+    const TCase cases[] = {
+        {"period page, server stopped while it asks for its dates", 22, 3003, "_DateList.F10", true},
+        {"market page answered 503", 26, 101010, ".F10", false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TempProgramFolder folder;
+        QWidget host;
+        host.resize(1000, 760);
+        host.show();
+        auto* table = new FakeCodeTable({{3003, "示例货币A"}});
+        LoopbackServer server;
+        if (c.StopWhileAsked) server.Server().SetFault(c.File, {.Hold = true});
+        else server.Server().SetFault(c.File, {.Status = 503});
+        auto* config = new FakeConfigCenter(server.BaseUrl() + "/F10DATA/XFile/", true);
+        F10Initialization(&host, &host, table, config);
+        F10ShowCodeNum(c.Code, c.Page);
+        TF10Frm& w = *TControlCenterFactory::GetControlCenter()->FundForm;
+        ASSERT_NE(w.Frame, nullptr);
+        auto notice = [&] { return w.Frame->pnlNoData->isHidden() ? QString() : w.Frame->imgNoData->accessibleName(); };
+        if (c.StopWhileAsked) {
+            ASSERT_TRUE(server.Server().WaitHeld(1, 30000));
+            server.Server().Stop();
+        }
+        EXPECT_TRUE(QTest::qWaitFor([&] { return notice() == QStringLiteral("无法连接数据服务器"); }, 30000))
+            << notice().toStdString();
+        if (c.StopWhileAsked) {
+            EXPECT_EQ(server.Server().RequestCount(c.File), 1);
+        }
+        DestroyF10();
+        table->Release();
+        config->Release();
+    }
+}
+
+}  // namespace
