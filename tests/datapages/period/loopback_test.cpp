@@ -87,12 +87,11 @@ void ShowThePagesOfTheSampleFund(TUserStart Start) {
         QTest::qWait(300);
         user.PictureArea()->grab().save(shots + "/" + Name);
     };
-    // The page whole, then again in the main window narrowed to 1000 x 700.
-    // The pages whose table (with its chart) fills the visible page end at the window's bottom,
-    // their closing note in view: the window shows no outer vertical scroll bar for them. Narrowed,
-    // the asset page's table keeps all its rows (it has no scroll bar of its own), so there the
-    // page is taller than the window and the outer bar is what reaches its note.
-    const std::set<int> fillingPages = {2, 3, 4, 7};
+    // The page whole, then again in the main window narrowed to 1000 x 700. Maximised, every
+    // page lies in the window without an outer vertical scroll bar. Narrowed, the pages whose
+    // table (with its chart) fills the visible page end at the window's bottom, their closing note
+    // in view; the asset page's table keeps all its rows there (it has no scroll bar of its own),
+    // so that page is taller than the window and the outer bar is what reaches its note.
     const std::set<int> fillingNarrowed = {2, 3, 7};
     const QScrollBar* outerBar = w.ScrollBox->verticalScrollBar();
     const auto noOuterBar = [&] { return QTest::qWaitFor([&] { return !outerBar->isVisible(); }, 5000); };
@@ -105,7 +104,9 @@ void ShowThePagesOfTheSampleFund(TUserStart Start) {
             return;
         }
         EXPECT_TRUE(ExpectFiguresWhole(w.Frame)) << Name.toStdString() << " maximised";
-        if (fillingPages.count(Page)) EXPECT_TRUE(noOuterBar()) << Name.toStdString() << " maximised";
+        // Every page whole in the maximised window, without an outer scroll bar.
+        EXPECT_TRUE(noOuterBar()) << Name.toStdString() << " maximised: the page shows " << w.Frame->ContentHeight()
+                                  << " px, the window " << w.ScrollBoxHeight();
         shot(Name + ".png");
         user.Narrow();
         EXPECT_TRUE(ExpectFiguresWhole(w.Frame)) << Name.toStdString() << " narrowed to 1000 x 700";
