@@ -52,8 +52,9 @@ TFundZCTZFrame::TFundZCTZFrame(QWidget* Owner) : TReportPeriodFrame(Owner) {
     ChartGXZ->ShowLegend = true;
     PieGXZ = &ChartGXZ->AddSeries(QStringLiteral("PieGXZ"));
     auto* pieRow = new QHBoxLayout;
-    pieRow->addWidget(ChartGGX);
-    pieRow->addWidget(ChartGXZ);
+    // The two pies share their half alike at every size.
+    pieRow->addWidget(ChartGGX, 1);
+    pieRow->addWidget(ChartGXZ, 1);
     pies->addLayout(pieRow);
     area->addLayout(pies, 1);
     auto* pnlLine = new QFrame(pnlTop3);

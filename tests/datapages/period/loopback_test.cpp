@@ -112,6 +112,9 @@ void ShowThePagesOfTheSampleFund(TUserStart Start) {
         EXPECT_TRUE(ExpectFiguresWhole(w.Frame)) << Name.toStdString() << " narrowed to 1000 x 700";
         if (fillingNarrowed.count(Page)) EXPECT_TRUE(noOuterBar()) << Name.toStdString() << " narrowed to 1000 x 700";
         EXPECT_CHARTS_READ_RIGHT(w.Frame) << Name.toStdString() << " narrowed to 1000 x 700";
+        if (auto* z = qobject_cast<TFundZCTZFrame*>(w.Frame))
+            for (QChartView* pie : {static_cast<QChartView*>(z->ChartGGX), static_cast<QChartView*>(z->ChartGXZ)})
+                EXPECT_GE(PieDiameter(pie), 120) << pie->objectName().toStdString() << " narrowed to 1000 x 700";
         shot(Name + "_narrow.png");
         user.Maximise();
     };
