@@ -3,6 +3,7 @@
 # the fit tests and the picture tests (ctest -L 'fit|pictures', the one list CMake labels) run with
 # TIRROWAN_SCREENSHOT_DIR set, at the user's geometry: the F10 window inside the main window
 # maximised on the 1280 x 800 design screen and again narrowed to 1000 x 700 ("..._narrow"), the
+# data pages also opened in a main window that starts at 1000 x 700 ("..._opened_narrow"), the
 # other windows at their default size on that screen; tables also with the widest figure of every
 # column ("..._extreme").
 #   tools/gallery.sh [FOLDER] [BUILD]      (defaults: ./gallery, ./build)

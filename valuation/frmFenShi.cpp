@@ -169,13 +169,18 @@ void TFundFenShi::Layout() {
     FLabelLine = h - 20;
     FRowStep = Round(double(FLabelLine - (pnlChart->y() - 5)) / 16.0);
     FTop = FLabelLine - 16 * FRowStep;
+    // The percentage labels end 2 pixels left of the grid: the grid starts at 44 or, for a wider
+    // label (a fall of -11.11% is 50 pixels in the default font), where that label fits whole
+    // with 2 pixels before it, measured in the font the labels are drawn in.
     FLeft = 44;
+    const QFontMetrics fm(font());
+    for (const QString& t : PercentAxisTexts()) FLeft = std::max(FLeft, fm.horizontalAdvance(t) + 4);
     FTextHeight = QFontMetrics(font()).boundingRect(QStringLiteral("基金")).height();
     FBottom = FTop + 16 * FRowStep;
     FMiddle = FTop + 8 * FRowStep;
-    FGridWidth = w - 20 - 44;
+    FGridWidth = w - 20 - FLeft;
     FColStep = Round(double(FGridWidth) / 8.0);
-    FRight = 44 + 8 * FColStep;
+    FRight = FLeft + 8 * FColStep;
 }
 
 void TFundFenShi::DrawChart(int Highlight) {
@@ -184,6 +189,7 @@ void TFundFenShi::DrawChart(int Highlight) {
     FNewX = -1;
     FShown = false;
     pnlChart->CrossX = -1;
+    UpdateRanges();
     Layout();
     QImage& img = pnlChart->Image();
     img = QImage(pnlChart->size(), QImage::Format_RGB32);
@@ -200,11 +206,11 @@ void TFundFenShi::DrawChart(int Highlight) {
     const auto timeLabel = [&](int X, const QString& Text) {
         p.drawText(std::min(X, img.width() - fm.horizontalAdvance(Text) - 1), base, Text);
     };
-    timeLabel(44 - 12, QStringLiteral("09:30"));
-    timeLabel(44 - 12 + Round(FGridWidth / 4.0), QStringLiteral("10:30"));
-    timeLabel(44 - 32 + Round(2.0 * FGridWidth / 4.0), QStringLiteral("11:30/13:00"));
-    timeLabel(44 - 12 + Round(3.0 * FGridWidth / 4.0), QStringLiteral("14:00"));
-    timeLabel(44 - 12 + FGridWidth, QStringLiteral("15:00"));
+    timeLabel(FLeft - 12, QStringLiteral("09:30"));
+    timeLabel(FLeft - 12 + Round(FGridWidth / 4.0), QStringLiteral("10:30"));
+    timeLabel(FLeft - 32 + Round(2.0 * FGridWidth / 4.0), QStringLiteral("11:30/13:00"));
+    timeLabel(FLeft - 12 + Round(3.0 * FGridWidth / 4.0), QStringLiteral("14:00"));
+    timeLabel(FLeft - 12 + FGridWidth, QStringLiteral("15:00"));
     p.setFont(font());
     DrawAllSeries(p, Highlight);
     p.end();
@@ -244,23 +250,38 @@ void TFundFenShi::UpdateRange(const TBEstimate_Lists& Series) {
     FRange = 1.2 * std::max(std::fabs(FMax - FMid), std::fabs(FMid - FMin));
 }
 
-void TFundFenShi::DrawAllSeries(QPainter& P, int Highlight) {
+void TFundFenShi::UpdateRanges() {
     FMax = FMin = FMid = 0;
     FRange = 0;
     for (const auto& s : FSelection.Lists) UpdateRange(s);
+}
+
+void TFundFenShi::DrawAllSeries(QPainter& P, int Highlight) {
     if (FRange == 0) return;
     DrawPercentAxis(P);
     for (size_t i = 0; i < FSelection.Lists.size(); ++i)
         DrawSeriesLine(P, FSelection.Lists[i], int(i) == Highlight ? QColor(255, 0, 0) : SeriesColour(int(i)));
 }
 
+QString TFundFenShi::PercentText(double Value) {
+    return QString::asprintf("%.2f", Value) + QLatin1Char('%');
+}
+
+QStringList TFundFenShi::PercentAxisTexts() const {
+    QStringList texts;
+    if (FRange == 0) return texts;
+    texts << PercentText(FMid);
+    for (int g : {2, 4, 6, 8}) texts << PercentText(FRange * g / 8.0);
+    for (int g : {2, 4, 6}) texts << PercentText(-FRange * g / 8.0);
+    return texts;
+}
+
 QList<TFundFenShi::TAxisLabel> TFundFenShi::PercentAxisLabels(const QFontMetrics& Metrics) const {
     QList<TAxisLabel> labels;
-    // Each label ends 2 pixels left of the grid, as the form's 7 pixels a character meant; one
-    // wider than the room there starts at the image's left edge, so its sign is never cut off
-    // (a fall of -11.11% must not read as a rise of 11.11%).
+    // Each label ends 2 pixels left of the grid, as the form's 7 pixels a character meant (the
+    // grid stands far enough right for the widest, see Layout).
     auto label = [&](double v, int y, const QColor& c) {
-        const QString t = QString::asprintf("%.2f", v) + QLatin1Char('%');
+        const QString t = PercentText(v);
         labels << TAxisLabel{t, std::max(0, FLeft - Metrics.horizontalAdvance(t) - 2), y + Metrics.ascent(), c};
     };
     label(FMid, FMiddle - 5, QColor(128, 128, 128));

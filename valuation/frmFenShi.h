@@ -87,6 +87,9 @@ public:
         QColor Colour;
     };
     QList<TAxisLabel> PercentAxisLabels(const QFontMetrics& Metrics) const;
+    // Their texts, top to bottom after the middle one (none while the range is 0).
+    QStringList PercentAxisTexts() const;
+    static QString PercentText(double Value);
 
     friend class TChartImage;
 
@@ -103,6 +106,8 @@ private:
     void DrawDottedLine(QPainter& P, int X1, int Y1, int X2, int Y2);
     void DrawAllSeries(QPainter& P, int Highlight);
     void UpdateRange(const TBEstimate_Lists& Series);
+    // The scale of every chosen fund: largest, smallest, range.
+    void UpdateRanges();
     void DrawPercentAxis(QPainter& P);
     void DrawSeriesLine(QPainter& P, const TBEstimate_Lists& Series, const QColor& Colour);
     void DrawCrossHair();

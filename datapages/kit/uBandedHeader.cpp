@@ -45,7 +45,7 @@ void TBandedHeader::SetShowColumnTitles(bool Show) {
 }
 
 int TBandedHeader::RowHeight() const {
-    return fontMetrics().height() + 5;
+    return fontMetrics().height() + RowPadding;
 }
 
 QSize TBandedHeader::sizeHint() const {

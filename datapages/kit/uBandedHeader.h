@@ -18,6 +18,8 @@ struct TBand {
 class TBandedHeader : public QHeaderView {
     Q_OBJECT
 public:
+    // A band or title row is this much higher than its text.
+    int RowPadding = 5;
     explicit TBandedHeader(QWidget* parent = nullptr);
     void SetBands(const QVector<TBand>& Bands);
     const QVector<TBand>& Bands() const { return FBands; }

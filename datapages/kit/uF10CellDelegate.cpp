@@ -63,10 +63,11 @@ void TF10CellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
 
 QSize TF10CellDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
     const QFontMetrics fm(option.font);
-    const int minHeight = fm.height() + 5;
+    const int padding = FGrid->Rules.RowPadding;
+    const int minHeight = fm.height() + padding;
     const int width = FGrid->header()->sectionSize(index.column());
     if (!FGrid->wordWrap() || width <= 8) return QSize(width, minHeight);
     const TCellLook look = LookOf(index, false);
     const int textHeight = FTexts.TextHeight(option.font, width - 8, Qt::TextWordWrap | int(look.Align), look.Text);
-    return QSize(width, std::max(minHeight, textHeight + 5));
+    return QSize(width, std::max(minHeight, textHeight + padding));
 }

@@ -37,6 +37,7 @@ struct TCellRules {
     bool Stripes = true;               // even rows EEFFFF, odd rows white
     Qt::Alignment ValueAlign = Qt::AlignLeft | Qt::AlignVCenter;
     Qt::Alignment LabelAlign = Qt::AlignLeft | Qt::AlignVCenter;
+    int RowPadding = 5;                // a row is this much higher than its text
 };
 
 TCellLook DefaultCellLook(const TCellRules& Rules, int Row, int Column, bool Selected, const QString& Text);

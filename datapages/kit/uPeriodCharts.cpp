@@ -23,7 +23,13 @@ namespace {
 // Room Qt's axis and legend items take around a text beyond its advance (text document margins
 // and label padding), with a little to spare.
 constexpr int LabelExtra = 22;
+// The same above and below a value-axis label: Qt gives each label the axis height divided by
+// the number of labels (one more on a category axis) less twice its padding of 4, and draws a
+// label taller than that as "...".
+constexpr int LabelExtraHeight = 12;
 constexpr int LegendMarkerWidth = 10;
+// The share of its plot area's square a pie fills (the slices carry no labels around them).
+constexpr double PieShare = 0.92;
 
 // A step of 1, 2 or 5 times a power of ten near Span / Count.
 double AxisStep(double Span, int Count) {
@@ -144,6 +150,7 @@ void TF10Chart::Redraw() {
             if (!s.Active) continue;
             auto* pie = new QPieSeries;
             pie->setName(s.Title);
+            pie->setPieSize(PieShare);
             double total = 0;
             for (const TChartPoint& p : s.Points) total += std::max(0.0, p.Value);
             for (const TChartPoint& p : s.Points) {
@@ -190,29 +197,18 @@ void TF10Chart::Redraw() {
             }
     if (hi == lo) hi = lo + 1;
     hi += (hi - lo) * (MarksFormat.isEmpty() ? 0.05 : 0.15);   // room for the marks above the bars
+    FValueLo = lo;
+    FValueHi = hi;
     QAbstractAxis* y;
     if (LeftFormat.isEmpty()) {
         auto* v = reuse ? qobject_cast<QValueAxis*>(c->axes(Qt::Vertical).first()) : new QValueAxis;
         v->setRange(lo, hi);
         y = v;
     } else {
-        // Tick labels in the page's pattern, at round values the pattern can show apart.
-        double step = AxisStep(hi - lo, 5);
-        step = std::max(step, std::pow(10.0, -PatternDecimals(LeftFormat)));
-        const double first = std::floor(lo / step) * step, last = std::ceil(hi / step) * step;
+        // Tick labels in the page's pattern: FitLeftLabels puts them for the chart's height.
         auto* v = reuse ? qobject_cast<QCategoryAxis*>(c->axes(Qt::Vertical).first()) : new QCategoryAxis;
         for (const QString& l : v->categoriesLabels()) v->remove(l);
         v->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-        v->setRange(first, last);
-        v->setStartValue(first - step / 1000);
-        QStringList seen;
-        for (double t = first; t <= last + step / 1000; t += step) {
-            const double tick = std::fabs(t) < step / 1000 ? 0.0 : t;
-            const QString text = FormatNumberPattern(LeftFormat, tick);
-            if (seen.contains(text)) continue;
-            seen << text;
-            v->append(text, tick);
-        }
         y = v;
     }
     y->setLabelsFont(lf);
@@ -288,9 +284,60 @@ void TF10Chart::LayoutExtras() {
     if (FInLayout) return;
     FInLayout = true;
     PlaceLegend();
+    FitLeftLabels();
     FitBottomLabels();
     PlaceMarks();
     FInLayout = false;
+}
+
+std::vector<std::pair<QString, double>> TF10Chart::LeftTicks(int Steps) const {
+    // Round values the pattern can show apart, Steps or fewer steps between the lowest and the
+    // highest value.
+    double step = AxisStep(FValueHi - FValueLo, Steps);
+    step = std::max(step, std::pow(10.0, -PatternDecimals(LeftFormat)));
+    const double first = std::floor(FValueLo / step) * step, last = std::ceil(FValueHi / step) * step;
+    std::vector<std::pair<QString, double>> ticks;
+    QStringList seen;
+    for (double t = first; t <= last + step / 1000; t += step) {
+        const double tick = std::fabs(t) < step / 1000 ? 0.0 : t;
+        const QString text = FormatNumberPattern(LeftFormat, tick);
+        if (seen.contains(text)) continue;
+        seen << text;
+        ticks.push_back({text, tick});
+    }
+    return ticks;
+}
+
+void TF10Chart::FitLeftLabels() {
+    if (FKind == TChartKind::Pie) return;
+    const QList<QAbstractAxis*> axes = chart()->axes(Qt::Vertical);
+    if (axes.isEmpty()) return;
+    const QRectF plot = chart()->plotArea();
+    const double h = plot.height() > 20 ? plot.height() : std::max(40, height() - 60);
+    // How many labels the axis's height holds whole (Qt cuts a taller one to "...").
+    const int room = std::max(2, int(h / (QFontMetrics(axes.first()->labelsFont()).height() + LabelExtraHeight)));
+    auto* v = qobject_cast<QCategoryAxis*>(axes.first());
+    if (!v || LeftFormat.isEmpty()) {
+        // A plain value axis (a category axis is one too): fewer ticks on a short chart.
+        if (auto* plain = qobject_cast<QValueAxis*>(axes.first()); plain && !v) {
+            const int ticks = std::clamp(room, 2, 5);
+            if (plain->tickCount() != ticks) plain->setTickCount(ticks);
+        }
+        return;
+    }
+    // Five steps where the height allows; fewer (larger) ones on a short chart. A category axis
+    // counts its start as one more label's room.
+    std::vector<std::pair<QString, double>> ticks = LeftTicks(5);
+    for (int steps = 4; steps >= 1 && int(ticks.size()) + 1 > room; --steps) ticks = LeftTicks(steps);
+    if (int(ticks.size()) + 1 > room && ticks.size() > 2) ticks = {ticks.front(), ticks.back()};
+    QStringList wanted;
+    for (const auto& t : ticks) wanted << t.first;
+    if (v->categoriesLabels() == wanted && v->min() == ticks.front().second && v->max() == ticks.back().second) return;
+    for (const QString& l : v->categoriesLabels()) v->remove(l);
+    const double step = ticks.size() > 1 ? ticks[1].second - ticks[0].second : 1;
+    v->setRange(ticks.front().second, ticks.back().second);
+    v->setStartValue(ticks.front().second - step / 1000);
+    for (const auto& [text, value] : ticks) v->append(text, value);
 }
 
 void TF10Chart::FitBottomLabels() {
@@ -377,21 +424,37 @@ void TF10Chart::PlaceLegend() {
         }
         const int titleH = FTitle.trimmed().isEmpty() ? 0 : QFontMetrics(c->titleFont()).height() + 10;
         const int W = std::max(40, width() - 4), H = std::max(40, height() - 4);
+        const int n = int(widths.size());
+        // Above or below the plot: one row when all entries fit, else as many columns of the
+        // widest entry as the width holds.
+        const bool oneRow = total - gap <= W;
+        const int columns = oneRow ? n : std::clamp((W - 12 + gap) / (widest + gap), 1, n);
+        const int rows = oneRow ? 1 : (n + columns - 1) / columns;
+        bool right = LegendAlign & Qt::AlignRight;
+        if (FKind == TChartKind::Pie && !right && !(LegendAlign & Qt::AlignTop)) {
+            // A pie takes its legend beside it where that leaves it larger than below it.
+            const int below = std::min(W - 8, H - titleH - (rows * entryH + 4) - 8);
+            const int beside = std::min(W - widest - 20, H - titleH - 8);
+            right = beside > below;
+        }
         std::vector<QPointF> at;
-        if (LegendAlign & Qt::AlignRight) {
+        if (right) {
             const int lh = int(widths.size()) * entryH;
             const int x = std::max(2, W - widest - 4), y0 = titleH + std::max(0, (H - titleH - lh) / 2);
             for (size_t i = 0; i < widths.size(); ++i) at.push_back(QPointF(x, y0 + int(i) * entryH));
             m.setRight(std::max(m.right(), W - x + 6));
         } else {
-            const bool oneRow = total - gap <= W;
-            const int lh = (oneRow ? 1 : int(widths.size())) * entryH + 4;
+            const int lh = rows * entryH + 4;
             // A top legend goes above the title: the chart lays its title out inside the margins.
             const int y0 = (LegendAlign & Qt::AlignTop) ? 2 : H - lh + 4;
-            int x = oneRow ? std::max(2, (W - (total - gap)) / 2) : 6;
-            for (size_t i = 0; i < widths.size(); ++i) {
-                at.push_back(QPointF(x, y0 + (oneRow ? 0 : int(i) * entryH)));
-                if (oneRow) x += widths[i] + gap;
+            int x = oneRow ? std::max(2, (W - (total - gap)) / 2) : std::max(6, (W - (columns * (widest + gap) - gap)) / 2);
+            for (int i = 0; i < n; ++i) {
+                if (oneRow) {
+                    at.push_back(QPointF(x, y0));
+                    x += widths[size_t(i)] + gap;
+                } else {
+                    at.push_back(QPointF(x + (i % columns) * (widest + gap), y0 + (i / columns) * entryH));
+                }
             }
             if (LegendAlign & Qt::AlignTop) m.setTop(lh + 2);
             else m.setBottom(lh + 2);

@@ -8,12 +8,15 @@
 // The chart orders the points itself: with InvertBottom the first point of a series is drawn at
 // the right end (the pages keep their lists newest first, so time runs left to right). Bottom
 // labels are never cut: when they do not all fit, every n-th label is shown, counted from the
-// right end. Value texts (left axis, bar marks, legend percentages) use number patterns such as
-// "#,##0.###%" (see FormatNumberPattern).
+// right end; value-axis labels likewise thin out to as many as the chart's height holds whole.
+// A pie with its legend below takes the legend beside it where that leaves the pie larger. Value
+// texts (left axis, bar marks, legend percentages) use number patterns such as "#,##0.###%" (see
+// FormatNumberPattern).
 #include <QChartView>
 #include <QColor>
 #include <QString>
 
+#include <utility>
 #include <vector>
 
 class QAbstractSeries;
@@ -72,6 +75,9 @@ protected:
 private:
     void LayoutExtras();   // label step, legend and bar marks: everything that depends on the size
     void FitBottomLabels();
+    void FitLeftLabels();
+    // The value-axis labels of a number pattern with Steps or fewer steps: text and value.
+    std::vector<std::pair<QString, double>> LeftTicks(int Steps) const;
     void BuildLegend();
     void PlaceLegend();
     void PlaceMarks();
@@ -85,6 +91,7 @@ private:
     std::vector<QGraphicsSimpleTextItem*> FLegendTexts;
     std::vector<QPointF> FMarkPoints;    // (drawing position, value) of each mark
     bool FInLayout = false;
+    double FValueLo = 0, FValueHi = 1;   // the value range the left axis covers
     // The series drawn by the last redraw of bars or lines (one per active series, in order), the
     // names of those series and the kind of value axis: kept and refilled while they stay alike.
     std::vector<QAbstractSeries*> FDrawn;

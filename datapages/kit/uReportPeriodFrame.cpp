@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include <QScrollArea>
+#include <QStyle>
 
 #include "kit/uF10Host.h"
 #include "kit/uF10Grid.h"
@@ -144,8 +145,24 @@ QColor PieRestColor() {
     return QColor(221, 221, 221);
 }
 
+namespace {
+// A tool button that opens its menu at once draws the menu's arrow in its bottom right corner,
+// over the caption, which the style centres in the whole button: the button is wider by twice
+// the arrow's room, so the centred caption ends before the arrow begins.
+class TMenuToolButton : public QToolButton {
+public:
+    using QToolButton::QToolButton;
+    QSize sizeHint() const override {
+        QSize s = QToolButton::sizeHint();
+        if (menu()) s.rwidth() += 2 * style()->pixelMetric(QStyle::PM_MenuButtonIndicator, nullptr, this);
+        return s;
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+};
+}  // namespace
+
 QToolButton* MakeUnitButton(QWidget* Parent, std::function<void(const QString&, int32_t)> Chosen) {
-    auto* b = new QToolButton(Parent);
+    auto* b = new TMenuToolButton(Parent);
     b->setObjectName(QStringLiteral("btnUnit"));
     b->setText(QStringLiteral("单位：万元"));
     b->setPopupMode(QToolButton::InstantPopup);

@@ -5,8 +5,11 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <mutex>
@@ -562,6 +565,38 @@ void TMarketFrame::pnlRzCodeMouseDown() {
     SeekName.clear();
 }
 
+namespace {
+// Keeps the row a search found in view when the window's size changes: while it is still the
+// table's current row and it was whole in view before the table's viewport shrank below it, the
+// table scrolls it back into view (once the view has taken its new size).
+class TFoundRowKeeper : public QObject {
+public:
+    TFoundRowKeeper(QAbstractItemView* View) : QObject(View->viewport()), FView(View) {
+        setObjectName(QStringLiteral("FoundRowKeeper"));
+        View->viewport()->installEventFilter(this);
+    }
+    QPersistentModelIndex Found;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() != QEvent::Resize || !Found.isValid() || FView->currentIndex().row() != Found.row()) return false;
+        const auto* re = static_cast<QResizeEvent*>(e);
+        const QRect r = FView->visualRect(Found);
+        if (r.isValid() && r.top() >= 0 && r.bottom() < re->oldSize().height() && r.bottom() >= re->size().height()) {
+            QPointer<QAbstractItemView> view = FView;
+            const QPersistentModelIndex found = Found;
+            QTimer::singleShot(0, FView, [view, found] {
+                if (view && found.isValid()) view->scrollTo(found);
+            });
+        }
+        return false;
+    }
+
+private:
+    QAbstractItemView* FView;
+};
+}  // namespace
+
 void TMarketFrame::GetFundClick() {
     const QString code = QString::fromStdString(SeekCode);
     for (int r = 0; r < RowCount(); ++r) {
@@ -569,6 +604,10 @@ void TMarketFrame::GetFundClick() {
             const int col = std::max(0, FocusedColumn());
             TLInfo->setCurrentIndex(Model->index(r, col));
             TLInfo->scrollTo(Model->index(r, col));
+            auto* keeper = dynamic_cast<TFoundRowKeeper*>(
+                TLInfo->viewport()->findChild<QObject*>(QStringLiteral("FoundRowKeeper"), Qt::FindDirectChildrenOnly));
+            if (!keeper) keeper = new TFoundRowKeeper(TLInfo);
+            keeper->Found = QPersistentModelIndex(Model->index(r, col));
             return;
         }
     }

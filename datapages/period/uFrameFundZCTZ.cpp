@@ -18,6 +18,9 @@
 #include "base/uTimeUtils.h"
 
 namespace {
+// The least height of the chart area: pies of at least 120 pixels below their titles, and the
+// line chart's legend, title, dates and a few value labels around its plot.
+constexpr int ChartAreaLeast = 230;
 const QString Note = QStringLiteral(
     "说明：由于基金报表的内容披露规定是一个逐步完善的过程，因此历史上基金部分数据会出现不完整的情况，从而造成相关图表的不完整。本栏目图表的制定遵从基金公开发布的数据。");
 const char* const HintLines[] = {
@@ -49,8 +52,9 @@ TFundZCTZFrame::TFundZCTZFrame(QWidget* Owner) : TReportPeriodFrame(Owner) {
     ChartGXZ->ShowLegend = true;
     PieGXZ = &ChartGXZ->AddSeries(QStringLiteral("PieGXZ"));
     auto* pieRow = new QHBoxLayout;
-    pieRow->addWidget(ChartGGX);
-    pieRow->addWidget(ChartGXZ);
+    // The two pies share their half alike at every size.
+    pieRow->addWidget(ChartGGX, 1);
+    pieRow->addWidget(ChartGXZ, 1);
     pies->addLayout(pieRow);
     area->addLayout(pies, 1);
     auto* pnlLine = new QFrame(pnlTop3);
@@ -196,14 +200,24 @@ void TFundZCTZFrame::FillData() {
         lead = d.Lead;
     }
     for (TF10Chart* c : {ChartGGX, ChartGXZ, LineChart}) c->Redraw();
+    LayoutPage();
+    ApplyNoDataRule(hasList, lead, pnlTL);
+}
+
+void TFundZCTZFrame::LayoutPage() {
     if (TLInfo->topLevelItemCount() > 0) {
         const int avail = PageHeight() - pnlTop1->height() - pnlTop2->height() - pnlTop11->height();
-        pnlTop3->setFixedHeight(std::max(120, int(std::lround(avail * 0.4))));
-        pnlTL->setFixedHeight(std::max(93, avail - pnlTop3->height()));
+        // The charts take 40 % of the page, never less than pies of 120 pixels with their titles
+        // and a line chart with its legend, title, dates and value labels need.
+        pnlTop3->setFixedHeight(std::max(ChartAreaLeast, int(std::lround(avail * 0.4))));
+        // The table has no scroll bar: its panel holds every row, the page grows when it must.
+        const QMargins m = pnlTL->layout()->contentsMargins();
+        const int rows = m.top() + m.bottom() + pnlTL->layout()->spacing() + lblZCJZ->parentWidget()->height() + TLInfo->HeightOfRows();
+        pnlTL->setFixedHeight(std::max({93, rows, avail - pnlTop3->height()}));
     } else {
         pnlTL->setFixedHeight(93);
     }
-    ApplyNoDataRule(hasList, lead, pnlTL);
+    LayoutFrame();
 }
 
 void TFundZCTZFrame::TLInfoChangeNode(int, int NewRow) {

@@ -51,6 +51,8 @@ public:
 protected:
     void FillDateList() override;
     void FillData() override;
+    // The chart area and the table share the visible page again (a new size of the window).
+    void LayoutPage() override;
     bool eventFilter(QObject* Watched, QEvent* e) override;
 
 private:

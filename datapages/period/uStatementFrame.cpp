@@ -220,6 +220,13 @@ TStatementFrame::TStatementFrame(const TStatementPage& Page, QWidget* Owner) : T
 
 TF10Grid* TStatementFrame::MakeTable(const TStatementTable& Desc) {
     auto* t = new TF10Grid(FPanel, Desc.Name);
+    if (FPage.KeepRowsVisible) {
+        // Rows 3 pixels higher than their text, not the tables' usual 5: the balance sheet's 22
+        // rows, its titles and its note then lie whole in the window maximised on a 1280 x 800
+        // screen (with 5 they ended 16 pixels below it, behind an outer scroll bar).
+        t->Rules.RowPadding = 3;
+        t->Bands()->RowPadding = 3;
+    }
     if (Desc.Titles.isEmpty()) {
         t->SetColumns(Desc.Widths);
         t->SetBand(Desc.Band, false);

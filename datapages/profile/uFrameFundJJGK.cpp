@@ -33,6 +33,11 @@ TF10Grid* MakeTable(QWidget* parent, const char* name, const QList<int>& widths,
                     const std::set<int>& labels, const QList<QStringList>& rows) {
     auto* g = new TF10Grid(parent, QString::fromLatin1(name));
     g->SetColumns(widths);
+    // Rows and bands 1 pixel higher than their text: with the tables' usual 5 the page's 24
+    // rows and 5 bands, all shown at once, ended about 100 pixels below the window maximised on
+    // a 1280 x 800 screen (116 pixels less now).
+    g->Rules.RowPadding = 1;
+    g->Bands()->RowPadding = 1;
     g->SetBand(band, false);
     g->Rules.LabelColumns = labels;
     g->SetNoScrollBars();
@@ -124,8 +129,12 @@ void TFundJJGKFrame::LayoutPanels() {
     // The panels share the visible page 35 to 65; a panel never becomes shorter than all the rows
     // of its tables (the two that fill the rest hold long texts), so no table needs a scroll bar
     // and no row is cut off: on a small window or with long texts the page scrolls in the window.
-    pnlFund->setFixedHeight(std::max(fund, TLFund1->height() + TLFund2->HeightOfRows()));
-    pnlBase->setFixedHeight(std::max(available - pnlFund->height(), TLBase1->height() + TLBase2->height() + TLBase3->HeightOfRows()));
+    // Where the lower panel's rows need more than its 65 %, the upper one gives up what its own
+    // rows leave free, so that both fit the window when their rows together do.
+    const int fundRows = TLFund1->height() + TLFund2->HeightOfRows();
+    const int baseRows = TLBase1->height() + TLBase2->height() + TLBase3->HeightOfRows();
+    pnlFund->setFixedHeight(std::max(fundRows, std::min(fund, available - baseRows)));
+    pnlBase->setFixedHeight(std::max(available - pnlFund->height(), baseRows));
     setFixedHeight(RzPanel2->height() + pnlFund->height() + pnlTop1->height() + pnlBase->height() + pnlBottom->height());
 }
 

@@ -3,6 +3,7 @@
 // entries, marks) with their places, and the drawn positions of the first and last point or bar
 // of every series. ChartFaults turns that into a list of faults:
 //   - a visible text that Qt had to cut ("..."), or a legend entry drawn shorter than its label;
+//   - the chart's title drawn more than once;
 //   - two value-axis labels alike ("1% 1% 0% -1% -1%": ticks of 0.5 printed without decimals
 //     read as the same value);
 //   - on a time axis: bottom labels that are not dates running oldest (left) to newest (right),
@@ -184,6 +185,13 @@ inline QString ChartFaults(QChartView* View, const TChartExpect& Expect = {}) {
         static const QRegularExpression pct(QStringLiteral("\\d%\\s*$"));
         if (Expect.LegendPercent && !pct.match(want).hasMatch())
             faults << who + QStringLiteral("legend entry without a percentage: \"") + want + QStringLiteral("\"");
+    }
+    // The chart's title drawn once (an empty chart too).
+    if (const QString title = View->chart()->title().simplified(); !title.isEmpty()) {
+        int drawn = 0;
+        for (const QList<TDrawnText>* list : {&r.BottomLabels, &r.LeftLabels, &r.LegendTexts, &r.OtherTexts})
+            for (const TDrawnText& d : *list) drawn += d.Text.simplified() == title ? 1 : 0;
+        if (drawn > 1) faults << who + QStringLiteral("the title is drawn %1 times").arg(drawn);
     }
     {
         QSet<QString> seen;

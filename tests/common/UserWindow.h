@@ -8,6 +8,7 @@
 //     ExpectFiguresWhole(&user.F10());
 //     user.Narrow();                          // 1000 x 700 with its frame
 //     ExpectFiguresWhole(&user.F10());
+//     TUserWindow small(table, config, TUserStart::Narrow);   // starts at 1000 x 700
 //
 // Qt's offscreen platform draws no window frame (the fit tests' screen turns its frame margins
 // off), so the fixture places the main window where openbox, the window manager of the X11 tests,
@@ -44,9 +45,13 @@ using itemviewfit::kMaximisedTitleBar;
 // The narrow window of the fit tests, with its frame.
 inline constexpr int kNarrowWidth = 1000, kNarrowHeight = 700;
 
+// Where the main window starts: maximised, or as a normal window of 1000 x 700 with its frame
+// (a user who never maximised it: every page opens at that size, not narrowed after it filled).
+enum class TUserStart { Maximised, Narrow };
+
 class TUserWindow {
 public:
-    TUserWindow(IIstravel* CodeTable, ICorvaneCenter* ConfigCenter) {
+    TUserWindow(IIstravel* CodeTable, ICorvaneCenter* ConfigCenter, TUserStart Start = TUserStart::Maximised) {
         const std::string config = SystemFolder() + "config.ini";
         if (!std::filesystem::exists(config)) {
             std::filesystem::create_directories(SystemFolder());
@@ -65,7 +70,8 @@ public:
         Main = std::make_unique<TMainFrm>(FGlobals, b);
         // The web panel's download would go to the configured host: none here.
         Main->Timer1->stop();
-        Maximise();
+        if (Start == TUserStart::Narrow) Narrow();
+        else Maximise();
         Main->show();
         // The start-up runs after the first paint and builds the F10 window in the client panel.
         if (!QTest::qWaitFor([] { return TControlCenterFactory::GetControlCenter()->FundForm != nullptr; }, 30000))

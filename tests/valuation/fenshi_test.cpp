@@ -210,14 +210,16 @@ TEST_F(FenShiTest, AFallReadsAsAFallAndAnUntradedMinuteShowsNoFigure) {
     ASSERT_EQ(labels.size(), 8);
     bool falls = false;
     for (const auto& l : labels) {
-        // Whole inside the image (the sign of a fall is drawn), ending left of the grid where
-        // there is room for it.
-        EXPECT_GE(l.Left, 0) << l.Text.toStdString();
-        if (fm.horizontalAdvance(l.Text) + 2 <= w.GridLeft())
-            EXPECT_LE(l.Left + fm.horizontalAdvance(l.Text), w.GridLeft()) << l.Text.toStdString();
+        // Whole inside the image with room before its sign, and ending left of the grid's border
+        // (its "%" not crossed by the border line).
+        EXPECT_GE(l.Left, 1) << l.Text.toStdString();
+        EXPECT_LT(l.Left + fm.horizontalAdvance(l.Text), w.GridLeft()) << l.Text.toStdString();
         falls = falls || (l.Text.startsWith('-') && l.Text.size() >= 7);
     }
     EXPECT_TRUE(falls);
+    // The grid keeps its right edge inside the image, and the minutes spread over it.
+    EXPECT_LE(w.GridRight(), w.Chart()->width() - 1);
+    EXPECT_EQ(w.MinuteX(0), w.GridLeft() + 1);
     // End selects 15:00 of a fund traded only up to 10:30: no figure, not 0.0000;-100.00%.
     w.LoadAndDraw(Selection({"000002"}), 0);
     w.CrossHairKey(TFundFenShi::TCrossHairAction::End);

@@ -36,6 +36,19 @@ TFundSSJJJZData SampleTable() {
     return d;
 }
 
+// Count funds with the codes 000100, 000101, ... and net values 1.00, 1.01, ...
+TFundSSJJJZData ManyFunds(int Count) {
+    TFundSSJJJZData d = SampleTable();
+    d.Funds.clear();
+    for (int i = 0; i < Count; ++i) {
+        char code[8];
+        std::snprintf(code, sizeof code, "%06d", 100 + i);
+        d.Funds.push_back(NetFund(code, "示例基金", 1.0f + 0.01f * float(i), 0.01f, 1.0f));
+    }
+    d.Count = uint16_t(d.Funds.size());
+    return d;
+}
+
 TCellLook Look(TMarketFrame& F, int Row, int Column) {
     return F.Delegate->LookOf(F.Model->index(Row, Column), false);
 }
@@ -201,14 +214,7 @@ TEST_F(NetValueTest, AFreshCopyOfTheCategoryKeepsTheUsersPlace) {
     TFundSSJJJZFrame f(&host);
     Watch(f);
     host.show();
-    TFundSSJJJZData d = SampleTable();
-    d.Funds.clear();
-    for (int i = 0; i < 80; ++i) {
-        char code[8];
-        std::snprintf(code, sizeof code, "%06d", 100 + i);
-        d.Funds.push_back(NetFund(code, "示例基金", 1.0f + 0.01f * float(i), 0.01f, 1.0f));
-    }
-    d.Count = uint16_t(d.Funds.size());
+    TFundSSJJJZData d = ManyFunds(80);
     Fill(f, d, 1000);
     QApplication::processEvents();
     QScrollBar* bar = f.TLInfo->verticalScrollBar();
@@ -384,6 +390,29 @@ TEST_F(NetValueTest, CodeSearchFocusesTheFund) {
     EXPECT_TRUE(f.edtSeek->text().isEmpty());
     EXPECT_TRUE(f.SeekCode.empty());
     EXPECT_TRUE(f.SeekName.empty());
+}
+
+// The row 快速查找 found stays in view when the window then becomes smaller: the table's view
+// shrinks below the row (it was scrolled to the view's bottom edge) and scrolls it back.
+TEST_F(NetValueTest, TheFoundRowStaysInViewWhenTheTableShrinks) {
+    QWidget host;
+    host.resize(900, 500);
+    TFundSSJJJZFrame f(&host);
+    Watch(f);
+    host.show();
+    Fill(f, ManyFunds(80), 1000);
+    QApplication::processEvents();
+    f.SeekCode = "000160";
+    f.GetFundClick();
+    ASSERT_EQ(f.FocusedRow(), 60);
+    QApplication::processEvents();
+    const auto rowInView = [&] {
+        const QRect r = f.TLInfo->visualRect(f.Model->index(60, 1));
+        return r.top() >= 0 && r.bottom() < f.TLInfo->viewport()->height();
+    };
+    ASSERT_TRUE(QTest::qWaitFor(rowInView, 5000));
+    f.TLInfo->setFixedHeight(f.TLInfo->height() - 120);
+    EXPECT_TRUE(QTest::qWaitFor(rowInView, 5000));
 }
 
 }  // namespace

@@ -210,9 +210,11 @@ TEST_F(ChartPagesTest, AssetPiesLinesAndRowLinks) {
     EXPECT_EQ(f->TLInfo->CellText(0, 0), " 股票 ");
     EXPECT_EQ(f->lblZCJZ->text(), "资产净值(万元)：123,456.79");
     EXPECT_EQ(f->lblSZBD->text(), "市值变动(万元)：-50.00");
-    // The index base is 0: both lines stay empty.
+    // The index base is 0: both lines stay empty; the empty chart still reads right (its title
+    // once, its legend whole).
     EXPECT_EQ(f->LineZCZZ->Count(), 0);
     EXPECT_EQ(f->LineSZZZ->Count(), 0);
+    EXPECT_CHART_READS_RIGHT(f->LineChart);
     // Rows 0 and 1 open the panel, row 2 does not.
     f->TLInfo->setCurrentItem(f->TLInfo->topLevelItem(2), 0);
     f->TLInfoClick();

@@ -8,6 +8,7 @@
 
 #include <QScrollBar>
 
+#include <QPieSeries>
 #include <QPixmap>
 #include <QTreeWidget>
 
@@ -47,10 +48,25 @@ bool Filled(TChildBaseFrame* F) {
 }
 #endif
 
-TEST(PeriodPagesMainRoad, PagesOfASampleFundFillFromTheLoopbackServer) {
+// The pie of a chart as drawn: its diameter in pixels (0 without a pie).
+double PieDiameter(QChartView* View) {
+    chartprobe::Settle(View);
+    for (QAbstractSeries* s : View->chart()->series())
+        if (auto* pie = qobject_cast<QPieSeries*>(s)) {
+            const QRectF plot = View->chart()->plotArea();
+            return std::min(plot.width(), plot.height()) * pie->pieSize();
+        }
+    return 0;
+}
+
+// The sample fund's report-period pages in the main window as it starts (Start): maximised, each
+// page also narrowed to 1000 x 700 after it filled; or opened in a window of 1000 x 700.
+void ShowThePagesOfTheSampleFund(TUserStart Start) {
 #ifndef SAMPLEDATA_PATH
+    (void)Start;
     GTEST_SKIP() << "no sample data tool";
 #else
+    const bool narrow = Start == TUserStart::Narrow;
     TempProgramFolder folder;
     TempFolder serverRoot;
     const ToolResult r = RunTool(std::string(SAMPLEDATA_PATH) + " --server " + serverRoot.Path() + " --program " + folder.Root);
@@ -63,7 +79,7 @@ TEST(PeriodPagesMainRoad, PagesOfASampleFundFillFromTheLoopbackServer) {
     RecordingMessageService messages;
     ScopedService<MessageService> guard(&messages);
     // The F10 window inside the main window maximised on the 1280 x 800 screen, as the user has it.
-    TUserWindow user(table, config);
+    TUserWindow user(table, config, Start);
     TF10Frm& w = user.F10();
     const QString shots = QString::fromLocal8Bit(qgetenv("TIRROWAN_SCREENSHOT_DIR"));
     auto shot = [&](const QString& Name) {
@@ -71,22 +87,34 @@ TEST(PeriodPagesMainRoad, PagesOfASampleFundFillFromTheLoopbackServer) {
         QTest::qWait(300);
         user.PictureArea()->grab().save(shots + "/" + Name);
     };
-    // The page whole, then again in the main window narrowed to 1000 x 700.
-    // The pages whose table (with its chart) fills the visible page end at the window's bottom,
-    // their closing note in view: the window shows no outer vertical scroll bar for them. Narrowed,
-    // the asset page's table keeps all its rows (it has no scroll bar of its own), so there the
-    // page is taller than the window and the outer bar is what reaches its note.
-    const std::set<int> fillingPages = {2, 3, 4, 7};
+    // The page whole, then again in the main window narrowed to 1000 x 700. Maximised, every
+    // page lies in the window without an outer vertical scroll bar. Narrowed, the pages whose
+    // table (with its chart) fills the visible page end at the window's bottom, their closing note
+    // in view; the asset page's table keeps all its rows there (it has no scroll bar of its own),
+    // so that page is taller than the window and the outer bar is what reaches its note.
     const std::set<int> fillingNarrowed = {2, 3, 7};
     const QScrollBar* outerBar = w.ScrollBox->verticalScrollBar();
     const auto noOuterBar = [&] { return QTest::qWaitFor([&] { return !outerBar->isVisible(); }, 5000); };
     auto whole = [&](const QString& Name, int Page = -1) {
+        if (narrow) {
+            EXPECT_TRUE(ExpectFiguresWhole(w.Frame)) << Name.toStdString() << " opened at 1000 x 700";
+            if (fillingNarrowed.count(Page)) EXPECT_TRUE(noOuterBar()) << Name.toStdString() << " opened at 1000 x 700";
+            EXPECT_CHARTS_READ_RIGHT(w.Frame) << Name.toStdString() << " opened at 1000 x 700";
+            shot(Name + "_opened_narrow.png");
+            return;
+        }
         EXPECT_TRUE(ExpectFiguresWhole(w.Frame)) << Name.toStdString() << " maximised";
-        if (fillingPages.count(Page)) EXPECT_TRUE(noOuterBar()) << Name.toStdString() << " maximised";
+        // Every page whole in the maximised window, without an outer scroll bar.
+        EXPECT_TRUE(noOuterBar()) << Name.toStdString() << " maximised: the page shows " << w.Frame->ContentHeight()
+                                  << " px, the window " << w.ScrollBoxHeight();
         shot(Name + ".png");
         user.Narrow();
         EXPECT_TRUE(ExpectFiguresWhole(w.Frame)) << Name.toStdString() << " narrowed to 1000 x 700";
         if (fillingNarrowed.count(Page)) EXPECT_TRUE(noOuterBar()) << Name.toStdString() << " narrowed to 1000 x 700";
+        EXPECT_CHARTS_READ_RIGHT(w.Frame) << Name.toStdString() << " narrowed to 1000 x 700";
+        if (auto* z = qobject_cast<TFundZCTZFrame*>(w.Frame))
+            for (QChartView* pie : {static_cast<QChartView*>(z->ChartGGX), static_cast<QChartView*>(z->ChartGXZ)})
+                EXPECT_GE(PieDiameter(pie), 120) << pie->objectName().toStdString() << " narrowed to 1000 x 700";
         shot(Name + "_narrow.png");
         user.Maximise();
     };
@@ -109,6 +137,9 @@ TEST(PeriodPagesMainRoad, PagesOfASampleFundFillFromTheLoopbackServer) {
         }
         if (page == 4) {
             auto* z = qobject_cast<TFundZCTZFrame*>(w.Frame);
+            // Both pies keep a size to read, their legends whole beside or below them.
+            for (QChartView* pie : {static_cast<QChartView*>(z->ChartGGX), static_cast<QChartView*>(z->ChartGXZ)})
+                EXPECT_GE(PieDiameter(pie), 120) << pie->objectName().toStdString() << (narrow ? " at 1000 x 700" : "");
             z->TLInfo->setCurrentItem(z->TLInfo->topLevelItem(0), 0);
             z->TLInfoClick();
             EXPECT_CHARTS_READ_RIGHT(z->pnlFloat);
@@ -132,6 +163,16 @@ TEST(PeriodPagesMainRoad, PagesOfASampleFundFillFromTheLoopbackServer) {
     table->Release();
     config->Release();
 #endif
+}
+
+TEST(PeriodPagesMainRoad, PagesOfASampleFundFillFromTheLoopbackServer) {
+    ShowThePagesOfTheSampleFund(TUserStart::Maximised);
+}
+
+// The same pages opened in a main window that starts at 1000 x 700: charts and pies are laid out
+// for that size from the start (not only narrowed from the larger one).
+TEST(PeriodPagesMainRoad, PagesOpenedInAWindowOf1000x700) {
+    ShowThePagesOfTheSampleFund(TUserStart::Narrow);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QImage>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QToolButton>
@@ -14,6 +16,38 @@
 #include "items/uFundPeriodDataItems.h"
 
 namespace {
+
+// The box of the pixels where two pictures of one size differ (empty when alike).
+QRect Differing(const QImage& A, const QImage& B) {
+    QRect box;
+    for (int y = 0; y < A.height(); ++y)
+        for (int x = 0; x < A.width(); ++x)
+            if (A.pixel(x, y) != B.pixel(x, y)) box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+// Where the unit button, at the size its layout gives it, draws its menu arrow over its caption:
+// the arrow is what the menu adds to the picture, the caption what the text adds. Empty when
+// both are drawn and apart.
+QString ArrowOverCaption(QToolButton* Button) {
+    for (int i = 0; i < 3; ++i) QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QApplication::processEvents();
+    const QImage withMenu = Button->grab().toImage();
+    QMenu* menu = Button->menu();
+    const QString caption = Button->text();
+    Button->setMenu(nullptr);
+    const QImage plain = Button->grab().toImage();
+    Button->setText(QString());
+    const QImage bare = Button->grab().toImage();
+    Button->setText(caption);
+    Button->setMenu(menu);
+    const QRect arrow = Differing(withMenu, plain), text = Differing(plain, bare);
+    if (arrow.isEmpty() || text.isEmpty()) return caption + QStringLiteral(": no arrow or no caption drawn");
+    if (arrow.intersects(text))
+        return caption + QStringLiteral(": the arrow (x %1..%2) over the caption (x %3..%4)")
+                             .arg(arrow.left()).arg(arrow.right()).arg(text.left()).arg(text.right());
+    return QString();
+}
 
 struct TSponsor {
     const char* Name;
@@ -113,6 +147,7 @@ TEST_F(PeriodPageTest, BalanceSheetUnitsPeriodsAndHeadings) {
     Show(f, [&] { return f->TLInfo->CellText(1, 1) == "123.46"; });
     EXPECT_EQ(f->ComboDateList->itemText(2), "-");   // a date past 20991231
     EXPECT_EQ(f->btnUnit->text(), "单位：万元");
+    EXPECT_EQ(ArrowOverCaption(f->btnUnit).toStdString(), "");
     EXPECT_EQ(f->TLInfo->ShownText(21, 1), "-");     // 49 yuan at 10,000 yuan is 0.00
     EXPECT_EQ(f->TLInfo->ShownText(21, 3), "-");     // the unit net value is divided too
     EXPECT_EQ(f->TLInfo->CellText(20, 3), "80,000.00");
@@ -132,6 +167,7 @@ TEST_F(PeriodPageTest, BalanceSheetUnitsPeriodsAndHeadings) {
         EXPECT_EQ(f->btnUnit->text(), c.Caption);
         EXPECT_EQ(f->AmountUnit, c.Unit);
         EXPECT_EQ(f->TLInfo->CellText(1, 1), c.Deposit) << c.Item;
+        EXPECT_EQ(ArrowOverCaption(f->btnUnit).toStdString(), "");
     }
     // Another period keeps the unit 亿元.
     Choose(f->ComboDateList, 1);

@@ -65,35 +65,52 @@ bool InView(TF10Frm& W, const QWidget* Part) {
     return Part->isVisible() && view->rect().contains(QRect(Part->mapTo(view, QPoint(0, 0)), Part->size()));
 }
 
+#ifdef SAMPLEDATA_PATH
+// The sample world written by the sample data tool and served on the loopback, with the code
+// table and configuration the pages use (released when it goes).
+struct TServedSample {
+    TempProgramFolder Folder;
+    TempFolder ServerRoot;
+    bool Written = RunTool(std::string(SAMPLEDATA_PATH) + " --server " + ServerRoot.Path() + " --program " + Folder.Root).exitCode == 0;
+    LoopbackServer Server{ServerRoot.Path()};
+    FakeConfigCenter* Config = new FakeConfigCenter(Server.BaseUrl() + "/F10DATA/XFile/", true);
+    FakeCodeTable* Table = new FakeCodeTable({{1, "示例成长混合"}, {500001, "示例封闭基金"}, {3003, "示例货币A"}});
+    RecordingMessageService Messages;
+    ScopedService<MessageService> Guard{&Messages};
+    ~TServedSample() {
+        Table->Release();
+        Config->Release();
+    }
+};
+#endif
+
 TEST(ProfileFigures, EveryTableOfThePagesShowsItsFiguresWhole) {
 #ifndef SAMPLEDATA_PATH
     GTEST_SKIP() << "no sample data tool";
 #else
-    TempProgramFolder folder;
-    TempFolder serverRoot;
-    ASSERT_EQ(RunTool(std::string(SAMPLEDATA_PATH) + " --server " + serverRoot.Path() + " --program " + folder.Root).exitCode, 0);
-    LoopbackServer server(serverRoot.Path());
-    auto* config = new FakeConfigCenter(server.BaseUrl() + "/F10DATA/XFile/", true);
-    auto* table = new FakeCodeTable({{1, "示例成长混合"}, {500001, "示例封闭基金"}, {3003, "示例货币A"}});
-    RecordingMessageService messages;
-    ScopedService<MessageService> guard(&messages);
-    TUserWindow user(table, config);
+    TServedSample sample;
+    ASSERT_TRUE(sample.Written);
+    TUserWindow user(sample.Table, sample.Config);
     TF10Frm& w = user.F10();
     const QString shots = qEnvironmentVariable("TIRROWAN_SCREENSHOT_DIR");
     // The initial issue's table is sized to its twelve rows: every one shows, the link row too.
     const auto issueRows = [&] {
         if (auto* issue = qobject_cast<TFundSCFXFrame*>(w.Frame)) EXPECT_TRUE(ExpectEveryRowShown(issue->TLDetail));
     };
-    // The pages of one table that fills the visible page (its rows scroll inside it): their
-    // content fits the window at either size, so the window shows no outer vertical scroll bar,
-    // narrowed as well, where the page must not keep the height it took in the larger window.
+    // Every page lies whole in the maximised window: no outer vertical scroll bar. The pages of
+    // one table that fills the visible page (its rows scroll inside it) fit the window narrowed
+    // as well, where the page must not keep the height it took in the larger window.
     const std::set<int> fillingPages = {5, 11, 14, 16, 17};
     const QScrollBar* outerBar = w.ScrollBox->verticalScrollBar();
     const auto noOuterBar = [&] { return QTest::qWaitFor([&] { return !outerBar->isVisible(); }, 5000); };
     const auto expectWhole = [&](const QString& Name, int Page = -1) {
         EXPECT_TRUE(ExpectFiguresWhole(w.Frame)) << Name.toStdString() << " maximised";
         EXPECT_CHARTS_READ_RIGHT(w.Frame) << Name.toStdString() << " maximised";
-        if (fillingPages.count(Page)) EXPECT_TRUE(noOuterBar()) << Name.toStdString() << " maximised";
+        // The expansions' form of 35 fixed rows (about 990 pixels, the window shows 621) is the
+        // one page here taller than the maximised window: it scrolls in it.
+        if (!Name.startsWith(QStringLiteral("fit_expansions")))
+            EXPECT_TRUE(noOuterBar()) << Name.toStdString() << " maximised: the page is " << w.Frame->ContentHeight()
+                                      << " px high, the window shows " << w.ScrollBoxHeight();
         issueRows();
         if (!shots.isEmpty()) user.PictureArea()->grab().save(shots + "/" + Name + ".png");
         user.Narrow();
@@ -193,8 +210,31 @@ TEST(ProfileFigures, EveryTableOfThePagesShowsItsFiguresWhole) {
         EXPECT_FALSE(label->text().isEmpty());
         EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().toStdString();
     }
-    table->Release();
-    config->Release();
+#endif
+}
+
+// The same pages opened in a main window that starts at 1000 x 700 (never maximised): laid out
+// for that size from the start, their figures and charts whole.
+TEST(ProfileFigures, PagesOpenedInAWindowOf1000x700) {
+#ifndef SAMPLEDATA_PATH
+    GTEST_SKIP() << "no sample data tool";
+#else
+    TServedSample sample;
+    ASSERT_TRUE(sample.Written);
+    TUserWindow user(sample.Table, sample.Config, TUserStart::Narrow);
+    TF10Frm& w = user.F10();
+    const QString shots = qEnvironmentVariable("TIRROWAN_SCREENSHOT_DIR");
+    for (uint8_t page : {5, 6, 8, 9, 10, 11, 12, 13, 14, 16, 17}) {
+        F10ShowCodeNum(500001, page);
+        ASSERT_NE(w.Frame, nullptr) << int(page);
+        QCoreApplication::sendPostedEvents(w.Frame);
+        EXPECT_TRUE(WaitPageSettled([&] { return Filled(w.Frame); }, 60000)) << int(page);
+        TUserWindow::Settle();
+        EXPECT_TRUE(ExpectFiguresWhole(w.Frame)) << int(page) << " opened at 1000 x 700";
+        EXPECT_CHARTS_READ_RIGHT(w.Frame) << int(page) << " opened at 1000 x 700";
+        if (!shots.isEmpty())
+            user.PictureArea()->grab().save(shots + QStringLiteral("/fit_page%1_opened_narrow.png").arg(int(page), 2, 10, QLatin1Char('0')));
+    }
 #endif
 }
 

@@ -180,6 +180,27 @@ TEST_F(SeriesFigures, TradingPage) {
     EXPECT_CHART_READS_RIGHT(f->chrPercent, TChartExpect{.TimeAxis = false, .LegendPercent = true});
 }
 
+// The three pages opened in a main window that starts at 1000 x 700 (never maximised): laid out
+// for that size from the start, their figures and charts whole.
+TEST_F(SeriesFigures, PagesOpenedInAWindowOf1000x700) {
+    User.reset();
+    User = std::make_unique<TUserWindow>(Table, Config, TUserStart::Narrow);
+    auto expect = [&](QWidget* Frame, const QString& Name) {
+        ASSERT_NE(Frame, nullptr);
+        EXPECT_TRUE(ExpectFiguresWhole(Frame)) << Name.toStdString();
+        EXPECT_CHARTS_READ_RIGHT(Frame) << Name.toStdString();
+        ExpectScrollBars(false, Name.toStdString());
+        Shot(User->PictureArea(), Name);
+    };
+    expect(Open<TFundLSJJJZFrame>([] { F10ShowCodeNum(500001, 27); },
+                                  [](TFundLSJJJZFrame* p) { return p->View->TLNetValue->topLevelItemCount() == 3; }),
+           "series_edge_netvalue_opened_narrow");
+    expect(Open<TFundSTSLFrame>([&] { Fund().actSTSLExecute(); }, [](TFundSTSLFrame* p) { return p->ComboDateList->count() == 2; }),
+           "series_edge_premium_opened_narrow");
+    expect(Open<TFundCPTJFrame>([&] { Fund().actCPTJExecute(); }, [](TFundCPTJFrame* p) { return p->TLInfo->topLevelItemCount() == 2; }),
+           "series_edge_trading_opened_narrow");
+}
+
 TEST_F(SeriesFigures, FixedSeparatorsUnderACommaDecimalLocale) {
     TCommaLocale comma;
     if (!comma.Active()) GTEST_SKIP() << comma.Why();
