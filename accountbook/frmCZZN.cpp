@@ -19,6 +19,7 @@
 #include "frmShenGou.h"
 #include "frmShuHui.h"
 #include "uAccountFiles.h"
+#include "uBonusRecords.h"
 #include "base/uFormat.h"
 #include "uHoldings.h"
 #include "uListCellDelegate.h"
@@ -370,7 +371,7 @@ bool TCZZN::Store(size_t Index, const std::function<bool(TArrAllRecord&, size_t)
     QString failure = TradeWriteFailureText(result);
     if (failure.isEmpty() && !found) failure = "该交易记录已被其他窗口修改或删除，未作改动，列表已按交易记录文件重新显示。";
     if (!failure.isEmpty()) MessageService::current().error(failure);
-    if (result != TUpdateResult::Busy && result != TUpdateResult::Unreadable) {
+    if (result != TUpdateResult::Busy && result != TUpdateResult::NoLock && result != TUpdateResult::Unreadable) {
         Trades = std::move(after);
         Header.RecordCount = static_cast<int32_t>(Trades.size());
         ResetOrderToFile();
@@ -383,7 +384,7 @@ bool TCZZN::ConfirmRowChange(int Row, const QString& Verb, size_t& Index) const 
     Index = Model->Rows()[size_t(Row)].Index;
     if (Index >= Trades.size()) return false;
     return MessageService::current().question(
-        "提示", Verb + "该记录，系统将同时删除与本交易记录相关的分红或拆分记录，并在您下次进入时重新自动生成新的红利记录，真的要进行" +
+        "提示", Verb + "该记录，其后的分红或拆分记录中能由分红表重新计算的将随之重新计算，其余记录保留原值，真的要进行" +
                   Verb + "?");
 }
 
@@ -433,13 +434,25 @@ void TCZZN::ModifyRow(int Row) {
     }
     if (!accepted) return;
     changed.Mark = 1;
-    Store(index, [&changed](TArrAllRecord& File, size_t At) { return ::ModifyTrade(File, At, changed); });
+    TFundBonus bonus;
+    const TFundBonus* table = LoadSavedBonusTable(bonus) ? &bonus : nullptr;
+    TArrAllRecord preview = Trades;
+    std::vector<TAffectedRecord> affected;
+    ::ModifyTrade(preview, index, changed, table, &affected);
+    if (!ConfirmAffectedRecords(affected, "修改")) return;
+    Store(index, [&changed, table](TArrAllRecord& File, size_t At) { return ::ModifyTrade(File, At, changed, table); });
 }
 
 void TCZZN::DeleteRow(int Row) {
     size_t index = 0;
     if (!ConfirmRowChange(Row, "删除", index)) return;
-    Store(index, [](TArrAllRecord& File, size_t At) { return ::DeleteTrade(File, At); });
+    TFundBonus bonus;
+    const TFundBonus* table = LoadSavedBonusTable(bonus) ? &bonus : nullptr;
+    TArrAllRecord preview = Trades;
+    std::vector<TAffectedRecord> affected;
+    ::DeleteTrade(preview, index, table, &affected);
+    if (!ConfirmAffectedRecords(affected, "删除")) return;
+    Store(index, [table](TArrAllRecord& File, size_t At) { return ::DeleteTrade(File, At, table); });
 }
 
 QStringList TCZZN::ExportLines() const {
