@@ -3,7 +3,7 @@
 // record (TArrDinTouRecord), the followed funds (TArrMySelfFund, the records of the watched-funds
 // layout that foundation's uAttention reads and writes), the 51-byte header of every
 // account file and the holding record (TArrCCMXRecord, folded in memory only); the two sorts
-// (trades with Seq renumbering, holdings) and the insertion of new trades.
+// (trades with Seq renumbering, holdings).
 // Texts are UTF-8 in memory; their byte layouts live in uAccountRecords.
 #include <array>
 #include <cstdint>
