@@ -19,6 +19,7 @@
 #include "frmShenGou.h"
 #include "frmShuHui.h"
 #include "uAccountFiles.h"
+#include "uBonusRecords.h"
 #include "base/uFormat.h"
 #include "uHoldings.h"
 #include "uListCellDelegate.h"
@@ -358,7 +359,7 @@ bool TCZZN::Store(const TAllRecord& Chosen, const std::function<bool(TArrAllReco
         MessageService::current().error(failure);
     else if (!found)
         Info(GoneText);
-    if (result != TUpdateResult::Busy && result != TUpdateResult::Unreadable) {
+    if (result != TUpdateResult::Busy && result != TUpdateResult::NoLock && result != TUpdateResult::Unreadable) {
         Trades = std::move(after);
         Header.RecordCount = static_cast<int32_t>(Trades.size());
         ShowTrades(Select);
@@ -370,7 +371,7 @@ bool TCZZN::ConfirmRowChange(int Row, const QString& Verb, TAllRecord& Chosen) {
     if (Row < 0 || size_t(Row) >= Model->Rows().size()) return false;
     Chosen = Model->Rows()[size_t(Row)].Trade;
     if (!MessageService::current().question(
-            "提示", Verb + "该记录，系统将同时删除与本交易记录相关的分红或拆分记录，并在您下次进入时重新自动生成新的红利记录，真的要进行" +
+            "提示", Verb + "该记录，其后的分红或拆分记录中能由分红表重新计算的将随之重新计算，其余记录保留原值，真的要进行" +
                       Verb + "?"))
         return false;
     // A write heard while the question was open has been shown: the trade may be gone.
@@ -426,15 +427,41 @@ void TCZZN::ModifyRow(int Row) {
     }
     if (!accepted) return;
     changed.Mark = 1;
-    Store(original, [&changed](TArrAllRecord& File, size_t At) { return ::ModifyTrade(File, At, changed); }, changed);
+    TFundBonus bonus;
+    const TFundBonus* table = LoadSavedBonusTable(bonus) ? &bonus : nullptr;
+    if (!ConfirmAffected(original, "修改", [&](TArrAllRecord& Preview, size_t At, std::vector<TAffectedRecord>& Affected) {
+            ::ModifyTrade(Preview, At, changed, table, &Affected);
+        }))
+        return;
+    Store(original, [&changed, table](TArrAllRecord& File, size_t At) { return ::ModifyTrade(File, At, changed, table); },
+          changed);
 }
 
 void TCZZN::DeleteRow(int Row) {
     TAllRecord chosen;
     if (!ConfirmRowChange(Row, "删除", chosen)) return;
+    TFundBonus bonus;
+    const TFundBonus* table = LoadSavedBonusTable(bonus) ? &bonus : nullptr;
+    if (!ConfirmAffected(chosen, "删除", [&](TArrAllRecord& Preview, size_t At, std::vector<TAffectedRecord>& Affected) {
+            ::DeleteTrade(Preview, At, table, &Affected);
+        }))
+        return;
     const std::optional<TAllRecord> selected = SelectedTrade();
-    Store(chosen, [](TArrAllRecord& File, size_t At) { return ::DeleteTrade(File, At); },
+    Store(chosen, [table](TArrAllRecord& File, size_t At) { return ::DeleteTrade(File, At, table); },
           selected && !SameTrade(*selected, chosen) ? selected : std::nullopt);
+}
+
+bool TCZZN::ConfirmAffected(const TAllRecord& Chosen, const QString& Verb,
+                            const std::function<void(TArrAllRecord&, size_t, std::vector<TAffectedRecord>&)>& Change) {
+    TArrAllRecord preview = Trades;
+    const auto it = std::find_if(preview.begin(), preview.end(), [&](const TAllRecord& t) { return SameTrade(t, Chosen); });
+    if (it == preview.end()) {
+        Info(GoneText);
+        return false;
+    }
+    std::vector<TAffectedRecord> affected;
+    Change(preview, size_t(it - preview.begin()), affected);
+    return ConfirmAffectedRecords(affected, Verb);
 }
 
 QStringList TCZZN::ExportLines() const {

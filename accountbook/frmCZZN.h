@@ -28,6 +28,7 @@
 
 #include "uDefTypes.h"
 #include "uRowsModel.h"
+#include "uBonusRecords.h"
 #include "uTradeEdit.h"
 
 class QComboBox;
@@ -126,4 +127,9 @@ private:
     // Row's trade (Chosen), once the user agreed to Verb it (修改 / 删除) and all that goes with
     // it; false when the row shows no trade, the user said no, or the trade went meanwhile.
     bool ConfirmRowChange(int Row, const QString& Verb, TAllRecord& Chosen);
+    // Lists the dividend and split records that Change (applied to a copy of the trades at the
+    // chosen trade's position) would touch and asks before anything is written; false when the
+    // user declines or the chosen trade is no longer in the list.
+    bool ConfirmAffected(const TAllRecord& Chosen, const QString& Verb,
+                         const std::function<void(TArrAllRecord&, size_t, std::vector<TAffectedRecord>&)>& Change);
 };

@@ -361,6 +361,19 @@ bool TAddDinTou::ReadPlan(const TPlanGroup& Group, TDinTouRecord& Plan) {
 void TAddDinTou::OKClick(const TPlanGroup& Group, int Mode) {
     TDinTouRecord plan;
     if (!ReadPlan(Group, plan)) return;
+    // The plan's purchases join the fund's history from its first plan day: the user hears which
+    // dividend and split records they touch before the plan is stored.
+    {
+        TFundBonus bonus;
+        const TFundBonus* table = LoadSavedBonusTable(bonus) ? &bonus : nullptr;
+        AccountHeader header;
+        TArrAllRecord trades;
+        try {
+            LoadTrades(AccountPrefix, header, trades);
+        } catch (const std::exception&) {
+        }
+        if (!ConfirmAffectedRecords(PlanTouchedRecords(trades, plan, TodayDate(), table), "添加")) return;
+    }
     AcceptedMode = Mode;
     if (StorePlan(plan, Mode)) {
         // The generation works on this copy: what the form shows later never changes it.

@@ -292,7 +292,8 @@ void TEditOurFund::OurFundOKClick() {
         File.Records.push_back(TMySelfFund::Make(code, ChosenName));
         return true;
     });
-    if (result == TUpdateResult::Busy || result == TUpdateResult::Unreadable || result == TUpdateResult::WriteFailed) {
+    if (result == TUpdateResult::Busy || result == TUpdateResult::NoLock || result == TUpdateResult::Unreadable ||
+        result == TUpdateResult::WriteFailed) {
         MessageService::current().error("关注基金无法写入文件，文件未作改动。");
         return;
     }
@@ -344,7 +345,8 @@ void TEditOurFund::DeleteRow(int Row) {
         File.Records.erase(File.Records.begin() + std::ptrdiff_t(at));
         return true;
     });
-    if (result == TUpdateResult::Busy || result == TUpdateResult::Unreadable || result == TUpdateResult::WriteFailed)
+    if (result == TUpdateResult::Busy || result == TUpdateResult::NoLock || result == TUpdateResult::Unreadable ||
+        result == TUpdateResult::WriteFailed)
         MessageService::current().error("关注基金无法写入文件，文件未作改动。");
     LoadOurFunds();
     FillList();

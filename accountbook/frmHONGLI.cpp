@@ -90,6 +90,8 @@ QString THONGLI::OutcomeMessage(TBonusOutcome Outcome) {
             return "基金分红拆分数据文件暂时无法读取，本次未添加任何分红或拆分记录，请稍后再试。";
         case TBonusOutcome::BadTrades:
             return "交易记录文件无法读取或正被其他窗口写入，本次未添加任何分红或拆分记录。";
+        case TBonusOutcome::NoLock:
+            return "无法创建锁文件（文件夹不可写或磁盘已满），本次未添加任何分红或拆分记录。";
         case TBonusOutcome::WriteFailed:
             return "交易记录无法写入文件，本次未添加任何分红或拆分记录。";
         default: return {};

@@ -224,6 +224,7 @@ void TInvestLogin::ShowResult(TAccountResult Result) {
         case TAccountResult::NotListed: Info("该帐户已被删除,请重新选择帐户."); break;
         case TAccountResult::KeyChanged: Info("该帐户的密码已被修改,请用新密码重新输入."); break;
         case TAccountResult::Busy: Info("帐户文件正被其他程序写入,请稍后再试."); break;
+        case TAccountResult::NoLock: MessageService::current().error("无法创建锁文件(文件夹不可写或磁盘已满),帐户文件未作改动."); break;
         case TAccountResult::Unreadable: MessageService::current().error("帐户文件无法读取,未作任何改动."); break;
     }
     // Whatever the answer, the book now holds the list as the files hold it.

@@ -179,6 +179,10 @@ void TSuperviseInvest::RefreshAccount() {
     try {
         MigrateInnOut(AccountPrefix);
         MigrateOldRecords(AccountPrefix);
+    } catch (const EAccountFileError& e) {
+        // A conversion that could not be written leaves every file as it was, and the account
+        // opens from what its files hold (older trade records are read as they are).
+        MessageService::current().error(AccountFileErrorText(e));
     } catch (const std::exception& e) {
         MessageService::current().error(AccountFileErrorText(e));
         return;
@@ -318,10 +322,24 @@ void TSuperviseInvest::TLInfoFocusedNodeChanged(const QModelIndex& Index) {
 bool TSuperviseInvest::AddTrades(const std::vector<TAllRecord>& NewRecords) {
     std::vector<TAllRecord> records = NewRecords;
     for (TAllRecord& r : records) r.Mark = 1;
+    // The saved dividend table counts again the dividend and split records the new trade makes
+    // stale; the user hears which records it touches before anything is written.
+    TFundBonus bonus;
+    const TFundBonus* table = LoadSavedBonusTable(bonus) ? &bonus : nullptr;
+    std::vector<TAffectedRecord> affected;
+    try {
+        AccountHeader header;
+        TArrAllRecord preview;
+        LoadTrades(AccountPrefix, header, preview);
+        InsertTrades(preview, records, table, &affected);
+    } catch (const std::exception&) {
+        // A file that cannot be read now is reported by the update below, which writes nothing.
+    }
+    if (!ConfirmAffectedRecords(affected, "添加")) return false;
     // Inserted into the file as it is now, not into the copy this window read at its last refresh:
     // a trade another window deleted or changed meanwhile stays as that window left it.
-    const TUpdateResult result = UpdateTrades(AccountPrefix, [&records](TArrAllRecord& Trades) {
-        InsertTrades(Trades, records);
+    const TUpdateResult result = UpdateTrades(AccountPrefix, [&records, table](TArrAllRecord& Trades) {
+        InsertTrades(Trades, records, table);
         return true;
     });
     const QString failure = TradeWriteFailureText(result);

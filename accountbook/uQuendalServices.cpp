@@ -17,6 +17,7 @@
 #include "UrlOpener.h"
 #include "base/uCommonFuncs.h"
 #include "uAccountFiles.h"
+#include "uBonusRecords.h"
 #include "base/AtomicFile.h"
 #include "container/uZLibCompress.h"
 
@@ -158,9 +159,19 @@ bool LoadTradesOrSay(const std::string& Prefix, AccountHeader& Header, TArrAllRe
     }
 }
 
+bool ConfirmAffectedRecords(const std::vector<TAffectedRecord>& Affected, const QString& Verb) {
+    if (Affected.empty()) return true;
+    return MessageService::current().question(
+        "提示", "本次" + Verb + "的交易记录影响到以下分红或拆分记录：\n" +
+                    QString::fromStdString(AffectedRecordsText(Affected)) +
+                    "分红表中能重新计算的记录将立即按新的持仓重新计算，其余记录保留原值，不会被删除。真的要进行" + Verb +
+                    "?");
+}
+
 QString TradeWriteFailureText(TUpdateResult Result) {
     switch (Result) {
     case TUpdateResult::Busy: return "交易记录正被其他窗口写入，本次改动未能保存，请稍后再试。";
+    case TUpdateResult::NoLock: return "无法创建锁文件（文件夹不可写或磁盘已满），本次改动未能保存，文件未作改动。";
     case TUpdateResult::Unreadable: return "交易记录文件无法读取，本次改动未能保存，文件未作改动。";
     case TUpdateResult::WriteFailed: return "交易记录无法写入文件，文件未作改动。";
     default: return {};

@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "uDefTypes.h"
 
@@ -46,6 +47,12 @@ QString AccountFileErrorText(const std::exception& Error);
 // Reads the account's trade file into Header and Trades; a file that cannot be read is said
 // (AccountFileErrorText) and leaves both as they were: false.
 bool LoadTradesOrSay(const std::string& Prefix, AccountHeader& Header, TArrAllRecord& Trades);
+
+struct TAffectedRecord;
+// Asks the user, before a trade is added, changed or deleted (Verb: "添加", "修改", "删除"), about
+// the dividend and split records the change touches: which are counted again from the dividend
+// table and which stay as they are. True (go on) on Yes, or at once when the change touches none.
+bool ConfirmAffectedRecords(const std::vector<TAffectedRecord>& Affected, const QString& Verb);
 
 enum class TUpdateResult;
 // The message for a read-modify-write of the trade file that wrote nothing ("" when it was written

@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "uAccountFiles.h"
+#include "uBonusRecords.h"
 #include "uAccountList.h"
 #include "base/uCommonFuncs.h"
 #include "uHoldings.h"

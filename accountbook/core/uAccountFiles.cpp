@@ -191,7 +191,7 @@ template <typename TRecords, typename TLoad, typename TSave>
 TUpdateResult UpdateFile(const std::string& Prefix, TLoad Load, TSave Save, const std::function<bool(TRecords&)>& Change,
                          TRecords* After) {
     TFileLock lock(AccountLockFileName(Prefix));
-    if (!lock.Locked()) return TUpdateResult::Busy;
+    if (!lock.Locked() && !lock.Unavailable()) return TUpdateResult::Busy;
     TRecords records{};
     try {
         Load(records);
@@ -199,9 +199,12 @@ TUpdateResult UpdateFile(const std::string& Prefix, TLoad Load, TSave Save, cons
         return TUpdateResult::Unreadable;
     }
     const TRecords read = records;
-    if (!Change(records)) {
+    // Without a lock file (a read-only folder, a full disk) the file is still read, whole as every
+    // write replaces it whole: a change that writes nothing goes on; one that would write cannot.
+    const bool change = Change(records);
+    if (!change || !lock.Locked()) {
         if (After) *After = read;
-        return TUpdateResult::Unchanged;
+        return change ? TUpdateResult::NoLock : TUpdateResult::Unchanged;
     }
     if (!Save(records)) {
         if (After) *After = read;
@@ -292,16 +295,32 @@ int32_t DateOrThrow(const std::string& Text, const std::string& FileName) {
     return d;
 }
 
+// A conversion rewrites .rec: one writer at a time. A lock that cannot be had is said as what it is.
+void LockOrThrow(const TFileLock& Lock, const std::string& Prefix) {
+    if (Lock.Locked()) return;
+    if (Lock.Unavailable())
+        throw EAccountFileError("无法创建锁文件" + AccountLockFileName(Prefix) + "（文件夹不可写或磁盘已满），交易记录未作改动。");
+    throw EAccountFileError("交易记录正被其他窗口写入，请稍后再试。");
+}
+
 }  // namespace
 
 bool MigrateInnOut(const std::string& Prefix) {
     const std::string innName = InnFileName(Prefix);
     const std::string outName = OutFileName(Prefix);
     if (!FileExists(innName)) return false;
-    // The conversion rewrites .rec: one writer at a time.
-    TFileLock lock(AccountLockFileName(Prefix));
-    if (!lock.Locked()) throw EAccountFileError("交易记录正被其他窗口写入，请稍后再试。");
     std::vector<uint8_t> payload;
+    // The empty buy file every new account starts with converts to nothing: it goes without a
+    // write, and where it cannot go (a read-only folder) it stays, harmless, and the account opens.
+    if (!FileExists(outName) && LoadPayload(innName, payload)) {
+        AccountHeader header;
+        if (ReadInnPayload(payload, header).empty()) {
+            DeleteFileIfExists(innName);
+            return false;
+        }
+    }
+    TFileLock lock(AccountLockFileName(Prefix));
+    LockOrThrow(lock, Prefix);
     if (!LoadPayload(innName, payload)) return false;
 
     // Everything is read and converted in memory first: a failure up to the write changes nothing.
@@ -348,10 +367,12 @@ bool MigrateInnOut(const std::string& Prefix) {
 bool MigrateOldRecords(const std::string& Prefix) {
     std::vector<uint8_t> payload;
     if (!LoadPayload(TradeFileName(Prefix), payload)) return false;
-    if (!IsOldTradesPayload(payload)) return false;
+    // A file of no records reads the same in both layouts: there is nothing to convert, and opening
+    // an empty account writes nothing.
+    if (!IsOldTradesPayload(payload) || ReadAccountHeader(payload).RecordCount == 0) return false;
     // Read again under the lock: what is converted is what the file holds now.
     TFileLock lock(AccountLockFileName(Prefix));
-    if (!lock.Locked()) throw EAccountFileError("交易记录正被其他窗口写入，请稍后再试。");
+    LockOrThrow(lock, Prefix);
     if (!LoadPayload(TradeFileName(Prefix), payload) || !IsOldTradesPayload(payload)) return false;
     AccountHeader header;
     const TArrAllRecord trades = ReadOldTradesPayload(payload, header);

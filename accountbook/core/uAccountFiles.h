@@ -84,11 +84,13 @@ enum class TUpdateResult {
     Written,      // the change was written
     Unchanged,    // the change asked for nothing to be written
     Busy,         // another writer held the account's lock too long: nothing written
+    NoLock,       // the lock file could not be created (read-only folder, full disk): nothing written
     Unreadable,   // the file could not be read or does not unpack: nothing written
     WriteFailed,  // the new file could not be written: the old one stays
 };
 // The change sees the file's header and records as they are on disk now; returning false writes
-// nothing. After receives the file's records afterwards (the written ones, or the ones read).
+// nothing (and needs no lock: without a lock file it still runs, on the file as read). After
+// receives the file's records afterwards (the written ones, or the ones read).
 TUpdateResult UpdateTrades(const std::string& Prefix, const std::function<bool(TArrAllRecord& Trades)>& Change,
                            TArrAllRecord* After = nullptr);
 TUpdateResult UpdatePlans(const std::string& Prefix, const std::function<bool(TArrDinTouRecord& Plans)>& Change,

@@ -3,6 +3,7 @@
 #include <sodium.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <mutex>
 
@@ -229,7 +230,7 @@ template <typename TChange>
 TAccountResult TAccountBook::UnderLock(TChange Change) {
     EnsureAccountFolder();
     TFileLock lock(AccountListLockFileName());
-    if (!lock.Locked()) return TAccountResult::Busy;
+    if (!lock.Locked()) return lock.Unavailable() ? TAccountResult::NoLock : TAccountResult::Busy;
     try {
         Load();
     } catch (const std::exception&) {
@@ -262,11 +263,34 @@ TAccountResult TAccountBook::FindUnchanged(const std::string& Name, const std::s
 TAccountResult TAccountBook::Login(size_t Index, const std::string& Password, bool Remember) {
     if (Index >= FAccounts.size()) return TAccountResult::NoSuchAccount;
     if (!CheckPassword(Index, Password)) return TAccountResult::WrongPassword;
-    return UnderLockIfUnchanged(Index, [&](size_t at, const std::string&) {
+    // The slow hash check ran on this book's copy; the files are read again (each is replaced whole
+    // by its writers, so no lock is needed to read it) and the login counts only while the account
+    // is still listed with the credential checked.
+    const std::string name = FAccounts[Index].AccountName;
+    const std::string checked = Credential(name);
+    try {
+        Load();
+    } catch (const std::exception&) {
+        return TAccountResult::Unreadable;
+    }
+    size_t at = 0;
+    if (const TAccountResult r = FindUnchanged(name, checked, at); r != TAccountResult::Ok) return r;
+    const bool flagChanges = FAccounts[at].RememberPassword != (Remember ? 1 : 0);
+    const bool clearText = std::any_of(FAccounts.begin(), FAccounts.end(),
+                                       [](const TAccountRecord& a) { return !a.Password.empty(); });
+    if (!flagChanges && !clearText) return TAccountResult::Ok;
+    const TAccountResult written = UnderLockIfUnchanged(at, [&](size_t i, const std::string&) {
         TAccountList accounts = FAccounts;
-        accounts[at].RememberPassword = Remember ? 1 : 0;
+        accounts[i].RememberPassword = Remember ? 1 : 0;
         return Commit(std::move(accounts), FKeys);
     });
+    // Changed by another program between the read and the lock: that answer holds.
+    if (written == TAccountResult::NotListed || written == TAccountResult::KeyChanged) return written;
+    if (written != TAccountResult::Ok)
+        std::fprintf(stderr, "Quendal: %s\n",
+                     written == TAccountResult::NoLock ? "帐户列表的锁文件无法创建，记住密码的设置和密码的加密保存留待下次登录。"
+                                                       : "帐户列表未能写入，记住密码的设置和密码的加密保存留待下次登录。");
+    return TAccountResult::Ok;
 }
 
 TAccountResult TAccountBook::AddAccount(const std::string& Name, const std::string& Password, TDateTime Now) {

@@ -65,6 +65,7 @@ enum class TAccountResult {
     NotListed,       // the account left the list since this book read it (another window or process)
     KeyChanged,      // the account's password changed since this book read it: nothing written
     Busy,            // another writer held the list's lock too long: nothing written
+    NoLock,          // the list's lock file could not be created (read-only folder, full disk): nothing written
     Unreadable,      // Account.dat or Account.key cannot be read now, or is damaged: nothing written
 };
 
@@ -91,8 +92,11 @@ public:
     // against the clear text Account.dat still holds (compared exactly, and never when it is empty).
     bool CheckPassword(size_t Index, const std::string& Password) const;
 
-    // Checks the password, sets RememberPassword and writes the list (turning a clear-text password
-    // into a hash). Password is compared exactly as typed (no trimming).
+    // Checks the password against the list as the files hold it now and opens the account: a login
+    // only reads. Where the remember flag changes, or a clear-text password is left to turn into a
+    // hash, the list is written too; a write that cannot be made (a full disk, a read-only folder,
+    // a held lock) is logged and tried again at the next login, and the login stands. Password is
+    // compared exactly as typed (no trimming).
     TAccountResult Login(size_t Index, const std::string& Password, bool Remember);
     // Adds an account: the name as stored (cut to 16 bytes) must be new (case-sensitive) and valid;
     // writes the empty <prefix>.inn, then the key and the list. Now gives CreateTime.

@@ -7,6 +7,7 @@
 #include "base/TMemoryStream.h"
 #include "uAccountFiles.h"
 #include "uAccountRecords.h"
+#include "base/uFormat.h"
 #include "base/uTimeUtils.h"
 #include "container/uZLibCompress.h"
 
@@ -25,13 +26,32 @@ TGroupShares SharesBefore(const TArrAllRecord& Trades, const std::string& Code, 
 
 namespace {
 
-bool EventRecorded(const TArrAllRecord& Trades, const std::string& Code, const TBonusDetail& Event) {
+bool IsEventRecord(const TAllRecord& t) {
+    return t.TradeType == ttDividendReinvest || t.TradeType == ttCashDividend || t.TradeType == ttSplit;
+}
+
+// The event kind a record belongs to: 1 dividend, 2 split, 0 none.
+int32_t RecordKind(const TAllRecord& t) {
+    if (t.TradeType == ttDividendReinvest || t.TradeType == ttCashDividend) return 1;
+    return t.TradeType == ttSplit ? 2 : 0;
+}
+
+struct TCovered {
+    bool Reinvest = false;
+    bool Cash = false;
+};
+
+// The groups the event's records cover: the group of a record's dividend mode, and for a dividend
+// record also the group its type pays.
+TCovered CoveredGroups(const TArrAllRecord& Trades, const std::string& Code, const TBonusDetail& Event) {
+    TCovered c;
     for (const TAllRecord& t : Trades) {
-        if (t.Code != Code || t.TradeDate != Event.Date) continue;
-        if (Event.Kind == 1 && (t.TradeType == ttDividendReinvest || t.TradeType == ttCashDividend)) return true;
-        if (Event.Kind == 2 && t.TradeType == ttSplit) return true;
+        if (t.Code != Code || t.TradeDate != Event.Date || RecordKind(t) != Event.Kind) continue;
+        (t.DividendMode == 1 ? c.Reinvest : c.Cash) = true;
+        if (t.TradeType == ttDividendReinvest) c.Reinvest = true;
+        if (t.TradeType == ttCashDividend) c.Cash = true;
     }
-    return false;
+    return c;
 }
 
 // Events come from a downloaded file: a date that is no calendar date, an unknown kind, or a value
@@ -46,6 +66,14 @@ bool EventUsable(const TBonusDetail& e) {
     return true;
 }
 
+// What the detection writes for one group of an event, not rounded: reinvested shares (type 8,
+// mode 1), cash (type 9, mode 2), shares after a split (type 10, the group's mode).
+double EventAmount(const TBonusDetail& e, int32_t Type, double Held) {
+    if (Type == ttDividendReinvest) return Held * e.Value / e.Nav;
+    if (Type == ttCashDividend) return Held * e.Value;
+    return Held * e.Value;
+}
+
 TAllRecord EventRecord(const std::string& Code, const std::string& Name, const TBonusDetail& e, int32_t Type,
                        int32_t Mode, double Shares) {
     TAllRecord r = NewTrade(Type, Code, Name, e.Date, e.Nav, RoundTo2(Shares), 0, Mode);
@@ -53,19 +81,19 @@ TAllRecord EventRecord(const std::string& Code, const std::string& Name, const T
     return r;
 }
 
-}  // namespace
+using TEventFilter = std::function<bool(const std::string& Code, const TBonusDetail& Event)>;
 
-std::vector<TBonusRow> DetectBonus(TArrAllRecord& Trades, const TFundBonus& Bonus,
-                                   std::vector<TFundSsgk_Fund>& Status) {
+std::vector<TBonusRow> DetectEvents(TArrAllRecord& Trades, const TFundBonus& Bonus, std::vector<TFundSsgk_Fund>* Status,
+                                    const TEventFilter& Only) {
     std::vector<TBonusRow> rows;
     std::vector<std::string> held;
     for (const TAllRecord& t : Trades)
         if (std::find(held.begin(), held.end(), t.Code) == held.end()) held.push_back(t.Code);
     SortTrades(Trades, static_cast<int>(Trades.size()) - 1, tkDateOldest);
 
-    Status.clear();
+    if (Status) Status->clear();
     for (const TFundBonusInfoRec& fund : Bonus.Funds) {
-        Status.push_back({fund.Code, fund.FundType, fund.Status, fund.Extra});
+        if (Status) Status->push_back({fund.Code, fund.FundType, fund.Status, fund.Extra});
         if (std::find(held.begin(), held.end(), fund.Code) == held.end()) continue;
         std::string name = fund.Name;
         if (name.empty())
@@ -77,7 +105,9 @@ std::vector<TBonusRow> DetectBonus(TArrAllRecord& Trades, const TFundBonus& Bonu
         std::stable_sort(events.begin(), events.end(),
                          [](const TBonusDetail& A, const TBonusDetail& B) { return A.Date < B.Date; });
         for (const TBonusDetail& e : events) {
-            if (!EventUsable(e) || EventRecorded(Trades, fund.Code, e)) continue;
+            if (!EventUsable(e) || (Only && !Only(fund.Code, e))) continue;
+            const TCovered covered = CoveredGroups(Trades, fund.Code, e);
+            if (covered.Reinvest && covered.Cash) continue;
             const TGroupShares before = SharesBefore(Trades, fund.Code, e.Date);
             // The event applies at the start of its day, before the trades of that day that it
             // did not count: its records go in front of them, and every later sort keeps them there.
@@ -85,7 +115,8 @@ std::vector<TBonusRow> DetectBonus(TArrAllRecord& Trades, const TFundBonus& Bonu
                 std::lower_bound(Trades.begin(), Trades.end(), e.Date,
                                  [](const TAllRecord& t, int32_t d) { return t.TradeDate < d; }) -
                 Trades.begin());
-            auto add = [&](int32_t type, int32_t mode, double groupHeld, double shares) {
+            auto add = [&](int32_t type, int32_t mode, double groupHeld) {
+                const double shares = EventAmount(e, type, groupHeld);
                 TAllRecord r = EventRecord(fund.Code, name, e, type, mode, shares);
                 // A record of 0.00 shares or yuan would only clutter the trade list.
                 if (!(r.Shares > 0)) return;
@@ -105,18 +136,180 @@ std::vector<TBonusRow> DetectBonus(TArrAllRecord& Trades, const TFundBonus& Bonu
                 if (type == ttSplit) row.AfterSplit = shares;
                 rows.push_back(row);
             };
-            if (e.Kind == 1) {
-                if (before.Reinvest > 0)
-                    add(ttDividendReinvest, 1, before.Reinvest, before.Reinvest * e.Value / e.Nav);
-                if (before.Cash > 0) add(ttCashDividend, 2, before.Cash, before.Cash * e.Value);
-            } else {
-                if (before.Reinvest > 0) add(ttSplit, 1, before.Reinvest, before.Reinvest * e.Value);
-                if (before.Cash > 0) add(ttSplit, 2, before.Cash, before.Cash * e.Value);
-            }
+            const int32_t reinvestType = e.Kind == 1 ? ttDividendReinvest : ttSplit;
+            const int32_t cashType = e.Kind == 1 ? ttCashDividend : ttSplit;
+            if (before.Reinvest > 0 && !covered.Reinvest) add(reinvestType, 1, before.Reinvest);
+            if (before.Cash > 0 && !covered.Cash) add(cashType, 2, before.Cash);
             for (size_t i = 0; i < Trades.size(); ++i) Trades[i].Seq = static_cast<int32_t>(i);
         }
     }
     return rows;
+}
+
+// Whether the detection builds Record again from the table, with the trades as they are (before
+// the change): its event is in the table, it has the form the detection writes, and its amount
+// and net value are what the detection gives.
+TRecordFate FateOf(const TArrAllRecord& Trades, const TAllRecord& Record, const TFundBonus* Bonus) {
+    if (!Bonus) return TRecordFate::NotInTable;
+    const bool formed = Record.TradeType == ttSplit ? (Record.DividendMode == 1 || Record.DividendMode == 2)
+                                                    : Record.DividendMode == (Record.TradeType == ttDividendReinvest ? 1 : 2);
+    bool inTable = false;
+    for (const TFundBonusInfoRec& fund : Bonus->Funds) {
+        if (fund.Code != Record.Code) continue;
+        for (const TBonusDetail& e : fund.Events) {
+            if (e.Date != Record.TradeDate || e.Kind != RecordKind(Record) || !EventUsable(e)) continue;
+            inTable = true;
+            if (!formed || std::fabs(e.Nav - Record.Nav) > 1e-9) continue;
+            const TGroupShares before = SharesBefore(Trades, Record.Code, e.Date);
+            const double held = Record.DividendMode == 1 ? before.Reinvest : before.Cash;
+            if (held > 0 && std::fabs(RoundTo2(EventAmount(e, Record.TradeType, held)) - Record.Shares) < 0.005)
+                return TRecordFate::Recounted;
+        }
+    }
+    return inTable ? TRecordFate::Corrected : TRecordFate::NotInTable;
+}
+
+}  // namespace
+
+std::vector<TBonusRow> DetectBonus(TArrAllRecord& Trades, const TFundBonus& Bonus,
+                                   std::vector<TFundSsgk_Fund>& Status) {
+    return DetectEvents(Trades, Bonus, &Status, nullptr);
+}
+
+namespace {
+
+bool Touches(const std::vector<TTouchedFund>& Touched, const TAllRecord& t) {
+    return IsEventRecord(t) && std::any_of(Touched.begin(), Touched.end(), [&t](const TTouchedFund& f) {
+               return f.Code == t.Code && t.TradeDate > f.Date;
+           });
+}
+
+bool SameEventRecord(const TAllRecord& A, const TAllRecord& B) {
+    return A.Code == B.Code && A.TradeDate == B.TradeDate && A.TradeType == B.TradeType && A.DividendMode == B.DividendMode;
+}
+
+}  // namespace
+
+std::vector<TAffectedRecord> TouchedRecords(const TArrAllRecord& Trades, const std::vector<TTouchedFund>& Touched,
+                                            const TFundBonus* Bonus) {
+    std::vector<TAffectedRecord> affected;
+    for (const TAllRecord& t : Trades) {
+        if (!Touches(Touched, t)) continue;
+        TAffectedRecord a;
+        a.Record = t;
+        a.Fate = FateOf(Trades, t, Bonus);
+        a.Shares = -1;
+        affected.push_back(std::move(a));
+    }
+    return affected;
+}
+
+void MergeAffected(std::vector<TAffectedRecord>& Into, const std::vector<TAffectedRecord>& More) {
+    for (const TAffectedRecord& m : More) {
+        auto found = std::find_if(Into.begin(), Into.end(),
+                                  [&m](const TAffectedRecord& a) { return SameEventRecord(a.Record, m.Record); });
+        if (found == Into.end()) {
+            Into.push_back(m);
+            continue;
+        }
+        // Counted again by an earlier change, the record is the detection's own, whatever it was before.
+        if (found->Fate != TRecordFate::Recounted) found->Fate = m.Fate;
+        found->Shares = m.Shares;
+    }
+}
+
+std::vector<TAffectedRecord> ChangeTrades(TArrAllRecord& Trades, const std::vector<TTouchedFund>& Touched,
+                                          const TFundBonus* Bonus, size_t Target,
+                                          const std::function<void(TArrAllRecord& Trades, size_t Target)>& Change) {
+    std::vector<TAffectedRecord> affected;
+    std::vector<char> drop(Trades.size(), 0);
+    for (size_t i = 0; i < Trades.size(); ++i) {
+        const TAllRecord& t = Trades[i];
+        if (i == Target || !Touches(Touched, t)) continue;
+        TAffectedRecord a;
+        a.Record = t;
+        a.Fate = FateOf(Trades, t, Bonus);
+        drop[i] = a.Fate == TRecordFate::Recounted;
+        affected.push_back(std::move(a));
+    }
+    TArrAllRecord rest;
+    rest.reserve(Trades.size());
+    size_t target = std::string::npos;
+    for (size_t i = 0; i < Trades.size(); ++i) {
+        if (drop[i]) continue;
+        if (i == Target) target = rest.size();
+        rest.push_back(std::move(Trades[i]));
+    }
+    Trades = std::move(rest);
+    Change(Trades, target);
+
+    const bool anyDropped = std::any_of(affected.begin(), affected.end(),
+                                        [](const TAffectedRecord& a) { return a.Fate == TRecordFate::Recounted; });
+    if (!anyDropped) return affected;
+    // Only the events whose records were dropped are counted again: an event the user left
+    // unrecorded stays so until the next detection.
+    DetectEvents(Trades, *Bonus, nullptr, [&affected](const std::string& Code, const TBonusDetail& e) {
+        return std::any_of(affected.begin(), affected.end(), [&](const TAffectedRecord& a) {
+            return a.Fate == TRecordFate::Recounted && a.Record.Code == Code && a.Record.TradeDate == e.Date &&
+                   RecordKind(a.Record) == e.Kind;
+        });
+    });
+    for (TAffectedRecord& a : affected) {
+        if (a.Fate != TRecordFate::Recounted) continue;
+        for (const TAllRecord& t : Trades)
+            if (SameEventRecord(t, a.Record)) a.Shares = t.Shares;
+    }
+    return affected;
+}
+
+void InsertTrades(TArrAllRecord& Trades, const std::vector<TAllRecord>& NewRecords, const TFundBonus* Bonus,
+                  std::vector<TAffectedRecord>* Affected) {
+    if (Affected) Affected->clear();
+    if (NewRecords.empty()) return;
+    std::vector<TTouchedFund> touched;
+    for (const TAllRecord& rec : NewRecords) touched.push_back({rec.Code, rec.TradeDate});
+    auto affected = ChangeTrades(Trades, touched, Bonus, std::string::npos, [&NewRecords](TArrAllRecord& t, size_t) {
+        SortTrades(t, static_cast<int>(t.size()) - 1, tkDateOldest);
+        for (const TAllRecord& rec : NewRecords) {
+            TAllRecord added = rec;
+            added.Seq = static_cast<int32_t>(t.size());
+            t.push_back(std::move(added));
+        }
+    });
+    if (Affected) *Affected = std::move(affected);
+}
+
+std::string AffectedRecordsText(const std::vector<TAffectedRecord>& Affected) {
+    std::string text;
+    for (const TAffectedRecord& a : Affected) {
+        const TAllRecord& r = a.Record;
+        text += DateToCnText(IntToDate(r.TradeDate)) + " " + r.Name + "（" + r.Code + "）" + TradeTypeName(r.TradeType) +
+                " " + FormatF(r.Shares, 2);
+        switch (a.Fate) {
+        case TRecordFate::Recounted:
+            if (a.Shares < 0) text += "：将按分红表重新计算";
+            else if (a.Shares > 0) text += "：按分红表重新计算为 " + FormatF(a.Shares, 2);
+            else text += "：按分红表重新计算后不再持有份额，该记录取消";
+            break;
+        case TRecordFate::NotInTable: text += "：分红表中没有这一事件，无法重新计算，保留原值，请核对"; break;
+        case TRecordFate::Corrected: text += "：金额已手工修改，保留原值，请核对"; break;
+        }
+        text += "\n";
+    }
+    return text;
+}
+
+bool LoadSavedBonusTable(TFundBonus& Bonus) {
+    const std::string bonusFile = FundBonusFileName();
+    if (!FileExists(bonusFile)) return false;
+    return ReadCacheFile(bonusFile, [&](std::vector<uint8_t>& Payload) {
+        TMemoryStream stream(std::move(Payload));
+        ReadFundBonus(stream, Bonus, true);
+        // Another family than the dividend table: damaged for this reader, dropped like one.
+        if (Bonus.Header.Group != FundBonusGroup || Bonus.Header.Kind != FundBonusKind)
+            throw EF10DataError("not a dividend table");
+        return true;
+    });
 }
 
 TBonusOutcome DetectBonusRecords(const std::string& Prefix, std::vector<TBonusRow>& Rows) {
@@ -124,15 +317,7 @@ TBonusOutcome DetectBonusRecords(const std::string& Prefix, std::vector<TBonusRo
     const std::string bonusFile = FundBonusFileName();
     if (!FileExists(bonusFile)) return TBonusOutcome::NoTable;
     TFundBonus bonus;
-    const bool read = ReadCacheFile(bonusFile, [&](std::vector<uint8_t>& Payload) {
-        TMemoryStream stream(std::move(Payload));
-        ReadFundBonus(stream, bonus, true);
-        // Another family than the dividend table: damaged for this reader, dropped like one.
-        if (bonus.Header.Group != FundBonusGroup || bonus.Header.Kind != FundBonusKind)
-            throw EF10DataError("not a dividend table");
-        return true;
-    });
-    if (!read) return FileExists(bonusFile) ? TBonusOutcome::Unreadable : TBonusOutcome::BadTable;
+    if (!LoadSavedBonusTable(bonus)) return FileExists(bonusFile) ? TBonusOutcome::Unreadable : TBonusOutcome::BadTable;
 
     // The trade file is read afresh under the account's lock, the records added to what it holds
     // now, and written before the lock goes: no other window's change is lost.
@@ -142,6 +327,7 @@ TBonusOutcome DetectBonusRecords(const std::string& Prefix, std::vector<TBonusRo
         rows = DetectBonus(Trades, bonus, status);
         return !rows.empty();
     });
+    if (result == TUpdateResult::NoLock) return TBonusOutcome::NoLock;
     if (result == TUpdateResult::Busy || result == TUpdateResult::Unreadable) return TBonusOutcome::BadTrades;
     // A failed write of the status file leaves the previous one; it is derived again at every load.
     try {

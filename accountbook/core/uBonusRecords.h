@@ -5,7 +5,9 @@
 // split (type 10), one per share group (reinvest group: dividend mode 1; cash group: any other).
 // The status file FundSsgk.F10 is rewritten from the same table. A second run finds the records
 // of the first and adds nothing.
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,6 +35,12 @@ struct TBonusRow {
 // ShareTolerance of zero holds nothing.
 TGroupShares SharesBefore(const TArrAllRecord& Trades, const std::string& Code, int32_t Date);
 
+// The shares of a group and a share count after a split are set, not added: the fold takes a split
+// record's Shares as the group's count. A record covers the share group of its dividend mode, and a
+// dividend record also the group its type pays (reinvested: 1, cash: 2); the detection adds records
+// only for the groups that hold shares and that no record of the event covers, so a half of a
+// mixed dividend that was deleted comes back at the next run.
+
 // The detection over trades in memory: sorts Trades oldest first, inserts the missing records
 // (each event's records in front of the trades of the event's date, which the event did not count)
 // and renumbers; returns one row per record added. A record whose shares or amount round to 0.00
@@ -49,9 +57,66 @@ enum class TBonusOutcome {
     NoTable,        // FundBonus.F10 is missing: nothing touched
     BadTable,       // FundBonus.F10 does not unpack or is not a dividend table: deleted, nothing else
     BadTrades,      // the trade file cannot be read, does not unpack or is locked: nothing touched
+    NoLock,         // the account's lock file could not be created: nothing touched
     Unreadable,     // FundBonus.F10 could not be read (it stays): nothing touched
     WriteFailed,    // the new trade file could not be written: the old one is kept
 };
+
+// The saved dividend table (Data/Account/FundBonus.F10), read without the network: false when it is
+// missing, cannot be read, or is damaged (a damaged one is deleted, to be fetched again).
+bool LoadSavedBonusTable(TFundBonus& Bonus);
+
+// ---- Dividend and split records a trade change touches.
+// A dividend or split record was counted from the trades before its date: a trade that enters,
+// leaves or moves in a fund's history before it makes its amount stale. Such a record is dropped
+// only where the detection builds it again from the dividend table at hand: the table holds its
+// event and the record holds what the detection gives before the change (the user did not correct
+// it). Those records are counted again at once after the change, so the holdings never show a gap.
+// Every other record (an event the table does not hold, an amount the user corrected, no table)
+// is kept as it is; the caller tells the user which records a change touches before writing.
+
+// A fund whose history a change alters: its records dated after Date are touched.
+struct TTouchedFund {
+    std::string Code;
+    int32_t Date = 0;
+};
+
+enum class TRecordFate {
+    Recounted,     // dropped and counted again from the table
+    NotInTable,    // kept as it is: the table does not hold its event (or there is no table)
+    Corrected,     // kept as it is: its amount or net value differs from what the table gives
+};
+struct TAffectedRecord {
+    TAllRecord Record;          // as it was before the change
+    TRecordFate Fate = TRecordFate::NotInTable;
+    double Shares = 0;          // Recounted: the amount now (0: the group holds nothing, no record)
+};
+
+// Applies Change to Trades under that rule. Target is the index of the trade Change edits or
+// removes (npos: none); Change receives its index after the stale records left. Bonus may be null
+// (no table: every touched record is kept). Returns the touched records, in array order.
+std::vector<TAffectedRecord> ChangeTrades(TArrAllRecord& Trades, const std::vector<TTouchedFund>& Touched,
+                                          const TFundBonus* Bonus, size_t Target,
+                                          const std::function<void(TArrAllRecord& Trades, size_t Target)>& Change);
+
+// The whole insertion of new trades: every fund a new record touches (both sides of a switch)
+// from the record's date, under the rule above; the rest sorted oldest first with renumbering, the
+// new records appended with the following Seq values, and, where records were dropped, the
+// detection run again on their events (which sorts the trades by date). The caller writes the file.
+void InsertTrades(TArrAllRecord& Trades, const std::vector<TAllRecord>& NewRecords, const TFundBonus* Bonus = nullptr,
+                  std::vector<TAffectedRecord>* Affected = nullptr);
+
+// The records a change from the dates of Touched would touch, before it is made (Shares -1: the new
+// amount is known only once the trades are there), for a warning given before anything is known of
+// the new trades but their fund and first date.
+std::vector<TAffectedRecord> TouchedRecords(const TArrAllRecord& Trades, const std::vector<TTouchedFund>& Touched,
+                                            const TFundBonus* Bonus);
+// Adds the records of a further change to those of earlier ones: a record touched again keeps its
+// first state before and takes its latest fate.
+void MergeAffected(std::vector<TAffectedRecord>& Into, const std::vector<TAffectedRecord>& More);
+
+// The list of touched records the warnings show, one line each (empty when there are none).
+std::string AffectedRecordsText(const std::vector<TAffectedRecord>& Affected);
 
 // The whole run on an account: reads FundBonus.F10, adds the missing records to <prefix>.rec by a
 // read-modify-write under the account's lock (UpdateTrades), writes FundSsgk.F10. Rows receives

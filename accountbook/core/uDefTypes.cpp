@@ -160,22 +160,3 @@ void SortHoldings(TArrCCMXRecord& Holdings, int R, int Key) {
     QuickSortHoldings(Holdings, 0, R, Key);
 }
 
-void PrepareInsert(TArrAllRecord& Trades, const TAllRecord& Trade) {
-    std::erase_if(Trades, [&Trade](const TAllRecord& t) {
-        return t.Code == Trade.Code && t.TradeDate > Trade.TradeDate &&
-               (t.TradeType == ttDividendReinvest || t.TradeType == ttCashDividend || t.TradeType == ttSplit);
-    });
-}
-
-void InsertTrades(TArrAllRecord& Trades, const std::vector<TAllRecord>& NewRecords) {
-    if (NewRecords.empty()) return;
-    // Every fund a new record touches (both sides of a switch) loses the dividend and split records
-    // after the record's date: they were counted without it.
-    for (const TAllRecord& rec : NewRecords) PrepareInsert(Trades, rec);
-    SortTrades(Trades, static_cast<int>(Trades.size()) - 1, tkDateOldest);
-    for (const TAllRecord& rec : NewRecords) {
-        TAllRecord added = rec;
-        added.Seq = static_cast<int32_t>(Trades.size());
-        Trades.push_back(std::move(added));
-    }
-}

@@ -3,7 +3,7 @@
 // record (TArrDinTouRecord), the followed funds (TArrMySelfFund, the records of the watched-funds
 // layout that foundation's uAttention reads and writes), the 51-byte header of every
 // account file and the holding record (TArrCCMXRecord, folded in memory only); the two sorts
-// (trades with Seq renumbering, holdings) and the insertion of new trades.
+// (trades with Seq renumbering, holdings).
 // Texts are UTF-8 in memory; their byte layouts live in uAccountRecords.
 #include <array>
 #include <cstdint>
@@ -148,11 +148,4 @@ void QuickSortHoldings(TArrCCMXRecord& Holdings, int L, int R, int Key);
 // Sorts elements 0..R, no renumbering; R <= 0 does nothing.
 void SortHoldings(TArrCCMXRecord& Holdings, int R, int Key);
 
-// Makes room for a new trade: drops every dividend, reinvestment or split record (types 8, 9, 10)
-// of the same fund dated after the new trade, since the automatic detection recomputes them.
-void PrepareInsert(TArrAllRecord& Trades, const TAllRecord& Trade);
-// The whole insertion: PrepareInsert with every new record (for a switch, both the switch-out and
-// the switch-in: each fund's later events were counted without it), sort the rest oldest first
-// with renumbering, then append the new records with the following Seq values. The caller writes
-// the file.
-void InsertTrades(TArrAllRecord& Trades, const std::vector<TAllRecord>& NewRecords);
+// The insertion of new trades, which must know the dividend table: uBonusRecords.h.

@@ -109,8 +109,10 @@ std::vector<int> PlanYearsToRequest(const TDinTouRecord& Plan, int32_t Today) {
 }
 
 std::vector<TAllRecord> AddDuePlanPurchases(TArrAllRecord& Trades, const TArrDinTouRecord& Plans, int32_t Today,
-                                            bool StopAtZeroShares) {
+                                            bool StopAtZeroShares, const TFundBonus* Bonus,
+                                            std::vector<TAffectedRecord>* Affected) {
     std::vector<TAllRecord> added;
+    if (Affected) Affected->clear();
     for (const TDinTouRecord& plan : Plans) {
         for (int32_t date : PlanDueDates(plan, Today)) {
             const TAllRecord valued = LookupPlanNav(PlanCandidate(plan, date));
@@ -120,30 +122,49 @@ std::vector<TAllRecord> AddDuePlanPurchases(TArrAllRecord& Trades, const TArrDin
                 if (StopAtZeroShares) return added;
                 continue;
             }
-            InsertTrades(Trades, {purchase});
-            added.push_back(Trades.back());
+            std::vector<TAffectedRecord> affected;
+            InsertTrades(Trades, {purchase}, Bonus, &affected);
+            if (Affected) MergeAffected(*Affected, affected);
+            // A recount sorts the trades: the purchase is found by its fund, date and type.
+            for (const TAllRecord& t : Trades)
+                if (t.Code == purchase.Code && t.TradeDate == purchase.TradeDate && t.TradeType == purchase.TradeType)
+                    added.push_back(t);
         }
     }
     return added;
+}
+
+std::vector<TAffectedRecord> PlanTouchedRecords(const TArrAllRecord& Trades, const TDinTouRecord& Plan, int32_t Today,
+                                                const TFundBonus* Bonus) {
+    for (int32_t date : PlanDueDates(Plan, Today))
+        if (!TradeExists(Trades, LookupPlanNav(PlanCandidate(Plan, date)))) return TouchedRecords(Trades, {{Plan.Code, date}}, Bonus);
+    return {};
 }
 
 TPlanRunResult AddDuePlanPurchasesToFile(const std::string& Prefix, const TArrDinTouRecord& Plans, int32_t Today,
                                          bool StopAtZeroShares, AccountHeader& Header, TArrAllRecord& Trades) {
     TPlanRunResult result;
     TArrAllRecord after;
+    // Read before the lock is taken: the table is the account book's download, not the account's.
+    TFundBonus bonus;
+    const bool hasTable = LoadSavedBonusTable(bonus);
     const TUpdateResult update = UpdateTrades(
         Prefix,
         [&](TArrAllRecord& trades) {
-            result.Added = AddDuePlanPurchases(trades, Plans, Today, StopAtZeroShares);
+            result.Added = AddDuePlanPurchases(trades, Plans, Today, StopAtZeroShares, hasTable ? &bonus : nullptr,
+                                               &result.Affected);
             return !result.Added.empty();
         },
         &after);
     if (update == TUpdateResult::Busy) throw EAccountFileError("交易记录正被其他窗口写入，定投记录未能添加，请稍后再试。");
+    if (update == TUpdateResult::NoLock)
+        throw EAccountFileError("无法创建锁文件（文件夹不可写或磁盘已满），定投记录未能添加，文件未作改动。");
     if (update == TUpdateResult::Unreadable)
         throw EAccountFileError("交易记录文件无法读取，定投记录未能添加，文件未作改动。");
     if (update == TUpdateResult::WriteFailed) {
         result.Written = false;
         result.Added.clear();
+        result.Affected.clear();
     }
     // The header as the file holds it now (the count is the records').
     Header = AccountHeader{};

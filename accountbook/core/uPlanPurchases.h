@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "uBonusRecords.h"
 #include "uDefTypes.h"
 
 // Year of a yyyymm month: yyyymm / 100 rounded (half to even).
@@ -46,21 +47,27 @@ bool PlanPurchasesMissing(const TArrAllRecord& Trades, const TDinTouRecord& Plan
 // file grows every trading day.
 std::vector<int> PlanYearsToRequest(const TDinTouRecord& Plan, int32_t Today);
 
-// Inserts every due purchase of the plans that now has a net value and is not recorded yet (trade
-// insertion rule: later dividend and split records of the fund are dropped, the rest sorted oldest
-// first and renumbered, the new trade appended). A purchase whose shares come to 0 is skipped, or,
-// with StopAtZeroShares, ends the run. Returns the records added, in the order added.
+// Inserts every due purchase of the plans that now has a net value and is not recorded yet (the
+// trade insertion of uBonusRecords.h with the dividend table Bonus, which may be null; Affected
+// receives the dividend and split records the purchases touched). A purchase whose shares come to 0
+// is skipped, or, with StopAtZeroShares, ends the run. Returns the records added, in the order added.
 std::vector<TAllRecord> AddDuePlanPurchases(TArrAllRecord& Trades, const TArrDinTouRecord& Plans, int32_t Today,
-                                            bool StopAtZeroShares);
+                                            bool StopAtZeroShares, const TFundBonus* Bonus = nullptr,
+                                            std::vector<TAffectedRecord>* Affected = nullptr);
+// The records the purchases of a plan not yet recorded would touch: those of its fund after its
+// first due plan day without a purchase (Shares -1), for the warning before the plan is stored.
+std::vector<TAffectedRecord> PlanTouchedRecords(const TArrAllRecord& Trades, const TDinTouRecord& Plan, int32_t Today,
+                                                const TFundBonus* Bonus);
 
-// The same on the account's trade file, one read-modify-write under the account's lock
-// (UpdateTrades): the purchases join whatever another window of the account wrote meanwhile, and
+// The same on the account's trade file with the saved dividend table, one read-modify-write under
+// the account's lock (UpdateTrades): the purchases join whatever another window of the account wrote meanwhile, and
 // the file is written only when a purchase was added. Trades receives the file's trades
 // afterwards. A trade file that cannot be read now throws EF10DataError and changes nothing; a
 // failed write gives Written false and leaves the old file.
 struct TPlanRunResult {
     bool Written = true;                 // false: the new trade file could not be written
     std::vector<TAllRecord> Added;
+    std::vector<TAffectedRecord> Affected;   // the dividend and split records the purchases touched
 };
 TPlanRunResult AddDuePlanPurchasesToFile(const std::string& Prefix, const TArrDinTouRecord& Plans, int32_t Today,
                                          bool StopAtZeroShares, AccountHeader& Header, TArrAllRecord& Trades);

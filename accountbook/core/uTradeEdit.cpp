@@ -7,6 +7,7 @@
 
 #include "base/TMemoryStream.h"
 #include "uAccountFiles.h"
+#include "uBonusRecords.h"
 #include "records/uFundSeriesFiles.h"
 #include "uHoldings.h"
 
@@ -97,32 +98,31 @@ void SortTradesByDate(TArrAllRecord& Trades) {
     for (size_t i = 0; i < Trades.size(); ++i) Trades[i].Seq = static_cast<int32_t>(i);
 }
 
-void DropLaterDividends(TArrAllRecord& Trades, const std::string& Code, int32_t Date) {
-    std::erase_if(Trades, [&](const TAllRecord& t) {
-        return t.Code == Code && t.TradeDate > Date &&
-               (t.TradeType == ttDividendReinvest || t.TradeType == ttCashDividend || t.TradeType == ttSplit);
-    });
-}
-
-bool ModifyTrade(TArrAllRecord& Trades, size_t Index, const TAllRecord& Record) {
+bool ModifyTrade(TArrAllRecord& Trades, size_t Index, const TAllRecord& Record, const TFundBonus* Bonus,
+                 std::vector<TAffectedRecord>* Affected) {
     if (Index >= Trades.size()) return false;
     const TAllRecord before = Trades[Index];
-    Trades[Index] = Record;
     // The events after either date were counted with the trade as it was or must count it as it is
     // now: a trade moved later leaves stale records between its old and new date, one moved
     // earlier misses the events in between. The fund it had and the fund it has both count.
-    DropLaterDividends(Trades, before.Code, std::min(before.TradeDate, Record.TradeDate));
-    DropLaterDividends(Trades, Record.Code, std::min(before.TradeDate, Record.TradeDate));
-    SortTradesByDate(Trades);
+    const int32_t from = std::min(before.TradeDate, Record.TradeDate);
+    auto affected = ChangeTrades(Trades, {{before.Code, from}, {Record.Code, from}}, Bonus, Index,
+                                 [&Record](TArrAllRecord& t, size_t At) {
+                                     t[At] = Record;
+                                     SortTradesByDate(t);
+                                 });
+    if (Affected) *Affected = std::move(affected);
     return true;
 }
 
-bool DeleteTrade(TArrAllRecord& Trades, size_t Index) {
+bool DeleteTrade(TArrAllRecord& Trades, size_t Index, const TFundBonus* Bonus, std::vector<TAffectedRecord>* Affected) {
     if (Index >= Trades.size()) return false;
     const TAllRecord removed = Trades[Index];
-    Trades.erase(Trades.begin() + static_cast<std::ptrdiff_t>(Index));
-    DropLaterDividends(Trades, removed.Code, removed.TradeDate);
-    SortTradesByDate(Trades);
+    auto affected = ChangeTrades(Trades, {{removed.Code, removed.TradeDate}}, Bonus, Index, [](TArrAllRecord& t, size_t At) {
+        t.erase(t.begin() + static_cast<std::ptrdiff_t>(At));
+        SortTradesByDate(t);
+    });
+    if (Affected) *Affected = std::move(affected);
     return true;
 }
 

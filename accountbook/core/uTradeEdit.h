@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "uBonusRecords.h"
 #include "uDefTypes.h"
 
 // The fields of one trade that a trade dialog shows and collects; the caller builds the record from
@@ -54,15 +55,16 @@ std::string FundEntryText(const std::string& Code, const std::string& Name);
 // split and a purchase of one day fold in the order they were entered), and sets Seq to the
 // position.
 void SortTradesByDate(TArrAllRecord& Trades);
-// Drops the dividend, reinvestment and split records (types 8, 9, 10) of Code dated after Date:
-// the automatic detection recomputes them.
-void DropLaterDividends(TArrAllRecord& Trades, const std::string& Code, int32_t Date);
-// Replaces the trade at Index with Record (its Seq is reassigned), drops the dividend and split
-// records dated after the earlier of the old and the new date, of the old and of the new fund,
-// and sorts by date. False (nothing changed) for an index out of range.
-bool ModifyTrade(TArrAllRecord& Trades, size_t Index, const TAllRecord& Record);
-// Removes the trade at Index, drops the fund's later dividend and split records and sorts by date.
-bool DeleteTrade(TArrAllRecord& Trades, size_t Index);
+// Replaces the trade at Index with Record (its Seq is reassigned) and sorts by date. The dividend
+// and split records dated after the earlier of the old and the new date, of the old and of the new
+// fund, are touched: dropped and counted again where the table (Bonus, may be null) rebuilds them,
+// kept otherwise (uBonusRecords.h); Affected (when given) receives the touched records. False, and
+// nothing changed, for an index out of range.
+bool ModifyTrade(TArrAllRecord& Trades, size_t Index, const TAllRecord& Record, const TFundBonus* Bonus = nullptr,
+                 std::vector<TAffectedRecord>* Affected = nullptr);
+// Removes the trade at Index and sorts by date; the fund's later records are touched as above.
+bool DeleteTrade(TArrAllRecord& Trades, size_t Index, const TFundBonus* Bonus = nullptr,
+                 std::vector<TAffectedRecord>* Affected = nullptr);
 
 // The trade list's figures of one trade; Latest is the fund's latest unit net value (0: none).
 struct TTradeFigures {

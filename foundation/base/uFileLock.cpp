@@ -49,7 +49,10 @@ TFileLock::TFileLock(const std::string& LockFileName, int TimeoutMs) {
     if (slash != std::string::npos && slash > 0) EnsureDirectory(LockFileName.substr(0, slash));
     // Private like the files it guards (an account's lock lies in its folder).
     int fd = ::open(LockFileName.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0) return;
+    if (fd < 0) {
+        FUnavailable = true;
+        return;
+    }
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(TimeoutMs);
     // A writer passes the turnstile and holds it while it waits for the lock, and lets it go once
     // it has the lock. The holder that lets the lock go must pass the turnstile again before it

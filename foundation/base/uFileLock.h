@@ -19,9 +19,13 @@ public:
     TFileLock& operator=(const TFileLock&) = delete;
 
     bool Locked() const { return FFd >= 0; }
+    // True when the lock file could not be opened or created (a read-only folder, a full disk, no
+    // descriptor left): nobody holds the lock, it simply cannot be had.
+    bool Unavailable() const { return FUnavailable; }
 
 private:
     int FFd = -1;
+    bool FUnavailable = false;
 };
 
 // "<FileName>.lock": the lock file that guards FileName.

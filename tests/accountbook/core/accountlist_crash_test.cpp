@@ -146,14 +146,16 @@ void RunEveryWritePoint(const AccountFolderTest&, const std::string& Name) {
             }
             ExpectEveryAccountOpensWithItsPassword(c, where);
 
-            // The next write clears what the dead writer left and keeps every password.
+            // The next write (a login that turns the remember flag over) clears what the dead writer
+            // left and keeps every password.
             TAccountBook next;
             next.Load();
             ASSERT_FALSE(next.Accounts().empty());
             const std::string first = next.Accounts()[0].AccountName;
+            const bool remember = next.Accounts()[0].RememberPassword == 0;
             bool loggedIn = false;
             for (const std::string& pw : c.Passwords.at(first))
-                loggedIn = loggedIn || next.Login(0, pw, false) == TAccountResult::Ok;
+                loggedIn = loggedIn || next.Login(0, pw, remember) == TAccountResult::Ok;
             EXPECT_TRUE(loggedIn) << where;
             for (const auto& e : std::filesystem::directory_iterator(folder))
                 EXPECT_FALSE(IsAtomicTempName(e.path().string())) << where << ": " << e.path();

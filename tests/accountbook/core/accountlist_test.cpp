@@ -134,7 +134,8 @@ TEST_F(AccountList, FailedWriteKeepsTheList) {
     std::string bob;
     ASSERT_TRUE(MakeAccountPrefix("bob", bob));
     EXPECT_FALSE(FileExists(InnFileName(bob)));
-    EXPECT_EQ(book.Login(0, "pw", true), TAccountResult::WriteFailed);
+    // A login only reads: the flag that could not be written waits for the next login.
+    EXPECT_EQ(book.Login(0, "pw", true), TAccountResult::Ok);
     EXPECT_EQ(book.Accounts()[0].RememberPassword, 0);
     SetAtomicWriteHook(nullptr);
     // A list that cannot even be read (its name taken by a folder) is not written over either.
@@ -142,6 +143,42 @@ TEST_F(AccountList, FailedWriteKeepsTheList) {
     std::filesystem::create_directories(AccountDatFileName());
     EXPECT_EQ(book.AddAccount("bob", "pw", 0), TAccountResult::Unreadable);
     EXPECT_FALSE(FileExists(InnFileName(bob)));
+}
+
+// On a full disk or in a folder where no file can be made, the accounts still open: a login reads,
+// and what it would write (the remember flag, the hash of a legacy password) waits for a login that
+// can write it. A change that must write says that the lock file cannot be made, not that another
+// program is writing. The lock file's name taken by a folder stands for a folder nobody, root
+// included, can create a file in; the write hook for a full disk.
+TEST_F(AccountList, ALoginOpensWhereNothingCanBeWritten) {
+    WriteForeign(AccountDatFileName(), LegacyAccountDat());
+    const std::vector<uint8_t> before = FileBytes(AccountDatFileName());
+    struct Case {
+        const char* what;
+        bool noLockFile;
+        bool diskFull;
+    } cases[] = {{"no lock file", true, false}, {"disk full", false, true}, {"both", true, true}};
+    for (const Case& c : cases) {
+        if (c.noLockFile) std::filesystem::create_directories(AccountListLockFileName());
+        if (c.diskFull) SetAtomicWriteHook([](TAtomicStep, const std::string&) { return false; });
+        TAccountBook book;
+        book.Load();
+        EXPECT_EQ(book.Login(0, "Secret1", true), TAccountResult::Ok) << c.what;
+        EXPECT_EQ(book.Login(1, "Other22", false), TAccountResult::Ok) << c.what;
+        EXPECT_EQ(book.Login(1, "other22", false), TAccountResult::WrongPassword) << c.what;
+        EXPECT_EQ(FileBytes(AccountDatFileName()), before) << c.what;
+        EXPECT_FALSE(FileExists(AccountKeyFileName())) << c.what;
+        EXPECT_EQ(book.AddAccount("carol", "pw", 0), c.noLockFile ? TAccountResult::NoLock : TAccountResult::WriteFailed)
+            << c.what;
+        SetAtomicWriteHook(nullptr);
+        std::filesystem::remove(AccountListLockFileName());
+    }
+    // Once the folder takes writes again, the next login turns the clear texts into hashes.
+    TAccountBook book;
+    book.Load();
+    EXPECT_EQ(book.Login(0, "Secret1", true), TAccountResult::Ok);
+    EXPECT_TRUE(FileExists(AccountKeyFileName()));
+    EXPECT_EQ(book.Accounts()[0].RememberPassword, 1);
 }
 
 TEST_F(AccountList, DamagedFilesAreErrors) {

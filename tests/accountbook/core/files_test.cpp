@@ -9,6 +9,7 @@
 
 #include "TradeRecords.h"
 #include "AccountFixture.h"
+#include "WriteStepPlan.h"
 #include "uAccountFiles.h"
 #include "container/uZLibCompress.h"
 
@@ -199,22 +200,65 @@ std::vector<uint8_t> HandOut(const std::string& badDate = "") {
     return b.take();
 }
 
-TEST_F(AccountFiles, NewAccountInnBecomesEmptyRec) {
+// A new account's empty buy file converts to nothing: it goes without a trade file being written,
+// and an empty trade file (51 bytes, the same in both record sizes) is not rewritten either.
+TEST_F(AccountFiles, NewAccountOpensWithoutAWrite) {
     const std::string prefix = Prefix("alice");
     ASSERT_TRUE(CreateInnFile(prefix));
     std::vector<uint8_t> inn;
     ASSERT_TRUE(LoadPayload(InnFileName(prefix), inn));
     EXPECT_EQ(inn, std::vector<uint8_t>(51, 0));
-    EXPECT_TRUE(MigrateInnOut(prefix));
+    TWriteStepHookScope hook;
+    PlanWriteStep(TAtomicStep::Write, false);   // every write fails as on a full disk
+    EXPECT_FALSE(MigrateInnOut(prefix));
     EXPECT_FALSE(FileExists(InnFileName(prefix)));
-    std::vector<uint8_t> rec;
-    ASSERT_TRUE(LoadPayload(TradeFileName(prefix), rec));
-    EXPECT_EQ(rec.size(), 51u);
-    EXPECT_FALSE(MigrateInnOut(prefix));   // nothing left to convert
-    // A .rec of count 0 and 51 bytes matches the 99-byte rule and is rewritten unchanged.
-    EXPECT_TRUE(MigrateOldRecords(prefix));
-    ASSERT_TRUE(LoadPayload(TradeFileName(prefix), rec));
-    EXPECT_EQ(rec, std::vector<uint8_t>(51, 0));
+    EXPECT_FALSE(FileExists(TradeFileName(prefix)));
+    EXPECT_EQ(GWriteStepPlan.Asked, 0);
+    AccountHeader h;
+    TArrAllRecord t;
+    EXPECT_FALSE(LoadTrades(prefix, h, t));
+    SetAtomicWriteHook(nullptr);
+    ASSERT_TRUE(SaveTrades(prefix, AccountHeader{}, {}));
+    SetAtomicWriteHook(&WriteStepPlanHook);
+    const std::vector<uint8_t> empty = FileBytes(TradeFileName(prefix));
+    EXPECT_FALSE(MigrateOldRecords(prefix));
+    EXPECT_EQ(FileBytes(TradeFileName(prefix)), empty);
+    EXPECT_EQ(GWriteStepPlan.Asked, 0);
+}
+
+// An account whose folder takes no new file (the lock file's name taken by a folder stands for a
+// read-only folder, root included) and whose disk is full still opens: its trades are read, a
+// change that writes nothing goes on, and what must write says that the lock file cannot be made.
+TEST_F(AccountFiles, OpeningNeedsNoWrite) {
+    const std::string prefix = Prefix("alice");
+    ByteBuilder b;
+    HandHeader(b, 1);
+    b.at(51).i32(0).at(55).text(8, "000001").at(64).text(20, gbk::kJiJin).at(85).i32(1).at(89).i32(1)
+        .at(93).i32(20040105).at(97).f64(1.0).at(129).f64(100).at(137).f64(1.5).at(145).i32(1).at(149).u8(1);
+    WriteForeign(TradeFileName(prefix), b.bytes());   // 99-byte records, converted at opening
+    ASSERT_TRUE(CreateInnFile(prefix));
+    const std::vector<uint8_t> rec = FileBytes(TradeFileName(prefix));
+    fs::create_directories(AccountLockFileName(prefix));
+    TWriteStepHookScope hook;
+    PlanWriteStep(TAtomicStep::Write, false);
+
+    EXPECT_FALSE(MigrateInnOut(prefix));   // the empty buy file needs no lock
+    try {
+        MigrateOldRecords(prefix);
+        ADD_FAILURE() << "the conversion cannot be written";
+    } catch (const EAccountFileError& e) {
+        EXPECT_NE(std::string(e.what()).find("无法创建锁文件"), std::string::npos) << e.what();
+    }
+    AccountHeader h;
+    TArrAllRecord t;
+    ASSERT_TRUE(LoadTrades(prefix, h, t));
+    ASSERT_EQ(t.size(), 1u);
+    TArrAllRecord after;
+    EXPECT_EQ(UpdateTrades(prefix, [](TArrAllRecord&) { return false; }, &after), TUpdateResult::Unchanged);
+    EXPECT_EQ(after.size(), 1u);
+    EXPECT_EQ(UpdateTrades(prefix, [](TArrAllRecord& r) { r.clear(); return true; }, &after), TUpdateResult::NoLock);
+    EXPECT_EQ(after.size(), 1u);
+    EXPECT_EQ(FileBytes(TradeFileName(prefix)), rec);
 }
 
 TEST_F(AccountFiles, InnAndOutConvertToTrades) {
@@ -304,7 +348,8 @@ TEST_F(AccountFiles, ConversionKeepsExistingTradesAndIsNotRepeated) {
     const std::string prefix = Prefix("alice");
     ASSERT_TRUE(SaveTrades(prefix, AccountHeader{}, {Buy("000009", 20070101, 5), Buy("000009", 20070201, 6)}));
     ASSERT_TRUE(CreateInnFile(prefix));
-    ASSERT_TRUE(MigrateInnOut(prefix));
+    EXPECT_FALSE(MigrateInnOut(prefix));   // nothing to convert: the empty buy file just goes
+    EXPECT_FALSE(FileExists(InnFileName(prefix)));
     AccountHeader h;
     TArrAllRecord t;
     ASSERT_TRUE(LoadTrades(prefix, h, t));

@@ -8,6 +8,7 @@
 #include "TradeRecords.h"
 #include "AccountFixture.h"
 #include "uAccountFiles.h"
+#include "uBonusRecords.h"
 #include "uDefTypes.h"
 #include "base/uFormat.h"
 #include "uHoldings.h"
@@ -20,21 +21,25 @@ TAllRecord T(const char* code, int32_t type, int32_t date, double nav = 1.0, dou
     return MakeTrade(type, code, std::string("N") + code, date, nav, shares, fee, mode, 0);
 }
 
-TEST(TradeInsertion, PrepareInsertDropsLaterDividendsOfTheFund) {
+TEST(TradeInsertion, ANewTradeTouchesTheLaterDividendsOfItsFund) {
     TArrAllRecord trades = {
-        T("000001", ttDividendReinvest, 20070601),   // later dividend of the fund: goes
-        T("000001", ttCashDividend, 20070401),       // earlier: stays
-        T("000001", ttSplit, 20070510),              // same day, not later: stays
-        T("000001", ttSplit, 20070511),              // later split: goes
-        T("000001", ttPurchaseFront, 20070701),      // later purchase: stays
-        T("000002", ttDividendReinvest, 20070601),   // another fund: stays
+        T("000001", ttDividendReinvest, 20070601),   // later dividend of the fund: touched
+        T("000001", ttCashDividend, 20070401),       // earlier: not
+        T("000001", ttSplit, 20070510),              // same day, not later: not
+        T("000001", ttSplit, 20070511),              // later split: touched
+        T("000001", ttPurchaseFront, 20070701),      // later purchase: not
+        T("000002", ttDividendReinvest, 20070601),   // another fund: not
     };
-    PrepareInsert(trades, T("000001", ttPurchaseFront, 20070510));
-    ASSERT_EQ(trades.size(), 4u);
-    EXPECT_EQ(trades[0].TradeType, ttCashDividend);
-    EXPECT_EQ(trades[1].TradeDate, 20070510);
-    EXPECT_EQ(trades[2].TradeType, ttPurchaseFront);
-    EXPECT_EQ(trades[3].Code, "000002");
+    const std::vector<TAffectedRecord> touched = TouchedRecords(trades, {{"000001", 20070510}}, nullptr);
+    ASSERT_EQ(touched.size(), 2u);
+    EXPECT_EQ(touched[0].Record.TradeDate, 20070601);
+    EXPECT_EQ(touched[1].Record.TradeDate, 20070511);
+    // Without a dividend table none of them can be counted again: all stay.
+    std::vector<TAffectedRecord> affected;
+    InsertTrades(trades, {T("000001", ttPurchaseFront, 20070510)}, nullptr, &affected);
+    EXPECT_EQ(trades.size(), 7u);
+    ASSERT_EQ(affected.size(), 2u);
+    for (const TAffectedRecord& a : affected) EXPECT_EQ(a.Fate, TRecordFate::NotInTable);
 }
 
 TEST(TradeInsertion, InsertRenumbersInDateOrderAndAppends) {
@@ -43,12 +48,13 @@ TEST(TradeInsertion, InsertRenumbersInDateOrderAndAppends) {
     TAllRecord out = T("000004", ttSwitchOut, 20070401, 1.0, 10);
     TAllRecord in = T("000005", ttSwitchIn, 20070401, 1.0, 10);
     InsertTrades(trades, {out, in});
-    ASSERT_EQ(trades.size(), 5u);   // the switch-out fund's later dividend went
-    const char* codes[] = {"000002", "000003", "000001", "000004", "000005"};
+    ASSERT_EQ(trades.size(), 6u);   // the switch-out fund's later dividend, not in a table, stays
+    const char* codes[] = {"000002", "000003", "000001", "000004", "000004", "000005"};
     for (size_t i = 0; i < trades.size(); ++i) {
         EXPECT_EQ(trades[i].Code, codes[i]) << i;
         EXPECT_EQ(trades[i].Seq, int32_t(i)) << i;
     }
+    EXPECT_EQ(trades[4].TradeType, ttSwitchOut);
     // A single record keeps its Seq when sorted.
     TArrAllRecord one = {T("000001", 1, 20070101)};
     one[0].Seq = 42;

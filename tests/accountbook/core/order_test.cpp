@@ -1,7 +1,9 @@
 // The holdings do not depend on the order in which the user entered, edited or listed things: a
 // trade that enters, moves or leaves a fund's history before a recorded dividend or split makes
-// that record stale on every fund it touches, and the next detection counts the event again as if
-// the trades had been entered in date order; a dividend table counts its events in date order.
+// that record stale on every fund it touches; where the dividend table rebuilds it, it is counted
+// again at once as if the trades had been entered in date order. A record the table cannot rebuild
+// (its event is not in the table, its amount was corrected by hand) is kept. A dividend table
+// counts its events in date order, and a deleted half of a mixed dividend comes back.
 #include <gtest/gtest.h>
 
 #include <tuple>
@@ -71,24 +73,26 @@ TEST(StaleRecords, SwitchIntoAFundBeforeItsRecordedEvent) {
         Detect(trades, table);
         ASSERT_EQ(EventRecords(trades, kB), 1u) << c.name;
 
-        // 500 of A into B on 02-01 (both at 1.0, no fee): B's event was counted without them.
-        InsertTrades(trades, {Trade(kA, ttSwitchOut, 20070201, 500), Trade(kB, ttSwitchIn, 20070201, 500)});
-        EXPECT_EQ(EventRecords(trades, kB), 0u) << c.name;
+        // 500 of A into B on 02-01 (both at 1.0, no fee): B's event was counted without them, and
+        // is counted again at once.
+        InsertTrades(trades, {Trade(kA, ttSwitchOut, 20070201, 500), Trade(kB, ttSwitchIn, 20070201, 500)}, &table);
+        EXPECT_EQ(EventRecords(trades, kB), 1u) << c.name;
+        EXPECT_DOUBLE_EQ(SharesOf(trades, kB), c.expected) << c.name;
         Detect(trades, table);
         EXPECT_DOUBLE_EQ(SharesOf(trades, kB), c.expected) << c.name;
         EXPECT_DOUBLE_EQ(SharesOf(trades, kA), 500) << c.name;
 
         // The same trades entered in date order give the same holdings.
         TArrAllRecord inOrder = {Trade(kA, ttPurchaseFront, 20070105, 1000), Trade(kB, ttPurchaseFront, 20070105, 1000)};
-        InsertTrades(inOrder, {Trade(kA, ttSwitchOut, 20070201, 500), Trade(kB, ttSwitchIn, 20070201, 500)});
+        InsertTrades(inOrder, {Trade(kA, ttSwitchOut, 20070201, 500), Trade(kB, ttSwitchIn, 20070201, 500)}, &table);
         Detect(inOrder, table);
         EXPECT_DOUBLE_EQ(SharesOf(inOrder, kB), c.expected) << c.name;
     }
 }
 
-// A purchase or a redemption moved later past a recorded dividend drops it: the record was counted
-// with the trade where it was. Either date counts, and a trade moved earlier drops the events it
-// now precedes.
+// A purchase or a redemption moved later past a recorded dividend recounts it: the record was
+// counted with the trade where it was. Either date counts, and a trade moved earlier recounts the
+// events it now precedes.
 TEST(StaleRecords, AnEditedDateDropsTheEventsOfEitherDate) {
     const TFundBonus table = Table(kA, {{20070301, 1, 0.1, 1.0}});
     struct Case {
@@ -120,29 +124,147 @@ TEST(StaleRecords, AnEditedDateDropsTheEventsOfEitherDate) {
             ++at;
         TAllRecord edited = trades[at];
         edited.TradeDate = c.newDate;
-        ASSERT_TRUE(ModifyTrade(trades, at, edited));
-        EXPECT_EQ(EventRecords(trades, kA), 0u) << c.name;
+        ASSERT_TRUE(ModifyTrade(trades, at, edited, &table));
+        EXPECT_DOUBLE_EQ(SharesOf(trades, kA), c.after) << c.name;
         Detect(trades, table);
         EXPECT_DOUBLE_EQ(SharesOf(trades, kA), c.after) << c.name;
     }
 }
 
-// An edit that moves a trade to another fund makes the events of both funds stale; a delete those
-// of its own fund.
+// An edit that moves a trade to another fund touches the events of both funds; a delete those of
+// its own fund. 100 reinvested on 1000 at 0.1 a unit is what the table gives: both are recounted.
 TEST(StaleRecords, AnEditOfTheFundAndADelete) {
-    TArrAllRecord trades = {Trade(kA, ttPurchaseFront, 20070105, 1000), Trade(kB, ttPurchaseFront, 20070105, 1000),
-                            Trade(kA, ttDividendReinvest, 20070301, 100), Trade(kB, ttDividendReinvest, 20070301, 100)};
+    TFundBonus table = Table(kA, {{20070301, 1, 0.1, 1.0}});
+    table.Funds.push_back(Table(kB, {{20070301, 1, 0.1, 1.0}}).Funds[0]);
+    const TArrAllRecord start = {Trade(kA, ttPurchaseFront, 20070105, 1000), Trade(kB, ttPurchaseFront, 20070105, 1000),
+                                 Trade(kA, ttDividendReinvest, 20070301, 100), Trade(kB, ttDividendReinvest, 20070301, 100)};
+    TArrAllRecord trades = start;
     TAllRecord moved = trades[0];
     moved.Code = kB;
-    ASSERT_TRUE(ModifyTrade(trades, 0, moved));
-    EXPECT_EQ(EventRecords(trades, kA), 0u);
-    EXPECT_EQ(EventRecords(trades, kB), 0u);
+    std::vector<TAffectedRecord> affected;
+    ASSERT_TRUE(ModifyTrade(trades, 0, moved, &table, &affected));
+    EXPECT_EQ(affected.size(), 2u);
+    EXPECT_EQ(EventRecords(trades, kA), 0u);   // A held nothing before the dividend any more
+    EXPECT_DOUBLE_EQ(SharesOf(trades, kB), 2200);
 
-    trades = {Trade(kA, ttPurchaseFront, 20070105, 1000), Trade(kB, ttPurchaseFront, 20070105, 1000),
-              Trade(kA, ttDividendReinvest, 20070301, 100), Trade(kB, ttDividendReinvest, 20070301, 100)};
-    ASSERT_TRUE(DeleteTrade(trades, 0));
+    trades = start;
+    ASSERT_TRUE(DeleteTrade(trades, 0, &table, &affected));
+    ASSERT_EQ(affected.size(), 1u);
+    EXPECT_EQ(affected[0].Record.Code, kA);
     EXPECT_EQ(EventRecords(trades, kA), 0u);
     EXPECT_EQ(EventRecords(trades, kB), 1u);
+}
+
+// Only a record the table rebuilds as it stands is dropped: a split the table does not hold, a
+// dividend corrected by hand and every record without a table stay with their shares, and the
+// change says which records it touched and what became of them.
+TEST(StaleRecords, WhatTheTableCannotRebuildIsKept) {
+    // 5000 subscribed; a split of 1.1 on 04-02 (5500) that only the account records; a dividend of
+    // 0.01 a unit at 1.0 on 05-30, which the table holds: 55 reinvested on 5500.
+    const TFundBonus table = Table(kA, {{20070530, 1, 0.01, 1.0}});
+    const TArrAllRecord start = {Trade(kA, ttSubscribeFront, 20070115, 5000), Trade(kA, ttSplit, 20070402, 5500),
+                                 Trade(kA, ttDividendReinvest, 20070530, 55)};
+    TAllRecord plan = Trade(kA, ttPlanPurchase, 20070315, 100);
+    const TAllRecord buy = Trade(kA, ttPurchaseFront, 20070301, 200);
+    struct Case {
+        const char* name;
+        TArrAllRecord trades;
+        const TFundBonus* table;
+        std::vector<TAllRecord> added;    // inserted one after the other
+        std::vector<TRecordFate> fates;   // of the split and the dividend, in date order
+        double split;                     // the split record's shares afterwards
+        double dividend;                  // the dividend record's shares afterwards
+    };
+    TArrAllRecord corrected = start;
+    corrected[2].Shares = 60;   // the user's own figure
+    const std::vector<Case> cases = {
+        // The split stays at 5500 and sets the count; the dividend counts from it again: 55.
+        {"split not in the table", start, &table, {buy, plan}, {TRecordFate::NotInTable, TRecordFate::Recounted}, 5500, 55},
+        {"corrected dividend", corrected, &table, {buy, plan}, {TRecordFate::NotInTable, TRecordFate::Corrected}, 5500, 60},
+        {"no table", start, nullptr, {buy}, {TRecordFate::NotInTable, TRecordFate::NotInTable}, 5500, 55},
+    };
+    for (const Case& c : cases) {
+        TArrAllRecord trades = c.trades;
+        std::vector<TAffectedRecord> all;
+        for (const TAllRecord& r : c.added) {
+            std::vector<TAffectedRecord> affected;
+            InsertTrades(trades, {r}, c.table, &affected);
+            MergeAffected(all, affected);
+        }
+        ASSERT_EQ(all.size(), c.fates.size()) << c.name;
+        for (size_t i = 0; i < all.size(); ++i) EXPECT_EQ(all[i].Fate, c.fates[i]) << c.name << " " << i;
+        double split = -1, dividend = -1;
+        for (const TAllRecord& t : trades) {
+            if (t.TradeType == ttSplit) split = t.Shares;
+            if (t.TradeType == ttDividendReinvest) dividend = t.Shares;
+        }
+        EXPECT_DOUBLE_EQ(split, c.split) << c.name;
+        EXPECT_DOUBLE_EQ(dividend, c.dividend) << c.name;
+        EXPECT_EQ(trades.size(), c.trades.size() + c.added.size()) << c.name;
+        // The warning names every touched record.
+        const std::string text = AffectedRecordsText(all);
+        EXPECT_NE(text.find("拆分"), std::string::npos) << c.name;
+        EXPECT_NE(text.find("保留原值"), std::string::npos) << c.name;
+    }
+}
+
+// A rebuildable record the change touches is counted again at once with the new trade, and the
+// change says so with the new amount; a preview before the trades are known says it will be.
+TEST(StaleRecords, ARebuildableRecordIsCountedAgainAtOnce) {
+    const TFundBonus table = Table(kA, {{20070402, 2, 1.1, 1.0}, {20070530, 1, 0.01, 1.0}});
+    TArrAllRecord trades = {Trade(kA, ttSubscribeFront, 20070115, 5000)};
+    Detect(trades, table);
+    ASSERT_DOUBLE_EQ(SharesOf(trades, kA), 5555);
+    EXPECT_EQ(TouchedRecords(trades, {{kA, 20070301}}, &table).size(), 2u);
+    EXPECT_DOUBLE_EQ(TouchedRecords(trades, {{kA, 20070301}}, &table)[0].Shares, -1);
+    std::vector<TAffectedRecord> affected;
+    InsertTrades(trades, {Trade(kA, ttPurchaseFront, 20070301, 1000)}, &table, &affected);
+    ASSERT_EQ(affected.size(), 2u);
+    EXPECT_EQ(affected[0].Fate, TRecordFate::Recounted);
+    EXPECT_DOUBLE_EQ(affected[0].Shares, 6600);
+    EXPECT_DOUBLE_EQ(affected[1].Shares, 66);
+    EXPECT_DOUBLE_EQ(SharesOf(trades, kA), 6666);
+    EXPECT_NE(AffectedRecordsText(affected).find("重新计算为 6600.00"), std::string::npos);
+    // Recounted, they are the table's own again: the next change recounts them as well.
+    InsertTrades(trades, {Trade(kA, ttRedeem, 20070420, 600)}, &table, &affected);
+    ASSERT_EQ(affected.size(), 1u);
+    EXPECT_EQ(affected[0].Fate, TRecordFate::Recounted);
+    EXPECT_DOUBLE_EQ(SharesOf(trades, kA), 6060);
+}
+
+// A fund held in both dividend groups gets a reinvested and a cash record of one dividend; the
+// half the user deleted comes back at the next detection, and only that half.
+TEST(BonusDetection, ADeletedHalfOfAMixedDividendComesBack) {
+    const TFundBonus table = Table(kA, {{20070301, 1, 0.1, 1.0}});
+    TArrAllRecord trades = {MakeTrade(ttPurchaseFront, kA, kA, 20070105, 1.0, 1000, 0, 1),
+                            MakeTrade(ttPurchaseFront, kA, kA, 20070106, 1.0, 600, 0, 2)};
+    Detect(trades, table);
+    ASSERT_EQ(EventRecords(trades, kA), 2u);
+    for (int32_t type : {ttCashDividend, ttDividendReinvest}) {
+        TArrAllRecord t = trades;
+        size_t at = 0;
+        while (t[at].TradeType != type) ++at;
+        const double amount = t[at].Shares;
+        ASSERT_TRUE(DeleteTrade(t, at, &table));
+        ASSERT_EQ(EventRecords(t, kA), 1u);
+        std::vector<TFundSsgk_Fund> status;
+        const std::vector<TBonusRow> rows = DetectBonus(t, table, status);
+        ASSERT_EQ(rows.size(), 1u) << type;
+        EXPECT_EQ(rows[0].TradeType, type);
+        EXPECT_EQ(EventRecords(t, kA), 2u);
+        for (const TAllRecord& r : t)
+            if (r.TradeType == type) EXPECT_DOUBLE_EQ(r.Shares, amount) << type;
+    }
+    // A record whose mode covers the other group too (the user deleted the reinvested record and
+    // gave the cash one the reinvested mode) leaves nothing to add.
+    TArrAllRecord edited;
+    for (TAllRecord r : trades) {
+        if (r.TradeType == ttDividendReinvest) continue;
+        if (r.TradeType == ttCashDividend) r.DividendMode = 1;
+        edited.push_back(r);
+    }
+    std::vector<TFundSsgk_Fund> status;
+    EXPECT_TRUE(DetectBonus(edited, table, status).empty());
 }
 
 // 1000 shares, 0.1 a unit reinvested at 1.0 on 03-01 and 05-01: 1100, then 1210, whichever order

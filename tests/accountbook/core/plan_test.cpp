@@ -176,7 +176,9 @@ TEST_F(PlanHistory, ZeroSharesSkipOrEndTheRun) {
     EXPECT_TRUE(AddDuePlanPurchases(ended, {tiny(200704, 200704), tiny(200701, 200706)}, 20070801, true).empty());
 }
 
-TEST_F(PlanHistory, InsertionDropsLaterDividendRecordsOfTheFund) {
+// Without a dividend table to count it again, the fund's later dividend record stays, and the run
+// says it touched it.
+TEST_F(PlanHistory, InsertionTouchesLaterDividendRecordsOfTheFund) {
     SaveYear(2007, 20071228);
     TAllRecord dividend;
     dividend.Code = "000001";
@@ -187,10 +189,13 @@ TEST_F(PlanHistory, InsertionDropsLaterDividendRecordsOfTheFund) {
     TAllRecord other = dividend;
     other.Code = "000002";
     TArrAllRecord trades{dividend, other};
-    AddDuePlanPurchases(trades, {Plan(200702, 200702, 15)}, 20070320, false);
-    ASSERT_EQ(trades.size(), 2u);
-    EXPECT_EQ(trades[0].Code, "000002");
-    EXPECT_EQ(trades[1].TradeDate, 20070215);
+    std::vector<TAffectedRecord> affected;
+    AddDuePlanPurchases(trades, {Plan(200702, 200702, 15)}, 20070320, false, nullptr, &affected);
+    ASSERT_EQ(trades.size(), 3u);
+    EXPECT_EQ(trades[2].TradeDate, 20070215);
+    ASSERT_EQ(affected.size(), 1u);
+    EXPECT_EQ(affected[0].Record.Code, "000001");
+    EXPECT_EQ(affected[0].Fate, TRecordFate::NotInTable);
 }
 
 TEST_F(PlanHistory, YearsToFetch) {

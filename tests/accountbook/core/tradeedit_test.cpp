@@ -108,7 +108,8 @@ TEST(TradeFilter, FundTypeAndPeriod) {
     }
 }
 
-TEST(TradeChanges, ModifyAndDeleteDropLaterDividendsAndRenumber) {
+// Without a dividend table no record can be counted again: every other record stays.
+TEST(TradeChanges, ModifyAndDeleteKeepWhatNoTableRebuildsAndRenumber) {
     TArrAllRecord trades = {
         T("000001", ttPurchaseFront, 20070101, 100),
         T("000002", ttPurchaseFront, 20070101, 100),
@@ -121,14 +122,17 @@ TEST(TradeChanges, ModifyAndDeleteDropLaterDividendsAndRenumber) {
     for (size_t i = 0; i < trades.size(); ++i) trades[i].Seq = int32_t(i);
 
     TArrAllRecord deleted = trades;
-    ASSERT_TRUE(DeleteTrade(deleted, 6));
-    // The redemption goes with the fund's dividends and splits after 2007-02-01; 000002's stay.
-    ASSERT_EQ(deleted.size(), 3u);
-    EXPECT_EQ(deleted[0].Code, "000001");
-    EXPECT_EQ(deleted[1].Code, "000002");
-    EXPECT_EQ(deleted[2].TradeType, ttCashDividend);
-    EXPECT_EQ(deleted[2].Code, "000002");
-    for (size_t i = 0; i < deleted.size(); ++i) EXPECT_EQ(deleted[i].Seq, int32_t(i));
+    std::vector<TAffectedRecord> affected;
+    ASSERT_TRUE(DeleteTrade(deleted, 6, nullptr, &affected));
+    // The redemption goes; the fund's three later records are touched and kept, in date order.
+    EXPECT_EQ(affected.size(), 3u);
+    ASSERT_EQ(deleted.size(), 6u);
+    const int32_t kept[] = {20070101, 20070101, 20070301, 20070401, 20070601, 20070601};
+    for (size_t i = 0; i < deleted.size(); ++i) {
+        EXPECT_EQ(deleted[i].TradeDate, kept[i]) << i;
+        EXPECT_EQ(deleted[i].Seq, int32_t(i));
+    }
+    EXPECT_EQ(deleted[5].Code, "000002");
 
     TArrAllRecord modified = trades;
     TAllRecord split = trades[3];

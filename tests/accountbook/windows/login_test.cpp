@@ -9,8 +9,12 @@
 #include "ItemViewFit.h"
 #include "QuendalFixture.h"
 #include "frmEditAccount.h"
+#include "TradeRecords.h"
+#include "WriteStepPlan.h"
 #include "frmInvestLogin.h"
+#include "frmManageInvest.h"
 #include "uAccountFiles.h"
+#include "uAccountList.h"
 
 namespace {
 
@@ -103,6 +107,45 @@ TEST_F(Login, AddAccountsAndLogIn) {
     EXPECT_TRUE(again.CHECK->isChecked());
     again.RzComboBox1->setCurrentText("nobody");
     EXPECT_FALSE(again.CHECK->isChecked());
+}
+
+// On a full disk, in a folder that takes no new file (the lock files' names taken by folders, which
+// holds for root too), an account still opens with its holdings: the login and the opening only
+// read. A new account cannot be made there, and the message says why.
+TEST_F(Login, AnAccountOpensWhereNothingCanBeWritten) {
+    {
+        TInvestLogin w;
+        Add(w, "Alice", "pw");
+    }
+    std::string prefix;
+    ASSERT_TRUE(MakeAccountPrefix("Alice", prefix));
+    ASSERT_TRUE(FileExists(InnFileName(prefix)));   // never opened: the empty buy file of a new account
+    ASSERT_TRUE(SaveTrades(prefix, AccountHeader{}, {MakeTrade(ttPurchaseFront, "000001", "基金一", 20070105, 1.0, 1000)}));
+    for (const std::string& lock : {AccountListLockFileName(), AccountLockFileName(prefix)}) {
+        std::filesystem::remove(lock);
+        std::filesystem::create_directories(lock);
+    }
+    TWriteStepHookScope hook;
+    PlanWriteStep(TAtomicStep::Write, false);
+    messages_.entries.clear();
+
+    TInvestLogin w;
+    Watch(w);
+    w.RzComboBox1->setCurrentText("Alice");
+    w.PASSWORD->setText("pw");
+    w.CHECK->setChecked(true);
+    w.RzBitBtn1->click();
+    EXPECT_EQ(opened_.size(), 1u);
+    TSuperviseInvest main;
+    main.AccountPrefix = prefix;
+    main.RefreshAccount();
+    EXPECT_EQ(MessageTexts(), QStringList{});
+    EXPECT_EQ(main.Model->rowCount(), 2);   // the fund and the summary row
+    EXPECT_EQ(main.Trades.size(), 1u);
+
+    Add(w, "Bob", "pw");
+    ASSERT_EQ(MessageTexts().size(), 1);
+    EXPECT_TRUE(MessageTexts()[0].startsWith("无法创建锁文件")) << MessageTexts()[0].toStdString();
 }
 
 TEST_F(Login, AccountDialogChecks) {

@@ -29,6 +29,24 @@ TAllRecord Buy(const std::string& code, const std::string& name, double shares, 
     return MakeTrade(ttPurchaseFront, code, name, date, 1.0, shares);
 }
 
+std::vector<uint8_t> FileContent(const std::string& File) {
+    std::vector<uint8_t> bytes;
+    ReadWholeFile(File, bytes);
+    return bytes;
+}
+
+// The purchase dialog as the user fills it: fund 000005 on 2007-03-30 at 1.0 for Amount yuan.
+int BuyFund5(QDialog& d, const QString& Amount) {
+    auto& dlg = dynamic_cast<TBuyTradeDialog&>(d);
+    dlg.TakeChosenCode("5");
+    dlg.DateEdit->setDate(QDate(2007, 3, 30));
+    dlg.JZEdit->setText("1.0");
+    dlg.CBEdit->setText(Amount);
+    dlg.JsFETool->click();
+    dlg.OKButton->click();
+    return int(QDialog::Accepted);
+}
+
 class MainWindow : public QuendalTest {
 protected:
     void SetUp() override {
@@ -220,14 +238,7 @@ TEST_F(MainWindow, AcceptedPurchaseIsStoredAndShown) {
     int shown = 0;
     w->ExecDialog = [&](QDialog& d) {
         ++shown;
-        auto& dlg = dynamic_cast<TBuyTradeDialog&>(d);
-        dlg.TakeChosenCode("5");
-        dlg.DateEdit->setDate(QDate(2007, 3, 30));
-        dlg.JZEdit->setText("1.0");
-        dlg.CBEdit->setText("10000");
-        dlg.JsFETool->click();
-        dlg.OKButton->click();
-        return int(QDialog::Accepted);
+        return BuyFund5(d, "10000");
     };
     w->Add_ShenGou->click();
     EXPECT_EQ(shown, 1);
@@ -253,6 +264,35 @@ TEST_F(MainWindow, AcceptedPurchaseIsStoredAndShown) {
     w->Add_RenGou->click();
     ASSERT_TRUE(LoadTrades(prefix_, h, trades));
     EXPECT_EQ(trades.size(), 4u);
+}
+
+// A purchase dated before a split the dividend table does not hold: the window says which record
+// the purchase touches and that it stays as it is, before anything is written; No writes nothing,
+// Yes adds the purchase and keeps the split.
+TEST_F(MainWindow, AnAddedTradeSaysWhichRecordsItTouches) {
+    AccountHeader h;
+    TArrAllRecord trades{Buy("000005", "基金五", 1000), MakeTrade(ttSplit, "000005", "基金五", 20070601, 1.0, 1100)};
+    ASSERT_TRUE(SaveTrades(prefix_, h, trades));
+    const std::vector<uint8_t> before = FileContent(TradeFileName(prefix_));
+    auto w = Open();
+    w->ExecDialog = [&](QDialog& d) { return BuyFund5(d, "1000"); };
+    for (bool yes : {false, true}) {
+        messages_.entries.clear();
+        messages_.answer = yes;
+        w->Add_ShenGou->click();
+        ASSERT_EQ(messages_.entries.size(), 1) << yes;
+        const QString text = messages_.entries[0].text;
+        EXPECT_TRUE(messages_.entries[0].isQuestion);
+        EXPECT_TRUE(text.contains("2007年06月01日")) << text.toStdString();
+        EXPECT_TRUE(text.contains("拆分 1100.00")) << text.toStdString();
+        EXPECT_TRUE(text.contains("分红表中没有这一事件")) << text.toStdString();
+        ASSERT_TRUE(LoadTrades(prefix_, h, trades));
+        if (!yes) EXPECT_EQ(FileContent(TradeFileName(prefix_)), before);
+    }
+    ASSERT_EQ(trades.size(), 3u);
+    EXPECT_EQ(trades[1].TradeType, ttSplit);
+    EXPECT_EQ(trades[1].Shares, 1100);
+    EXPECT_EQ(trades[2].TradeDate, 20070330);
 }
 
 TEST_F(MainWindow, DamagedTradeFileShowsTheErrorAndChangesNothing) {
@@ -298,12 +338,12 @@ TEST_F(MainWindow, StatusColumnsFromTheStatusFile) {
 }
 
 TEST_F(MainWindow, NewAccountIsConvertedWhenOpened) {
-    // An account created and never opened has only its empty .inn.
+    // An account created and never opened has only its empty .inn, which converts to nothing.
     std::filesystem::remove(TradeFileName(prefix_));
     ASSERT_TRUE(CreateInnFile(prefix_));
     auto w = Open();
     EXPECT_FALSE(FileExists(InnFileName(prefix_)));
-    EXPECT_TRUE(FileExists(TradeFileName(prefix_)));
+    EXPECT_FALSE(FileExists(TradeFileName(prefix_)));
     EXPECT_TRUE(w->Trades.empty());
     EXPECT_EQ(w->Model->rowCount(), 1);   // the summary row alone
     EXPECT_EQ(w->Model->CellText(0, THoldingsModel::colDayYield), "");

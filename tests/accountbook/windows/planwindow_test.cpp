@@ -362,8 +362,9 @@ using SamplePlansAndDividends = QuendalTest;
 
 // The sample account as ./run.sh serves it: its plan records a purchase for every plan day up to
 // the sample world's latest net values (2007-06-15: January to June, the stored February one
-// included); the later months wait for net values that are not published yet. The dividend button
-// finds the sample table's events.
+// included); the later months wait for net values that are not published yet. The account's own
+// dividend records of 000001, whose amounts are not the table's, stay as they are; the dividend
+// button finds the sample table's events the account does not record.
 TEST_F(SamplePlansAndDividends, BothFeaturesFindSomething) {
     auto r = RunTool(std::string(SAMPLEDATA_PATH) + " --server '" + Path("server") + "' --program '" + home_.string() + "'");
     ASSERT_EQ(r.exitCode, 0) << r.out;
@@ -383,7 +384,7 @@ TEST_F(SamplePlansAndDividends, BothFeaturesFindSomething) {
     };
     w.Add_HongLi->click();
     AccountWindows() = TAccountWindows{};
-    EXPECT_GE(found, 4);
+    EXPECT_GE(found, 3);
     EXPECT_TRUE(MessageTexts().isEmpty());
     EXPECT_EQ(PlanPurchases(prefix), 6);
 }

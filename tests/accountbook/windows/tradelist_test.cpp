@@ -274,7 +274,8 @@ TEST_F(TradeList, ModifyThroughTheDialogsKeepsWhatTheyDoNotShow) {
     AccountHeader h;
     TArrAllRecord trades;
     ASSERT_TRUE(LoadTrades(prefix_, h, trades));
-    ASSERT_EQ(trades.size(), 11u);   // the 2007-06-01 reinvestment came after the edited record
+    // The 2007-06-01 reinvestment after the edited record stays: no dividend table counts it again.
+    ASSERT_EQ(trades.size(), 12u);
     const auto split = std::find_if(trades.begin(), trades.end(),
                                     [](const TAllRecord& t) { return t.TradeDate == 20070301 && t.TradeType == ttSplit; });
     ASSERT_NE(split, trades.end());
@@ -282,7 +283,9 @@ TEST_F(TradeList, ModifyThroughTheDialogsKeepsWhatTheyDoNotShow) {
     EXPECT_EQ(split->Shares, 3000);
 
     // A purchase moved to a later date: the fund's dividend and split records after its old date
-    // were counted with it there, and go (the 03-01 reinvestment and split).
+    // were counted with it there; no dividend table counts them again, so they stay as they are,
+    // and the user was told so before the change was written.
+    messages_.entries.clear();
     w->ExecDialog = [&](QDialog& d) {
         ++shown;
         auto& b = dynamic_cast<TBuyTradeDialog&>(d);
@@ -297,9 +300,15 @@ TEST_F(TradeList, ModifyThroughTheDialogsKeepsWhatTheyDoNotShow) {
     w->TLInfoClick(RowOfType(*w, ttPurchaseFront), TTradeListModel::colModify);
     EXPECT_EQ(shown, 1);
     ASSERT_TRUE(LoadTrades(prefix_, h, trades));
-    ASSERT_EQ(trades.size(), 9u);
+    ASSERT_EQ(trades.size(), 12u);
+    int kept = 0;
     for (const TAllRecord& t : trades)
-        EXPECT_FALSE(t.Code == "000001" && (t.TradeType == ttDividendReinvest || t.TradeType == ttSplit)) << t.TradeDate;
+        kept += t.Code == "000001" && (t.TradeType == ttDividendReinvest || t.TradeType == ttSplit);
+    EXPECT_EQ(kept, 3);
+    ASSERT_FALSE(messages_.entries.isEmpty());
+    EXPECT_TRUE(messages_.entries.last().isQuestion);
+    EXPECT_TRUE(messages_.entries.last().text.contains("2007年06月01日 基金一（000001）红利再投 10.00：分红表中没有这一事件"))
+        << messages_.entries.last().text.toStdString();
     const auto it = std::find_if(trades.begin(), trades.end(), [](const TAllRecord& t) { return t.TradeDate == 20070510; });
     ASSERT_NE(it, trades.end());
     EXPECT_EQ(it->Shares, 1100);
@@ -311,7 +320,7 @@ TEST_F(TradeList, ModifyThroughTheDialogsKeepsWhatTheyDoNotShow) {
         }
     }
 
-    // A plan purchase stays a plan purchase with its plan amount (its later dividends go).
+    // A plan purchase stays a plan purchase with its plan amount.
     w->ExecDialog = [&](QDialog& d) {
         auto& b = dynamic_cast<TBuyTradeDialog&>(d);
         EXPECT_EQ(b.Mode, 2);
