@@ -10,7 +10,9 @@
 #include <fstream>
 #include <iterator>
 #include <cstring>
+#include <deque>
 #include <functional>
+#include <optional>
 #include <thread>
 
 #include <fcntl.h>
@@ -157,6 +159,137 @@ const char* RefusalText(int Status) {
     }
 }
 
+// True while the client of Fd still waits for its answer: it has neither closed its side of the
+// connection nor reset it. Looks without waiting and without taking any byte.
+bool ClientStillWaits(int Fd) {
+    pollfd p{Fd, POLLIN, 0};
+    int r;
+    do r = ::poll(&p, 1, 0);
+    while (r < 0 && errno == EINTR);
+    if (r <= 0) return true;
+    if (p.revents & (POLLERR | POLLHUP | POLLNVAL)) return false;
+    char c;
+    const ssize_t n = ::recv(Fd, &c, 1, MSG_PEEK | MSG_DONTWAIT);
+    return n > 0 || (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR));
+}
+
+// Logins waiting for their memory-hard hash: one queue per client address, and the workers take
+// the addresses in turn (an address that had nothing waiting first), so that a flood from one
+// address delays a login from another by at most the hash a worker is busy with. Past Capacity waiting logins, the newest login of the address with the most
+// waiting is pushed out (the arriving one itself when its own address has as many), and its client
+// is refused at once: a flood cannot fill the queue against the others. A login whose client has
+// gone by the time a worker takes it is dropped unhashed, so that a flood's abandoned logins do not
+// keep the workers busy after it ends.
+class TLoginQueue {
+public:
+    struct TLogin {
+        int Fd = -1;
+        std::chrono::steady_clock::time_point Deadline;
+        std::shared_ptr<std::string> Bytes;
+    };
+    using TRun = std::function<void(TLogin&)>;
+
+    TLoginQueue(size_t Workers, size_t Capacity, TRun Run, std::function<void()> OnDropped)
+        : FCapacity(Capacity), FRun(std::move(Run)), FOnDropped(std::move(OnDropped)) {
+        for (size_t i = 0; i < Workers; ++i) FWorkers.emplace_back([this] { Work(); });
+    }
+    ~TLoginQueue() { Shutdown(); }
+
+    // Queues Login of a client at Address; returns the login pushed out to be refused, if any.
+    std::optional<TLogin> Add(const std::string& Address, TLogin Login) {
+        std::optional<TLogin> out;
+        {
+            std::lock_guard<std::mutex> g(FMutex);
+            if (FStopping) return Login;
+            if (FWaiting >= FCapacity) {
+                auto own = FQueues.find(Address);
+                const size_t ownCount = own == FQueues.end() ? 0 : own->second.size();
+                auto longest = FQueues.end();
+                for (auto it = FQueues.begin(); it != FQueues.end(); ++it)
+                    if (longest == FQueues.end() || it->second.size() > longest->second.size()) longest = it;
+                if (longest == FQueues.end() || longest->second.size() <= ownCount) return Login;
+                out = std::move(longest->second.back());
+                longest->second.pop_back();
+                --FWaiting;
+                if (longest->second.empty()) {
+                    FTurns.erase(std::find(FTurns.begin(), FTurns.end(), longest->first));
+                    FQueues.erase(longest);
+                }
+            }
+            // An address that had nothing waiting has its turn next: it was not served lately.
+            auto& queue = FQueues[Address];
+            if (queue.empty()) FTurns.push_front(Address);
+            queue.push_back(std::move(Login));
+            ++FWaiting;
+        }
+        FCond.notify_one();
+        return out;
+    }
+
+    // Ends the workers (a hash under way is finished) and closes the connections still waiting.
+    void Shutdown() {
+        {
+            std::lock_guard<std::mutex> g(FMutex);
+            if (FStopping) return;
+            FStopping = true;
+        }
+        FCond.notify_all();
+        for (std::thread& t : FWorkers) t.join();
+        for (auto& [address, queue] : FQueues)
+            for (TLogin& l : queue) ::close(l.Fd);
+        FQueues.clear();
+        FTurns.clear();
+    }
+
+private:
+    void Work() {
+        for (;;) {
+            TLogin login;
+            {
+                std::unique_lock<std::mutex> g(FMutex);
+                FCond.wait(g, [&] { return FStopping || !FTurns.empty(); });
+                if (FStopping) return;
+                const std::string address = std::move(FTurns.front());
+                FTurns.pop_front();
+                auto it = FQueues.find(address);
+                login = std::move(it->second.front());
+                it->second.pop_front();
+                --FWaiting;
+                if (it->second.empty()) FQueues.erase(it);
+                else FTurns.push_back(address);
+            }
+            if (!ClientStillWaits(login.Fd)) {
+                ::close(login.Fd);
+                if (FOnDropped) FOnDropped();
+                continue;
+            }
+            FRun(login);
+        }
+    }
+
+    const size_t FCapacity;
+    TRun FRun;
+    std::function<void()> FOnDropped;
+    std::mutex FMutex;
+    std::condition_variable FCond;
+    bool FStopping = false;
+    size_t FWaiting = 0;
+    std::map<std::string, std::deque<TLogin>> FQueues;   // by client address, oldest first
+    std::deque<std::string> FTurns;                      // addresses with waiting logins, next first
+    std::vector<std::thread> FWorkers;
+};
+
+// The numeric address of the peer of Fd ("" when it cannot be had).
+std::string PeerAddress(int Fd) {
+    sockaddr_storage addr{};
+    socklen_t len = sizeof addr;
+    char host[NI_MAXHOST] = {};
+    if (::getpeername(Fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0 ||
+        ::getnameinfo(reinterpret_cast<sockaddr*>(&addr), len, host, sizeof host, nullptr, 0, NI_NUMERICHOST) != 0)
+        return std::string();
+    return host;
+}
+
 // Connections wait here, without a thread of their own, until their whole request has arrived:
 // one thread polls them all. A complete request goes to a worker of the pool; a connection whose
 // time to send its request passes, that stays silent for 5 s, or that closes, is closed. So clients
@@ -164,16 +297,19 @@ const char* RefusalText(int Status) {
 // A request the server will not take (a head past 64 KiB, a body announced past 64 KiB, a body of
 // unknown length) is answered here at once, and the rest of what its client sends is read and
 // dropped here until it closes, falls silent or 10 s pass: it never reaches a worker either.
-// Logins (the only POSTs) go to a small pool of their own: each costs a memory-hard hash, and
-// however many arrive at once the file workers stay free and the server's memory stays bounded
-// (LoginWorkers hashes at a time; past MaxLoginQueue waiting logins, more are answered 503).
+// Logins (the only POSTs) go to a queue of their own (TLoginQueue): each costs a memory-hard hash,
+// and however many arrive at once the file workers stay free and the server's memory stays bounded.
 class TWaitingRoom : public httplib::TaskQueue {
 public:
     using THandOver = std::function<void(int Fd, std::chrono::steady_clock::time_point Deadline, std::string Bytes)>;
 
-    TWaitingRoom(size_t Workers, THandOver HandOver, std::function<void(int)> OnCount, std::function<void()> OnLogin)
-        : FPool(Workers), FLoginPool(LoginWorkers), FHandOver(std::move(HandOver)), FOnCount(std::move(OnCount)),
-          FOnLogin(std::move(OnLogin)) {
+    TWaitingRoom(size_t Workers, THandOver HandOver, std::function<void(int)> OnCount, std::function<void()> OnLogin,
+                 std::function<void()> OnLoginDropped)
+        : FPool(Workers),
+          FLogins(LoginWorkers, MaxLoginQueue,
+                  [this](TLoginQueue::TLogin& L) { FHandOver(L.Fd, L.Deadline, std::move(*L.Bytes)); },
+                  std::move(OnLoginDropped)),
+          FHandOver(std::move(HandOver)), FOnCount(std::move(OnCount)), FOnLogin(std::move(OnLogin)) {
         if (::pipe2(FWake, O_CLOEXEC | O_NONBLOCK) != 0) FWake[0] = FWake[1] = -1;
         FThread = std::thread([this] { Run(); });
     }
@@ -194,7 +330,7 @@ public:
         Wake();
         if (FThread.joinable()) FThread.join();
         FPool.shutdown();
-        FLoginPool.shutdown();
+        FLogins.Shutdown();
     }
 
     void Park(int Fd, std::chrono::steady_clock::time_point Deadline) {
@@ -216,7 +352,7 @@ private:
     static constexpr size_t MaxHead = 64 * 1024;
     static constexpr size_t MaxBody = 64 * 1024;
     static constexpr size_t LoginWorkers = 2;
-    static constexpr int MaxLoginQueue = 256;
+    static constexpr size_t MaxLoginQueue = 256;
     // A refused client's rest is dropped while it keeps sending, for at most DrainMs in all; a
     // refused client silent for DrainSilenceMs is closed. Closing while it still sends would reset
     // the connection, and a reset can throw away the answer before the client reads it.
@@ -308,21 +444,16 @@ private:
                 }
                 if (st.End >= 0) {
                     const bool login = c.Bytes.compare(0, 5, "POST ") == 0;
-                    if (login && FLoginsWaiting.load() >= MaxLoginQueue) {
-                        Refuse(c, 503, now);
-                        staying.push_back(std::move(c));
-                        continue;
-                    }
                     const int fd = c.Fd;
                     const auto deadline = c.Deadline;
                     auto bytes = std::make_shared<std::string>(std::move(c.Bytes));
                     if (login) {
                         if (FOnLogin) FOnLogin();
-                        ++FLoginsWaiting;
-                        FLoginPool.enqueue([this, fd, deadline, bytes] {
-                            --FLoginsWaiting;
-                            FHandOver(fd, deadline, std::move(*bytes));
-                        });
+                        if (auto out = FLogins.Add(PeerAddress(fd), {fd, deadline, bytes})) {
+                            TGuest refused{out->Fd, now, now, {}};
+                            Refuse(refused, 503, now);
+                            staying.push_back(std::move(refused));
+                        }
                     } else {
                         FPool.enqueue([this, fd, deadline, bytes] { FHandOver(fd, deadline, std::move(*bytes)); });
                     }
@@ -352,8 +483,7 @@ private:
     }
 
     httplib::ThreadPool FPool;
-    httplib::ThreadPool FLoginPool;
-    std::atomic<int> FLoginsWaiting{0};
+    TLoginQueue FLogins;
     THandOver FHandOver;
     std::function<void(int)> FOnCount;
     std::function<void()> FOnLogin;
@@ -410,7 +540,8 @@ struct TFileTreeServer::TState {
     std::map<std::string, int> FaultHits;           // lower-case suffix -> requests seen
     int Held = 0;
     int Waiting = 0;         // connections in the waiting room
-    int Logins = 0;          // login requests handed to the login pool so far
+    int Logins = 0;          // login requests handed to the login queue so far
+    int LoginsDropped = 0;   // logins dropped unhashed: their client had gone
     bool PoolReady = false;  // the listening loop's worker threads exist
     std::vector<std::string> Log;
 };
@@ -559,6 +690,13 @@ bool TFileTreeServer::Start(const std::string& Host, int Port) {
                     ++state->Logins;
                 }
                 state->Cond.notify_all();
+            },
+            [state] {
+                {
+                    std::lock_guard<std::mutex> g(state->Mutex);
+                    ++state->LoginsDropped;
+                }
+                state->Cond.notify_all();
             });
         server->SetWaitingRoom(pool);
         {
@@ -654,6 +792,11 @@ bool TFileTreeServer::WaitWaiting(int Count, int TimeoutMs) {
 bool TFileTreeServer::WaitLogins(int Count, int TimeoutMs) {
     std::unique_lock<std::mutex> g(FState->Mutex);
     return FState->Cond.wait_for(g, std::chrono::milliseconds(TimeoutMs), [&] { return FState->Logins >= Count; });
+}
+
+bool TFileTreeServer::WaitLoginsDropped(int Count, int TimeoutMs) {
+    std::unique_lock<std::mutex> g(FState->Mutex);
+    return FState->Cond.wait_for(g, std::chrono::milliseconds(TimeoutMs), [&] { return FState->LoginsDropped >= Count; });
 }
 
 int TFileTreeServer::HeldCount() {

@@ -8,8 +8,9 @@
 // (one thread watches them all), so silent or dribbling clients hold no worker; a client that does
 // not send its request in time is cut off. A head past 64 KiB (431), a body announced past 64 KiB
 // (413) or of no stated length (411) is answered there too, without a worker. Logins (POST) are
-// answered by a pool of two of their own, so that no number of them delays the files, and the
-// memory their hashes take stays bounded.
+// answered by two workers of their own, so that no number of them delays the files, and the
+// memory their hashes take stays bounded; they take the client addresses in turn, refuse at once
+// what passes a bounded queue, and drop unhashed a login whose client has gone.
 // Used by the DataServer program and by the tests' loopback fixture.
 #include <atomic>
 #include <condition_variable>
@@ -69,8 +70,10 @@ public:
     // Waits until at least Count requests are held (or TimeoutMs passed); true when reached.
     bool WaitHeld(int Count, int TimeoutMs = 60000);
     int HeldCount();
-    // Waits until at least Count login requests were handed to the login pool (or TimeoutMs passed).
+    // Waits until at least Count login requests were handed to the login queue (or TimeoutMs passed).
     bool WaitLogins(int Count, int TimeoutMs = 60000);
+    // Waits until at least Count logins were dropped unhashed because their client had gone.
+    bool WaitLoginsDropped(int Count, int TimeoutMs = 60000);
     // Waits until at least Count connections wait for the rest of their request (or TimeoutMs passed).
     bool WaitWaiting(int Count, int TimeoutMs = 60000);
     // Requests being answered now, and the most at once so far.

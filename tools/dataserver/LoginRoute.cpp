@@ -6,6 +6,8 @@
 
 #include <filesystem>
 #include <mutex>
+#include <optional>
+#include <unordered_map>
 
 #include "base/AtomicFile.h"
 #include "FileTreeServer.h"
@@ -49,16 +51,68 @@ const std::string& DecoyHash() {
     return hash;
 }
 
-bool VerifyOrDecoy(const std::string* Hash, const std::string& Password) {
+// The verdicts of attempts verified before, by a digest of the name, the stored hash and the
+// password under a random key that lives in this process only: the same attempt again (a flood that
+// repeats a wrong password, a user who logs in again) is answered without a memory-hard hash. A
+// changed users file stores another hash, so its attempts are verified afresh. Bounded: when full,
+// it starts over.
+class TVerdicts {
+public:
+    TVerdicts() { randombytes_buf(FKey, sizeof FKey); }
+
+    std::string Key(const std::string& Name, const std::string* Hash, const std::string& Password) const {
+        crypto_generichash_state st;
+        crypto_generichash_init(&st, FKey, sizeof FKey, crypto_generichash_BYTES);
+        const auto add = [&](const std::string& Part) {
+            const uint64_t size = Part.size();
+            crypto_generichash_update(&st, reinterpret_cast<const unsigned char*>(&size), sizeof size);
+            crypto_generichash_update(&st, reinterpret_cast<const unsigned char*>(Part.data()), Part.size());
+        };
+        add(Name);
+        add(Hash ? "+" + *Hash : std::string("-"));
+        add(Password);
+        unsigned char out[crypto_generichash_BYTES];
+        crypto_generichash_final(&st, out, sizeof out);
+        return std::string(reinterpret_cast<const char*>(out), sizeof out);
+    }
+    std::optional<bool> Find(const std::string& Key) {
+        std::lock_guard<std::mutex> g(FMutex);
+        const auto it = FSeen.find(Key);
+        if (it == FSeen.end()) return std::nullopt;
+        return it->second;
+    }
+    void Put(const std::string& Key, bool Ok) {
+        std::lock_guard<std::mutex> g(FMutex);
+        if (FSeen.size() >= MaxVerdicts) FSeen.clear();
+        FSeen[Key] = Ok;
+    }
+
+private:
+    static constexpr size_t MaxVerdicts = 4096;
+    unsigned char FKey[crypto_generichash_KEYBYTES];
+    std::mutex FMutex;
+    std::unordered_map<std::string, bool> FSeen;
+};
+
+TVerdicts& Verdicts() {
+    static TVerdicts verdicts;
+    return verdicts;
+}
+
+bool VerifyOrDecoy(const std::string& Name, const std::string* Hash, const std::string& Password) {
+    const std::string key = Verdicts().Key(Name, Hash, Password);
+    if (const std::optional<bool> known = Verdicts().Find(key)) return *known;
     const std::string& hash = Hash ? *Hash : DecoyHash();
+    bool ok = false;
     if (hash.empty() || hash.size() >= crypto_pwhash_STRBYTES) {
         // A damaged line still costs a verification; its answer is never a success.
         const int decoy = crypto_pwhash_str_verify(DecoyHash().c_str(), Password.data(), Password.size());
         (void)decoy;
-        return false;
+    } else {
+        ok = crypto_pwhash_str_verify(hash.c_str(), Password.data(), Password.size()) == 0 && Hash != nullptr;
     }
-    const bool ok = crypto_pwhash_str_verify(hash.c_str(), Password.data(), Password.size()) == 0;
-    return ok && Hash != nullptr;
+    Verdicts().Put(key, ok);
+    return ok;
 }
 
 }  // namespace
@@ -78,9 +132,9 @@ bool CheckUserPassword(const std::string& UsersFile, const std::string& Name, co
         const size_t colon = line.find(':');
         if (colon == std::string::npos || line.compare(0, colon, Name) != 0 || colon != Name.size()) continue;
         const std::string hash = line.substr(colon + 1);
-        return VerifyOrDecoy(&hash, Password);
+        return VerifyOrDecoy(Name, &hash, Password);
     }
-    return VerifyOrDecoy(nullptr, Password);
+    return VerifyOrDecoy(Name, nullptr, Password);
 }
 
 std::vector<uint8_t> BuildLoginResponse(const std::string& UsersFile, const std::string& Name, const std::string& BaseUrl) {

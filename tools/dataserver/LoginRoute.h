@@ -16,7 +16,8 @@ void AddLoginRoute(TFileTreeServer& Server, const std::string& UsersFile);
 
 // True when Name is in the users file and Password verifies against its hash. A name the file
 // does not hold costs the same hash verification (against a decoy), so that the time of a refusal
-// does not tell which users exist.
+// does not tell which users exist. An attempt verified before (the same name and password against
+// the same stored hash) is answered from memory, whether the name exists or not.
 bool CheckUserPassword(const std::string& UsersFile, const std::string& Name, const std::string& Password);
 // The packed login result for Name; BaseUrl completes a link that starts with '/'.
 std::vector<uint8_t> BuildLoginResponse(const std::string& UsersFile, const std::string& Name, const std::string& BaseUrl);

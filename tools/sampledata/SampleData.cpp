@@ -12,6 +12,9 @@
 
 #include <zlib.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 const std::vector<SampleFund>& SampleFunds() {
     static const std::vector<SampleFund> funds = {
         {1, "000001", "示例成长混合", 1},
@@ -30,15 +33,18 @@ SampleRegistrar::SampleRegistrar(const char* name, int order, SampleWriter write
     SampleWriters().push_back({name, order, std::move(writer)});
 }
 
-static void WriteBelow(const std::string& root, const std::string& rel, const std::vector<uint8_t>& payload, bool packed) {
+static void WriteBelow(const std::string& root, const std::string& rel, const std::vector<uint8_t>& payload, bool packed,
+                       TDurability durability) {
     std::string path = root + rel;
     std::vector<uint8_t> bytes = packed ? PackContainer(payload.data(), payload.size()) : payload;
-    if (!WriteFileAtomic(path, bytes)) throw std::runtime_error("cannot write " + path);
+    if (!WriteFileAtomic(path, bytes.data(), bytes.size(), durability)) throw std::runtime_error("cannot write " + path);
 }
 
+// The server tree's files are flushed to disk all at once, before its stamp is written (one flush
+// instead of one per file: the tree holds thousands of them).
 void WriteServerFile(const SampleContext& ctx, const std::string& rel, const std::vector<uint8_t>& payload, bool packed) {
     if (ctx.ServerCurrent) return;
-    WriteBelow(ctx.ServerRoot, rel, payload, packed);
+    WriteBelow(ctx.ServerRoot, rel, payload, packed, TDurability::Unsynced);
 }
 
 std::string GeneratorStamp() {
@@ -57,11 +63,20 @@ std::string GeneratorStamp() {
 // that is there already, changed by the user or not, is never replaced.
 void WriteProgramFile(const SampleContext& ctx, const std::string& rel, const std::vector<uint8_t>& payload, bool packed) {
     if (ProgramFileExists(ctx, rel)) return;
-    WriteBelow(ctx.ProgramRoot, rel, payload, packed);
+    WriteBelow(ctx.ProgramRoot, rel, payload, packed, TDurability::Synced);
 }
 
 bool ProgramFileExists(const SampleContext& ctx, const std::string& rel) {
     return FileExists(ctx.ProgramRoot + rel);
+}
+
+// Flushes every file written below Folder (its whole file system) to disk.
+static bool SyncFileSystemOf(const std::string& Folder) {
+    const int fd = ::open(Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = ::syncfs(fd) == 0;
+    ::close(fd);
+    return ok;
 }
 
 int main(int argc, char** argv) {
@@ -99,6 +114,10 @@ int main(int argc, char** argv) {
         for (auto& w : writers) w.Writer(ctx);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "SampleData: %s\n", e.what());
+        return 1;
+    }
+    if (!ctx.ServerCurrent && !SyncFileSystemOf(ctx.ServerRoot)) {
+        std::fprintf(stderr, "SampleData: cannot flush %s to disk\n", ctx.ServerRoot.c_str());
         return 1;
     }
     if (!ctx.ServerCurrent && !stamp.empty() && !WriteFileAtomic(stampFile, stamp.data(), stamp.size())) {

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <random>
 #include <set>
+#include <unordered_map>
 
 #include "base/uTimeUtils.h"
 
@@ -12,11 +13,27 @@ namespace {
 
 bool GSmall = false;
 
-std::string MakeName(std::mt19937& rng, int i) {
+// A generated fund's name says what it invests in: an open-end fund in shares, bonds, both or an
+// index; a closed-end and a money-market fund say so.
+std::string MakeName(std::mt19937& rng, int i, int kind) {
     static const char* houses[] = {"华夏", "嘉实", "南方", "博时", "易方达", "广发", "富国", "大成", "银华", "鹏华"};
     static const char* styles[] = {"成长", "价值", "精选", "优势", "稳健", "红利", "增长", "蓝筹"};
     static const char* kinds[] = {"混合", "股票", "债券", "指数"};
-    return std::string(houses[rng() % 10]) + styles[rng() % 8] + kinds[rng() % 4] + std::to_string(i % 100);
+    const char* house = houses[rng() % 10];
+    const char* style = styles[rng() % 8];
+    const char* what = kinds[rng() % 4];
+    if (kind == 2) what = "封闭";
+    if (kind == 3) what = "货币";
+    return std::string(house) + style + what + std::to_string(i % 100);
+}
+
+// The type code a fund's kind and name give (the status tables' codes, FundTypeText).
+int32_t TypeByName(int Kind, const std::string& Name) {
+    if (Kind == 2) return 10;   // 封闭型
+    if (Kind == 3) return 60;   // 货币型
+    if (Name.find("债券") != std::string::npos) return 24;   // 普通债券型
+    if (Name.find("混合") != std::string::npos) return 22;   // 积极配置型
+    return 21;                                               // 股票型: shares and index funds
 }
 
 std::vector<SampleMarketFund> MakeMarket(int kind) {
@@ -34,7 +51,7 @@ std::vector<SampleMarketFund> MakeMarket(int kind) {
         char code[8];
         std::snprintf(code, sizeof code, "%06u", unsigned(base + uint32_t(i)));
         if (!taken.insert(code).second) continue;
-        funds.push_back({code, MakeName(rng, i), kind});
+        funds.push_back({code, MakeName(rng, i, kind), kind});
     }
     return funds;
 }
@@ -121,6 +138,11 @@ const std::vector<uint32_t>& SampleHistoryYears() {
     return v;
 }
 
+const std::vector<uint32_t>& SampleHistoryYearsOf(const std::string& Code) {
+    static const std::vector<uint32_t> latest = {uint32_t(kSampleLatestDate / 10000)};
+    return IsSampleFund(Code) ? SampleHistoryYears() : latest;
+}
+
 const std::vector<SamplePage>& SamplePages() {
     static const std::vector<SamplePage> pages = {
         {"FQR", 19, &SampleQuarterEnds(), false},   {"TZMX", 9, &SampleQuarterEnds(), false},
@@ -140,16 +162,50 @@ const std::vector<uint32_t>& SamplePageDates(const std::string& Folder) {
     return none;
 }
 
-const SampleFundFacts& SampleFacts(const std::string& Code) {
+std::vector<SampleMarketFund> SampleWorldFunds() {
+    std::vector<SampleMarketFund> all;
+    for (int kind = 1; kind <= 3; ++kind) all.insert(all.end(), SampleMarket(kind).begin(), SampleMarket(kind).end());
+    return all;
+}
+
+bool IsSampleFund(const std::string& Code) {
+    for (const SampleFund& s : SampleFunds())
+        if (Code == s.CodeText) return true;
+    return false;
+}
+
+namespace {
+
+std::unordered_map<std::string, SampleFundFacts> MakeFacts() {
     // 000001: an actively allocated open-end fund, two dividends this year; 500001: a closed-end
     // fund listed a month after its contract took effect; 003003: a money-market fund that pays
-    // its income out monthly (the sample shows the last payment).
-    static const SampleFundFacts open{22, 20020301, 20020315, 0, 0, 30.0,
-                                      {{20070226, 20070228, 20070301, 0.05}, {20070510, 20070514, 20070515, 0.05}}};
-    static const SampleFundFacts closed{10, 20020408, 20020415, 20020515, 20170415, 20.0,
-                                        {{20070416, 20070419, 20070420, 0.08}}};
-    static const SampleFundFacts money{60, 20050520, 20050601, 0, 0, 85.5, {{20070525, 20070530, 20070531, 0.0123}}};
-    if (Code == "500001") return closed;
-    if (Code == "003003") return money;
-    return open;
+    // its income out monthly (the sample shows the last payment) and split its units once.
+    std::unordered_map<std::string, SampleFundFacts> facts;
+    facts["000001"] = {22, 20020301, 20020315, 0, 0, 30.0,
+                       {{20070226, 20070228, 20070301, 0.05}, {20070510, 20070514, 20070515, 0.05}}, {}, 1};
+    facts["500001"] = {10, 20020408, 20020415, 20020515, 20170415, 20.0, {{20070416, 20070419, 20070420, 0.08}}, {}, 9};
+    // Redemption suspended.
+    facts["003003"] = {60, 20050520, 20050601, 0, 0, 85.5, {{20070525, 20070530, 20070531, 0.0123}}, {{20070402, 1.1}}, 2};
+    for (int kind = 1; kind <= 3; ++kind) {
+        const auto& market = SampleMarket(kind);
+        for (size_t i = 0; i < market.size(); ++i) {
+            SampleFundFacts& f = facts[market[i].Code];
+            if (f.FundType == 0) {
+                f.FundType = TypeByName(kind, market[i].Name);
+                f.Status = kind == 2 ? 9 : 1;
+            }
+            // A few funds of the net-value tables have not published the latest day's value yet.
+            if (kind != 3 && i % 97 == 13) f.LastPublished = kSamplePrevDate;
+        }
+    }
+    return facts;
+}
+
+}  // namespace
+
+const SampleFundFacts& SampleFacts(const std::string& Code) {
+    static const std::unordered_map<std::string, SampleFundFacts> facts = MakeFacts();
+    static const SampleFundFacts none;
+    const auto it = facts.find(Code);
+    return it == facts.end() ? none : it->second;
 }

@@ -12,6 +12,10 @@
 // The date of the latest published net values, and the working day before it.
 constexpr int32_t kSampleLatestDate = 20070615;
 constexpr int32_t kSamplePrevDate = 20070614;
+// When the latest day's tables and estimates were last updated (after that day's close, its net
+// values published), as the tables show it; and its time of day in minutes.
+inline constexpr const char* kSampleUpdateTime = "2007-06-15 20:30:00";
+constexpr int kSampleUpdateMinute = 20 * 60 + 30;
 // The first day of the history the server holds (its year files start with this year).
 constexpr int32_t kSampleHistoryStart = 20050101;
 
@@ -37,6 +41,9 @@ double SampleClosedPrice(const std::string& Code, int32_t Date);
 const std::vector<uint32_t>& SampleQuarterEnds();
 const std::vector<uint32_t>& SampleHalfYearEnds();
 const std::vector<uint32_t>& SampleHistoryYears();
+// The years of a fund's net-value history, newest first: the whole history for a sample fund, the
+// latest year for the generated funds of the market (whose pages the sample does not show).
+const std::vector<uint32_t>& SampleHistoryYearsOf(const std::string& Code);
 
 // A page of the fund window with a date list: its folder below F10DATA/XFile/Fund/, its group,
 // and the dates its list offers (one file per date on the server).
@@ -57,17 +64,35 @@ struct SampleDividend {
     double PerUnit;   // yuan per unit
 };
 
-// The facts of a sample fund that several files carry: every family takes them from here.
-struct SampleFundFacts {
-    int32_t FundType;     // the type code of the status tables; FundTypeText gives the shown text
-    int32_t IssueDate;    // the first day of its issue
-    int32_t Founded;      // its contract took effect (成立日期)
-    int32_t Listed;       // closed-end: listed on the exchange; else 0
-    int32_t TermEnd;      // closed-end: the end of its term; else 0
-    double Units;         // units outstanding at the latest report, 亿份
-    std::vector<SampleDividend> Dividends;   // oldest first, all within the world
+// A split of a fund's units: each unit held becomes Ratio units on Date.
+struct SampleSplit {
+    int32_t Date;
+    double Ratio;
 };
+
+// The facts of a fund that several files carry: every family takes them from here. The sample
+// funds have all of them; a generated fund of the market has its type, its status and its latest
+// published day (the rest stays zero: no page of its own tells them).
+struct SampleFundFacts {
+    int32_t FundType = 0;     // the type code of the status tables; FundTypeText gives the shown text
+    int32_t IssueDate = 0;    // the first day of its issue
+    int32_t Founded = 0;      // its contract took effect (成立日期)
+    int32_t Listed = 0;       // closed-end: listed on the exchange; else 0
+    int32_t TermEnd = 0;      // closed-end: the end of its term; else 0
+    double Units = 0;         // units outstanding at the latest report, 亿份
+    std::vector<SampleDividend> Dividends;   // oldest first, all within the world
+    std::vector<SampleSplit> Splits;         // oldest first, all within the world
+    int32_t Status = 1;       // purchase and redemption status of the status tables
+    // The latest day whose net value is published: the world's latest day, or the day before for
+    // the few funds that have not published it yet (the market tables show "-" for them).
+    int32_t LastPublished = kSampleLatestDate;
+};
+// The facts of any fund of the market (SampleMarket); a code outside the world has none (all zero).
 const SampleFundFacts& SampleFacts(const std::string& Code);
+// Every fund of the market: the open-end, closed-end and money-market funds, each once.
+std::vector<SampleMarketFund> SampleWorldFunds();
+// True for the handful of sample funds (SampleFunds), whose every page has files.
+bool IsSampleFund(const std::string& Code);
 
 // A small world (SampleData --small, the fuzz seeds): a handful of funds per kind, and only the last
 // few working days of every span of days, so that each file holds a header and a few records.

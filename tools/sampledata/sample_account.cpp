@@ -41,7 +41,8 @@ void WriteSampleAccount(SampleContext& ctx) {
     const char* money = "示例货币A";
     TArrAllRecord trades;
     trades.push_back(NewTrade(ttPurchaseFront, "000001", growth, 20070110, Nav("000001", 20070110), 1000, 1.5, 1));
-    trades.push_back(NewTrade(ttSubscribeFront, "003003", money, 20070115, 1.0, 5000, 0, 1));
+    constexpr double MoneySubscribed = 5000;
+    trades.push_back(NewTrade(ttSubscribeFront, "003003", money, 20070115, 1.0, MoneySubscribed, 0, 1));
     trades.push_back(NewTrade(ttPurchaseBack, "000001", growth, 20070201, Nav("000001", 20070201), 500, 1.8, 2));
     trades.push_back(NewTrade(ttSubscribeBack, "500001", closed, 20070205, 1.0, 2000, 1.0, 1));
     TAllRecord plan = NewTrade(ttPlanPurchase, "000001", growth, 20070215, Nav("000001", 20070215), 0, 1.5, 1);
@@ -59,7 +60,10 @@ void WriteSampleAccount(SampleContext& ctx) {
     trades.push_back(NewTrade(ttSwitchOut, "500001", closed, 20070312, Nav("500001", 20070312, 2), 1000, 0.5, 1));
     trades.push_back(NewTrade(ttSwitchIn, "000001", growth, 20070312, Nav("000001", 20070312), SwitchInShares(), 0.5, 1));
     trades.push_back(NewTrade(ttRedeem, "000001", growth, 20070320, Nav("000001", 20070320), 300, 0.5, 1));
-    TAllRecord split = NewTrade(ttSplit, "003003", money, 20070402, 1.0, 5500, 0, 1);
+    // The money-market fund's split, as the dividend table lists it: the shares it left.
+    const SampleSplit& moneySplit = SampleFacts("003003").Splits.front();
+    TAllRecord split = NewTrade(ttSplit, "003003", money, moneySplit.Date, Nav("003003", moneySplit.Date, 3),
+                                MoneySubscribed * moneySplit.Ratio, 0, 1);
     split.FeeMode = 1;
     trades.push_back(split);
     // After the split: part of the money-market shares redeemed, a second dividend reinvested.

@@ -1,5 +1,6 @@
 // Date lists of the fund pages for every sample fund on the server
-// (F10DATA/XFile/Fund/<page>/<code>/<code>_DateList.F10). The dates are the world's (SamplePages):
+// (F10DATA/XFile/Fund/<page>/<code>/<code>_DateList.F10), and of the net-value history for every
+// fund of the market. The dates are the world's (SamplePages):
 // the writers of the pages write one file for each, so a list never offers a file that is missing.
 // The program folder holds the net-value history of the sample funds as a download would have
 // left it (the year files, written by the series writer) with the same date list beside them.
@@ -9,6 +10,7 @@
 #include "SampleData.h"
 #include "SampleWorld.h"
 #include "container/uF10DataTypes.h"
+#include "container/uZLibCompress.h"
 
 std::vector<uint8_t> SampleDateList(uint8_t Group, const std::vector<uint32_t>& Dates) {
     std::vector<uint8_t> out;
@@ -30,5 +32,15 @@ static SampleRegistrar reg("date lists", 10, [](SampleContext& ctx) {
             WriteServerFile(ctx, "F10DATA/XFile/Fund/" + rel, payload);
             if (std::string(p.Folder) == "LSJJJZ") WriteProgramFile(ctx, "Data/F10/Fund/" + rel, payload);
         }
+    }
+    // Every other fund of the market has its net-value history too: the same list for each,
+    // packed once.
+    for (const SamplePage& p : SamplePages()) {
+        if (std::string(p.Folder) != "LSJJJZ") continue;
+        const auto payload = SampleDateList(p.Group, SampleHistoryYearsOf(""));   // a generated fund's
+        const auto packed = PackContainer(payload.data(), payload.size());
+        for (const SampleMarketFund& f : SampleWorldFunds())
+            if (!IsSampleFund(f.Code))
+                WriteServerFile(ctx, "F10DATA/XFile/Fund/LSJJJZ/" + f.Code + "/" + f.Code + "_DateList.F10", packed, false);
     }
 });

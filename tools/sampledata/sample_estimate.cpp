@@ -7,23 +7,30 @@
 #include "records/uEstimateFiles.h"
 #include "base/uTimeUtils.h"
 
-// Today's estimate starts from the fund's latest published net value of the sample world.
-static TAEstimate_Lists SampleEstimate(const std::string& Code, const std::string& Name, int Kind, int Seed, int LastMinute) {
+// The estimates of the world's latest day as they stood at the day's update, after the close: the
+// minute list runs from the opening to the close (15:00), from the fund's value of the day before
+// to an estimate near the value the fund published that evening; that value is today's published
+// one, where the fund has published it.
+static TAEstimate_Lists SampleEstimate(const std::string& Code, const std::string& Name, int Kind, int Seed) {
     TAEstimate_Lists r;
     r.Code = Code;
     r.Name = Name;
-    r.PrevNav = float(SampleUnitNav(Code, Kind, kSampleLatestDate));
-    const double drift = ((Seed * 37) % 11 - 5) * 0.0009;
-    for (int k = 0; k < int(EstimateLayout::MinuteCount); ++k) {
-        const double pct = drift * k / 24.0 + 0.35 * std::sin((k + Seed * 13) / 23.0) * (Seed % 3 + 1) / 3.0;
-        r.MinuteNav[size_t(k)] = k <= LastMinute ? float(r.PrevNav * (1.0 + pct / 100.0)) : 0.0f;
+    r.PrevNav = float(SampleUnitNav(Code, Kind, kSamplePrevDate));
+    const double closeValue = SampleUnitNav(Code, Kind, kSampleLatestDate);
+    // The estimate misses the published value by a few hundredths of a percent.
+    const double target = (closeValue * (1.0 + double((Seed % 5) - 2) * 0.0004) / r.PrevNav - 1.0) * 100.0;
+    const int last = int(EstimateLayout::MinuteCount) - 1;
+    constexpr double Pi = 3.14159265358979323846;
+    for (int k = 0; k <= last; ++k) {
+        const double wave = 0.35 * std::sin((k + Seed * 13) / 23.0) * (Seed % 3 + 1) / 3.0 * std::sin(Pi * k / last);
+        r.MinuteNav[size_t(k)] = float(r.PrevNav * (1.0 + (target * k / last + wave) / 100.0));
     }
-    r.LastMinute = LastMinute;
-    r.EstNav = r.MinuteNav[size_t(LastMinute)];
+    r.LastMinute = last;
+    r.EstNav = r.MinuteNav[size_t(last)];
     r.EstGrowth = (r.EstNav - r.PrevNav) * 100.0f / r.PrevNav;
-    // Today's published value arrives for some funds only; the others show "-".
-    if (Seed % 3 == 0) {
-        r.TodayNav = r.EstNav * (1.0f + float((Seed % 5) - 2) * 0.0004f);
+    // The funds that have not published the day's value yet show "-".
+    if (SampleFacts(Code).LastPublished == kSampleLatestDate) {
+        r.TodayNav = float(closeValue);
         r.TodayGrowth = (r.TodayNav - r.PrevNav) * 100.0f / r.PrevNav;
         r.Deviation = r.EstGrowth - r.TodayGrowth;
     }
@@ -32,13 +39,14 @@ static TAEstimate_Lists SampleEstimate(const std::string& Code, const std::strin
 
 static void WriteEstimateSamples(SampleContext& ctx) {
     TAFundEstimateData data;
-    data.Info.UpdateTime = EncodeDate(2026, 12, 11) + (14.0 * 60 + 37) / 1440.0;
+    data.Info.UpdateTime = EncodeDate(kSampleLatestDate / 10000, kSampleLatestDate / 100 % 100, kSampleLatestDate % 100) +
+                           kSampleUpdateMinute / 1440.0;
     int seed = 1;
-    for (const auto& f : SampleFunds()) data.Lists.push_back(SampleEstimate(f.CodeText, f.Name, f.Kind, seed++, 187));
+    for (const auto& f : SampleFunds()) data.Lists.push_back(SampleEstimate(f.CodeText, f.Name, f.Kind, seed++));
     // And a few dozen open-end funds of the market.
     const auto& market = SampleMarket(1);
     for (size_t i = 1; i <= 45 && i < market.size(); ++i)
-        data.Lists.push_back(SampleEstimate(market[i].Code, market[i].Name, 1, seed++, 187));
+        data.Lists.push_back(SampleEstimate(market[i].Code, market[i].Name, 1, seed++));
     data.Count = int32_t(data.Lists.size());
     const auto payload = WriteEstimatePayload(data);
     const std::vector<uint8_t> info = WriteEstimateInfo(data.Info);

@@ -22,7 +22,7 @@ namespace {
 
 constexpr int kFundsPerTable = 3000;
 constexpr uint32_t kToday = kSampleLatestDate, kPrevDay = kSamplePrevDate;
-const char* const kUpdateTime = "2007-06-15 20:30:00";
+const char* const kUpdateTime = kSampleUpdateTime;
 
 struct Fund {
     std::string Code, Name;
@@ -87,13 +87,12 @@ TData NetTable() {
 // Six values: today's unit and accumulated value, the previous ones, growth value and rate; the
 // closed-end table adds the premium of the market price over the net value.
 void FillNetValues(std::vector<Fund>& funds) {
-    for (size_t i = 0; i < funds.size(); ++i) {
-        Fund& f = funds[i];
+    for (Fund& f : funds) {
         const int kind = f.Kind;
         const float prev = float(SampleUnitNav(f.Code, kind, kPrevDay));
         const float prevAcc = float(SampleAccNav(f.Code, kind, kPrevDay));
         // A few generated funds have not published today's value yet: shown as "-".
-        const bool pending = i % 97 == 13;
+        const bool pending = SampleFacts(f.Code).LastPublished < int32_t(kToday);
         const float today = pending ? 0.f : float(SampleUnitNav(f.Code, kind, kToday));
         f.v[0] = today;
         f.v[1] = pending ? 0.f : float(SampleAccNav(f.Code, kind, kToday));
@@ -171,7 +170,7 @@ void WriteReturns(SampleContext& ctx) {
     auto funds = MakeFunds(1);
     for (size_t i = 0; i < funds.size(); ++i) {
         Fund& f = funds[i];
-        f.v[7] = float(SampleUnitNav(f.Code, 1, kToday));  // unit net value
+        f.v[7] = float(SampleUnitNav(f.Code, 1, SampleFacts(f.Code).LastPublished));  // latest unit net value
         const double spread[7] = {3, 8, 15, 25, 40, 30, 200};
         for (int p = 0; p < 7; ++p) {
             // Young funds have no value for the longer periods.

@@ -1,7 +1,7 @@
-// Sample files of the time-series pages for the sample funds: net-value years and trend
-// (LSJJJZ), premium and discount (STSL, closed-end fund only) and trading statistics (CPTJ).
-// The year files are also copied into the program folder, where the account book reads them
-// without downloading. The date lists are the date-list writer's (the same years and periods).
+// Sample files of the time-series pages: net-value years and trend (LSJJJZ) for every fund of
+// the market, premium and discount (STSL, closed-end fund only) and trading statistics (CPTJ) for
+// the sample funds. The sample funds' year files are also copied into the program folder, where
+// the account book reads them without downloading. The date lists are the date-list writer's (the same years and periods).
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -22,40 +22,50 @@ std::string FundPath(const char* folder, const SampleFund& f) {
 }
 
 double Unit(const SampleFund& f, int32_t date) { return SampleUnitNav(f.CodeText, f.Kind, date); }
-double Acc(const SampleFund& f, int32_t date) { return SampleAccNav(f.CodeText, f.Kind, date); }
-
-// The working day before a date (the history's first day is its own predecessor).
-int32_t PrevWorkDay(int32_t date) {
-    const auto days = SampleWorkDays(date / 10000, date);
-    if (days.size() >= 2) return days[days.size() - 2];
-    const auto last = SampleWorkDays(date / 10000 - 1, (date / 10000 - 1) * 10000 + 1231);
-    return last.empty() ? date : last.back();
-}
 
 // The history's years, newest first (the date lists offer the same).
 const std::vector<uint32_t>& kYears = SampleHistoryYears();
 
-void WriteLSJJJZ(SampleContext& ctx, const SampleFund& f) {
-    const std::string dir = FundPath("LSJJJZ", f);
+// The net-value history of a fund of the market: one file per year of its history
+// (SampleHistoryYearsOf) up to the fund's latest published day. A sample fund also has the trend,
+// and its year files go into the program folder too, as a download would have left them.
+void WriteLSJJJZ(SampleContext& ctx, const std::string& code, int kind) {
+    const std::string dir = "F10DATA/XFile/Fund/LSJJJZ/" + code + "/";
+    const int32_t last = SampleFacts(code).LastPublished;
+    const bool sample = IsSampleFund(code);
+    const std::vector<uint32_t>& years = SampleHistoryYearsOf(code);
 
     std::vector<TFundLSJJJZ_Trend> daily;
-    for (auto it = kYears.rbegin(); it != kYears.rend(); ++it) {
+    // The day before each day: the previous year's last working day before a year's first (the
+    // history's very first day is its own predecessor).
+    double prev = -1;
+    for (auto it = years.rbegin(); it != years.rend(); ++it) {
         const int year = int(*it);
-        const auto days = SampleWorkDays(year);
-        TFundLSJJJZData rec{.Lead = 1, .Year = uint16_t(year), .Note = "净值数据", .Count = uint16_t(days.size())};
-        // Newest first, as the page lists them.
-        for (size_t i = days.size(); i-- > 0;) {
-            const double v = Unit(f, days[i]);
-            const double prev = Unit(f, PrevWorkDay(days[i]));
-            rec.List.push_back({days[i], float(v), float(Acc(f, days[i])), float(v - prev), float((v - prev) / prev)});
+        const auto days = SampleWorkDays(year, last);
+        // A history that starts after the world's first year starts from the day before.
+        if (prev < 0 && year > int(kYears.back())) {
+            const auto before = SampleWorkDays(year - 1);
+            if (!before.empty()) prev = SampleUnitNav(code, kind, before.back());
         }
-        for (size_t i = 0; i < days.size(); ++i)
-            daily.push_back({days[i], float(Acc(f, days[i])), 1200.0 + 3.0 * double(daily.size())});
-        const std::string name = f.CodeText + std::string("_") + std::to_string(year) + ".F10";
+        TFundLSJJJZData rec{.Lead = 1, .Year = uint16_t(year), .Note = "净值数据", .Count = uint16_t(days.size())};
+        std::vector<TFundLSJJJZ_List> oldestFirst;
+        oldestFirst.reserve(days.size());
+        for (int32_t day : days) {
+            const double v = SampleUnitNav(code, kind, day);
+            if (prev < 0) prev = v;
+            const float acc = float(SampleAccNav(code, kind, day));
+            oldestFirst.push_back({day, float(v), acc, float(v - prev), float((v - prev) / prev)});
+            daily.push_back({day, acc, 1200.0 + 3.0 * double(daily.size())});
+            prev = v;
+        }
+        // Newest first, as the page lists them.
+        rec.List.assign(oldestFirst.rbegin(), oldestFirst.rend());
+        const std::string name = code + "_" + std::to_string(year) + ".F10";
         const std::vector<uint8_t> out = RecordFile(rec);
         WriteServerFile(ctx, dir + name, out);
-        WriteProgramFile(ctx, std::string("Data/F10/Fund/LSJJJZ/") + f.CodeText + "/" + name, out);
+        if (sample) WriteProgramFile(ctx, "Data/F10/Fund/LSJJJZ/" + code + "/" + name, out);
     }
+    if (!sample) return;
 
     auto series = [&](size_t step) {
         std::vector<TFundLSJJJZ_Trend> pts;
@@ -68,7 +78,7 @@ void WriteLSJJJZ(SampleContext& ctx, const SampleFund& f) {
     };
     const TFundLSJJJZ_TrendData trend{
         .Lead = 1, .HasDaily = 1, .Daily = series(1), .Weekly = series(5), .Monthly = series(21)};
-    WriteServerFile(ctx, dir + f.CodeText + "_Trend.F10", RecordFile(trend));
+    WriteServerFile(ctx, dir + code + "_Trend.F10", RecordFile(trend));
 }
 
 void WriteSTSL(SampleContext& ctx, const SampleFund& f) {
@@ -127,8 +137,10 @@ void WriteCPTJ(SampleContext& ctx, const SampleFund& f) {
 }
 
 SampleRegistrar reg("time series", 40, [](SampleContext& ctx) {
+    // Every fund a market table lists has its net-value history (the history page and the trade
+    // dialogs read it); the sample funds' also lie in the program folder.
+    for (const SampleMarketFund& f : SampleWorldFunds()) WriteLSJJJZ(ctx, f.Code, f.Kind);
     for (const SampleFund& f : SampleFunds()) {
-        WriteLSJJJZ(ctx, f);
         if (f.Kind == 2) WriteSTSL(ctx, f);
         WriteCPTJ(ctx, f);
     }

@@ -1,4 +1,6 @@
 // Watched funds, the dividend table with the status file derived from it, and the web-search settings.
+#include <algorithm>
+
 #include "SampleData.h"
 #include "SampleWorld.h"
 
@@ -6,25 +8,31 @@
 #include "records/uFundSsgk.h"
 #include "records/uSearchEngine.h"
 
+// One entry of the dividend table: the fund's type and status, and its dividends (on their
+// ex-dividend days) and splits, each with the fund's net value of its day.
+static TFundBonusInfoRec BonusEntry(const std::string& Code, const std::string& Name, int Kind) {
+    TFundBonusInfoRec r;
+    r.Code = Code;
+    r.Name = Name;
+    const SampleFundFacts& facts = SampleFacts(Code);
+    r.FundType = facts.FundType;
+    r.Status = facts.Status;
+    for (const SampleDividend& d : facts.Dividends) r.Events.push_back({d.ExDate, 1, d.PerUnit, SampleUnitNav(Code, Kind, d.ExDate)});
+    for (const SampleSplit& d : facts.Splits) r.Events.push_back({d.Date, 2, d.Ratio, SampleUnitNav(Code, Kind, d.Date)});
+    std::stable_sort(r.Events.begin(), r.Events.end(), [](const TBonusDetail& A, const TBonusDetail& B) { return A.Date < B.Date; });
+    return r;
+}
+
 static void WriteWatchedSamples(SampleContext& ctx) {
-    // Type and status by sample kind: open-end mixed fund, closed-end, money-market (redemption suspended).
+    // Every fund of the market with its type and status, the sample funds first. Every fund of the
+    // sample account has events after its purchases, so the account book's automatic dividend and
+    // split records find something to add; the account's own dividend and split trades are events
+    // of the table as well. Events fall on or before the world's latest net-value date.
     TFundBonus bonus;
     bonus.First = 1;
-    for (const auto& f : SampleFunds()) {
-        TFundBonusInfoRec r;
-        r.Code = f.CodeText;
-        r.Name = f.Name;
-        const SampleFundFacts& facts = SampleFacts(f.CodeText);
-        r.FundType = facts.FundType;
-        r.Status = f.Kind == 1 ? 1 : f.Kind == 2 ? 9 : 2;
-        // Every fund of the sample account has events after its purchases, so the account book's
-        // automatic dividend and split records find something to add. Events fall on or before the
-        // world's latest net-value date and carry the fund's net value of their day; a split
-        // (kind 2) would need net values after it that the sample history does not have.
-        // The events are the fund's dividends, on their ex-dividend days.
-        for (const SampleDividend& d : facts.Dividends) r.Events.push_back({d.ExDate, 1, d.PerUnit, SampleUnitNav(f.CodeText, f.Kind, d.ExDate)});
-        bonus.Funds.push_back(r);
-    }
+    for (const auto& f : SampleFunds()) bonus.Funds.push_back(BonusEntry(f.CodeText, f.Name, f.Kind));
+    for (const SampleMarketFund& f : SampleWorldFunds())
+        if (!IsSampleFund(f.Code)) bonus.Funds.push_back(BonusEntry(f.Code, f.Name, f.Kind));
     const auto payload = WriteFundBonusPayload(bonus);
     WriteServerFile(ctx, "F10DATA/XFile/fund/Bonus/FundBonusH.F10", payload);
     WriteProgramFile(ctx, "Data/Account/FundBonus.F10", payload);

@@ -151,12 +151,14 @@ TEST(DataServer, FaultFlags) {
 
 #endif
 
+#include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 
 #include <atomic>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 
 // Clients that trickle their request a byte at a time are cut off once their time to send the
@@ -434,4 +436,138 @@ TEST(FileTreeServer, FilesAreAnsweredUnderOversizedHeadsAndParallelLogins) {
     EXPECT_EQ(refused.load(), Clients);
     EXPECT_EQ(forbidden.load(), Clients);
     server.Stop();
+}
+
+namespace {
+
+// A login request with the form fields as the login stand-in sends them.
+std::string LoginRequest(const std::string& Name, const std::string& Password) {
+    const std::string body = "UserName=" + Name + "&Password=" + Password;
+    return "POST /F10DATA/Login HTTP/1.1\r\nHost: x\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+           "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+}
+
+// Connects from the loopback address From and sends Request whole; -1 when it cannot.
+int SendFrom(const char* From, int Port, const std::string& Request) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in local{}, addr{};
+    local.sin_family = addr.sin_family = AF_INET;
+    inet_pton(AF_INET, From, &local.sin_addr);
+    addr.sin_port = htons(static_cast<uint16_t>(Port));
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0 ||
+        ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    for (size_t sent = 0; sent < Request.size();) {
+        const ssize_t n = ::send(fd, Request.data() + sent, Request.size() - sent, MSG_NOSIGNAL);
+        if (n <= 0) {
+            ::close(fd);
+            return -1;
+        }
+        sent += size_t(n);
+    }
+    return fd;
+}
+
+// A server with one user, alice, whose password is "right".
+struct TLoginServer {
+    TempFolder root;
+    std::unique_ptr<TFileTreeServer> server;
+    TLoginServer() {
+        const std::string users = root.Path() + "users.txt";
+        const std::string line = MakeUserLine("alice", "right") + "\n";
+        EXPECT_TRUE(WriteFileAtomic(users, line.data(), line.size()));
+        server = std::make_unique<TFileTreeServer>(root.Path());
+        AddLoginRoute(*server, users);
+        EXPECT_TRUE(server->Start());
+    }
+};
+
+}  // namespace
+
+// Two hundred clients send wrong passwords as fast as they are answered, each a new request as soon
+// as its last one was answered or refused: a login with the right password is still answered within
+// a few seconds, whether the flood repeats one wrong password from the very address of the user or tries a new
+// password each time from another address. Once the flood's clients have gone, what they left
+// queued is dropped unhashed.
+TEST(FileTreeServer, ALoginFloodKeepsNoRightLoginWaiting) {
+    struct TFlood {
+        const char* what;
+        const char* from;
+        bool newPasswordEachTime;
+    } floods[] = {
+        {"one wrong password from the user's own address", "127.0.0.1", false},
+        {"a new wrong password each time from another address", "127.0.0.2", true},
+    };
+    for (const TFlood& flood : floods) {
+        SCOPED_TRACE(flood.what);
+        TLoginServer s;
+        constexpr int Flooders = 200;
+        std::atomic<bool> done{false};
+        std::vector<std::thread> flooders;
+        for (int t = 0; t < Flooders; ++t)
+            flooders.emplace_back([&, t] {
+                // Bounded: at most 2000 requests or 120 s each, then the flooder stops by itself.
+                const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+                for (int i = 0; i < 2000 && !done && std::chrono::steady_clock::now() < end; ++i) {
+                    const std::string password = flood.newPasswordEachTime ? "w" + std::to_string(t) + "x" + std::to_string(i) : "wrong";
+                    const int fd = SendFrom(flood.from, s.server->Port(), LoginRequest("alice", password));
+                    if (fd < 0) continue;
+                    // Waits for the whole answer, looking now and then whether the test is over:
+                    // then the flooder leaves without it, as a client that gave up does.
+                    for (bool open = true; open && !done;) {
+                        pollfd p{fd, POLLIN, 0};
+                        if (::poll(&p, 1, 50) <= 0) continue;
+                        char buf[512];
+                        open = ::recv(fd, buf, sizeof buf, 0) > 0;
+                    }
+                    ::close(fd);
+                }
+            });
+        // Every flooder has a login queued before the right one is sent.
+        EXPECT_TRUE(s.server->WaitLogins(Flooders));
+        std::vector<uint8_t> body;
+        THttpOptions o;
+        // A liveness bound: answered at all under the flood (about a second on eight busy cores;
+        // without the fair queue, over a minute).
+        o.DeadlineMs = 10000;
+        const auto start = std::chrono::steady_clock::now();
+        const THttpResult r =
+            HttpPostForm(s.server->BaseUrl() + "/F10DATA/Login", {{"UserName", "alice"}, {"Password", "right"}}, body, o);
+        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+        EXPECT_TRUE(r.Ok) << r.Error << " status " << r.Status;
+        EXPECT_EQ(r.Status, 200);
+        std::printf("right login under the flood (%s): answered after %lld ms\n", flood.what, static_cast<long long>(ms.count()));
+        done = true;
+        for (auto& t : flooders) t.join();
+        if (flood.newPasswordEachTime) {
+            // The flood's clients have gone: most of their queued logins are dropped, not hashed.
+            EXPECT_TRUE(s.server->WaitLoginsDropped(Flooders / 2));
+        }
+        s.server->Stop();
+    }
+}
+
+// Logins whose clients have gone before a worker takes them are dropped without a hash, so that the
+// workers are free for the next login at once.
+TEST(FileTreeServer, AbandonedLoginsAreNotHashed) {
+    TLoginServer s;
+    constexpr int Logins = 20;
+    for (int i = 0; i < Logins; ++i) {
+        // Each client gives up right after sending its login.
+        const int fd = SendFrom("127.0.0.1", s.server->Port(), LoginRequest("alice", "wrong" + std::to_string(i)));
+        ASSERT_GE(fd, 0);
+        ::close(fd);
+    }
+    ASSERT_TRUE(s.server->WaitLogins(Logins));
+    // Only a login an idle worker took before its client left is hashed (at most one per worker,
+    // and as many again on busy cores).
+    EXPECT_TRUE(s.server->WaitLoginsDropped(Logins - 4, 30000));
+    std::vector<uint8_t> body;
+    const THttpResult r =
+        HttpPostForm(s.server->BaseUrl() + "/F10DATA/Login", {{"UserName", "alice"}, {"Password", "right"}}, body);
+    EXPECT_EQ(r.Status, 200) << r.Error;
+    s.server->Stop();
 }

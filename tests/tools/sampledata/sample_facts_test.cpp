@@ -14,7 +14,10 @@
 #include <unistd.h>
 
 #include "RunTool.h"
+#include "SampleNetTables.h"
+#include "base/AtomicFile.h"
 #include "base/TMemoryStream.h"
+#include "base/uTimeUtils.h"
 #include "container/uF10DataTypes.h"
 #include "container/uF10DiskFiles.h"
 #include "container/uZLibCompress.h"
@@ -23,11 +26,13 @@
 #include "records/uFundNewsFiles.h"
 #include "records/uFundPeriodFiles.h"
 #include "records/uFundProfileFiles.h"
+#include "records/uEstimateFiles.h"
 #include "records/uFundSeriesFiles.h"
 #include "records/uFundSsgk.h"
 #include "records/uFundXszgFile.h"
 #include "base/uCommonFuncs.h"
 #include "uAccountFiles.h"
+#include "uBonusRecords.h"
 #include "uHoldings.h"
 #include "uDefTypes.h"
 
@@ -230,7 +235,8 @@ TEST_F(SampleWorldFacts, AFundHasOneTypeOneFoundingDayAndOneSetOfDividends) {
             EXPECT_LE(d.ExDate, latest_);
             EXPECT_EQ(d.Year, std::to_string(d.ExDate / 10000) + "年度");
         }
-        for (const auto& e : table.Events) inTable[e.Date] = e.Value;
+        for (const auto& e : table.Events)
+            if (e.Kind == 1) inTable[e.Date] = e.Value;
         ASSERT_FALSE(onPage.empty());
         ASSERT_EQ(onPage.size(), inTable.size());
         for (const auto& [date, perUnit] : inTable) {
@@ -326,6 +332,169 @@ TEST_F(SampleWorldFacts, TheSampleAccountShowsTheFiguresWorkedByHand) {
     EXPECT_NEAR(totals.TotalProfit, 856.05, 0.005);
     EXPECT_NEAR(totals.TotalYield(), 6.59, 0.005);
     EXPECT_NEAR(totals.MarketValue, 10280.27, 0.005);
+}
+
+// The type a fund's name tells, as the ranking and screening tables show it.
+std::string TypeOfName(const std::string& Name) {
+    if (Name.find("封闭") != std::string::npos) return "封闭型";
+    if (Name.find("货币") != std::string::npos) return "货币型";
+    if (Name.find("债券") != std::string::npos) return "普通债券型";
+    if (Name.find("混合") != std::string::npos) return "积极配置型";
+    return "股票型";
+}
+
+// Every fund a market table lists has its net-value history, whose latest day is the table's
+// (the day before, for a fund that has not published the table's day yet) with the table's value
+// on it, and the year files its date list offers; the dividend table lists it with the type its
+// name tells, which the ranking and screening tables show; and the sample account's every
+// dividend and split is an event of that table, the split at the ratio the account holds.
+TEST_F(SampleWorldFacts, EveryFundOfTheMarketHasItsHistoryTypeAndEvents) {
+    TSampleNetTables tables;
+    ASSERT_TRUE(ReadSampleNetTables((home_ / "server").string(), tables));
+    const TFundSSJJJZData& open = tables.Open;
+    auto moneyStream = Server("F10DATA/XFile/Fund/SSJJJZ/303030/303030_1000.F10");
+    TFundHBSSJJJZData money;
+    ASSERT_TRUE(TFundHBSSJJJZFile::ReadHBSSJJJZData(moneyStream, money));
+    // Code -> name, and the unit values of the day and the day before (money-market: none).
+    struct TListed {
+        std::string Name;
+        float Today = 0, Prev = 0;
+        bool Money = false;
+    };
+    std::map<std::string, TListed> listed;
+    for (const auto& f : open.Funds) listed[f.Code] = {f.Name, f.UnitValue, f.PrevUnitValue};
+    for (const auto& f : tables.Closed.Funds) listed[f.Code] = {f.Name, f.UnitValue, f.PrevUnitValue};
+    for (const auto& f : money.Funds)
+        if (!listed.count(f.Code)) listed[f.Code] = {f.Name, 0, 0, true};
+    ASSERT_GT(listed.size(), 8000u);
+
+    const uint32_t year = uint32_t(latest_ / 10000);
+    int pending = 0;
+    for (const auto& [code, fund] : listed) {
+        SCOPED_TRACE(code + " " + fund.Name);
+        const fs::path folder = FundFolder("LSJJJZ", code);
+        std::vector<uint32_t> years;
+        std::set<uint32_t> files;
+        ASSERT_TRUE(fs::exists(folder / (code + "_DateList.F10")));
+        ListAndFiles(folder, code, years, files);
+        ASSERT_FALSE(years.empty());
+        EXPECT_EQ(years.front(), year);
+        EXPECT_EQ(std::set<uint32_t>(years.begin(), years.end()), files);
+        auto s = Packed(folder / (code + "_" + std::to_string(year) + ".F10"));
+        TFundLSJJJZData history;
+        ASSERT_TRUE(TFundLSJJJZFile::ReadLSJJJZData(s, history));
+        ASSERT_GE(history.List.size(), 2u);
+        const auto& last = history.List[0];   // newest first
+        if (fund.Money) {
+            EXPECT_EQ(last.Date, latest_);
+            EXPECT_FLOAT_EQ(last.UnitValue, 1.0f);
+        } else if (fund.Today == 0) {
+            ++pending;   // not published yet: the history ends the day before
+            EXPECT_EQ(last.Date, int32_t(open.PrevDate));
+            EXPECT_FLOAT_EQ(last.UnitValue, fund.Prev);
+        } else {
+            EXPECT_EQ(last.Date, latest_);
+            EXPECT_FLOAT_EQ(last.UnitValue, fund.Today);
+            EXPECT_EQ(history.List[1].Date, int32_t(open.PrevDate));
+            EXPECT_FLOAT_EQ(history.List[1].UnitValue, fund.Prev);
+        }
+    }
+    EXPECT_GT(pending, 0);
+
+    // The status file the account book converts from the dividend table gives each fund's type.
+    TFundSsgkData ssgk;
+    LoadFundSsgkFiles(Account("FundBonus.F10"), (world_ / "ssgk_check.F10").string(), ssgk);
+    for (const auto& [code, fund] : listed) {
+        int32_t type = 0, status = 0;
+        ASSERT_NE(FindFundSsgk(ssgk, code), nullptr) << code;
+        FundSsgkCodes(ssgk, code, type, status);
+        EXPECT_EQ(FundTypeText(type), TypeOfName(fund.Name)) << code << " " << fund.Name;
+    }
+    // The returns ranking and the ratings, which the screening reads too.
+    auto returnsStream = Server("F10DATA/XFile/Fund/SSJJCP/101030/101030_1000.F10");
+    TFundSSJJCPData returns;
+    ASSERT_TRUE(TFundSSJJCPFile::ReadSSJJCPData(returnsStream, returns));
+    auto ratingsStream = Server("F10DATA/XFile/Fund/SSJJPJ/101040/101040_1000.F10");
+    TFundSSJJPJData ratings;
+    ASSERT_TRUE(TFundSSJJPJFile::ReadSSJJPJData(ratingsStream, ratings));
+    std::vector<std::pair<std::string, std::string>> ranked;   // code, name
+    for (const auto& f : returns.Funds) ranked.emplace_back(f.Code, f.Name);
+    for (const auto& f : ratings.Funds) ranked.emplace_back(f.Code, f.Name);
+    std::set<std::string> typesOfRanking;
+    for (const auto& [code, name] : ranked) {
+        int32_t type = 0, status = 0;
+        FundSsgkCodes(ssgk, code, type, status);
+        EXPECT_EQ(FundTypeText(type), TypeOfName(name)) << code << " " << name;
+        typesOfRanking.insert(FundTypeText(type));
+    }
+    EXPECT_GE(typesOfRanking.size(), 3u);
+
+    // The account's dividends and splits are the table's events: the account book finds nothing
+    // of them to add, and a split holds the table's ratio.
+    auto bonusStream = Server("F10DATA/XFile/fund/Bonus/FundBonusH.F10");
+    TFundBonus bonus;
+    ReadFundBonus(bonusStream, bonus, true);
+    AccountHeader header;
+    TArrAllRecord trades;
+    ASSERT_TRUE(LoadTrades(Account("示例帐户"), header, trades));
+    int events = 0;
+    for (const TAllRecord& t : trades) {
+        if (t.TradeType != ttDividendReinvest && t.TradeType != ttCashDividend && t.TradeType != ttSplit) continue;
+        SCOPED_TRACE(t.Code + " " + std::to_string(t.TradeDate));
+        const TBonusDetail* event = nullptr;
+        for (const auto& f : bonus.Funds)
+            if (f.Code == t.Code)
+                for (const auto& e : f.Events)
+                    if (e.Date == t.TradeDate && (e.Kind == 2) == (t.TradeType == ttSplit)) event = &e;
+        ASSERT_NE(event, nullptr) << "an account event the dividend table does not list";
+        ++events;
+        if (t.TradeType == ttSplit) {
+            const TGroupShares before = SharesBefore(trades, t.Code, t.TradeDate);
+            EXPECT_NEAR(t.Shares, before.Reinvest * event->Value, 0.005);
+        }
+    }
+    EXPECT_GE(events, 4);
+    TArrAllRecord detected = trades;
+    std::vector<TFundSsgk_Fund> status;
+    for (const TBonusRow& row : DetectBonus(detected, bonus, status))
+        EXPECT_FALSE(row.Code == "000001" || (row.Code == "003003" && row.TradeType == ttSplit))
+            << row.Code << " " << row.Date << ": the table has an event the account misses";
+}
+
+// The estimates are dated on the world's latest day, and their minute lists end where the time
+// they show says: at that minute of the session, or at the close when it is later. Each starts
+// from the fund's value of the day before in the tables, and the value it shows as published
+// that day is the tables'.
+TEST_F(SampleWorldFacts, EstimatesAreOfTheLatestDayUpToTheirTime) {
+    TAFundEstimateData estimates;
+    ASSERT_EQ(LoadEstimateFile((home_ / "server/F10DATA/ForeCast/Estimate.F10").string(), estimates), TEstimateLoad::Loaded);
+    std::vector<uint8_t> infoBytes;
+    ASSERT_TRUE(ReadWholeFile((home_ / "server/F10DATA/ForeCast/EstimateInfo.F10").string(), infoBytes));
+    const double updated = InfoUpdateTime(ReadEstimateInfo(infoBytes));
+    EXPECT_DOUBLE_EQ(updated, estimates.UpdateTime());
+    EXPECT_EQ(DateToInt(updated), latest_);
+    const int clock = int(std::lround((updated - std::floor(updated)) * 1440.0));
+    // Minute k of the list: 09:30 + k in the morning (k <= 120), 11:00 + k in the afternoon.
+    const int close = 15 * 60;
+    const int lastMinute = std::min(clock, close) <= 11 * 60 + 30 ? std::min(clock, close) - (9 * 60 + 30)
+                                                                   : std::min(clock, close) - 11 * 60;
+    TSampleNetTables tables;
+    ASSERT_TRUE(ReadSampleNetTables((home_ / "server").string(), tables));
+    std::map<std::string, const TFundSSJJJZ_Fund*> rows;
+    for (const auto& f : tables.Open.Funds) rows[f.Code] = &f;
+    ASSERT_GT(estimates.Lists.size(), 40u);
+    int published = 0;
+    for (const auto& e : estimates.Lists) {
+        SCOPED_TRACE(e.Code);
+        EXPECT_EQ(e.LastMinute, lastMinute);
+        EXPECT_FLOAT_EQ(e.EstNav, e.MinuteNav[size_t(lastMinute)]);
+        for (size_t k = size_t(lastMinute) + 1; k < e.MinuteNav.size(); ++k) EXPECT_EQ(e.MinuteNav[k], 0.0f) << k;
+        ASSERT_TRUE(rows.count(e.Code));
+        EXPECT_FLOAT_EQ(e.PrevNav, rows[e.Code]->PrevUnitValue);
+        EXPECT_FLOAT_EQ(e.TodayNav, rows[e.Code]->UnitValue);
+        if (e.TodayNav != 0) ++published;
+    }
+    EXPECT_GT(published, 0);
 }
 
 }  // namespace

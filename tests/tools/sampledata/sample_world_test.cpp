@@ -8,6 +8,7 @@
 
 #include "AccountFixture.h"
 #include "RunTool.h"
+#include "SampleNetTables.h"
 #include "records/uEstimateFiles.h"
 #include "records/uFundCodeTable.h"
 #include "records/uFundMarketFiles.h"
@@ -43,12 +44,10 @@ protected:
 };
 
 TEST_F(SampleWorld, OneNetValuePerFundAndDateInEveryFamily) {
-    auto open = Payload("F10DATA/XFile/Fund/SSJJJZ/101010/101010_7000.F10");
-    TFundSSJJJZData table;
-    ASSERT_TRUE(TFundSSJJJZFile::ReadSSJJJZData(open, table));
-    auto closedStream = Payload("F10DATA/XFile/Fund/SSJJJZ/202020/202020_7000.F10");
-    TFundFBSSJJJZData closed;
-    ASSERT_TRUE(TFundFBSSJJJZFile::ReadFBSSJJJZData(closedStream, closed));
+    TSampleNetTables tables;
+    ASSERT_TRUE(ReadSampleNetTables((home_ / "server").string(), tables));
+    const TFundSSJJJZData& table = tables.Open;
+    const TFundFBSSJJJZData& closed = tables.Closed;
     auto returnsStream = Payload("F10DATA/XFile/Fund/SSJJCP/101030/101030_1000.F10");
     TFundSSJJCPData returns;
     ASSERT_TRUE(TFundSSJJCPFile::ReadSSJJCPData(returnsStream, returns));
@@ -79,12 +78,12 @@ TEST_F(SampleWorld, OneNetValuePerFundAndDateInEveryFamily) {
         ASSERT_TRUE(TFundJJGKFile::ReadJJGKData(general, profile));
         EXPECT_FLOAT_EQ(profile.Info.NetValue, row.UnitValue);
         EXPECT_FLOAT_EQ(profile.Info.TotalNetValue, row.TotalValue);
-        // Today's estimate starts from the latest published value.
+        // The latest day's estimate starts from the value of the day before.
         bool estimated = false;
         for (const auto& e : estimates.Lists)
             if (e.Code == code) {
                 estimated = true;
-                EXPECT_FLOAT_EQ(e.PrevNav, row.UnitValue);
+                EXPECT_FLOAT_EQ(e.PrevNav, row.PrevUnitValue);
             }
         EXPECT_TRUE(estimated);
     }
@@ -104,13 +103,11 @@ TEST_F(SampleWorld, OneNetValuePerFundAndDateInEveryFamily) {
         EXPECT_FLOAT_EQ(f.UnitValue, it->second->UnitValue) << f.Code;
     }
     EXPECT_GT(shared, 2000);
-    // Estimates of market funds start from their table value too.
+    // Estimates of market funds start from their table value of the day before too.
     for (const auto& e : estimates.Lists) {
         auto it = latest.find(e.Code);
         ASSERT_NE(it, latest.end()) << e.Code;
-        if (it->second->UnitValue != 0) {
-            EXPECT_FLOAT_EQ(e.PrevNav, it->second->UnitValue) << e.Code;
-        }
+        EXPECT_FLOAT_EQ(e.PrevNav, it->second->PrevUnitValue) << e.Code;
     }
     // The premium page's net values are the history's.
     auto stsl = Payload("F10DATA/XFile/Fund/STSL/500001/500001_" + std::to_string(today / 10000) + ".F10");

@@ -67,7 +67,7 @@ TEST_F(WatchedToolsTest, SampleProgramFolderIsConsistent) {
     TFundSsgkData ssgk;
     LoadAttentionList(att, ssgk);
     EXPECT_EQ(att.Count, 2);
-    EXPECT_EQ(ssgk.Count, 3);
+    EXPECT_EQ(ssgk.Count, 9000);   // every fund of the market
     // The status file is what the conversion of the sample dividend table gives.
     EXPECT_EQ(ReadRaw("Data/Account/FundSsgk.F10"), savedStatus);
     EXPECT_TRUE(FileExists(Path("server/F10DATA/XFile/fund/Bonus/FundBonusH.F10")));
