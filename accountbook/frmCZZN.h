@@ -28,7 +28,6 @@
 
 #include "uDefTypes.h"
 #include "uRowsModel.h"
-#include "uBonusRecords.h"
 #include "uTradeEdit.h"
 
 class QComboBox;
