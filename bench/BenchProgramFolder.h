@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -28,9 +29,15 @@
 
 namespace bench {
 
-constexpr int kWideFunds = 10000;
+// The funds of the wide tables: 10,000, or TIRROWAN_BENCH_FUNDS (1 to 65,535: the table's count is
+// 16 bits) to see how a page grows with its table.
+inline int WideFunds() {
+    const char* e = std::getenv("TIRROWAN_BENCH_FUNDS");
+    const int n = e ? std::atoi(e) : 10000;
+    return n < 1 ? 10000 : std::min(n, 65535);
+}
 
-// A latest net-value table of kWideFunds funds for one category, as the server sends it.
+// A latest net-value table of WideFunds() funds for one category, as the server sends it.
 inline std::vector<uint8_t> WideNetTable(uint32_t Category) {
     std::mt19937 rng(Category);
     std::vector<uint8_t> out;
@@ -41,11 +48,12 @@ inline std::vector<uint8_t> WideNetTable(uint32_t Category) {
     w.U32(20070615);
     w.U32(20070614);
     w.Text("2007-06-15 20:30:00", 20);
-    w.U16(kWideFunds);
+    const int funds = WideFunds();
+    w.U16(uint16_t(funds));
     static const char* houses[] = {"华夏", "嘉实", "南方", "博时", "易方达", "广发", "富国", "大成"};
     static const char* styles[] = {"成长", "价值", "精选", "优势", "稳健", "红利"};
     static const char* kinds[] = {"混合", "股票", "债券", "指数增强"};
-    for (int i = 0; i < kWideFunds; ++i) {
+    for (int i = 0; i < funds; ++i) {
         char code[8];
         std::snprintf(code, sizeof code, "%06d", 100 + i);
         w.Text(code, 10);

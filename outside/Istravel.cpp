@@ -1,7 +1,6 @@
 #include "Istravel.h"
 #include "istravel_export.h"
 
-#include <unicode/translit.h>
 #include <unicode/uchar.h>
 #include <unicode/uscript.h>
 #include <unicode/unistr.h>
@@ -11,36 +10,23 @@
 #include <memory>
 #include <mutex>
 
+#include "PinyinInitial.h"
 #include "base/uCommonFuncs.h"
 
 namespace {
 
 std::mutex GTranslitMutex;
 
-// First letter of the pinyin of one character, or 0 when it has none.
+// First letter of the pinyin of one character, or 0 when it has none: from the table, else from
+// the transliterator (created by the first character the table lacks).
 char InitialOf(UChar32 C) {
-    static std::unique_ptr<icu::Transliterator> translit;
+    const char fromTable = TablePinyinInitial(char32_t(C));
+    if (fromTable) return fromTable == '-' ? 0 : fromTable;
     static std::map<UChar32, char> cache;
     std::lock_guard<std::mutex> g(GTranslitMutex);
     auto it = cache.find(C);
     if (it != cache.end()) return it->second;
-    if (!translit) {
-        UErrorCode status = U_ZERO_ERROR;
-        translit.reset(icu::Transliterator::createInstance("Han-Latin; Latin-ASCII", UTRANS_FORWARD, status));
-        if (U_FAILURE(status)) translit.reset();
-    }
-    char initial = 0;
-    if (translit) {
-        icu::UnicodeString s(C);
-        translit->transliterate(s);
-        for (int32_t i = 0; i < s.length(); ++i) {
-            UChar ch = s.charAt(i);
-            if (ch < 128 && std::isalnum(ch)) {
-                initial = static_cast<char>(std::toupper(ch));
-                break;
-            }
-        }
-    }
+    const char initial = IcuPinyinInitial(C);
     cache.emplace(C, initial);
     return initial;
 }

@@ -1,9 +1,14 @@
 #include "uCellTextCache.h"
 
 #include <QFontMetrics>
+#include <QGlyphRun>
 #include <QPainter>
+#include <QRawFont>
 #include <QTextLayout>
 #include <QTextOption>
+
+#include <algorithm>
+#include <cmath>
 
 size_t qHash(const TCellTextCache::TKey& Key, size_t Seed) noexcept {
     return qHashMulti(Seed, Key.Text, Key.Width, Key.Flags, Key.Font);
@@ -11,65 +16,56 @@ size_t qHash(const TCellTextCache::TKey& Key, size_t Seed) noexcept {
 
 void TCellTextCache::Draw(QPainter* Painter, const QRect& Rect, int Flags, const QString& Text) {
     if (Text.isEmpty() || Rect.width() <= 0) return;
-    // An underlined text (the link cells) is drawn as drawText draws it: a static text places its
-    // underline from the glyphs, and with a tall font (the Chinese desktop's) it lands elsewhere.
-    // One line of plain text is laid out once and placed as drawText places it; anything else
-    // (wrapped, several lines, tabs, leading spaces) goes to drawText itself.
-    if (Painter->font().underline() || Painter->font().strikeOut()) {
-        const bool plainLine = !(Flags & (Qt::TextWordWrap | Qt::TextShowMnemonic | Qt::TextExpandTabs | Qt::AlignJustify)) &&
+    // An underlined text (the link cells) is drawn as drawText draws it: its glyphs as any other
+    // cell's (shaped once), its underline as drawText's line draws it. A static text would place
+    // the underline under each glyph's own font (lower under a tall Chinese font); drawText puts one
+    // line under the whole text, as low and as thick as its fonts' lowest and thickest. One line of
+    // plain text is measured once; anything else (struck out, wrapped, several lines, tabs, leading
+    // spaces) goes to drawText itself.
+    const QFont font = Painter->font();
+    if (font.underline() || font.strikeOut() || font.overline()) {
+        const bool plainLine = !font.strikeOut() && !font.overline() &&
+                               !(Flags & (Qt::TextWordWrap | Qt::TextShowMnemonic | Qt::TextExpandTabs | Qt::AlignJustify)) &&
                                !Text.contains(QLatin1Char('\n')) && !Text.contains(QLatin1Char('\t')) &&
                                !Text.contains(QChar::LineSeparator) && !Text.front().isSpace() &&
                                Painter->layoutDirection() != Qt::RightToLeft;
-        if (!plainLine) {
+        const TDecorated* d = plainLine ? &Decorated(Painter, Text) : nullptr;
+        if (!d || !d->Valid) {
             Painter->drawText(Rect, Flags, Text);
             return;
         }
-        const TDecorated& d = Decorated(Painter, Text);
-        if (!d.Layout) {
-            Painter->drawText(Rect, Flags, Text);
-            return;
-        }
+        // The line placed as drawText places it: its height and advance decide.
         qreal yoff = 0, xoff = 0;
-        if (Flags & Qt::AlignBottom) yoff = Rect.height() - d.Height;
-        else if (Flags & Qt::AlignVCenter) yoff = (Rect.height() - d.Height) / 2;
-        if (Flags & Qt::AlignRight) xoff = Rect.width() - d.Width;
-        else if (Flags & Qt::AlignHCenter) xoff = (Rect.width() - d.Width) / 2;
-        const QRectF bounds(Rect.x() + xoff, Rect.y() + yoff, d.Width, d.Height);
-        const bool clip = !(Flags & Qt::TextDontClip) && !QRectF(Rect).contains(bounds);
-        if (clip) {
-            Painter->save();
-            Painter->setClipRect(Rect, Qt::IntersectClip);
-        }
-        // The line's own placement: its advance decides the horizontal offset.
-        xoff = 0;
-        if (Flags & Qt::AlignRight) xoff = Rect.width() - d.Advance;
-        else if (Flags & Qt::AlignHCenter) xoff = (Rect.width() - d.Advance) / 2;
-        d.Layout->lineAt(0).draw(Painter, QPointF(Rect.x() + xoff, Rect.y() + yoff));
-        if (clip) Painter->restore();
+        if (Flags & Qt::AlignBottom) yoff = Rect.height() - d->Height;
+        else if (Flags & Qt::AlignVCenter) yoff = (Rect.height() - d->Height) / 2;
+        if (Flags & Qt::AlignRight) xoff = Rect.width() - d->Advance;
+        else if (Flags & Qt::AlignHCenter) xoff = (Rect.width() - d->Advance) / 2;
+        const qreal x = Rect.x() + xoff, top = Rect.y() + yoff;
+        const bool clip = !(Flags & Qt::TextDontClip) && !QRectF(Rect).contains(QRectF(x, top, d->Width, d->Height));
+        Painter->save();
+        if (clip) Painter->setClipRect(Rect, Qt::IntersectClip);
+        // The glyphs: the plain text's, shaped once, at the line's place.
+        QFont glyphs = font;
+        glyphs.setUnderline(false);
+        Painter->setFont(glyphs);
+        Painter->drawStaticText(QPointF(x, top), StaticText(Painter, Rect, 0, Text));
+        // The line drawText's layout draws: from the text's start to its advance, whole pixels,
+        // below the baseline.
+        const qreal y = top + d->Ascent + d->UnderlineOffset;
+        QPen pen = Painter->pen();
+        pen.setStyle(Qt::SolidLine);
+        pen.setWidthF(d->Thickness);
+        pen.setCapStyle(Qt::FlatCap);
+        Painter->setPen(pen);
+        Painter->setBrush(Qt::NoBrush);
+        Painter->drawLine(QLineF(std::floor(x), y, std::floor(x + d->Advance), y));
+        Painter->restore();
         return;
     }
     const bool wrap = Flags & Qt::TextWordWrap;
     const int hAlign = Flags & Qt::AlignHorizontal_Mask;
-    // Only what changes the shaped lines is in the key; the placement is worked out at each draw.
-    TKey key{Text, Painter->font(), wrap ? Rect.width() : -1, wrap ? (hAlign | Qt::TextWordWrap) : 0};
-    auto it = FTexts.find(key);
-    if (it == FTexts.end()) {
-        if (FTexts.size() >= kLimit) FTexts.clear();
-        QStaticText text(Text);
-        text.setTextFormat(Qt::PlainText);
-        QTextOption option;
-        if (wrap) {
-            option.setWrapMode(QTextOption::WordWrap);
-            option.setAlignment(Qt::Alignment(hAlign));
-            text.setTextWidth(Rect.width());
-        } else {
-            option.setWrapMode(QTextOption::NoWrap);
-        }
-        text.setTextOption(option);
-        text.prepare(Painter->transform(), Painter->font());
-        it = FTexts.insert(key, text);
-    }
-    const QSizeF size = it->size();
+    const QStaticText& text = StaticText(Painter, Rect, Flags, Text);
+    const QSizeF size = text.size();
     // The static text counts the leading below every line; drawText counts it between lines only.
     const qreal leading = std::max<qreal>(0, QFontMetricsF(Painter->font()).leading());
     const qreal height = size.height() - leading;
@@ -85,8 +81,31 @@ void TCellTextCache::Draw(QPainter* Painter, const QRect& Rect, int Flags, const
         Painter->save();
         Painter->setClipRect(Rect, Qt::IntersectClip);
     }
-    Painter->drawStaticText(QPointF(x, y), *it);
+    Painter->drawStaticText(QPointF(x, y), text);
     if (clip) Painter->restore();
+}
+
+const QStaticText& TCellTextCache::StaticText(QPainter* Painter, const QRect& Rect, int Flags, const QString& Text) {
+    const bool wrap = Flags & Qt::TextWordWrap;
+    const int hAlign = Flags & Qt::AlignHorizontal_Mask;
+    // Only what changes the shaped lines is in the key; the placement is worked out at each draw.
+    TKey key{Text, Painter->font(), wrap ? Rect.width() : -1, wrap ? (hAlign | Qt::TextWordWrap) : 0};
+    auto it = FTexts.constFind(key);
+    if (it != FTexts.constEnd()) return *it;
+    if (FTexts.size() >= kLimit) FTexts.clear();
+    QStaticText text(Text);
+    text.setTextFormat(Qt::PlainText);
+    QTextOption option;
+    if (wrap) {
+        option.setWrapMode(QTextOption::WordWrap);
+        option.setAlignment(Qt::Alignment(hAlign));
+        text.setTextWidth(Rect.width());
+    } else {
+        option.setWrapMode(QTextOption::NoWrap);
+    }
+    text.setTextOption(option);
+    text.prepare(Painter->transform(), Painter->font());
+    return *FTexts.insert(key, text);
 }
 
 const TCellTextCache::TDecorated& TCellTextCache::Decorated(QPainter* Painter, const QString& Text) {
@@ -97,24 +116,40 @@ const TCellTextCache::TDecorated& TCellTextCache::Decorated(QPainter* Painter, c
     TDecorated d;
     // As drawText lays out one unwrapped line: at the painter's device, width unbounded, at the
     // top; its height is the line's.
-    auto layout = std::make_shared<QTextLayout>(Text, Painter->font(), Painter->device());
-    layout->setCacheEnabled(true);
+    QTextLayout layout(Text, Painter->font(), Painter->device());
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);
     option.setTextDirection(Painter->layoutDirection());
-    layout->setTextOption(option);
-    layout->beginLayout();
-    QTextLine line = layout->createLine();
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
     if (line.isValid()) {
         line.setLineWidth(0x01000000);
         line.setPosition(QPointF(0, 0));
+        d.Ascent = line.ascent();
         d.Height = line.ascent() + line.descent();
         d.Width = line.naturalTextWidth();
         d.Advance = line.horizontalAdvance();
     }
-    const bool more = layout->createLine().isValid();
-    layout->endLayout();
-    if (line.isValid() && !more) d.Layout = std::move(layout);
+    const bool more = layout.createLine().isValid();
+    layout.endLayout();
+    if (line.isValid() && !more) {
+        // Each run of glyphs under one font asks for its underline: its offset rounded up half a
+        // pixel below, kept within its descent, and its thickness. The runs touch, so the line
+        // takes the lowest offset and the greatest thickness of them.
+        bool any = false;
+        for (const QGlyphRun& run : line.glyphRuns()) {
+            const QRawFont raw = run.rawFont();
+            if (!raw.isValid()) continue;
+            const qreal offset = raw.underlinePosition();
+            qreal adjusted = std::ceil(offset) + 0.5;
+            if (offset <= raw.descent()) adjusted = std::min(adjusted, raw.descent() - 0.5);
+            d.UnderlineOffset = any ? std::max(d.UnderlineOffset, adjusted) : adjusted;
+            d.Thickness = any ? std::max(d.Thickness, raw.lineThickness()) : raw.lineThickness();
+            any = true;
+        }
+        d.Valid = any;
+    }
     return *FDecorated.insert(key, d);
 }
 

@@ -10,12 +10,9 @@
 #include <QStaticText>
 #include <QString>
 
-#include <memory>
-
 class QFontMetrics;
 class QPainter;
 class QRect;
-class QTextLayout;
 
 class TCellTextCache {
 public:
@@ -44,14 +41,16 @@ public:
     };
 
 private:
-    // An underlined (or struck out) text laid out once as drawText lays it out: a static text would
-    // place the underline from each glyph's own font (lower under a tall Chinese font), drawText
-    // from the font of each run of the line, as this layout's line draws it.
+    // Where an underlined line of text puts its underline, measured once from the text laid out
+    // as drawText lays it out.
     struct TDecorated {
-        std::shared_ptr<QTextLayout> Layout;
-        qreal Height = 0, Width = 0, Advance = 0;
+        qreal Ascent = 0, Height = 0, Width = 0, Advance = 0;
+        qreal UnderlineOffset = 0, Thickness = 1;   // below the baseline
+        bool Valid = false;
     };
     const TDecorated& Decorated(QPainter* Painter, const QString& Text);
+    // The text shaped for the painter's font (and, wrapped, for Rect's width and the alignment).
+    const QStaticText& StaticText(QPainter* Painter, const QRect& Rect, int Flags, const QString& Text);
     QHash<TKey, TDecorated> FDecorated;
     QHash<TKey, QStaticText> FTexts;
     QHash<TKey, int> FHeights;

@@ -1,5 +1,7 @@
 #include "uColumnFit.h"
 
+#include "uCharAdvances.h"
+
 #include <QAbstractItemDelegate>
 #include <QAbstractItemModel>
 #include <QHeaderView>
@@ -177,10 +179,8 @@ namespace {
 class TCellWidths {
 public:
     TCellWidths(const QAbstractItemDelegate* Delegate, const QVariant& RoleFont, const QFont& Font, int Margins)
-        : FDelegate(Delegate), FRoleFont(RoleFont), FFm(Font), FFmF(Font), FMargins(Margins),
-          FTellsSpace(dynamic_cast<const ICellTextSpace*>(Delegate) != nullptr) {
-        std::fill(std::begin(FLatin1), std::end(FLatin1), qreal(-1));
-    }
+        : FDelegate(Delegate), FRoleFont(RoleFont), FFm(Font), FAdvances(Font), FMargins(Margins),
+          FTellsSpace(dynamic_cast<const ICellTextSpace*>(Delegate) != nullptr) {}
     // The painter tells its margins: the text's width decides, its size hint is not asked.
     bool TellsSpace() const { return FTellsSpace; }
 
@@ -223,46 +223,14 @@ public:
     }
 
 private:
-    static bool LaidOutAlone(char16_t u) {
-        return (u >= 0x20 && u < 0x7F) || (u >= 0xA0 && u < 0x300) || (u >= 0x2010 && u < 0x2028) ||
-               (u >= 0x2030 && u < 0x205F) || (u >= 0x2100 && u < 0x2C00) || (u >= 0x2E80 && u < 0xA000) ||
-               (u >= 0xF900 && u < 0xFB00) || (u >= 0xFF01 && u < 0xFFEF);
-    }
-    static bool WithoutKerning(char16_t u) {
-        return (u >= '0' && u <= '9') || (u >= 0x3400 && u < 0xA000) || (u >= 0xFF10 && u <= 0xFF19);
-    }
-    // One character's advance, looked up once (Latin-1 in a table, the rest in a hash).
-    qreal Advance(QChar c) {
-        const char16_t u = c.unicode();
-        if (u < 0x100) {
-            if (FLatin1[u] < 0) FLatin1[u] = FFmF.horizontalAdvance(c);
-            return FLatin1[u];
-        }
-        auto it = FAdvance.constFind(u);
-        if (it == FAdvance.cend()) it = FAdvance.insert(u, FFmF.horizontalAdvance(c));
-        return it.value();
-    }
-    // The sum of the characters' advances, or -1 where only a real measure will do; Plain stays
-    // true while every character is one laid out without kerning.
-    qreal Advances(const QString& Text, bool& Plain) {
-        qreal sum = 0;
-        for (QChar c : Text) {
-            const char16_t u = c.unicode();
-            if (!LaidOutAlone(u)) return -1;
-            Plain = Plain && WithoutKerning(u);
-            sum += Advance(c);
-        }
-        return sum;
-    }
+    qreal Advances(const QString& Text, bool& Plain) { return FAdvances.Sum(Text, Plain); }
 
     const QAbstractItemDelegate* FDelegate;
     QVariant FRoleFont;
     QFontMetrics FFm;
-    QFontMetricsF FFmF;
+    TCharAdvances FAdvances;
     int FMargins;
     bool FTellsSpace;
-    qreal FLatin1[0x100];
-    QHash<char16_t, qreal> FAdvance;
     QHash<QString, int> FMeasured;
     QHash<qint64, int> FBySum;
     int FColumn = -1;
@@ -382,18 +350,19 @@ QList<int> ContentWants(QTreeView* View, int MaxRows) {
         return *widths.back();
     };
     QList<int> wants(columns, 0);
+    const auto* fitTexts = dynamic_cast<const IColumnFitTexts*>(m);
+    QStringList candidates;
     for (int c = 0; c < columns; ++c) {
         if (View->isColumnHidden(c)) continue;
         const QString title = m->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
         int want = h->isHidden() ? 0 : HeaderTitleWidth(h, c);
         int widestRow = -1, widestWant = 0;
-        for (int r = 0; r < rows; ++r) {
-            const QModelIndex idx = m->index(r, c, root);
-            const QString text = idx.data(Qt::DisplayRole).toString();
+        // One cell's text: its own width and the widest figure of its kind.
+        const auto take = [&](const QString& text, const QModelIndex& idx, int r) {
             const TNumberShape shape = ShapeOf(text);
             const TFigureKind kind = KindOf(text, shape, c, title);
             // Plain text may wrap in a view that wraps words; figures and names never do.
-            if (kind == TFigureKind::Text && View->wordWrap()) continue;
+            if (kind == TFigureKind::Text && View->wordWrap()) return;
             TCellWidths& w = widthsOf(idx);
             if (w.TellsSpace()) {
                 // Only a text that may need more than the column has so far is measured.
@@ -411,6 +380,19 @@ QList<int> ContentWants(QTreeView* View, int MaxRows) {
             // Each widest figure once per column and cell font.
             if (kind != TFigureKind::Text && w.FirstInColumn(c, WidestKey(kind, shape)))
                 w.Widen(WidestOf(kind, shape, text), want);
+        };
+        // A model that names the texts that may widen the column spares reading every row, where
+        // its painter tells its margins (no size hint to ask of a widest row).
+        candidates.clear();
+        const QModelIndex first = rows > 0 ? m->index(0, c, root) : QModelIndex();
+        if (fitTexts && first.isValid() && !first.data(Qt::FontRole).isValid() && widthsOf(first).TellsSpace() &&
+            fitTexts->ColumnFitTexts(c, rows, candidates)) {
+            for (const QString& text : std::as_const(candidates)) take(text, first, -1);
+        } else {
+            for (int r = 0; r < rows; ++r) {
+                const QModelIndex idx = m->index(r, c, root);
+                take(idx.data(Qt::DisplayRole).toString(), idx, r);
+            }
         }
         // A painter of its own size (not one that tells its margins) may need more around its
         // text than the style's margins: its size hint of the widest row decides.
@@ -540,13 +522,18 @@ private:
         QTimer::singleShot(0, this, [this, painter] {
             FPending = false;
             auto* v = qobject_cast<QTreeView*>(FView.data());
-            if (!v || !painter || v->itemDelegate() != painter || v->model() != FModel) return;
-            const TContentKey key = KeyOf(v);
-            const bool same = !FContentChanged && key == FKey;
-            FContentChanged = false;
-            FKey = key;
-            Fit(v, 1000, same ? &FWants : nullptr, &FWants);
+            if (!v || !painter || v->itemDelegate() != painter) return;
+            FitNow();
         });
+    }
+    void FitNow() {
+        auto* v = qobject_cast<QTreeView*>(FView.data());
+        if (!v || !v->itemDelegate() || v->model() != FModel) return;
+        const TContentKey key = KeyOf(v);
+        const bool same = !FContentChanged && key == FKey;
+        FContentChanged = false;
+        FKey = key;
+        Fit(v, 1000, same ? &FWants : nullptr, &FWants);
     }
     // What the content's wants depend on besides the model's cells.
     struct TContentKey {

@@ -10,6 +10,7 @@
 // sideways instead. Plain text may wrap in a view that wraps words; figures never.
 #include <QFont>
 #include <QString>
+#include <QStringList>
 
 class QAbstractItemView;
 class QHeaderView;
@@ -31,6 +32,17 @@ public:
     virtual ~ICellTextSpace() = default;
     virtual int TextMargins() const = 0;                    // left + right, in pixels
     virtual QFont TextFont(const QFont& ViewFont) const { return ViewFont; }
+};
+
+// A model that can tell, for a column, which texts of its first Rows rows may widen it: every
+// other text of those rows is of a figure kind one of them has and no wider than one of them that
+// differs from it only in its digits (the digits of a font being equally wide). The fit then
+// measures those texts instead of reading every row. Its rows share one font (no font role).
+class IColumnFitTexts {
+public:
+    virtual ~IColumnFitTexts() = default;
+    // False: the model cannot tell for this column; the fit reads every row.
+    virtual bool ColumnFitTexts(int Column, int Rows, QStringList& Texts) const = 0;
 };
 
 // The width a cell of View needs to show Text on one line.

@@ -200,10 +200,15 @@ enter_state() {
   sleep 2   # the program's answer to the change has passed before the window starts
 }
 
-ticks() { awk '{print $14 + $15}' "/proc/$MEASURED/stat"; }
-# The scheduler's own count of the time on a core, in nanoseconds, over the program's threads: finer
-# than the ticks, which only sample.
+# The process's user and system time in clock ticks: the kernel adds the time of every thread that
+# ended to its process's count, so a thread that starts and ends inside the window is counted too.
+ticks() { awk '{ sub(/^.*\) /, ""); print $12 + $13 }' "/proc/$MEASURED/stat"; }
+# The scheduler's own count of the time on a core, in nanoseconds, over the threads alive: finer
+# than the ticks, but a thread that ends inside the window takes its time away with it. It stands
+# only where the same threads were alive at both ends of the window (tasks() the same), else the
+# ticks decide.
 runtime() { cat /proc/"$MEASURED"/task/*/schedstat 2>/dev/null | awk '{s += $1} END {printf "%.0f\n", s}'; }
+tasks() { ls /proc/"$MEASURED"/task 2>/dev/null | sort -n | tr '\n' ' '; }
 switches() { awk '/^(voluntary|nonvoluntary)_ctxt_switches/ {s += $2} END {print s}' "/proc/$MEASURED/status"; }
 HZ="$(getconf CLK_TCK)"
 RESULTS="$WORK/results"
@@ -215,7 +220,7 @@ for run in $(seq 1 "$RUNS"); do
     kill -0 "$APP" 2>/dev/null || { echo "Olvenar ended:" >&2; cat "$WORK/olvenar.log" >&2; exit 1; }
     focus="$(xdotool getwindowfocus getwindowname 2>/dev/null || echo none)"
     [ -n "$focus" ] || focus="window $(xdotool getwindowfocus 2>/dev/null)"
-    t0="$(ticks)"; s0="$(switches)"; r0="$(runtime)"; w0="$(date +%s.%N)"
+    k0="$(tasks)"; t0="$(ticks)"; s0="$(switches)"; r0="$(runtime)"; w0="$(date +%s.%N)"
     if [ -n "${IDLE_PERF:-}" ] && [ "$FIRST" = 1 ]; then
       # Where the time goes: a profile of the program over the window (perf report -i "$IDLE_PERF").
       perf record -q --call-graph=dwarf,8192 -F "${IDLE_PERF_FREQ:-400}" -p "$APP" -o "$IDLE_PERF" -- sleep "$WINDOW" 2>/dev/null || sleep "$WINDOW"
@@ -223,12 +228,16 @@ for run in $(seq 1 "$RUNS"); do
       sleep "$WINDOW"
     fi
     FIRST=0
-    t1="$(ticks)"; s1="$(switches)"; r1="$(runtime)"; w1="$(date +%s.%N)"
+    r1="$(runtime)"; t1="$(ticks)"; s1="$(switches)"; w1="$(date +%s.%N)"; k1="$(tasks)"
+    same=0; [ "$k0" = "$k1" ] && same=1
     awk -v state="$state" -v run="$run" -v t="$((t1 - t0))" -v hz="$HZ" -v s="$((s1 - s0))" -v w0="$w0" -v w1="$w1" -v r="$((r1 - r0))" \
-      -v load="$(cut -d' ' -f1 /proc/loadavg)" -v focus="$focus" 'BEGIN {
+      -v same="$same" -v load="$(cut -d' ' -f1 /proc/loadavg)" -v focus="$focus" 'BEGIN {
       w = w1 - w0
-      printf "%-9s run %d over %.1f s: %.3f%% of a core (%.3f%% in ticks: %d at %d/s), %.1f context switches/s, load %s, focus: %s\n", \
-        state, run, w, 100 * r / 1e9 / w, 100 * t / hz / w, t, hz, s / w, load, focus
+      # The scheduler count where the same threads lived through the window, else the ticks
+      # (threads started or ended inside it).
+      share = same ? 100 * r / 1e9 / w : 100 * t / hz / w
+      printf "%-9s run %d over %.1f s: %.3f%% of a core (%.3f%% in ticks: %d at %d/s; %s), %.1f context switches/s, load %s, focus: %s\n", \
+        state, run, w, share, 100 * t / hz / w, t, hz, same ? "same threads throughout" : "threads came or went: ticks", s / w, load, focus
     }' | tee -a "$RESULTS"
   done
 done

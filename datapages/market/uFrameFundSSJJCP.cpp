@@ -87,6 +87,13 @@ QVariant TFundSSJJCPFrame::ValueRaw(int Record, int Column) const {
     return {};
 }
 
+bool TFundSSJJCPFrame::ValueMissing(int Record, int Column) const {
+    const TFundSSJJCP_Fund& f = Fund(Record);
+    if (Column == colUnitValue) return f.UnitValue == kNoNetValue;
+    if (Column >= colFirstPeriod && Column < colEndPeriods) return !f.HasValue((Column - colFirstPeriod) / 2);
+    return false;
+}
+
 QString TFundSSJJCPFrame::ValueText(int Record, int Column) const {
     const TFundSSJJCP_Fund& f = Fund(Record);
     if (Column == colUnitValue) return f.UnitValue == kNoNetValue ? QStringLiteral("-") : PageText::N(f.UnitValue, 4);

@@ -17,6 +17,7 @@ public:
 protected:
     void TakeDates(const TRecord& Record, THead& Head) const override;
     QString ValueText(int Record, int Column) const override;
+    bool ValueMissing(int Record, int Column) const override;
     QVariant ValueRaw(int Record, int Column) const override;
     QString TopText(const THead& Head) const override;
 };

@@ -8,10 +8,13 @@
 #include <QStyledItemDelegate>
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 #include "kit/uF10CellDelegate.h"   // TCellLook
 
 class QFontMetrics;
+class TCharAdvances;
 
 // The text a cell of Width pixels shows: the whole text when its advance (the whole-pixel measure
 // the column fit uses) fits, else the text elided on the right. Eliding by the fractional width
@@ -24,6 +27,7 @@ class TMarketCellDelegate : public QStyledItemDelegate, public ICellTextSpace {
     Q_OBJECT
 public:
     explicit TMarketCellDelegate(QObject* Parent = nullptr);
+    ~TMarketCellDelegate() override;
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
@@ -34,5 +38,7 @@ public:
     int RowHeight = 18;
 
 private:
+    TCharAdvances& AdvancesOf(const QFont& Font) const;
     mutable TCellTextCache FTexts;   // shown (elided) texts and their shapes, made once per font and width
+    mutable std::vector<std::unique_ptr<TCharAdvances>> FAdvances;   // per font painted with
 };

@@ -229,6 +229,7 @@ void TMarketFrame::BuildForm() {
     for (const TMarketColumnDesign& c : FDesign.Columns) cols.push_back({c.Title, QString(), c.Align, c.HeaderAlign});
     Model = new TMarketTableModel(std::move(cols), this);
     Model->SetSource([this](int r, int c) { return CellText(r, c); }, [this](int r, int c) { return CellRaw(r, c); });
+    Model->SetFitTexts([this](int c, int rows, QStringList& texts) { return FitTexts(c, rows, texts); });
     TLInfo->setModel(Model);
     Delegate = new TMarketCellDelegate(TLInfo);
     Delegate->OnCustomDrawCell = [this](int r, int c, bool s, TCellLook& l) { PaintCell(r, c, s, l); };

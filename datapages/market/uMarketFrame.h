@@ -190,6 +190,8 @@ protected:
     // The records shown, in record order (the watched-funds table keeps only watched funds).
     // May throw; the table is then left empty.
     virtual std::vector<int> ShownRecords();
+    // True where a value cell shows a mark of no value ("-") whatever its raw value holds.
+    virtual bool ValueMissing(int, int) const { return false; }
     // The action of the delete column (watched-funds table).
     virtual void DeleteRow(int) {}
     // Texts "%-.4n" / "%-.2n%" with "-" for zero (the net-value tables).
@@ -202,6 +204,8 @@ private:
     void BuildForm();
     void PaintCell(int Row, int Column, bool Selected, TCellLook& Look) const;
     QVariant CellRaw(int Row, int Column) const;
+    // The texts of the first Rows rows that may widen Column, for the column fit.
+    bool FitTexts(int Column, int Rows, QStringList& Texts) const;
     void ActOnRow(int Row, int Column);
     // The table's panel at its height for the visible page and the rows it has.
     void FitInfoPanel();

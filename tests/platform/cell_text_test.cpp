@@ -86,14 +86,21 @@ TEST(CellTextCache, ShapesOncePerTextFontAndWidthAndForgetsPastItsLimit) {
     p.setFont(bold);
     cache.Draw(&p, QRect(0, 0, 100, 18), Qt::AlignLeft, QStringLiteral("abc"));
     EXPECT_EQ(cache.Count(), 2);
-    // An underlined text is laid out once too, wherever it is placed.
+    // An underlined text is shaped once too, and its underline placed once, wherever it is drawn;
+    // its glyphs are the plain text's.
     {
         TCellTextCache links;
         QFont link = p.font();
         link.setUnderline(true);
         p.setFont(link);
         for (int i = 0; i < 3; ++i) links.Draw(&p, QRect(0, 20 * i, 100, 18), i ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft, QStringLiteral("abc"));
-        EXPECT_EQ(links.Count(), 1);
+        EXPECT_EQ(links.Count(), 2);
+        EXPECT_TRUE(p.font().underline());   // the painter's font as it was
+        QFont plain = link;
+        plain.setUnderline(false);
+        p.setFont(plain);
+        links.Draw(&p, QRect(0, 0, 100, 18), Qt::AlignLeft, QStringLiteral("abc"));
+        EXPECT_EQ(links.Count(), 2);
         p.setFont(bold);
     }
     // Heights of wrapped texts: measured as QFontMetrics measures them.
