@@ -8,7 +8,7 @@
 #include <QPushButton>
 
 #include "kit/FrmChildBase.h"
-#include "window/KeyWizard.h"
+#include "KeyWizard.h"
 #include "PagesFixture.h"
 #include "FileTreeServer.h"
 #include "LoopbackServer.h"
@@ -16,7 +16,7 @@
 #include "download/HttpClient.h"
 #include "window/frmFund.h"
 #include "window/uFundNavigateFrame.h"
-#include "kit/uVirtualKey.h"
+#include "uVirtualKey.h"
 
 namespace {
 
