@@ -10,7 +10,7 @@
 #include <algorithm>
 
 #include "base/AtomicFile.h"
-#include "window/KeyWizard.h"
+#include "KeyWizard.h"
 #include "MessageService.h"
 #include "uColumnFit.h"
 #include "base/uCommonFuncs.h"

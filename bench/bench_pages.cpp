@@ -44,7 +44,7 @@
 #include "container/uF10DataTypes.h"
 #include "window/uF10Exports.h"
 #include "records/uFundMarketFiles.h"
-#include "window/uPageRegistry.h"
+#include "kit/uPageRegistry.h"
 #include "window/uPageWarmUp.h"
 #include "interfaces/uPublicInterface.h"
 #include "container/uZLibCompress.h"

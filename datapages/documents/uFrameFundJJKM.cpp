@@ -15,7 +15,7 @@
 #include "uColumnFit.h"
 #include "items/uFundNewsDataItems.h"
 #include "kit/uPageFormat.h"
-#include "window/uPageRegistry.h"
+#include "kit/uPageRegistry.h"
 #include "kit/uProfilePageParts.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "items/uFundNewsDataItems.h"
 #include "kit/uPageColors.h"
 #include "kit/uPageFormat.h"
-#include "window/uPageRegistry.h"
+#include "kit/uPageRegistry.h"
 #include "kit/uProfilePageParts.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "kit/uF10Grid.h"
 #include "items/uGSWDF10DataItem.h"
 #include "kit/uPageFormat.h"
-#include "window/uPageRegistry.h"
+#include "kit/uPageRegistry.h"
 #include "kit/uProfilePageParts.h"
 
 namespace {

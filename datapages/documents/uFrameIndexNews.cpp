@@ -16,7 +16,7 @@
 #include "kit/uF10Grid.h"
 #include "items/uIndexNewsDataItem.h"
 #include "kit/uPageFormat.h"
-#include "window/uPageRegistry.h"
+#include "kit/uPageRegistry.h"
 #include "kit/uProfilePageParts.h"
 #include "base/uTimeUtils.h"
 

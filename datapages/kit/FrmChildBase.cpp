@@ -19,7 +19,7 @@
 #include "kit/uPageColors.h"
 #include "kit/uPageLook.h"
 #include "kit/uPagePictures.h"
-#include "kit/uVirtualKey.h"
+#include "uVirtualKey.h"
 
 TChildBaseFrame::TChildBaseFrame(QWidget* Owner) : QFrame(Owner) {
     resize(421, 318);

@@ -1,6 +1,6 @@
 #include "market/uFrameFundFBSSJJJZ.h"
 
-#include "window/uPageRegistry.h"
+#include "kit/uPageRegistry.h"
 
 namespace {
 TPageRegistrar reg(31, MakePageEntry<TFundFBSSJJJZFrame>());

@@ -1,7 +1,7 @@
 #include "market/uFrameFundHBSSJJJZ.h"
 
 #include "market/uFrameFundSSJJJZ.h"
-#include "window/uPageRegistry.h"
+#include "kit/uPageRegistry.h"
 
 namespace {
 TPageRegistrar reg(32, MakePageEntry<TFundHBSSJJJZFrame>());

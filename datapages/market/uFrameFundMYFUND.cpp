@@ -8,7 +8,7 @@
 #include "MessageService.h"
 #include "records/uAttention.h"
 #include "kit/uBandedHeader.h"
-#include "window/uPageRegistry.h"
+#include "kit/uPageRegistry.h"
 
 namespace {
 TPageRegistrar reg(30, MakePageEntry<TFundMYFUNDFrame>());

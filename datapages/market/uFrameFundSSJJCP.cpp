@@ -2,7 +2,7 @@
 
 #include "kit/uPageFormat.h"
 #include "kit/uBandedHeader.h"
-#include "window/uPageRegistry.h"
+#include "kit/uPageRegistry.h"
 
 namespace {
 TPageRegistrar reg(28, MakePageEntry<TFundSSJJCPFrame>());

@@ -1,6 +1,6 @@
 #include "market/uFrameFundSSJJJZ.h"
 
-#include "window/uPageRegistry.h"
+#include "kit/uPageRegistry.h"
 
 namespace {
 TPageRegistrar reg(26, MakePageEntry<TFundSSJJJZFrame>());

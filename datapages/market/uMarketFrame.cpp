@@ -25,7 +25,7 @@
 #include "kit/uPageColors.h"
 #include "kit/uPageFormat.h"
 #include "uPluginLauncher.h"
-#include "kit/uVirtualKey.h"
+#include "uVirtualKey.h"
 #include "uWebSearch.h"
 
 // ---- TMarketTreeView ----

@@ -7,7 +7,7 @@
 #include "items/uFundPeriodDataItems.h"
 #include "kit/uPageColors.h"
 #include "kit/uPageFormat.h"
-#include "window/uPageRegistry.h"
+#include "kit/uPageRegistry.h"
 #include "uWebSearch.h"
 
 TFundCCTZFrame::TFundCCTZFrame(QWidget* Owner) : TReportPeriodFrame(Owner) {

@@ -12,7 +12,7 @@
 #include "items/uFundPeriodDataItems.h"
 #include "kit/uPageColors.h"
 #include "kit/uPageFormat.h"
-#include "window/uPageRegistry.h"
+#include "kit/uPageRegistry.h"
 #include "uColumnFit.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "base/uFormat.h"
 #include "kit/uPageFormat.h"
 #include "kit/uPagePictures.h"
-#include "window/uPageRegistry.h"
+#include "kit/uPageRegistry.h"
 #include "kit/uPeriodCharts.h"
 #include "base/uTimeUtils.h"
 

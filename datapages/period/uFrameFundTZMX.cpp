@@ -16,7 +16,7 @@
 #include "items/uFundPeriodDataItems.h"
 #include "base/uFormat.h"
 #include "kit/uPageFormat.h"
-#include "window/uPageRegistry.h"
+#include "kit/uPageRegistry.h"
 #include "kit/uPeriodCharts.h"
 #include "base/uTimeUtils.h"
 #include "uWebSearch.h"

@@ -13,7 +13,7 @@
 #include "kit/uFloatPanel.h"
 #include "items/uFundPeriodDataItems.h"
 #include "kit/uPageFormat.h"
-#include "window/uPageRegistry.h"
+#include "kit/uPageRegistry.h"
 #include "kit/uPeriodCharts.h"
 #include "base/uTimeUtils.h"
 

@@ -10,7 +10,7 @@
 #include "items/uFundPeriodDataItems.h"
 #include "kit/uF10Grid.h"
 #include "kit/uPageFormat.h"
-#include "window/uPageRegistry.h"
+#include "kit/uPageRegistry.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "uColumnFit.h"
 #include "items/uFundProfileDataItems.h"
 #include "kit/uPageFormat.h"
-#include "window/uPageRegistry.h"
+#include "kit/uPageRegistry.h"
 #include "kit/uProfilePageParts.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "kit/uF10Grid.h"
 #include "items/uFundProfileDataItems.h"
 #include "kit/uPageFormat.h"
-#include "window/uPageRegistry.h"
+#include "kit/uPageRegistry.h"
 
 namespace {
 const TCompanyProfileFrame::TDesign Design{

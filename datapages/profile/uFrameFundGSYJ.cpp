@@ -18,7 +18,7 @@
 #include "items/uFundProfileDataItems.h"
 #include "kit/uPageColors.h"
 #include "kit/uPageFormat.h"
-#include "window/uPageRegistry.h"
+#include "kit/uPageRegistry.h"
 #include "kit/uProfilePageParts.h"
 #include "base/uTimeUtils.h"
 #include "uColumnFit.h"

@@ -10,7 +10,7 @@
 #include "base/uFormat.h"
 #include "items/uFundProfileDataItems.h"
 #include "kit/uPageFormat.h"
-#include "window/uPageRegistry.h"
+#include "kit/uPageRegistry.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "items/uFundProfileDataItems.h"
 #include "kit/uPageColors.h"
 #include "kit/uPageFormat.h"
-#include "window/uPageRegistry.h"
+#include "kit/uPageRegistry.h"
 
 namespace {
 const TCompanyProfileFrame::TDesign Design{

@@ -21,7 +21,7 @@
 #include "kit/uPageColors.h"
 #include "kit/uPageFormat.h"
 #include "kit/uSliceColors.h"
-#include "window/uPageRegistry.h"
+#include "kit/uPageRegistry.h"
 
 namespace {
 constexpr int PageWidth = 900;

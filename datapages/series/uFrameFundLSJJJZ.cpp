@@ -16,7 +16,7 @@
 #include "items/uFundSeriesDataItems.h"
 #include "uLsjzView.h"
 #include "kit/uPageColors.h"
-#include "window/uPageRegistry.h"
+#include "kit/uPageRegistry.h"
 #include "uWebSearch.h"
 
 namespace {

@@ -23,7 +23,7 @@
 #include "kit/uF10Grid.h"
 #include "items/uFundSeriesDataItems.h"
 #include "kit/uPageFormat.h"
-#include "window/uPageRegistry.h"
+#include "kit/uPageRegistry.h"
 #include "uSeriesCharts.h"
 #include "base/uTimeUtils.h"
 

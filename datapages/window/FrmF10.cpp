@@ -13,13 +13,13 @@
 #include <QWheelEvent>
 
 #include "kit/FrmChildBase.h"
-#include "window/KeyWizard.h"
+#include "KeyWizard.h"
 #include "MessageService.h"
 #include "window/uFundNavigateFrame.h"
 #include "kit/uPageColors.h"
 #include "kit/uPageLook.h"
 #include "kit/uPagePictures.h"
-#include "kit/uVirtualKey.h"
+#include "uVirtualKey.h"
 
 namespace {
 

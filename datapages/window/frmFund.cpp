@@ -5,7 +5,7 @@
 
 #include "kit/FrmChildBase.h"
 #include "window/uFundNavigateFrame.h"
-#include "window/uPageRegistry.h"
+#include "kit/uPageRegistry.h"
 
 TFundFrm::TFundFrm(QWidget* parent) : TF10Frm(parent) {
     setObjectName(QStringLiteral("FundFrm"));

@@ -13,7 +13,7 @@
 #include "window/frmFund.h"
 #include "base/uCommonFuncs.h"
 #include "window/uFundNavigateFrame.h"
-#include "window/uPageRegistry.h"
+#include "kit/uPageRegistry.h"
 
 namespace {
 TControlCenter* gControlCenter = nullptr;

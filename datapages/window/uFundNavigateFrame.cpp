@@ -1,7 +1,7 @@
 #include "window/uFundNavigateFrame.h"
 
 #include "kit/uPagePictures.h"
-#include "window/uPageRegistry.h"
+#include "kit/uPageRegistry.h"
 
 namespace {
 QToolButton* MakeNavButton(QWidget* parent, const char* name, int left, int top, PagePictures::NavGlyph glyph,

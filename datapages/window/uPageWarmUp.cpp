@@ -15,7 +15,7 @@
 
 #include "base/GbkCodec.h"
 #include "kit/FrmChildBase.h"
-#include "window/uPageRegistry.h"
+#include "kit/uPageRegistry.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 
 #include "base/uCommonFuncs.h"
 #include "interfaces/uPublicInterface.h"
-#include "window/KeyWizard.h"
+#include "KeyWizard.h"
 
 // A code table over a list of (code, name) entries. Search matches digits at the start of the
 // code text and letters at the start of the name's Latin letters, returning codes comma-separated.

@@ -32,7 +32,7 @@
 #include "uRecordTreeView.h"
 #include "uQuendalServices.h"
 #include "uTradeDialogParts.h"
-#include "window/KeyWizard.h"
+#include "KeyWizard.h"
 
 namespace {
 

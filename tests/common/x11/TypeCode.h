@@ -7,7 +7,7 @@
 #include <QtTest/QTest>
 
 #include "XTypist.h"
-#include "window/KeyWizard.h"
+#include "KeyWizard.h"
 
 struct TTypedCode {
     bool Typed = false;             // xdotool ran to its end

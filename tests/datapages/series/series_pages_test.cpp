@@ -23,7 +23,7 @@
 
 #include "ChartProbe.h"
 #include "RowBarsProbe.h"
-#include "window/KeyWizard.h"
+#include "KeyWizard.h"
 #include "SeriesFiles.h"
 #include "window/uControlCenter.h"
 #include "window/uF10Exports.h"

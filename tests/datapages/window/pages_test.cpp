@@ -12,7 +12,7 @@
 
 #include "ByteBuilder.h"
 #include "base/GbkCodec.h"
-#include "window/KeyWizard.h"
+#include "KeyWizard.h"
 #include "LoopbackServer.h"
 #include "PagesFixture.h"
 #include "RunTool.h"

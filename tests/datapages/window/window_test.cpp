@@ -9,7 +9,7 @@
 #include <QVBoxLayout>
 
 #include "kit/FrmChildBase.h"
-#include "window/KeyWizard.h"
+#include "KeyWizard.h"
 #include "PagesFixture.h"
 #include "FileTreeServer.h"
 #include "LoopbackServer.h"
@@ -17,7 +17,7 @@
 #include "download/HttpClient.h"
 #include "window/frmFund.h"
 #include "window/uFundNavigateFrame.h"
-#include "kit/uVirtualKey.h"
+#include "uVirtualKey.h"
 
 namespace {
 

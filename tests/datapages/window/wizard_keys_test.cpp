@@ -13,7 +13,7 @@
 #include <QtTest/QTest>
 
 #include "window/FrmF10.h"
-#include "window/KeyWizard.h"
+#include "KeyWizard.h"
 #include "window/frmFund.h"
 #include "LoopbackServer.h"
 #include "PagesFixture.h"

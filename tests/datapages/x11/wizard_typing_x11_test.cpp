@@ -18,7 +18,7 @@
 #include "TypeCode.h"
 #include "market/uMarketFrame.h"
 #include "window/FrmF10.h"
-#include "window/KeyWizard.h"
+#include "KeyWizard.h"
 #include "window/uControlCenter.h"
 #include "window/uF10Exports.h"
 #include "window/frmFund.h"

@@ -1,4 +1,4 @@
-#include "window/uPageRegistry.h"
+#include "kit/uPageRegistry.h"
 
 #include <map>
 

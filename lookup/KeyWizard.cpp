@@ -1,4 +1,4 @@
-#include "window/KeyWizard.h"
+#include "KeyWizard.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -13,7 +13,7 @@
 #include <QStyledItemDelegate>
 
 #include "base/uCommonFuncs.h"
-#include "kit/uVirtualKey.h"
+#include "uVirtualKey.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -1,4 +1,4 @@
-#include "kit/uVirtualKey.h"
+#include "uVirtualKey.h"
 
 #include <QKeyEvent>
 
