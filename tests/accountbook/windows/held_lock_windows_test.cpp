@@ -1,7 +1,8 @@
 // Another program is in the middle of its own write of the account list or of a trade file (it
-// holds the lock) when the user acts in a window: the window says the file is busy and writes
-// nothing; once the other program is done, the same action goes through and the other program's
-// change is still there.
+// holds the lock) when the user acts in a window. A login only reads: it opens the account and
+// writes nothing meanwhile. A change to the trades says the file is busy and writes nothing. Once
+// the other program is done, the same action goes through and the other program's change is still
+// there.
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -33,7 +34,7 @@ std::vector<uint8_t> Bytes(const std::string& FileName) {
 
 class HeldLock : public QuendalTest {};
 
-TEST_F(HeldLock, LoginSaysTheListIsBusyAndLaterKeepsTheOtherAccount) {
+TEST_F(HeldLock, LoginOpensWithoutWritingWhileTheListIsBusyAndLaterKeepsTheOtherAccount) {
     {
         TAccountBook setup;
         setup.Load();
@@ -57,8 +58,8 @@ TEST_F(HeldLock, LoginSaysTheListIsBusyAndLaterKeepsTheOtherAccount) {
     ASSERT_TRUE(other.WaitPaused(kBound));
     messages_.entries.clear();
     w.RzBitBtn1->click();
-    EXPECT_EQ(MessageTexts(), QStringList{"帐户文件正被其他程序写入,请稍后再试."});
-    EXPECT_TRUE(opened.empty());
+    EXPECT_TRUE(MessageTexts().isEmpty());
+    EXPECT_EQ(opened.size(), 1u);
     EXPECT_EQ(Bytes(AccountDatFileName()), dat);
 
     ASSERT_TRUE(other.Resume());
@@ -66,7 +67,7 @@ TEST_F(HeldLock, LoginSaysTheListIsBusyAndLaterKeepsTheOtherAccount) {
     messages_.entries.clear();
     w.RzBitBtn1->click();
     EXPECT_TRUE(MessageTexts().isEmpty());
-    EXPECT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened.size(), 2u);
     // The login wrote the list with the other program's account in it, and the window shows it.
     TAccountBook onDisk;
     onDisk.Load();

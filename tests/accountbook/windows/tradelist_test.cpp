@@ -465,7 +465,7 @@ TEST_F(TradeList, OrderAndSelectionStayThroughChangesAndReloads) {
     subscription.Shares = 2500;
     subscription.FeeMode = 1;   // as the subscription dialog stores it
     EXPECT_TRUE(NewestFirst(*w));
-    EXPECT_EQ(w->Model->rowCount(), 11);   // 基金二's later split went with the change
+    EXPECT_EQ(w->Model->rowCount(), 12);   // 基金二's later split stays: no dividend table rebuilds it
     EXPECT_TRUE(SameTrade(Selected(*w), subscription));
 
     const TAllRecord redemption = trades_[9];
@@ -475,13 +475,13 @@ TEST_F(TradeList, OrderAndSelectionStayThroughChangesAndReloads) {
         InsertTrades(t, {Trade(ttPurchaseFront, "000002", "基金二", 20070102, 1.0, 10)});
     });
     EXPECT_TRUE(NewestFirst(*w));
-    EXPECT_EQ(w->Model->rowCount(), 13);
+    EXPECT_EQ(w->Model->rowCount(), 14);
     EXPECT_TRUE(SameTrade(Selected(*w), redemption));
 
     // 基金三's subscription: no dividend or split of 基金三 goes with it.
     w->DeleteRow(RowOf(*w, trades_[3]));
     EXPECT_TRUE(NewestFirst(*w));
-    EXPECT_EQ(w->Model->rowCount(), 12);
+    EXPECT_EQ(w->Model->rowCount(), 13);
     EXPECT_TRUE(SameTrade(Selected(*w), redemption));
 }
 

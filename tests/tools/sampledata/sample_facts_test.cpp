@@ -456,9 +456,14 @@ TEST_F(SampleWorldFacts, EveryFundOfTheMarketHasItsHistoryTypeAndEvents) {
     EXPECT_GE(events, 4);
     TArrAllRecord detected = trades;
     std::vector<TFundSsgk_Fund> status;
-    for (const TBonusRow& row : DetectBonus(detected, bonus, status))
-        EXPECT_FALSE(row.Code == "000001" || (row.Code == "003003" && row.TradeType == ttSplit))
+    // The account leaves the cash half of 000001's second dividend (its back-end units) for the
+    // dividend detection to find; every other event of these funds is recorded.
+    constexpr int32_t secondDividend = 20070515;
+    for (const TBonusRow& row : DetectBonus(detected, bonus, status)) {
+        const bool leftToFind = row.Code == "000001" && row.TradeType == ttCashDividend && row.Date == secondDividend;
+        EXPECT_FALSE(!leftToFind && (row.Code == "000001" || (row.Code == "003003" && row.TradeType == ttSplit)))
             << row.Code << " " << row.Date << ": the table has an event the account misses";
+    }
 }
 
 // The estimates are dated on the world's latest day, and their minute lists end where the time
