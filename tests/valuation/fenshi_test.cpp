@@ -97,10 +97,12 @@ TEST_F(FenShiTest, LayoutAndMappingOfMinutesAndPercentages) {
     // Image 425 x 377 at top 8: label line 357, row step Round(354/16) = 22, grid top 5.
     EXPECT_EQ(w.RowStep(), 22);
     EXPECT_EQ(w.GridTop(), 357 - 16 * 22);
-    EXPECT_EQ(w.GridLeft(), 44);
-    EXPECT_EQ(w.GridRight(), 44 + 8 * 45);   // Round(361/8) = 45
+    // The grid starts at 44 or further right where the font's widest percentage label needs it
+    // (the machine's default font differs between a Chinese and a Latin desktop).
+    EXPECT_GE(w.GridLeft(), 44);
+    EXPECT_EQ(w.GridRight(), w.GridLeft() + 8 * 45);   // Round(361/8) = 45
     EXPECT_EQ(w.MinuteX(121), w.MinuteX(120));   // 13:01 shares the x of 11:30
-    EXPECT_EQ(w.MinuteX(0), 45);
+    EXPECT_EQ(w.MinuteX(0), w.GridLeft() + 1);
     EXPECT_EQ(w.MinuteX(240), w.MinuteToX(239) + 1);
     EXPECT_EQ(w.PercentY(w.Range()), w.GridTop());
     EXPECT_EQ(w.PercentY(-w.Range()), w.GridBottom());
