@@ -12,7 +12,7 @@
 #include "TradeRecords.h"
 #include "AccountFixture.h"
 #include "base/GbkCodec.h"
-#include "RunTool.h"
+#include "SampleWorld.h"
 #include "base/TMemoryStream.h"
 #include "uAccountFiles.h"
 #include "uAccountList.h"
@@ -334,9 +334,7 @@ class CacheReads : public AccountFolderTest {
 protected:
     void SetUp() override {
         AccountFolderTest::SetUp();
-        auto r = RunTool(std::string(SAMPLEDATA_PATH) + " --server '" + (home_ / "server").string() + "' --program '" +
-                         home_.string() + "'");
-        ASSERT_EQ(r.exitCode, 0) << r.out;
+        ASSERT_TRUE(TSampleWorld::CopyProgramInto(home_.string()));
         std::filesystem::copy_file(home_ / "Data" / "F10" / "Fund" / "SSJJJZ" / "101010" / "101010_7000.F10",
                                    Account("101010_7000.F10"), std::filesystem::copy_options::overwrite_existing);
     }
