@@ -1,6 +1,6 @@
 #pragma once
-// Helpers of the download tests: bounded waits (never timing assertions), a payload maker and an
-// in-process configuration center.
+// Helpers of the download tests: bounded waits (never timing assertions), payload makers, and
+// the fake configuration center and code table (FakeOutside.h).
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -11,7 +11,7 @@
 
 #include "ByteBuilder.h"
 #include "download/uDownCenter.h"
-#include "interfaces/uPublicInterface.h"
+#include "FakeOutside.h"
 
 // Polls Cond until it holds or TimeoutMs passed; true when it holds.
 inline bool WaitFor(const std::function<bool()>& Cond, int TimeoutMs = 60000) {
@@ -57,64 +57,3 @@ inline std::vector<uint8_t> DateListPayload(uint8_t Group, const std::vector<uin
     for (uint32_t d : Dates) b.u32(d);
     return b.take();
 }
-
-// An in-process configuration center: base URL and login state as the test sets them.
-class TFakeConfigCenter : public ICorvaneCenter {
-public:
-    explicit TFakeConfigCenter(std::string BaseUrl) : FBase(std::move(BaseUrl)) {}
-    int32_t AddRef() override { return ++FRefs; }
-    int32_t Release() override {
-        int32_t r = --FRefs;
-        if (r == 0) delete this;
-        return r;
-    }
-    const char* GetBaseURL() override { return FBase.c_str(); }
-    void SetLoginUser(const char*) override {}
-    void SetProxyActive(int32_t) override {}
-    void SetProxyType(int32_t) override {}
-    void SetProxyAddr(const char*) override {}
-    void SetProxyPort(int32_t) override {}
-    void SetProxyUserName(const char*) override {}
-    void SetProxyPassword(const char*) override {}
-    int32_t GetLoginState() override { return FLogged ? 1 : 0; }
-    void SetLoginState(int32_t V) override { FLogged = V == 1; }
-    bool IsLoggedIn() override { return FLogged; }
-    const char* GetLoginUser() override { return ""; }
-    int32_t GetProxyActive() override { return 0; }
-    int32_t GetProxyType() override { return -1; }
-    const char* GetProxyAddr() override { return ""; }
-    int32_t GetProxyPort() override { return 0; }
-    const char* GetProxyUserName() override { return ""; }
-    bool HasProxyPassword() override { return false; }
-    const char* GetWebHost() override { return ""; }
-
-private:
-    std::atomic<int32_t> FRefs{1};
-    std::string FBase;
-    std::atomic<bool> FLogged{false};
-};
-
-// A code table that knows nothing but the code texts.
-class TFakeCodeTable : public IIstravel {
-public:
-    int32_t AddRef() override { return ++FRefs; }
-    int32_t Release() override {
-        int32_t r = --FRefs;
-        if (r == 0) delete this;
-        return r;
-    }
-    void LoadFromFile(const char*) override {}
-    int32_t GetCodeType(int32_t) override { return 0; }
-    const char* GetCodeText(int32_t Code) override {
-        thread_local std::string text;
-        text = Code >= 0 && Code <= 999999 ? std::string(6 - std::to_string(Code).size(), '0') + std::to_string(Code) : "";
-        return text.c_str();
-    }
-    int32_t IndexOfCode(int32_t) override { return -1; }
-    bool GetEntry(int32_t, TCodeTableEntry*) override { return false; }
-    const char* Search(const char*, int32_t) override { return ""; }
-    int32_t GetCount() override { return 0; }
-
-private:
-    std::atomic<int32_t> FRefs{1};
-};

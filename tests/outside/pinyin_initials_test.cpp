@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "LoopbackServer.h"
+#include "SampleWorld.h"
 #include "PinyinInitial.h"
 #include "records/uFundCodeTable.h"
 
@@ -23,12 +24,8 @@ TEST(PinyinInitials, TheTableGivesWhatTheTransliteratorGives) {
     });
     EXPECT_EQ(characters, 6763);   // every Han character of GB2312
     // Every Han character of the sample code table's names is in the table.
-    TempFolder tmp;
-    const std::string cmd = std::string(SAMPLEDATA_PATH) + " --server " + tmp.Path() + "server --program " + tmp.Path() +
-                            "program >/dev/null";
-    ASSERT_EQ(std::system(cmd.c_str()), 0);
     std::vector<TCodeTableRec> funds;
-    ASSERT_TRUE(LoadFundCodeTable(tmp.Path() + "program/System/FundCodeTable.F10", funds));
+    ASSERT_TRUE(LoadFundCodeTable(TSampleWorld::ProgramTree() + "System/FundCodeTable.F10", funds));
     int named = 0;
     for (const TCodeTableRec& f : funds)
         for (int32_t i = 0; i < int32_t(f.Name.size());) {

@@ -11,7 +11,7 @@
 #include "Screenshot.h"
 
 #include "ItemViewFit.h"
-#include "RunTool.h"
+#include "SampleWorld.h"
 #include "EstimateFixture.h"
 #include "frmFenShi.h"
 #include "frmForeCast.h"
@@ -20,9 +20,8 @@
 
 #ifdef SAMPLEDATA_PATH
 TEST(Screenshots, SampleDataInTheListAndBothCharts) {
-    TempFolder program, server;
-    const ToolResult r = RunTool(std::string(SAMPLEDATA_PATH) + " --server " + server.Path() + " --program " + program.Path());
-    ASSERT_EQ(r.exitCode, 0) << r.out;
+    TempFolder program;
+    ASSERT_TRUE(TSampleWorld::CopyProgramInto(program.Path()));
     SetProgramFolder(program.Path());
     const QString dir = qEnvironmentVariable("TIRROWAN_SCREENSHOT_DIR");
     auto save = [&](QWidget* w, const char* name) {

@@ -12,7 +12,7 @@
 #include "TradeRecords.h"
 #include "AccountFixture.h"
 #include "base/GbkCodec.h"
-#include "RunTool.h"
+#include "SampleWorld.h"
 #include "base/TMemoryStream.h"
 #include "uAccountFiles.h"
 #include "uAccountList.h"
@@ -314,19 +314,6 @@ TEST_F(AccountIntegrity, EncoderFailureFailsTheWrite) {
     EXPECT_TRUE(again.CheckPassword(0, "pw"));
 }
 
-// The encoder reads the decode table backwards: what it writes decodes to what was written, and a
-// character GBK lacks is an error, never the UTF-8 bytes.
-TEST(GbkEncoder, RoundTripAndRefusal) {
-    const std::string text = "示例成长混合·华夏基金（000001）ＡＢ";
-    std::string gbk;
-    ASSERT_TRUE(TryUtf8ToGbk(text, gbk));
-    EXPECT_EQ(GbkToUtf8(gbk), text);
-    EXPECT_EQ(Utf8ToGbk("示"), "\xCA\xBE");
-    EXPECT_THROW(Utf8ToGbk("基金😀"), EGbkEncodeError);
-    EXPECT_THROW(Utf8ToGbk("\xE7\xA4"), EGbkEncodeError);   // a cut UTF-8 character
-    EXPECT_EQ(Utf8ToGbkLossy("基😀"), Utf8ToGbk("基") + "?");
-}
-
 #if defined(SAMPLEDATA_PATH)
 // Every saved table and history file the account book reads stays when it cannot be read (an I/O
 // error, no memory): only damaged bytes delete a file.
@@ -334,9 +321,7 @@ class CacheReads : public AccountFolderTest {
 protected:
     void SetUp() override {
         AccountFolderTest::SetUp();
-        auto r = RunTool(std::string(SAMPLEDATA_PATH) + " --server '" + (home_ / "server").string() + "' --program '" +
-                         home_.string() + "'");
-        ASSERT_EQ(r.exitCode, 0) << r.out;
+        ASSERT_TRUE(TSampleWorld::CopyProgramInto(home_.string()));
         std::filesystem::copy_file(home_ / "Data" / "F10" / "Fund" / "SSJJJZ" / "101010" / "101010_7000.F10",
                                    Account("101010_7000.F10"), std::filesystem::copy_options::overwrite_existing);
     }

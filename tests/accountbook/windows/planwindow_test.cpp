@@ -354,7 +354,7 @@ TEST_F(DividendButton, WithoutATableNothingIsAddedAndTheReasonShown) {
 }  // namespace
 
 #ifdef SAMPLEDATA_PATH
-#include "RunTool.h"
+#include "SampleWorld.h"
 
 namespace {
 
@@ -366,10 +366,9 @@ using SamplePlansAndDividends = QuendalTest;
 // dividend records of 000001, whose amounts are not the table's, stay as they are; the dividend
 // button finds the sample table's events the account does not record.
 TEST_F(SamplePlansAndDividends, BothFeaturesFindSomething) {
-    auto r = RunTool(std::string(SAMPLEDATA_PATH) + " --server '" + Path("server") + "' --program '" + home_.string() + "'");
-    ASSERT_EQ(r.exitCode, 0) << r.out;
-    LoopbackServer sampleServer(Path("server") + "/");
-    WriteText("System/config.ini", "[Server]\nHost=" + sampleServer.BaseUrl() + "\n");
+    TSampleWorld sample(home_.string());
+    ASSERT_TRUE(sample.Written());
+    WriteText("System/config.ini", "[Server]\nHost=" + sample.BaseUrl() + "\n");
     const std::string prefix = Path("Data/Account/示例帐户");
     TSuperviseInvest w;
     w.AccountPrefix = prefix;

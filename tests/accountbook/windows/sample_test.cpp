@@ -9,7 +9,7 @@
 #include <QPushButton>
 
 #include "QuendalFixture.h"
-#include "RunTool.h"
+#include "SampleWorld.h"
 #include "frmInvestLogin.h"
 #include "frmManageInvest.h"
 #include "records/uFundSsgk.h"
@@ -32,10 +32,9 @@ std::vector<uint8_t> FileContent(const std::string& File) {
 }
 
 TEST_F(SampleAccount, OpensWithItsPasswordAndShowsTheLatestValues) {
-    auto r = RunTool(std::string(SAMPLEDATA_PATH) + " --server '" + Path("server") + "' --program '" + home_.string() + "'");
-    ASSERT_EQ(r.exitCode, 0) << r.out;
-    LoopbackServer sampleServer(Path("server") + "/");
-    WriteText("System/config.ini", "[Server]\nHost=" + sampleServer.BaseUrl() + "\n");
+    TSampleWorld sample(home_.string());
+    ASSERT_TRUE(sample.Written());
+    WriteText("System/config.ini", "[Server]\nHost=" + sample.BaseUrl() + "\n");
 
     TInvestLogin login;
     ASSERT_EQ(login.RzComboBox1->currentText(), "示例帐户");
@@ -68,10 +67,9 @@ TEST_F(SampleAccount, OpensWithItsPasswordAndShowsTheLatestValues) {
 // of 2007-04-02 that the account records: the split stays (counted again where the dividend table
 // holds it, kept as it is where not), and no share of it is lost.
 TEST_F(SampleAccount, APlanBeforeTheSplitKeepsIt) {
-    auto r = RunTool(std::string(SAMPLEDATA_PATH) + " --server '" + Path("server") + "' --program '" + home_.string() + "'");
-    ASSERT_EQ(r.exitCode, 0) << r.out;
+    ASSERT_TRUE(TSampleWorld::CopyProgramInto(home_.string()));
     // The fund's net-value history as the plan window would have fetched it.
-    for (const auto& e : std::filesystem::recursive_directory_iterator(Path("server"))) {
+    for (const auto& e : std::filesystem::recursive_directory_iterator(TSampleWorld::ServerTree())) {
         const std::string name = e.path().filename().string();
         if (e.path().parent_path().parent_path().filename() == "LSJJJZ" && name.starts_with("003003_20") &&
             name.size() == std::string("003003_2007.F10").size()) {

@@ -9,7 +9,7 @@
 
 #include "Screenshot.h"
 #include "QuendalFixture.h"
-#include "RunTool.h"
+#include "SampleWorld.h"
 #include "frmCCMX.h"
 #include "frmEditOurFund.h"
 #include "frmLSYK.h"
@@ -25,10 +25,9 @@ using Screenshot = QuendalTest;
 TEST_F(Screenshot, AccountReportWindows) {
     const QString dir = QString::fromLocal8Bit(qgetenv("TIRROWAN_SCREENSHOT_DIR"));
     if (dir.isEmpty()) GTEST_SKIP() << "TIRROWAN_SCREENSHOT_DIR not set";
-    auto r = RunTool(std::string(SAMPLEDATA_PATH) + " --server '" + Path("server") + "' --program '" + home_.string() + "'");
-    ASSERT_EQ(r.exitCode, 0) << r.out;
-    LoopbackServer sampleServer(Path("server") + "/");
-    WriteText("System/config.ini", "[Server]\nHost=" + sampleServer.BaseUrl() + "\n");
+    TSampleWorld sample(home_.string());
+    ASSERT_TRUE(sample.Written());
+    WriteText("System/config.ini", "[Server]\nHost=" + sample.BaseUrl() + "\n");
     std::string prefix;
     ASSERT_TRUE(MakeAccountPrefix("示例帐户", prefix));
     // The latest net values, fetched as the account main window fetches them when it opens.

@@ -24,8 +24,8 @@ protected:
     void SetUp() override {
         Host.resize(1000, 760);
         Host.show();
-        Table = new FakeCodeTable({{500001, "示例封闭"}});
-        Config = new FakeConfigCenter("http://127.0.0.1:9/F10DATA/XFile/", false);
+        Table = new TFakeCodeTable({{500001, "示例封闭"}});
+        Config = new TFakeConfigCenter("http://127.0.0.1:9/F10DATA/XFile/", false);
         F10Initialization(&Host, &Host, Table, Config);
     }
     void TearDown() override {
@@ -57,8 +57,8 @@ protected:
     }
     TempProgramFolder Folder;
     QWidget Host;
-    FakeCodeTable* Table;
-    FakeConfigCenter* Config;
+    TFakeCodeTable* Table;
+    TFakeConfigCenter* Config;
     RecordingMessageService Messages;
     ScopedService<MessageService> Guard{&Messages};
 };

@@ -22,7 +22,7 @@ namespace {
 class IssuePageTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Table = new FakeCodeTable({{500001, "示例封闭"}, {500002, "示例开放"}});
+        Table = new TFakeCodeTable({{500001, "示例封闭"}, {500002, "示例开放"}});
         Window.SetCodeTable(Table);
         Table->Release();
         Window.resize(963, 723);
@@ -47,7 +47,7 @@ protected:
         return f;
     }
     TempProgramFolder Folder;
-    FakeCodeTable* Table = nullptr;
+    TFakeCodeTable* Table = nullptr;
     TFundFrm Window;
 };
 

@@ -35,7 +35,7 @@ protected:
     void SetUp() override {
         Host.resize(1000, 760);
         Host.show();
-        Table = new FakeCodeTable({{500001, "示例封闭"}});
+        Table = new TFakeCodeTable({{500001, "示例封闭"}});
     }
     void TearDown() override {
         DestroyF10();
@@ -56,8 +56,8 @@ protected:
     }
     TempProgramFolder Folder;
     QWidget Host;
-    FakeCodeTable* Table;
-    FakeConfigCenter* Config = nullptr;
+    TFakeCodeTable* Table;
+    TFakeConfigCenter* Config = nullptr;
     RecordingMessageService Messages;
     ScopedService<MessageService> Guard{&Messages};
 };
@@ -69,7 +69,7 @@ TEST_F(NewsPageTest, SectionsTitlesAndArticleFromSavedFiles) {
     SavePacked(Folder.Root, dir + "Titles_200511.F10", NewsTitles(200511, Titles(80)));
     const std::string html = G("<html><body><p>正文<img src=\"file:///etc/passwd\"><script>alert(1)</script></p></body></html>");
     SavePacked(Folder.Root, dir + "70_Content.F10", NewsArticle(70, html));
-    Config = new FakeConfigCenter("http://127.0.0.1:9/F10DATA/XFile/", false);
+    Config = new TFakeConfigCenter("http://127.0.0.1:9/F10DATA/XFile/", false);
     F10Initialization(&Host, &Host, Table, Config);
     F10ShowCodeNum(500001, 10);
     ASSERT_NE(Shown(), nullptr);
@@ -111,7 +111,7 @@ TEST_F(NewsPageTest, SectionsTitlesAndArticleFromSavedFiles) {
 }
 
 TEST_F(NewsPageTest, NoSavedFileListShowsTheNoDataPanel) {
-    Config = new FakeConfigCenter("http://127.0.0.1:9/F10DATA/XFile/", false);
+    Config = new TFakeConfigCenter("http://127.0.0.1:9/F10DATA/XFile/", false);
     F10Initialization(&Host, &Host, Table, Config);
     F10ShowCodeNum(500001, 10);
     Settle();
@@ -130,7 +130,7 @@ TEST_F(NewsPageTest, LoggedInTheLatestIsAlwaysDownloadedOlderSectionsReadWhenSav
     const std::string dir = Folder.Root + "Data/F10/Fund/News/";
     SavePacked(Folder.Root, "Data/F10/Fund/News/Titles_1.F10", NewsTitles(1, {}));
     SavePacked(Folder.Root, "Data/F10/Fund/News/Titles_200502.F10", NewsTitles(200502, Titles(60)));
-    Config = new FakeConfigCenter(server.BaseUrl() + "/F10DATA/XFile/", true);
+    Config = new TFakeConfigCenter(server.BaseUrl() + "/F10DATA/XFile/", true);
     F10Initialization(&Host, &Host, Table, Config);
     F10ShowCodeNum(500001, 10);
     ASSERT_NE(Shown(), nullptr);

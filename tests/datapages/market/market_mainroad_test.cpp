@@ -13,8 +13,8 @@
 #include "Screenshot.h"
 #include "ItemViewFit.h"
 #include "LoopbackServer.h"
+#include "SampleWorld.h"
 #include "MarketFixture.h"
-#include "RunTool.h"
 #include "UserWindow.h"
 #include "window/frmFund.h"
 #include "window/uControlCenter.h"
@@ -46,11 +46,10 @@ protected:
         if (std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) == "Screenshots" &&
             qgetenv("TIRROWAN_SCREENSHOT_DIR").isEmpty())
             GTEST_SKIP() << "TIRROWAN_SCREENSHOT_DIR not set";
-        const ToolResult r = RunTool(std::string(SAMPLEDATA_PATH) + " --server " + ServerRoot.Path() + " --program " + Folder.Root);
-        ASSERT_EQ(r.exitCode, 0) << r.out;
-        Server = std::make_unique<LoopbackServer>(ServerRoot.Path());
-        Config = new FakeConfigCenter(Server->BaseUrl() + "/F10DATA/XFile/", true);
-        Table = new FakeCodeTable({{1, "示例成长混合"}, {500001, "示例封闭基金"}, {3003, "示例货币A"}});
+        World = std::make_unique<TSampleWorld>(Folder.Root);
+        ASSERT_TRUE(World->Written());
+        Config = World->LogIn();
+        Table = new TFakeCodeTable({{1, "示例成长混合"}, {500001, "示例封闭基金"}, {3003, "示例货币A"}});
         // The F10 window in the main window maximised on the 1280 x 800 screen.
         User = std::make_unique<TUserWindow>(Table, Config);
     }
@@ -68,10 +67,9 @@ protected:
         return WaitPageSettled([&] { return Shown() && Shown()->RowCount() > 0 && Shown()->pnlNoData->isHidden(); });
     }
 
-    TempFolder ServerRoot;
-    std::unique_ptr<LoopbackServer> Server;
-    FakeConfigCenter* Config = nullptr;
-    FakeCodeTable* Table = nullptr;
+    std::unique_ptr<TSampleWorld> World;
+    TFakeConfigCenter* Config = nullptr;
+    TFakeCodeTable* Table = nullptr;
     std::unique_ptr<TUserWindow> User;
 };
 

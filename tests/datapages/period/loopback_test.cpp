@@ -15,8 +15,8 @@
 #include "ChartProbe.h"
 #include "ItemViewFit.h"
 #include "LoopbackServer.h"
+#include "SampleWorld.h"
 #include "PeriodFixture.h"
-#include "RunTool.h"
 #include "ServiceRecorders.h"
 #include "UserWindow.h"
 #include "window/uControlCenter.h"
@@ -68,14 +68,12 @@ void ShowThePagesOfTheSampleFund(TUserStart Start) {
 #else
     const bool narrow = Start == TUserStart::Narrow;
     TempProgramFolder folder;
-    TempFolder serverRoot;
-    const ToolResult r = RunTool(std::string(SAMPLEDATA_PATH) + " --server " + serverRoot.Path() + " --program " + folder.Root);
-    ASSERT_EQ(r.exitCode, 0) << r.out;
+    TSampleWorld world(folder.Root);
+    ASSERT_TRUE(world.Written());
     // Only the server holds the files: the program folder's copies go.
     std::filesystem::remove_all(folder.Root + "Data/F10/Fund");
-    LoopbackServer server(serverRoot.Path());
-    auto* config = new FakeConfigCenter(server.BaseUrl() + "/F10DATA/XFile/", true);
-    auto* table = new FakeCodeTable({{1, "示例成长混合"}, {500001, "示例封闭基金"}, {3003, "示例货币A"}});
+    auto* config = world.LogIn();
+    auto* table = new TFakeCodeTable({{1, "示例成长混合"}, {500001, "示例封闭基金"}, {3003, "示例货币A"}});
     RecordingMessageService messages;
     ScopedService<MessageService> guard(&messages);
     // The F10 window inside the main window maximised on the 1280 x 800 screen, as the user has it.

@@ -17,8 +17,8 @@
 #include "ChartProbe.h"
 #include "ItemViewFit.h"
 #include "LoopbackServer.h"
+#include "SampleWorld.h"
 #include "PagesFixture.h"
-#include "RunTool.h"
 #include "ServiceRecorders.h"
 #include "UserWindow.h"
 #include "window/frmFund.h"
@@ -70,11 +70,10 @@ bool InView(TF10Frm& W, const QWidget* Part) {
 // table and configuration the pages use (released when it goes).
 struct TServedSample {
     TempProgramFolder Folder;
-    TempFolder ServerRoot;
-    bool Written = RunTool(std::string(SAMPLEDATA_PATH) + " --server " + ServerRoot.Path() + " --program " + Folder.Root).exitCode == 0;
-    LoopbackServer Server{ServerRoot.Path()};
-    FakeConfigCenter* Config = new FakeConfigCenter(Server.BaseUrl() + "/F10DATA/XFile/", true);
-    FakeCodeTable* Table = new FakeCodeTable({{1, "示例成长混合"}, {500001, "示例封闭基金"}, {3003, "示例货币A"}});
+    TSampleWorld World{Folder.Root};
+    bool Written = World.Written();
+    TFakeConfigCenter* Config = World.LogIn();
+    TFakeCodeTable* Table = new TFakeCodeTable({{1, "示例成长混合"}, {500001, "示例封闭基金"}, {3003, "示例货币A"}});
     RecordingMessageService Messages;
     ScopedService<MessageService> Guard{&Messages};
     ~TServedSample() {

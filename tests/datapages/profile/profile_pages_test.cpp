@@ -31,7 +31,7 @@ class ProfilePageTest : public ::testing::Test {
 protected:
     void SetUp() override {
         // The items take their code texts from the code table.
-        Table = new FakeCodeTable({{500001, "示例封闭"}, {500002, "示例开放"}});
+        Table = new TFakeCodeTable({{500001, "示例封闭"}, {500002, "示例开放"}});
         Window.SetCodeTable(Table);
         Table->Release();
         Window.resize(963, 723);
@@ -63,7 +63,7 @@ protected:
     }
 
     TempProgramFolder Folder;
-    FakeCodeTable* Table = nullptr;
+    TFakeCodeTable* Table = nullptr;
     TFundFrm Window;
 };
 
@@ -306,11 +306,11 @@ TEST(ProfileMainRoad, CompanyResultsPageOverTheLoopbackServer) {
     QWidget host;
     host.resize(1000, 760);
     host.show();
-    auto* table = new FakeCodeTable({{500001, "示例封闭"}});
+    auto* table = new TFakeCodeTable({{500001, "示例封闭"}});
     LoopbackServer server;
     server.PutPacked("F10DATA/XFile/Fund/GSYJ/500001/500001_Manage.F10",
                      GSYJFile(1, G("示例基金管理有限公司"), {{20050331, 1.2f}, {20041231, 1.0f}}, {}, SampleFunds));
-    auto* config = new FakeConfigCenter(server.BaseUrl() + "/F10DATA/XFile/", true);
+    auto* config = new TFakeConfigCenter(server.BaseUrl() + "/F10DATA/XFile/", true);
     F10Initialization(&host, &host, table, config);
     F10ShowCodeNum(500001, 6);
     TF10Frm& w = *TControlCenterFactory::GetControlCenter()->FundForm;
@@ -335,12 +335,12 @@ TEST(ProfileMainRoad, PageWhoseTransferIsCutSaysItCannotReachTheServer) {
     QWidget host;
     host.resize(1000, 760);
     host.show();
-    auto* table = new FakeCodeTable({{500001, "示例封闭"}});
+    auto* table = new TFakeCodeTable({{500001, "示例封闭"}});
     LoopbackServer server;
     server.PutPacked("F10DATA/XFile/Fund/GSYJ/500001/500001_Manage.F10",
                      GSYJFile(1, G("示例基金管理有限公司"), {{20050331, 1.2f}, {20041231, 1.0f}}, {}, SampleFunds));
     server.Server().SetFault("_Manage.F10", {.Truncate = true});
-    auto* config = new FakeConfigCenter(server.BaseUrl() + "/F10DATA/XFile/", true);
+    auto* config = new TFakeConfigCenter(server.BaseUrl() + "/F10DATA/XFile/", true);
     F10Initialization(&host, &host, table, config);
     F10ShowCodeNum(500001, 6);
     TF10Frm& w = *TControlCenterFactory::GetControlCenter()->FundForm;

@@ -79,8 +79,8 @@ protected:
     void SetUp() override {
         SaveExtremeFiles(Folder.Root);
         // No data server: the saved files are all the pages have.
-        Config = new FakeConfigCenter("", false);
-        Table = new FakeCodeTable({{1, "示例成长混合"}, {500001, "示例封闭基金"}});
+        Config = new TFakeConfigCenter("", false);
+        Table = new TFakeCodeTable({{1, "示例成长混合"}, {500001, "示例封闭基金"}});
         User = std::make_unique<TUserWindow>(Table, Config);
     }
     void TearDown() override {
@@ -133,8 +133,8 @@ protected:
     TFundFrm& Fund() { return static_cast<TFundFrm&>(Window()); }
 
     TempProgramFolder Folder;
-    FakeConfigCenter* Config = nullptr;
-    FakeCodeTable* Table = nullptr;
+    TFakeConfigCenter* Config = nullptr;
+    TFakeCodeTable* Table = nullptr;
     std::unique_ptr<TUserWindow> User;
 };
 

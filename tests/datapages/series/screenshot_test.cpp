@@ -11,8 +11,8 @@
 
 #include "Screenshot.h"
 #include "LoopbackServer.h"
+#include "SampleWorld.h"
 #include "PagesFixture.h"
-#include "RunTool.h"
 #include "UserWindow.h"
 #include "window/frmFund.h"
 #include "window/uControlCenter.h"
@@ -42,11 +42,10 @@ TEST(Screenshot, SeriesPages) {
 #else
     if (qgetenv("TIRROWAN_SCREENSHOT_DIR").isEmpty()) GTEST_SKIP() << "TIRROWAN_SCREENSHOT_DIR not set";
     TempProgramFolder folder;
-    TempFolder serverRoot;
-    ASSERT_EQ(RunTool(std::string(SAMPLEDATA_PATH) + " --server " + serverRoot.Path() + " --program " + folder.Root).exitCode, 0);
-    LoopbackServer server(serverRoot.Path());
-    auto* config = new FakeConfigCenter(server.BaseUrl() + "/F10DATA/XFile/", true);
-    auto* table = new FakeCodeTable({{1, "示例成长混合"}, {500001, "示例封闭基金"}, {3003, "示例货币A"}});
+    TSampleWorld world(folder.Root);
+    ASSERT_TRUE(world.Written());
+    auto* config = world.LogIn();
+    auto* table = new TFakeCodeTable({{1, "示例成长混合"}, {500001, "示例封闭基金"}, {3003, "示例货币A"}});
     TUserWindow user(table, config);
     TF10Frm& w = user.F10();
     F10ShowCodeNum(1, 27);

@@ -112,8 +112,8 @@ TEST_F(PeriodPageTest, NetValuePageFillsTableBarsTrendAndTheWindow) {
 TEST(NetValuePage, OpensWithCodeOneThenFollowsATypedCode) {
     TempProgramFolder folder;
     SaveNetValueFiles(folder.Root);
-    auto* table = new FakeCodeTable({{1, "示例成长混合"}, {500001, "示例封闭基金"}});
-    auto* config = new FakeConfigCenter("", false);
+    auto* table = new TFakeCodeTable({{1, "示例成长混合"}, {500001, "示例封闭基金"}});
+    auto* config = new TFakeConfigCenter("", false);
     QWidget host;
     host.resize(1000, 760);
     host.show();

@@ -24,7 +24,7 @@ class ControlCenterTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Host.resize(800, 600);
-        Table = new FakeCodeTable({{500001, "示例成长"}, {500002, "示例价值"}, {500003, "示例债券"}});
+        Table = new TFakeCodeTable({{500001, "示例成长"}, {500002, "示例价值"}, {500003, "示例债券"}});
     }
     void TearDown() override {
         DestroyF10();
@@ -38,7 +38,7 @@ protected:
 
     TempProgramFolder Folder;
     QWidget Host;
-    FakeCodeTable* Table;
+    TFakeCodeTable* Table;
     RecordingMessageService Messages;
     ScopedService<MessageService> Guard{&Messages};
 };

@@ -63,8 +63,8 @@ std::string NoticeFault(TF10Frm& W) {
 TEST(NoDataNotice, EveryPageOfAFundWithoutDataShowsItWholeAtTheUsersSizes) {
     TempProgramFolder folder;
     LoopbackServer server;   // holds no file: every transfer is answered "no such file"
-    auto* config = new FakeConfigCenter(server.BaseUrl() + "/F10DATA/XFile/", true);
-    auto* table = new FakeCodeTable({{3003, "示例货币A"}, {500001, "示例封闭基金"}});
+    auto* config = new TFakeConfigCenter(server.BaseUrl() + "/F10DATA/XFile/", true);
+    auto* table = new TFakeCodeTable({{3003, "示例货币A"}, {500001, "示例封闭基金"}});
     RecordingMessageService messages;
     ScopedService<MessageService> guard(&messages);
     {
@@ -108,11 +108,11 @@ TEST(NoDataNotice, AServerLostOrFailingIsToldAtOnce) {
         QWidget host;
         host.resize(1000, 760);
         host.show();
-        auto* table = new FakeCodeTable({{3003, "示例货币A"}});
+        auto* table = new TFakeCodeTable({{3003, "示例货币A"}});
         LoopbackServer server;
         if (c.StopWhileAsked) server.Server().SetFault(c.File, {.Hold = true});
         else server.Server().SetFault(c.File, {.Status = 503});
-        auto* config = new FakeConfigCenter(server.BaseUrl() + "/F10DATA/XFile/", true);
+        auto* config = new TFakeConfigCenter(server.BaseUrl() + "/F10DATA/XFile/", true);
         F10Initialization(&host, &host, table, config);
         F10ShowCodeNum(c.Code, c.Page);
         TF10Frm& w = *TControlCenterFactory::GetControlCenter()->FundForm;

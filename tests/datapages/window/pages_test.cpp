@@ -14,8 +14,8 @@
 #include "base/GbkCodec.h"
 #include "KeyWizard.h"
 #include "LoopbackServer.h"
+#include "SampleWorld.h"
 #include "PagesFixture.h"
-#include "RunTool.h"
 #include "ServiceRecorders.h"
 #include "window/frmFund.h"
 #include "window/uControlCenter.h"
@@ -60,7 +60,7 @@ protected:
     void SetUp() override {
         Host.resize(1000, 760);
         Host.show();
-        Table = new FakeCodeTable({{500001, "示例成长"}, {500002, "示例价值"}});
+        Table = new TFakeCodeTable({{500001, "示例成长"}, {500002, "示例价值"}});
     }
     void TearDown() override {
         DestroyF10();
@@ -85,8 +85,8 @@ protected:
 
     TempProgramFolder Folder;
     QWidget Host;
-    FakeCodeTable* Table;
-    FakeConfigCenter* Config = nullptr;
+    TFakeCodeTable* Table;
+    TFakeConfigCenter* Config = nullptr;
     RecordingMessageService Messages;
     ScopedService<MessageService> Guard{&Messages};
 };
@@ -94,7 +94,7 @@ protected:
 TEST_F(MainRoadTest, ManagementCompanyPageFromADownload) {
     LoopbackServer server;
     server.PutPacked("F10DATA/XFile/Fund/GLR/500001/500001_Manage.F10", GLRFile());
-    Config = new FakeConfigCenter(server.BaseUrl() + "/F10DATA/XFile/", true);
+    Config = new TFakeConfigCenter(server.BaseUrl() + "/F10DATA/XFile/", true);
     F10Initialization(&Host, &Host, Table, Config);
     F10ShowCodeNum(500001, 5);
     ASSERT_NE(Shown(), nullptr);
@@ -108,7 +108,7 @@ TEST_F(MainRoadTest, ManagementCompanyPageFromADownload) {
 TEST_F(MainRoadTest, RefreshLoadsThePageAgain) {
     LoopbackServer server;
     server.PutPacked("F10DATA/XFile/Fund/GLR/500001/500001_Manage.F10", GLRFile());
-    Config = new FakeConfigCenter(server.BaseUrl() + "/F10DATA/XFile/", true);
+    Config = new TFakeConfigCenter(server.BaseUrl() + "/F10DATA/XFile/", true);
     F10Initialization(&Host, &Host, Table, Config);
     F10ShowCodeNum(500001, 5);
     ASSERT_TRUE(WaitForName());
@@ -132,7 +132,7 @@ TEST_F(MainRoadTest, ManagementCompanyPageFromASavedFileWithoutLogin) {
     FILE* f = std::fopen((dir + "500001_Manage.F10").c_str(), "wb");
     std::fwrite(packed.data(), 1, packed.size(), f);
     std::fclose(f);
-    Config = new FakeConfigCenter("http://127.0.0.1:9/F10DATA/XFile/", false);
+    Config = new TFakeConfigCenter("http://127.0.0.1:9/F10DATA/XFile/", false);
     F10Initialization(&Host, &Host, Table, Config);
     F10ShowCodeNum(500001, 5);
     ASSERT_TRUE(WaitForName());
@@ -140,7 +140,7 @@ TEST_F(MainRoadTest, ManagementCompanyPageFromASavedFileWithoutLogin) {
 }
 
 TEST_F(MainRoadTest, AFundWithoutDataShowsTheNoDataPanel) {
-    Config = new FakeConfigCenter("http://127.0.0.1:9/F10DATA/XFile/", false);
+    Config = new TFakeConfigCenter("http://127.0.0.1:9/F10DATA/XFile/", false);
     F10Initialization(&Host, &Host, Table, Config);
     F10ShowCodeNum(500002, 5);
     ASSERT_NE(Shown(), nullptr);
@@ -154,11 +154,9 @@ TEST_F(MainRoadTest, AFundWithoutDataShowsTheNoDataPanel) {
 // The sample data server tree, served on the loopback: the three profile pages of a sample fund
 // fill from downloads, and the downloads are saved under the program folder.
 TEST_F(MainRoadTest, ProfilePagesOfASampleFundFromTheSampleServer) {
-    TempFolder serverRoot;
-    const ToolResult r = RunTool(std::string(SAMPLEDATA_PATH) + " --server " + serverRoot.Path() + " --program " + Folder.Root);
-    ASSERT_EQ(r.exitCode, 0) << r.out;
-    LoopbackServer server(serverRoot.Path());
-    Config = new FakeConfigCenter(server.BaseUrl() + "/F10DATA/XFile/", true);
+    TSampleWorld world(Folder.Root);
+    ASSERT_TRUE(world.Written());
+    Config = world.LogIn();
     F10Initialization(&Host, &Host, Table, Config);
     for (uint8_t page : {uint8_t(12), uint8_t(5), uint8_t(16)}) {
         F10ShowCodeNum(500001, page);
@@ -302,7 +300,7 @@ TEST_F(PageFillTest, ProfileRowIsLeftAlignedAndValuesCentred) {
 }
 
 TEST_F(PageFillTest, KeysTypedOnAPageOpenTheWizardAndTheCodeFieldShowsTheCode) {
-    auto* table = new FakeCodeTable({{500001, "示例成长"}, {500002, "示例价值"}});
+    auto* table = new TFakeCodeTable({{500001, "示例成长"}, {500002, "示例价值"}});
     Window.SetCodeTable(table);
     Window.SetCode(500001);
     std::vector<std::pair<int32_t, uint8_t>> nav;

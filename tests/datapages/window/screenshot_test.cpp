@@ -8,8 +8,8 @@
 
 #include "Screenshot.h"
 #include "LoopbackServer.h"
+#include "SampleWorld.h"
 #include "PagesFixture.h"
-#include "RunTool.h"
 #include "UserWindow.h"
 #include "ServiceRecorders.h"
 #include "window/frmFund.h"
@@ -37,11 +37,10 @@ TEST(Screenshot, F10WindowPages) {
 #else
     if (qgetenv("TIRROWAN_SCREENSHOT_DIR").isEmpty()) GTEST_SKIP() << "TIRROWAN_SCREENSHOT_DIR not set";
     TempProgramFolder folder;
-    TempFolder serverRoot;
-    ASSERT_EQ(RunTool(std::string(SAMPLEDATA_PATH) + " --server " + serverRoot.Path() + " --program " + folder.Root).exitCode, 0);
-    LoopbackServer server(serverRoot.Path());
-    auto* config = new FakeConfigCenter(server.BaseUrl() + "/F10DATA/XFile/", true);
-    auto* table = new FakeCodeTable({{1, "示例成长混合"}, {500001, "示例封闭基金"}, {3003, "示例货币A"}});
+    TSampleWorld world(folder.Root);
+    ASSERT_TRUE(world.Written());
+    auto* config = world.LogIn();
+    auto* table = new TFakeCodeTable({{1, "示例成长混合"}, {500001, "示例封闭基金"}, {3003, "示例货币A"}});
     // The F10 window in the main window, as the user has it.
     TUserWindow user(table, config);
     Save(user, "page00_navigate");

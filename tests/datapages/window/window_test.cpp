@@ -37,7 +37,7 @@ struct NavRecord {
 class WindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Table = new FakeCodeTable({{500001, "示例成长"}, {500002, "示例价值"}, {510050, "上证五零"}});
+        Table = new TFakeCodeTable({{500001, "示例成长"}, {500002, "示例价值"}, {510050, "上证五零"}});
         Window.resize(963, 723);
         Window.SetCodeTable(Table);
         Window.OnNavigate = [this](int32_t c, uint8_t p) { Nav.Calls.push_back({c, p}); };
@@ -51,7 +51,7 @@ protected:
     }
 
     TempProgramFolder Folder;
-    FakeCodeTable* Table;
+    TFakeCodeTable* Table;
     TFundFrm Window;
     NavRecord Nav;
     RecordingMessageService Messages;
@@ -76,8 +76,8 @@ TEST_F(WindowTest, WizardOpensWithTheTypedDigitAndEnterChoosesTheFirstMatch) {
     EXPECT_EQ(cursor, 1);
     EXPECT_EQ(lines, (QStringList{"[500001]  [示例成长]        ,500001", "[500002]  [示例价值]        ,500002",
                                   "[510050]  [上证五零]        ,510050"}));
-    EXPECT_GE(Table->Loads, 1);
-    EXPECT_EQ(Table->LoadedFrom, Folder.Root + "System/FundCodeTable.F10");
+    EXPECT_GE(Table->Loaded.size(), 1u);
+    EXPECT_EQ(Table->Loaded.back(), Folder.Root + "System/FundCodeTable.F10");
     // Same frame object, new code, one navigation entry for the page.
     EXPECT_EQ(Window.Frame, frame);
     EXPECT_EQ(Window.Code, 500001);
@@ -248,13 +248,13 @@ TEST_F(WindowTest, AFrameAlignedToTheClientFollowsTheScrollBox) {
 
 TEST_F(WindowTest, AccountBookVariantKeepsOneCodeTableForTheProgram) {
     int created = 0;
-    FakeCodeTable* made = nullptr;
+    TFakeCodeTable* made = nullptr;
     for (int i = 0; i < 2; ++i) {
         TKeyBoardFrm wizard;
         wizard.UseGlobalCodeTable = true;
         wizard.CreateCodeTable = [&] {
             ++created;
-            return made = new FakeCodeTable({{500001, "示例成长"}});
+            return made = new TFakeCodeTable({{500001, "示例成长"}});
         };
         wizard.LoadCodeTable();
         wizard.Edit1->setText("5");
@@ -262,7 +262,7 @@ TEST_F(WindowTest, AccountBookVariantKeepsOneCodeTableForTheProgram) {
     }
     EXPECT_EQ(created, 1);
     ASSERT_NE(made, nullptr);
-    EXPECT_EQ(made->Loads, 2);   // the table file is read at every opening
+    EXPECT_EQ(made->Loaded.size(), 2u);   // the table file is read at every opening
     TKeyBoardFrm::GlobalCodeTable().reset();
 }
 
@@ -422,7 +422,7 @@ TEST(FrameBase, NoDataPanelSaysWhenTheServerCannotBeReached) {
     const std::string base = first.BaseUrl();
     first.Stop();
     FrameA f;
-    f.SetConfigCenter(new FakeConfigCenter(base + "/F10DATA/XFile/", true));
+    f.SetConfigCenter(new TFakeConfigCenter(base + "/F10DATA/XFile/", true));
     f.ShowNoData(-1, -1);
     EXPECT_EQ(f.imgNoData->accessibleName(), QStringLiteral("暂无相关数据"));
     std::vector<uint8_t> body;

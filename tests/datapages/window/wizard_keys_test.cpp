@@ -16,10 +16,10 @@
 #include "KeyWizard.h"
 #include "window/frmFund.h"
 #include "LoopbackServer.h"
+#include "SampleWorld.h"
 #include "PagesFixture.h"
 #include "ServiceRecorders.h"
 #include "market/uMarketFrame.h"
-#include "RunTool.h"
 #include "window/uControlCenter.h"
 #include "window/uF10Exports.h"
 
@@ -33,11 +33,10 @@ protected:
     ScopedService<MessageService> MessagesGuard{&Messages};
 
     void SetUp() override {
-        const ToolResult r = RunTool(std::string(SAMPLEDATA_PATH) + " --server " + ServerRoot.Path() + " --program " + Folder.Root);
-        ASSERT_EQ(r.exitCode, 0) << r.out;
-        Server = std::make_unique<LoopbackServer>(ServerRoot.Path());
-        Config = new FakeConfigCenter(Server->BaseUrl() + "/F10DATA/XFile/", true);
-        Table = new FakeCodeTable({{1, "示例成长混合"}, {11, "示例十一"}, {500001, "示例封闭基金"}, {3003, "示例货币A"}});
+        World = std::make_unique<TSampleWorld>(Folder.Root);
+        ASSERT_TRUE(World->Written());
+        Config = World->LogIn();
+        Table = new TFakeCodeTable({{1, "示例成长混合"}, {11, "示例十一"}, {500001, "示例封闭基金"}, {3003, "示例货币A"}});
         Host.resize(1040, 760);
         Host.show();
         F10Initialization(&Host, &Host, Table, Config);
@@ -78,10 +77,9 @@ protected:
         return opened;
     }
 
-    TempFolder ServerRoot;
-    std::unique_ptr<LoopbackServer> Server;
-    FakeConfigCenter* Config = nullptr;
-    FakeCodeTable* Table = nullptr;
+    std::unique_ptr<TSampleWorld> World;
+    TFakeConfigCenter* Config = nullptr;
+    TFakeCodeTable* Table = nullptr;
     QWidget Host;
 };
 

@@ -34,7 +34,7 @@ protected:
         ASSERT_TRUE(WriteTypingCodeTable(Folder.Root + "System/FundCodeTable.F10"));
         // A server without files: the pages show that they have no data; the keys are what counts.
         Server = std::make_unique<LoopbackServer>();
-        Config = new FakeConfigCenter(Server->BaseUrl() + "/F10DATA/XFile/", true);
+        Config = new TFakeConfigCenter(Server->BaseUrl() + "/F10DATA/XFile/", true);
         // The suite's own code table, loaded from the file at each lookup as the program does.
         Table = CreateIstravelObject();
         Main.setWindowTitle(QStringLiteral("Tirrowan基金投资分析系统"));
@@ -65,7 +65,7 @@ protected:
     RecordingMessageService Messages;
     ScopedService<MessageService> MessagesGuard{&Messages};
     std::unique_ptr<LoopbackServer> Server;
-    FakeConfigCenter* Config = nullptr;
+    TFakeConfigCenter* Config = nullptr;
     IIstravel* Table = nullptr;
     QMainWindow Main;
     QWidget* Client = nullptr;

@@ -54,4 +54,17 @@ TEST(Gbk, EveryTwoByteCharacterDecodesAsIconvDoes) {
     for (const auto& c : cases) EXPECT_EQ(GbkToUtf8(c.gbk), c.utf8) << c.utf8;
 }
 
+// The encoder reads the decode table backwards: what it writes decodes to what was written, and a
+// character GBK lacks is an error, never the UTF-8 bytes.
+TEST(GbkEncoder, RoundTripAndRefusal) {
+    const std::string text = "示例成长混合·华夏基金（000001）ＡＢ";
+    std::string gbk;
+    ASSERT_TRUE(TryUtf8ToGbk(text, gbk));
+    EXPECT_EQ(GbkToUtf8(gbk), text);
+    EXPECT_EQ(Utf8ToGbk("示"), "\xCA\xBE");
+    EXPECT_THROW(Utf8ToGbk("基金😀"), EGbkEncodeError);
+    EXPECT_THROW(Utf8ToGbk("\xE7\xA4"), EGbkEncodeError);   // a cut UTF-8 character
+    EXPECT_EQ(Utf8ToGbkLossy("基😀"), Utf8ToGbk("基") + "?");
+}
+
 }  // namespace

@@ -11,7 +11,7 @@
 #include "Screenshot.h"
 #include "ItemViewFit.h"
 #include "DruvaineFixtures.h"
-#include "RunTool.h"
+#include "SampleWorld.h"
 #include "frmLsjz.h"
 #include "frmXszg.h"
 
@@ -25,11 +25,9 @@ TEST(Screenshot, DruvaineDialogs) {
 #else
     const QString dir = QString::fromLocal8Bit(qgetenv("TIRROWAN_SCREENSHOT_DIR"));
     if (dir.isEmpty()) GTEST_SKIP() << "TIRROWAN_SCREENSHOT_DIR not set";
-    TempFolder serverRoot;
-    TempFolder sampleProgram;
-    ASSERT_EQ(RunTool(std::string(SAMPLEDATA_PATH) + " --server " + serverRoot.Path() + " --program " + sampleProgram.Path()).exitCode, 0);
-    LoopbackServer server(serverRoot.Path());
-    ProgramFolderFixture program(server.BaseUrl());
+    TSampleWorld world("");
+    ASSERT_TRUE(world.Written());
+    ProgramFolderFixture program(world.BaseUrl());
     {
         TLsjzForm form;
         form.show();

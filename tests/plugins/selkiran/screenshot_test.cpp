@@ -18,7 +18,7 @@
 #include "Screenshot.h"
 #include "ItemViewFit.h"
 #include "LoopbackServer.h"
-#include "RunTool.h"
+#include "SampleWorld.h"
 #include "frmChooseFund.h"
 #include "frmJjpjHelp.h"
 #include "uChooseResultModel.h"
@@ -30,11 +30,11 @@ TEST(Screenshot, ScreeningDialog) {
 #else
     const QString dir = QString::fromLocal8Bit(qgetenv("TIRROWAN_SCREENSHOT_DIR"));
     if (dir.isEmpty()) GTEST_SKIP() << "TIRROWAN_SCREENSHOT_DIR not set";
-    TempFolder program, serverRoot;
-    ASSERT_EQ(RunTool(std::string(SAMPLEDATA_PATH) + " --server " + serverRoot.Path() + " --program " + program.Path()).exitCode, 0);
-    LoopbackServer server(serverRoot.Path());
+    TempFolder program;
+    TSampleWorld world(program.Path());
+    ASSERT_TRUE(world.Written());
     std::filesystem::create_directories(program.Path() + "System");
-    std::ofstream(program.Path() + "System/config.ini") << "[Server]\nHost=" << server.BaseUrl() << "\n";
+    std::ofstream(program.Path() + "System/config.ini") << "[Server]\nHost=" << world.BaseUrl() << "\n";
     SetProgramFolder(program.Path());
 
     TChooseFund dlg;

@@ -21,70 +21,8 @@
 #include "base/uCommonFuncs.h"
 #include "records/uLoginResult.h"
 #include "uPluginLauncher.h"
-#include "interfaces/uPublicInterface.h"
+#include "FakeOutside.h"
 #include "container/uZLibCompress.h"
-
-// Configuration center that logs the calls the shell makes and keeps the login state.
-class TRecordingCenter : public ICorvaneCenter {
-public:
-    int32_t AddRef() override { return ++Refs; }
-    int32_t Release() override {
-        const int32_t r = --Refs;
-        if (r == 0) delete this;
-        return r;
-    }
-    const char* GetBaseURL() override { return BaseURL.c_str(); }
-    void SetLoginUser(const char* Text) override { User = Text ? Text : ""; Calls.push_back("SetLoginUser(" + User + ")"); }
-    void SetProxyActive(int32_t V) override { Calls.push_back("SetProxyActive(" + std::to_string(V) + ")"); }
-    void SetProxyType(int32_t V) override { Calls.push_back("SetProxyType(" + std::to_string(V) + ")"); }
-    void SetProxyAddr(const char* T) override { Calls.push_back(std::string("SetProxyAddr(") + T + ")"); }
-    void SetProxyPort(int32_t V) override { Calls.push_back("SetProxyPort(" + std::to_string(V) + ")"); }
-    void SetProxyUserName(const char* T) override { Calls.push_back(std::string("SetProxyUserName(") + T + ")"); }
-    void SetProxyPassword(const char* T) override { Calls.push_back(std::string("SetProxyPassword(") + T + ")"); }
-    int32_t GetLoginState() override { return State; }
-    void SetLoginState(int32_t V) override {
-        Calls.push_back("SetLoginState(" + std::to_string(V) + ")");
-        // A center may refuse to log out (its own rules); the shell then keeps its texts.
-        if (V == 0 && RefuseLogout) return;
-        State = V;
-    }
-    bool IsLoggedIn() override { return State == 1; }
-    const char* GetLoginUser() override { return User.c_str(); }
-    int32_t GetProxyActive() override { return 0; }
-    int32_t GetProxyType() override { return 0; }
-    const char* GetProxyAddr() override { return ""; }
-    int32_t GetProxyPort() override { return 0; }
-    const char* GetProxyUserName() override { return ""; }
-    bool HasProxyPassword() override { return false; }
-    const char* GetWebHost() override { return WebHost.c_str(); }
-
-    int32_t Refs = 1;
-    std::string BaseURL = "http://127.0.0.1:8610/F10DATA/XFile/";
-    std::string WebHost = "http://web.example:8620";
-    std::string User;
-    int32_t State = 0;
-    bool RefuseLogout = false;
-    std::vector<std::string> Calls;
-};
-
-class TRecordingCodeTable : public IIstravel {
-public:
-    int32_t AddRef() override { return ++Refs; }
-    int32_t Release() override {
-        const int32_t r = --Refs;
-        if (r == 0) delete this;
-        return r;
-    }
-    void LoadFromFile(const char* FileName) override { Loaded.push_back(FileName); }
-    int32_t GetCodeType(int32_t) override { return 0; }
-    const char* GetCodeText(int32_t) override { return ""; }
-    int32_t IndexOfCode(int32_t) override { return -1; }
-    bool GetEntry(int32_t, TCodeTableEntry*) override { return false; }
-    const char* Search(const char*, int32_t) override { return ""; }
-    int32_t GetCount() override { return 0; }
-    int32_t Refs = 1;
-    std::vector<std::string> Loaded;
-};
 
 struct TShowCall {
     int Code;
@@ -107,8 +45,8 @@ struct TBindingLog {
     // What the login form does when it is opened: its result, and an action (writing the file).
     int LoginResult = 0;
     std::function<void()> OnLogin;
-    TRecordingCenter* Center = nullptr;
-    TRecordingCodeTable* CodeTable = nullptr;
+    TFakeConfigCenter* Center = nullptr;
+    TFakeCodeTable* CodeTable = nullptr;
 };
 
 inline TBindingLog& Log() {
@@ -135,11 +73,12 @@ inline TShellBindings RecordingBindings() {
         return Log().LoginResult;
     };
     b.CreateCorvaneCenterObject = []() -> ICorvaneCenter* {
-        Log().Center = new TRecordingCenter;
+        Log().Center = new TFakeConfigCenter("http://127.0.0.1:8610/F10DATA/XFile/");
+        Log().Center->WebHost = "http://web.example:8620";
         return Log().Center;
     };
     b.CreateIstravelObject = []() -> IIstravel* {
-        Log().CodeTable = new TRecordingCodeTable;
+        Log().CodeTable = new TFakeCodeTable;
         return Log().CodeTable;
     };
     return b;

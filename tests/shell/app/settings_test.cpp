@@ -73,7 +73,7 @@ TEST(ProxySettings, HandsTheSectionToTheCenterInOrderOnlyWhenActiveIsOne) {
     for (const auto& c : cases) {
         TIniFile ini;
         ini.LoadFromText(c.ini);
-        auto* center = new TRecordingCenter;
+        auto* center = new TFakeConfigCenter;
         ApplyProxySettings(ini, *center);
         EXPECT_EQ(center->Calls, c.calls) << c.what;
         center->Release();
@@ -81,7 +81,7 @@ TEST(ProxySettings, HandsTheSectionToTheCenterInOrderOnlyWhenActiveIsOne) {
 }
 
 TEST(ServerHosts, AreTakenFromTheCenter) {
-    auto* center = new TRecordingCenter;
+    auto* center = new TFakeConfigCenter;
     center->BaseURL = "http://127.0.0.1:8610/F10DATA/XFile/";
     center->WebHost = "http://web.example/";
     EXPECT_EQ(DataServerHost(*center), "http://127.0.0.1:8610");

@@ -15,6 +15,7 @@
 #include "base/AtomicFile.h"
 #include "download/HttpClient.h"
 #include "LoopbackServer.h"
+#include "SampleWorld.h"
 #include "RunTool.h"
 #include "interfaces/uPublicInterface.h"
 #include "container/uZLibCompress.h"
@@ -97,19 +98,19 @@ int StopDataServer(pid_t pid) {
 }  // namespace
 
 TEST(DataServer, ServesTheSampleTreeOnLoopback) {
-    TempFolder server, program;
-    auto gen = RunTool(std::string(SAMPLEDATA_PATH) + " --server " + server.Path() + " --program " + program.Path());
-    ASSERT_EQ(gen.exitCode, 0) << gen.out;
+    // The sample world the build wrote (SampleWorld.h), served in place.
+    ASSERT_TRUE(TSampleWorld(std::string(), false).Written());
+    const std::string server = TSampleWorld::ServerTree(), program = TSampleWorld::ProgramTree();
 
     std::string url;
-    pid_t pid = StartDataServer({"--root", server.Path(), "--port", "0"}, url);
+    pid_t pid = StartDataServer({"--root", server, "--port", "0"}, url);
     ASSERT_GT(pid, 0);
     ASSERT_EQ(url.rfind("http://127.0.0.1:", 0), 0u) << url;
     std::vector<uint8_t> body, onDisk;
     // Case-insensitive paths, the query ignored, as the data items ask.
     THttpResult r = HttpGet(url + "/F10DATA/XFile/fund/fqr/000001/000001_DateList.F10?time=1", body);
     EXPECT_TRUE(r.Ok) << r.Error;
-    ASSERT_TRUE(ReadWholeFile(server.Path() + "F10DATA/XFile/Fund/FQR/000001/000001_DateList.F10", onDisk));
+    ASSERT_TRUE(ReadWholeFile(server + "F10DATA/XFile/Fund/FQR/000001/000001_DateList.F10", onDisk));
     EXPECT_EQ(body, onDisk);
     EXPECT_FALSE(HttpGet(url + "/F10DATA/../../etc/passwd", body).Ok);
     EXPECT_FALSE(HttpGet(url + "/F10DATA/XFile/Fund/FQR/000001/none.F10", body).Ok);
@@ -117,12 +118,12 @@ TEST(DataServer, ServesTheSampleTreeOnLoopback) {
 
     // The program folder's code table reads back through the code table library.
     auto table = TIntfPtr<IIstravel>::Adopt(CreateIstravelObject());
-    table->LoadFromFile((program.Path() + "System/FundCodeTable.F10").c_str());
+    table->LoadFromFile((program + "System/FundCodeTable.F10").c_str());
     // Every fund of the sample market: three thousand of each kind.
     EXPECT_EQ(table->GetCount(), 9000);
     EXPECT_EQ(table->GetCodeType(500001), CodeTypeClosedEnd);
     EXPECT_EQ(table->GetCodeType(3003), CodeTypeMoneyMarket);
-    EXPECT_TRUE(FileExists(server.Path() + "F10DATA/UPDATE/FundCodeTable.F10"));
+    EXPECT_TRUE(FileExists(server + "F10DATA/UPDATE/FundCodeTable.F10"));
 }
 
 TEST(DataServer, FaultFlags) {

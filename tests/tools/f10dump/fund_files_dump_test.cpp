@@ -12,6 +12,7 @@
 #include "ByteBuilder.h"
 #include "GoldenPayloads.h"
 #include "RunTool.h"
+#include "SampleWorld.h"
 #include "base/TMemoryStream.h"
 #include "container/uF10DataTypes.h"
 #include "records/uFundFinanceFiles.h"
@@ -35,11 +36,7 @@ struct TempDir {
 
 #ifdef SAMPLEDATA_PATH
 TEST(SampleFundFiles, EveryFamilyReadsToItsLastField) {
-    TempDir dir("r1sample");
-    auto r = RunTool(std::string(SAMPLEDATA_PATH) + " --server " + (dir.Path / "srv").string() + " --program " +
-                     (dir.Path / "prog").string());
-    ASSERT_EQ(r.exitCode, 0) << r.out;
-    const fs::path fund = dir.Path / "srv/F10DATA/XFile/Fund";
+    const fs::path fund = TSampleWorld::ServerTree() + "F10DATA/XFile/Fund";
     auto load = [&](const std::string& rel) {
         TMemoryStream s;
         EXPECT_TRUE(LoadPackedFile((fund / rel).string(), s)) << rel;

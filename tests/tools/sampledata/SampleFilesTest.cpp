@@ -7,7 +7,7 @@
 
 #include <filesystem>
 
-#include "RunTool.h"
+#include "SampleWorld.h"
 #include "base/TMemoryStream.h"
 #include "records/uFundMarketFiles.h"
 #include "records/uFundNewsFiles.h"
@@ -19,14 +19,10 @@ namespace {
 class SampleFilesTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        root_ = std::filesystem::temp_directory_path() / ("r2_sample_" + std::to_string(::getpid()));
-        std::filesystem::remove_all(root_);
-        ToolResult r = RunTool(std::string(SAMPLEDATA_PATH) + " --server '" + (root_ / "server").string() +
-                               "' --program '" + (root_ / "program").string() + "'");
-        ok_ = r.exitCode == 0;
-        if (!ok_) std::fprintf(stderr, "%s\n", r.out.c_str());
+        // The sample world the build wrote (SampleWorld.h: server/ and program/), read in place.
+        root_ = SAMPLE_WORLD_DIR;
+        ok_ = TSampleWorld(std::string(), false).Written();
     }
-    static void TearDownTestSuite() { std::filesystem::remove_all(root_); }
 
     static TMemoryStream Load(const std::string& rel) {
         TMemoryStream s;

@@ -9,6 +9,7 @@
 
 #include "AccountFixture.h"
 #include "RunTool.h"
+#include "SampleWorld.h"
 #include "uAccountFiles.h"
 #include "uAccountList.h"
 #include "uHoldings.h"
@@ -18,9 +19,7 @@ namespace {
 using SampleAccount = AccountFolderTest;
 
 TEST_F(SampleAccount, OpensFoldsAndDumps) {
-    auto r = RunTool(std::string(SAMPLEDATA_PATH) + " --server '" + (home_ / "server").string() + "' --program '" +
-                     home_.string() + "'");
-    ASSERT_EQ(r.exitCode, 0) << r.out;
+    ASSERT_TRUE(TSampleWorld::CopyProgramInto(home_.string()));
     TAccountBook book;
     book.Load();
     ASSERT_EQ(book.Accounts().size(), 1u);

@@ -13,7 +13,7 @@
 
 #include <unistd.h>
 
-#include "RunTool.h"
+#include "SampleWorld.h"
 #include "SampleNetTables.h"
 #include "base/AtomicFile.h"
 #include "base/TMemoryStream.h"
@@ -47,21 +47,19 @@ const char* const kFunds[] = {"000001", "500001", "003003"};
 class SampleWorldFacts : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
+        // The sample world the build wrote (SampleWorld.h) is read in place; world_ holds what
+        // a test writes.
         world_ = fs::temp_directory_path() / ("tirrowan_world_facts_" + std::to_string(getpid()));
         fs::remove_all(world_);
         fs::create_directories(world_);
-        const auto r = RunTool(std::string(SAMPLEDATA_PATH) + " --server '" + (world_ / "server").string() + "' --program '" +
-                               world_.string() + "'");
-        written_ = r.exitCode == 0;
-        output_ = r.out;
+        written_ = TSampleWorld(std::string(), false).Written();
     }
     static void TearDownTestSuite() {
         std::error_code ec;
         fs::remove_all(world_, ec);
     }
     void SetUp() override {
-        ASSERT_TRUE(written_) << output_;
-        home_ = world_;
+        ASSERT_TRUE(written_) << "no sample world in " << SAMPLE_WORLD_DIR;
         // The latest day of the world: the date of the open-end net-value table.
         auto s = Server("F10DATA/XFile/Fund/SSJJJZ/101010/101010_7000.F10");
         TFundSSJJJZData table;
@@ -75,9 +73,9 @@ protected:
         EXPECT_TRUE(LoadPackedFile(file.string(), s)) << file;
         return s;
     }
-    TMemoryStream Server(const std::string& rel) const { return Packed(home_ / "server" / rel); }
+    TMemoryStream Server(const std::string& rel) const { return Packed(server_ / rel); }
     fs::path FundFolder(const std::string& page, const std::string& code) const {
-        return home_ / "server/F10DATA/XFile/Fund" / page / code;
+        return server_ / "F10DATA/XFile/Fund" / page / code;
     }
     // The dates a folder's date list offers and the dates of the files beside it (<code>_<date>.F10).
     static void ListAndFiles(const fs::path& folder, const std::string& code, std::vector<uint32_t>& listed,
@@ -97,15 +95,15 @@ protected:
     }
     static inline fs::path world_;
     static inline bool written_ = false;
-    static inline std::string output_;
-    fs::path home_;
+    const fs::path home_ = TSampleWorld::ProgramTree();
+    const fs::path server_ = TSampleWorld::ServerTree();
     int32_t latest_ = 0;
 };
 
 TEST_F(SampleWorldFacts, DateListsOfferExactlyTheFilesThereAndNothingAfterTheLatestDay) {
     int lists = 0;
     for (const char* code : kFunds) {
-        for (const auto& page : fs::directory_iterator(home_ / "server/F10DATA/XFile/Fund")) {
+        for (const auto& page : fs::directory_iterator(server_ / "F10DATA/XFile/Fund")) {
             const fs::path folder = page.path() / code;
             if (!fs::exists(folder / (std::string(code) + "_DateList.F10"))) continue;
             SCOPED_TRACE(folder.string());
@@ -298,7 +296,7 @@ TEST_F(SampleWorldFacts, TheSampleAccountShowsTheFiguresWorkedByHand) {
     const fs::path program = world_ / "account_program";
     fs::create_directories(program / "Data" / "Account");
     fs::copy_file(home_ / "Data/Account/示例帐户.rec", program / "Data/Account/示例帐户.rec", fs::copy_options::overwrite_existing);
-    fs::copy_file(home_ / "server/F10DATA/XFile/Fund/SSJJJZ/101010/101010_7000.F10", program / "Data/Account/101010_7000.F10",
+    fs::copy_file(server_ / "F10DATA/XFile/Fund/SSJJJZ/101010/101010_7000.F10", program / "Data/Account/101010_7000.F10",
                   fs::copy_options::overwrite_existing);
     const std::string before = ProgramFolder();
     SetProgramFolder(program.string() + "/");
@@ -350,7 +348,7 @@ std::string TypeOfName(const std::string& Name) {
 // dividend and split is an event of that table, the split at the ratio the account holds.
 TEST_F(SampleWorldFacts, EveryFundOfTheMarketHasItsHistoryTypeAndEvents) {
     TSampleNetTables tables;
-    ASSERT_TRUE(ReadSampleNetTables((home_ / "server").string(), tables));
+    ASSERT_TRUE(ReadSampleNetTables(server_.string(), tables));
     const TFundSSJJJZData& open = tables.Open;
     auto moneyStream = Server("F10DATA/XFile/Fund/SSJJJZ/303030/303030_1000.F10");
     TFundHBSSJJJZData money;
@@ -472,9 +470,9 @@ TEST_F(SampleWorldFacts, EveryFundOfTheMarketHasItsHistoryTypeAndEvents) {
 // that day is the tables'.
 TEST_F(SampleWorldFacts, EstimatesAreOfTheLatestDayUpToTheirTime) {
     TAFundEstimateData estimates;
-    ASSERT_EQ(LoadEstimateFile((home_ / "server/F10DATA/ForeCast/Estimate.F10").string(), estimates), TEstimateLoad::Loaded);
+    ASSERT_EQ(LoadEstimateFile((server_ / "F10DATA/ForeCast/Estimate.F10").string(), estimates), TEstimateLoad::Loaded);
     std::vector<uint8_t> infoBytes;
-    ASSERT_TRUE(ReadWholeFile((home_ / "server/F10DATA/ForeCast/EstimateInfo.F10").string(), infoBytes));
+    ASSERT_TRUE(ReadWholeFile((server_ / "F10DATA/ForeCast/EstimateInfo.F10").string(), infoBytes));
     const double updated = InfoUpdateTime(ReadEstimateInfo(infoBytes));
     EXPECT_DOUBLE_EQ(updated, estimates.UpdateTime());
     EXPECT_EQ(DateToInt(updated), latest_);
@@ -484,7 +482,7 @@ TEST_F(SampleWorldFacts, EstimatesAreOfTheLatestDayUpToTheirTime) {
     const int lastMinute = std::min(clock, close) <= 11 * 60 + 30 ? std::min(clock, close) - (9 * 60 + 30)
                                                                    : std::min(clock, close) - 11 * 60;
     TSampleNetTables tables;
-    ASSERT_TRUE(ReadSampleNetTables((home_ / "server").string(), tables));
+    ASSERT_TRUE(ReadSampleNetTables(server_.string(), tables));
     std::map<std::string, const TFundSSJJJZ_Fund*> rows;
     for (const auto& f : tables.Open.Funds) rows[f.Code] = &f;
     ASSERT_GT(estimates.Lists.size(), 40u);

@@ -7,7 +7,7 @@
 #include <set>
 
 #include "AccountFixture.h"
-#include "RunTool.h"
+#include "SampleWorld.h"
 #include "SampleNetTables.h"
 #include "records/uEstimateFiles.h"
 #include "records/uFundCodeTable.h"
@@ -19,17 +19,15 @@
 
 namespace {
 
-class SampleWorld : public AccountFolderTest {
+// The sample world the build wrote (SampleWorld.h), read in place.
+class SampleWorld : public ::testing::Test {
 protected:
-    void SetUp() override {
-        AccountFolderTest::SetUp();
-        auto r = RunTool(std::string(SAMPLEDATA_PATH) + " --server '" + (home_ / "server").string() + "' --program '" +
-                         home_.string() + "'");
-        ASSERT_EQ(r.exitCode, 0) << r.out;
-    }
+    void SetUp() override { ASSERT_TRUE(TSampleWorld(std::string(), false).Written()); }
+    const std::filesystem::path server_ = TSampleWorld::ServerTree();
+    const std::filesystem::path program_ = TSampleWorld::ProgramTree();
     TMemoryStream Payload(const std::string& rel) {
         TMemoryStream s;
-        EXPECT_TRUE(LoadPackedFile((home_ / "server" / rel).string(), s)) << rel;
+        EXPECT_TRUE(LoadPackedFile((server_ / rel).string(), s)) << rel;
         return s;
     }
     // Unit net value by date from a fund's history year file.
@@ -45,14 +43,14 @@ protected:
 
 TEST_F(SampleWorld, OneNetValuePerFundAndDateInEveryFamily) {
     TSampleNetTables tables;
-    ASSERT_TRUE(ReadSampleNetTables((home_ / "server").string(), tables));
+    ASSERT_TRUE(ReadSampleNetTables(server_.string(), tables));
     const TFundSSJJJZData& table = tables.Open;
     const TFundFBSSJJJZData& closed = tables.Closed;
     auto returnsStream = Payload("F10DATA/XFile/Fund/SSJJCP/101030/101030_1000.F10");
     TFundSSJJCPData returns;
     ASSERT_TRUE(TFundSSJJCPFile::ReadSSJJCPData(returnsStream, returns));
     TAFundEstimateData estimates;
-    ASSERT_EQ(LoadEstimateFile((home_ / "server/F10DATA/ForeCast/Estimate.F10").string(), estimates), TEstimateLoad::Loaded);
+    ASSERT_EQ(LoadEstimateFile((server_ / "F10DATA/ForeCast/Estimate.F10").string(), estimates), TEstimateLoad::Loaded);
 
     const int32_t today = int32_t(table.TodayDate);
     const int32_t prevDay = int32_t(table.PrevDate);
@@ -120,7 +118,7 @@ TEST_F(SampleWorld, OneNetValuePerFundAndDateInEveryFamily) {
 
 TEST_F(SampleWorld, TheCodeTableListsEveryFundOfEveryTable) {
     std::vector<TCodeTableRec> codes;
-    ASSERT_TRUE(LoadFundCodeTable((home_ / "System/FundCodeTable.F10").string(), codes));
+    ASSERT_TRUE(LoadFundCodeTable((program_ / "System/FundCodeTable.F10").string(), codes));
     std::set<uint32_t> known;
     for (const auto& c : codes) known.insert(c.Code);
     for (const char* rel : {"SSJJJZ/101010/101010_7000.F10", "SSJJJZ/202020/202020_7000.F10", "SSJJJZ/303030/303030_1000.F10",

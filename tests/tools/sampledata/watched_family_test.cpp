@@ -3,6 +3,7 @@
 
 #include "ByteBuilder.h"
 #include "RunTool.h"
+#include "SampleWorld.h"
 #include "WatchedFixture.h"
 #include "records/uAttention.h"
 #include "records/uFundSsgk.h"
@@ -60,8 +61,7 @@ TEST_F(WatchedToolsTest, DumpPrintsEveryFieldOfHandLaidFiles) {
 
 #ifdef SAMPLEDATA_PATH
 TEST_F(WatchedToolsTest, SampleProgramFolderIsConsistent) {
-    auto r = RunTool(std::string(SAMPLEDATA_PATH) + " --server '" + Path("server") + "' --program '" + root.string() + "'");
-    ASSERT_EQ(r.exitCode, 0) << r.out;
+    ASSERT_TRUE(TSampleWorld::CopyProgramInto(root.string()));
     const auto savedStatus = ReadRaw("Data/Account/FundSsgk.F10");
     TFundHighLightData att;
     TFundSsgkData ssgk;
@@ -70,7 +70,7 @@ TEST_F(WatchedToolsTest, SampleProgramFolderIsConsistent) {
     EXPECT_EQ(ssgk.Count, 9000);   // every fund of the market
     // The status file is what the conversion of the sample dividend table gives.
     EXPECT_EQ(ReadRaw("Data/Account/FundSsgk.F10"), savedStatus);
-    EXPECT_TRUE(FileExists(Path("server/F10DATA/XFile/fund/Bonus/FundBonusH.F10")));
+    EXPECT_TRUE(FileExists(TSampleWorld::ServerTree() + "F10DATA/XFile/fund/Bonus/FundBonusH.F10"));
     EXPECT_EQ(ResolveSearchAddress("x").Settings, TSearchSettings::FromFile);
     EXPECT_FALSE(ResolveSearchAddress("x").Url.empty());
 }
