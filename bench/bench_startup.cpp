@@ -1,19 +1,22 @@
-// Start-up to the first paint of the login window, against a bare Qt window, both as fresh
-// processes: one new process per iteration, the two sides taking turns at going first. A side's
-// time runs from the spawn of the process until it reports the first paint of its window.
-//   bare:  a program of QApplication and one plain QWidget (bare_window), nothing else linked;
-//   login: the main program's start (main window, first paint, start-up, the modal login form)
-//          over a program folder as ./run.sh leaves it: the sample generator's files and a
-//          System/config.ini naming a data server (none answers; the login form asks nothing
-//          before the user does). The side ends at the first paint of the login form itself; any
-//          other modal window (a message box of the start-up) fails the benchmark.
+// Start-up to a window's first paint, as fresh processes: one new process per iteration and side,
+// the sides taking turns at going first. A side's time runs from the spawn of the process until it
+// reports the first paint of its window (BenchFirstPaint.h).
+//   bare:   a program of QApplication and one plain QWidget (bare_window --bare), nothing else linked;
+//   anchor: the same window showing one line of Chinese text in the application's font
+//           (bare_window --chinese): what showing any Chinese text costs;
+//   login:  the main program's start (olvenar_first_paint: the main program's main.cpp, linked as
+//           the main program is) up to the first paint of the login form, over a program folder
+//           as ./run.sh leaves it: the sample generator's files and a System/config.ini naming a
+//           data server (none answers; the login form asks nothing before the user does). Any
+//           other modal window painting first (a message box of the start-up) fails the benchmark.
 // The platform is offscreen unless QT_QPA_PLATFORM names another (xcb under Xvfb, say).
-// Both report the minimum and the median (ms_min, ms_median); ratio_min and ratio_median are the
-// login side's over the bare side's.
+// BM_FirstPaint reports each side's minimum and median milliseconds (bare_ms, anchor_ms, login_ms),
+// the shared objects each had loaded at its first paint (*_objects), and the login side's ratios
+// to the anchor and to the bare window (vs_anchor_*, vs_bare_*).
 //
 // BM_FirstPaintInstructions runs each side once under callgrind (valgrind) and reports the
-// instructions executed up to the same first paint (bare_Minstr, login_Minstr, ratio): a count a
-// loaded machine does not move. Skipped when valgrind is missing.
+// instructions executed up to the same first paint (bare_Minstr, anchor_Minstr, login_Minstr) and
+// the same ratios: a count a loaded machine does not move. Skipped when valgrind is missing.
 //
 // BM_ProgramPages compares the data pages' library of this build with that of the user's build
 // (./run.sh's build-run/bin, named by TIRROWAN_RUN_BIN; skipped without it): a fresh process per
@@ -26,8 +29,6 @@
 
 #include <QApplication>
 #include <QEvent>
-#include <QScreen>
-#include <QTimer>
 #include <QWidget>
 
 #include <fcntl.h>
@@ -42,19 +43,17 @@
 
 #include "BenchProgramFolder.h"
 #include "BenchTimes.h"
-#include "FrmMain.h"
-#include "uOlvenarBindings.h"
-#include "frmBackAcc.h"
-#include "frmHelpTopic.h"
 #include "base/AtomicFile.h"
 #include "base/MemoryReuse.h"
 #include "interfaces/uPublicInterface.h"
 #include "base/uCommonFuncs.h"
-#include "uQtChinese.h"
 #include "window/uF10Exports.h"
 
 #ifndef BARE_WINDOW_PATH
 #define BARE_WINDOW_PATH "bare_window"
+#endif
+#ifndef OLVENAR_FIRST_PAINT_PATH
+#define OLVENAR_FIRST_PAINT_PATH "olvenar_first_paint"
 #endif
 
 extern char** environ;
@@ -62,50 +61,18 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Writes one line when a widget of the watched window (Watched() names it at each paint) has
-// painted, then ends the process at once: what comes after the first paint is not timed.
-class FirstPaint : public QObject {
-public:
-    explicit FirstPaint(std::function<QWidget*()> Watched) : FWatched(std::move(Watched)) {}
-
-protected:
-    bool eventFilter(QObject* Object, QEvent* Event) override {
-        if (Event->type() == QEvent::Paint && Object->isWidgetType()) {
-            QWidget* target = FWatched();
-            if (target && static_cast<QWidget*>(Object)->window() == target) {
-                // After the paint and the flush of this turn of the event loop.
-                const bool login = target->objectName() == QLatin1String("LoginForm");
-                QTimer::singleShot(0, [login] {
-                    std::puts(login ? "painted" : "another window");
-                    std::fflush(stdout);
-                    std::_Exit(0);
-                });
-            }
-        }
-        return QObject::eventFilter(Object, Event);
-    }
-
-private:
-    std::function<QWidget*()> FWatched;
+// The three sides of the start-up benchmarks: the program and its one argument (none when empty).
+struct TStartSide {
+    const char* Name;
+    const char* Program;
+    const char* Mode;
 };
-
-// The main program's start as main() makes it; the login form is the application's modal window.
-int RunLogin(int argc, char** argv) {
-    KeepFreedMemoryForReuse();
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QString::fromUtf8("Tirrowan基金投资分析软件"));
-    InstallQtChinese();
-    const TShellBindings bindings = OlvenarBindings();
-    TShellGlobals globals;
-    TMainFrm mainFrm(globals, bindings);
-    THelpTopic helpTopic;
-    TBackAccount backAccount;
-    FirstPaint probe([] { return QApplication::activeModalWidget(); });
-    app.installEventFilter(&probe);
-    if (QScreen* screen = QGuiApplication::primaryScreen()) mainFrm.setGeometry(screen->availableGeometry());
-    mainFrm.showMaximized();
-    return app.exec();
-}
+constexpr TStartSide kSides[] = {
+    {"bare", BARE_WINDOW_PATH, "--bare"},
+    {"anchor", BARE_WINDOW_PATH, "--chinese"},
+    {"login", OLVENAR_FIRST_PAINT_PATH, ""},
+};
+enum { Bare, Anchor, Login, SideCount };
 
 std::string gSelf;
 std::string gPagesRoot;   // the program folder of BM_ProgramPages
@@ -164,14 +131,13 @@ int RunPages(int argc, char** argv, const std::string& Root) {
     std::_Exit(0);
 }
 
-// Spawns Program (with Mode) and returns the milliseconds until it reported its first paint
-// (negative when it did not).
-// The process counts as having painted only when it says "painted" (the login side says otherwise
-// when another window painted first). Launcher, when given, is the command line that runs Program
-// (valgrind and its options); its error output goes to Errors.
-double TimeProcess(const std::string& Program, const char* Mode, std::string* Output = nullptr,
-                   char** Environment = environ, const std::vector<std::string>& Launcher = {},
-                   const std::string& Errors = {}, pid_t* Spawned = nullptr) {
+// Spawns Program (with Mode, when not empty) and returns the milliseconds until it wrote its first
+// line (negative when it wrote none), which goes to Output. Launcher, when given, is the command
+// line that runs Program (valgrind and its options); its error output goes to Errors.
+double TimeProcess(const std::string& Program, const char* Mode, std::string& Output, char** Environment = environ,
+                   const std::vector<std::string>& Launcher = {}, const std::string& Errors = {},
+                   pid_t* Spawned = nullptr) {
+    Output.clear();
     int out[2];
     if (::pipe(out) != 0) return -1;
     posix_spawn_file_actions_t actions;
@@ -183,7 +149,7 @@ double TimeProcess(const std::string& Program, const char* Mode, std::string* Ou
     std::vector<char*> args;
     for (const std::string& a : Launcher) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(const_cast<char*>(Program.c_str()));
-    args.push_back(const_cast<char*>(Mode));
+    if (*Mode) args.push_back(const_cast<char*>(Mode));
     args.push_back(nullptr);
     const auto t0 = std::chrono::steady_clock::now();
     pid_t pid = -1;
@@ -198,15 +164,12 @@ double TimeProcess(const std::string& Program, const char* Mode, std::string* Ou
         const ssize_t n = ::read(out[0], buf, sizeof buf);
         if (n > 0) {
             ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-            if (!Output && std::string(buf, size_t(n)).rfind("painted", 0) != 0) ms = -1;
-            if (Output) {
-                Output->assign(buf, size_t(n));
-                // The rest of the line, where it came in pieces.
-                while (Output->back() != '\n') {
-                    const ssize_t m = ::read(out[0], buf, sizeof buf);
-                    if (m <= 0) break;
-                    Output->append(buf, size_t(m));
-                }
+            Output.assign(buf, size_t(n));
+            // The rest of the line, where it came in pieces.
+            while (Output.back() != '\n') {
+                const ssize_t m = ::read(out[0], buf, sizeof buf);
+                if (m <= 0) break;
+                Output.append(buf, size_t(m));
             }
         }
         int status = 0;
@@ -216,52 +179,80 @@ double TimeProcess(const std::string& Program, const char* Mode, std::string* Ou
     return ms;
 }
 
+// The shared objects a side reported with its first paint ("painted N"); -1 when it reported
+// anything else (another window painted first).
+int PaintedObjects(const std::string& Line) {
+    int objects = -1;
+    return std::sscanf(Line.c_str(), "painted %d", &objects) == 1 ? objects : -1;
+}
+
+// One side's start in a fresh process: its milliseconds to the first paint and the shared objects
+// it had loaded then; false when it did not report its first paint.
+bool StartSide(const TStartSide& Side, double& Ms, int& Objects) {
+    std::string line;
+    Ms = TimeProcess(Side.Program, Side.Mode, line);
+    Objects = PaintedObjects(line);
+    return Ms >= 0 && Objects >= 0;
+}
+
+// The login side's ratios to the anchor and to the bare window, from a figure of each side.
+void ReportRatios(benchmark::State& State, const std::string& Suffix, const double (&Figure)[SideCount]) {
+    State.counters["vs_anchor" + Suffix] = Figure[Login] / Figure[Anchor];
+    State.counters["vs_bare" + Suffix] = Figure[Login] / Figure[Bare];
+}
+
 void BM_FirstPaint(benchmark::State& State) {
-    TIterationTimes bare, login;
+    TIterationTimes times[SideCount];
+    int objects[SideCount] = {};
     int turn = 0;
     for (auto _ : State) {
-        double b = -1, l = -1;
-        if (turn++ % 2 == 0) {
-            b = TimeProcess(BARE_WINDOW_PATH, "--bare");
-            l = TimeProcess(gSelf, "--login");
-        } else {
-            l = TimeProcess(gSelf, "--login");
-            b = TimeProcess(BARE_WINDOW_PATH, "--bare");
+        double ms[SideCount];
+        bool ok = true;
+        // The side that goes first moves on by one each iteration.
+        for (int i = 0; i < SideCount && ok; ++i) {
+            const int side = (turn + i) % SideCount;
+            ok = StartSide(kSides[side], ms[side], objects[side]);
         }
-        if (b < 0 || l < 0) {
-            State.SkipWithError("a fresh process did not report its first paint");
+        ++turn;
+        if (!ok) {
+            State.SkipWithError("a fresh process did not report its first paint (or another window painted first)");
             break;
         }
-        State.SetIterationTime(l / 1e3);
-        bare.Add(b / 1e3);
-        login.Add(l / 1e3);
+        State.SetIterationTime(ms[Login] / 1e3);
+        for (int side = 0; side < SideCount; ++side) times[side].Add(ms[side] / 1e3);
     }
-    if (bare.Empty()) return;
-    bare.Report(State, "bare_ms", 1e3);
-    login.Report(State, "login_ms", 1e3);
-    State.counters["ratio_min"] = login.Min() / bare.Min();
-    State.counters["ratio_median"] = login.Median() / bare.Median();
+    if (times[Login].Empty()) return;
+    double mins[SideCount], medians[SideCount];
+    for (int side = 0; side < SideCount; ++side) {
+        times[side].Report(State, std::string(kSides[side].Name) + "_ms", 1e3);
+        State.counters[std::string(kSides[side].Name) + "_objects"] = objects[side];
+        mins[side] = times[side].Min();
+        medians[side] = times[side].Median();
+    }
+    ReportRatios(State, "_min", mins);
+    ReportRatios(State, "_median", medians);
 }
 BENCHMARK(BM_FirstPaint)->UseManualTime()->Iterations(9)->Unit(benchmark::kMillisecond);
 
 // The instructions one side executes up to its first paint, counted by callgrind (-1 on failure).
-double CountInstructions(const std::string& Program, const char* Mode) {
+double CountInstructions(const TStartSide& Side) {
     const std::string log = (fs::temp_directory_path() / ("tirrowan_bench_callgrind_" + std::to_string(::getpid()))).string();
     const std::vector<std::string> launcher{"valgrind", "--tool=callgrind", "--callgrind-out-file=/dev/null"};
     pid_t pid = -1;
-    const double ms = TimeProcess(Program, Mode, nullptr, environ, launcher, log, &pid);
+    std::string line;
+    const double ms = TimeProcess(Side.Program, Side.Mode, line, environ, launcher, log, &pid);
     double count = -1;
     // "==pid== Collected : N" of the spawned process itself (valgrind runs the program in its own
     // process); a child it forks (a desktop bus launcher, say) reports under its own pid.
     const std::string own = "==" + std::to_string(pid) + "== Collected :";
     if (FILE* f = std::fopen(log.c_str(), "r")) {
-        char line[512];
-        while (std::fgets(line, sizeof line, f))
-            if (const char* p = std::strstr(line, own.c_str())) count = std::strtod(p + own.size(), nullptr);
+        char text[512];
+        while (std::fgets(text, sizeof text, f))
+            if (const char* p = std::strstr(text, own.c_str())) count = std::strtod(p + own.size(), nullptr);
         std::fclose(f);
     }
     std::remove(log.c_str());
-    return ms < 0 ? -1 : count;
+    return ms < 0 || PaintedObjects(line) < 0 ? -1 : count;
 }
 
 void BM_FirstPaintInstructions(benchmark::State& State) {
@@ -269,19 +260,19 @@ void BM_FirstPaintInstructions(benchmark::State& State) {
         State.SkipWithError("valgrind is not installed (tools/deps.sh's test packages)");
         return;
     }
-    double bare = -1, login = -1;
+    double count[SideCount] = {};
     for (auto _ : State) {
-        bare = CountInstructions(BARE_WINDOW_PATH, "--bare");
-        login = CountInstructions(gSelf, "--login");
-        if (bare <= 0 || login <= 0) {
-            State.SkipWithError("a process under callgrind did not report its first paint");
-            return;
+        for (int side = 0; side < SideCount; ++side) {
+            count[side] = CountInstructions(kSides[side]);
+            if (count[side] <= 0) {
+                State.SkipWithError("a process under callgrind did not report its first paint");
+                return;
+            }
         }
-        State.SetIterationTime(login / 1e9);
+        State.SetIterationTime(count[Login] / 1e9);
     }
-    State.counters["bare_Minstr"] = bare / 1e6;
-    State.counters["login_Minstr"] = login / 1e6;
-    State.counters["ratio"] = login / bare;
+    for (int side = 0; side < SideCount; ++side) State.counters[std::string(kSides[side].Name) + "_Minstr"] = count[side] / 1e6;
+    ReportRatios(State, "", count);
 }
 BENCHMARK(BM_FirstPaintInstructions)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -295,7 +286,7 @@ bool RunProgramPages(const std::string& Bin, std::vector<double>& Pages, long& P
     envp.push_back(nullptr);
     std::string out;
     const std::string mode = "--pages=" + gPagesRoot;
-    if (TimeProcess(gSelf, mode.c_str(), &out, envp.data()) < 0) return false;
+    if (TimeProcess(gSelf, mode.c_str(), out, envp.data()) < 0) return false;
     Pages.clear();
     char* p = out.data();
     for (size_t i = 0; i < std::size(kProgramPages); ++i) Pages.push_back(std::strtod(p, &p));
@@ -308,6 +299,15 @@ void BM_ProgramPages(benchmark::State& State) {
     if (!runBin || !*runBin) {
         State.SkipWithError("TIRROWAN_RUN_BIN (the user's build's bin folder) is not set");
         return;
+    }
+    // Laid out here, not at the start: the start-up benchmarks do not need it.
+    if (!fs::exists(gPagesRoot)) {
+        const bool prepared = bench::PrepareProgramFolder(gPagesRoot);
+        SetProgramFolder("");
+        if (!prepared) {
+            State.SkipWithError("the pages' program folder could not be prepared");
+            return;
+        }
     }
     // Per page and build: the times; per build: the peak memory.
     std::vector<TIterationTimes> bench(std::size(kProgramPages)), run(std::size(kProgramPages));
@@ -358,7 +358,6 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        if (a == "--login") return RunLogin(argc, argv);
         if (a.rfind("--pages=", 0) == 0) return RunPages(argc, argv, a.substr(8));
     }
     // The program folder of the login side: the sample generator's, with no server reachable.
@@ -378,10 +377,6 @@ int main(int argc, char** argv) {
     }
     ::setenv("TIRROWAN_HOME", (root / "program").c_str(), 1);
     gPagesRoot = (root / "pages").string();
-    if (!bench::PrepareProgramFolder(gPagesRoot)) {
-        std::fprintf(stderr, "bench_startup: the pages' program folder could not be prepared\n");
-        return 1;
-    }
     SetProgramFolder("");
     std::error_code ec;
     gSelf = fs::read_symlink("/proc/self/exe", ec).string();

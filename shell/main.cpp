@@ -6,8 +6,6 @@
 #include "FrmMain.h"
 #include "uOlvenarBindings.h"
 #include "uQtChinese.h"
-#include "frmBackAcc.h"
-#include "frmHelpTopic.h"
 #include "base/MemoryReuse.h"
 
 int main(int argc, char* argv[]) {
@@ -22,11 +20,9 @@ int main(int argc, char* argv[]) {
     TShellGlobals globals;
     int result = 0;
     {
+        // The window makes the forms it keeps hidden beside it behind the login window, with the
+        // start-up's other steps.
         TMainFrm mainFrm(globals, bindings);
-        // Created hidden beside the main window, as the program always has; the commands open
-        // dialogs of their own.
-        THelpTopic helpTopic;
-        TBackAccount backAccount;
         // Without a window manager (a bare X server) nothing honours "maximised": the window then
         // takes the screen's available area itself.
         if (QScreen* screen = QGuiApplication::primaryScreen()) mainFrm.setGeometry(screen->availableGeometry());

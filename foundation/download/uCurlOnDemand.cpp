@@ -4,10 +4,10 @@
 // to the library opened with dlopen on first use; the build links no libcurl. Without the library
 // no handle can be made, and every transfer fails as one that could not start.
 #include <curl/curl.h>
-#include <dlfcn.h>
 
 #include <cstdarg>
-#include <mutex>
+
+#include "base/uOnDemandLibrary.h"
 
 #undef curl_easy_setopt
 #undef curl_easy_getinfo
@@ -32,31 +32,22 @@ struct TCurlApi {
     bool Loaded = false;
 };
 
-template <class F>
-bool Resolve(void* Lib, const char* Name, F& Fn) {
-    Fn = reinterpret_cast<F>(dlsym(Lib, Name));
-    return Fn != nullptr;
-}
-
 const TCurlApi& Api() {
-    static TCurlApi api;
-    static std::once_flag once;
-    std::call_once(once, [] {
-        void* lib = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
-        if (!lib) return;
-        TCurlApi a;
-        a.Loaded = Resolve(lib, "curl_global_init", a.GlobalInit) && Resolve(lib, "curl_easy_init", a.EasyInit) &&
-                   Resolve(lib, "curl_easy_cleanup", a.EasyCleanup) && Resolve(lib, "curl_easy_setopt", a.EasySetopt) &&
-                   Resolve(lib, "curl_easy_perform", a.EasyPerform) && Resolve(lib, "curl_easy_getinfo", a.EasyGetinfo) &&
-                   Resolve(lib, "curl_easy_strerror", a.EasyStrerror) && Resolve(lib, "curl_multi_init", a.MultiInit) &&
-                   Resolve(lib, "curl_multi_cleanup", a.MultiCleanup) &&
-                   Resolve(lib, "curl_multi_add_handle", a.MultiAddHandle) &&
-                   Resolve(lib, "curl_multi_remove_handle", a.MultiRemoveHandle) &&
-                   Resolve(lib, "curl_multi_perform", a.MultiPerform) &&
-                   Resolve(lib, "curl_multi_info_read", a.MultiInfoRead) && Resolve(lib, "curl_multi_poll", a.MultiPoll);
-        if (a.Loaded) api = a;
+    return OnDemandLibrary<TCurlApi>("libcurl.so.4", [](void* lib, TCurlApi& a) {
+        return ResolveSymbol(lib, "curl_global_init", a.GlobalInit) && ResolveSymbol(lib, "curl_easy_init", a.EasyInit) &&
+               ResolveSymbol(lib, "curl_easy_cleanup", a.EasyCleanup) &&
+               ResolveSymbol(lib, "curl_easy_setopt", a.EasySetopt) &&
+               ResolveSymbol(lib, "curl_easy_perform", a.EasyPerform) &&
+               ResolveSymbol(lib, "curl_easy_getinfo", a.EasyGetinfo) &&
+               ResolveSymbol(lib, "curl_easy_strerror", a.EasyStrerror) &&
+               ResolveSymbol(lib, "curl_multi_init", a.MultiInit) &&
+               ResolveSymbol(lib, "curl_multi_cleanup", a.MultiCleanup) &&
+               ResolveSymbol(lib, "curl_multi_add_handle", a.MultiAddHandle) &&
+               ResolveSymbol(lib, "curl_multi_remove_handle", a.MultiRemoveHandle) &&
+               ResolveSymbol(lib, "curl_multi_perform", a.MultiPerform) &&
+               ResolveSymbol(lib, "curl_multi_info_read", a.MultiInfoRead) &&
+               ResolveSymbol(lib, "curl_multi_poll", a.MultiPoll);
     });
-    return api;
 }
 
 }  // namespace

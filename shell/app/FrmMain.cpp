@@ -32,6 +32,7 @@
 #include "uWinColor.h"
 #include "frmAbout.h"
 #include "frmBackAcc.h"
+#include "frmHelpTopic.h"
 #include "uBulletinPane.h"
 #include "uClockLabel.h"
 #include "base/uCommonFuncs.h"
@@ -202,6 +203,11 @@ void TMainFrm::LoadCodeTable() {
     if (FGlobals.CodeTable && FileExists(codeTableFile)) FGlobals.CodeTable->LoadFromFile(codeTableFile.c_str());
 }
 
+void TMainFrm::MakeHiddenForms() {
+    FHelpTopic = std::make_unique<THelpTopic>();
+    FBackAccount = std::make_unique<TBackAccount>();
+}
+
 // The steps of the start-up that the login window does not need, in order; the data pages come
 // last, over the loaded code table.
 void TMainFrm::RunStartStep(int Step) {
@@ -209,7 +215,8 @@ void TMainFrm::RunStartStep(int Step) {
         case 0: BuildStatusBarParts(); break;
         case 1: BuildWebPanel(); break;
         case 2: LoadCodeTable(); break;
-        case 3: InitializeF10(); break;
+        case 3: MakeHiddenForms(); break;
+        case 4: InitializeF10(); break;
         default: break;
     }
 }

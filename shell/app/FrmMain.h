@@ -4,8 +4,8 @@
 // status, the scrolling bulletin and the clock. The first paint runs the start-up once:
 // configuration center and code table objects, proxy settings from System/config.ini, then the
 // login form; behind it once it has painted (or when it closes, whichever comes first) the status
-// bar's parts, the web panel's browser, the code table file and F10Initialization, one per turn
-// of the event loop. Outside calls go through TShellBindings so that tests
+// bar's parts, the web panel's browser, the code table file, the hidden forms and
+// F10Initialization, one per turn of the event loop. Outside calls go through TShellBindings so that tests
 // can record them; message boxes, web pages and programs go through the platform services.
 #include <QMainWindow>
 #include <QPointer>
@@ -25,8 +25,10 @@ class QSystemTrayIcon;
 class QTimer;
 class QToolBar;
 class QWidget;
+class TBackAccount;
 class TBulletinPane;
 class TClockLabel;
+class THelpTopic;
 namespace Olvenar { class THttpThread; }
 class TWebPanelView;
 struct THttpThreadResult;
@@ -128,6 +130,7 @@ private:
     void BuildStatusBarParts();
     void BuildWebPanel();
     void LoadCodeTable();
+    void MakeHiddenForms();
     void RunStartStep(int Step);
     // Runs the next step and asks for the one after it in the next turn of the event loop.
     void ContinueStartUp();
@@ -160,8 +163,12 @@ private:
     bool FWarmF10 = false;   // waiting for the login window's first paint to build the data pages
     std::string FSystemPath;
     QSystemTrayIcon* FTrayIcon = nullptr;
-    static constexpr int StartStepCount = 4;
+    static constexpr int StartStepCount = 5;
     int FStartStep = 0;   // the next start-up step to run
     std::unique_ptr<Olvenar::THttpThread> FHttpThread;
     bool FHttpThreadStarted = false;
+    // The forms the program keeps hidden beside its main window from the start-up on; no command
+    // shows these instances (the commands open dialogs of their own).
+    std::unique_ptr<THelpTopic> FHelpTopic;
+    std::unique_ptr<TBackAccount> FBackAccount;
 };

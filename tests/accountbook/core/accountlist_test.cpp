@@ -1,5 +1,6 @@
 // The account list and its passwords: hashes in Account.key, nothing in the clear, legacy clear-text
 // passwords accepted once and then kept only as hashes.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -193,6 +194,19 @@ TEST_F(AccountList, DamagedFilesAreErrors) {
     EXPECT_FALSE(VerifyPasswordHash("", ""));
     EXPECT_FALSE(VerifyPasswordHash("$argon2id$garbage", "x"));
     EXPECT_FALSE(VerifyPasswordHash(std::string(300, '$'), "x"));
+}
+
+// The hashing library is opened when a password is first hashed, not when a program starts (each
+// test runs in a process of its own); a hash made then checks against its password only.
+TEST(AccountPasswords, TheHashingLibraryLoadsAtTheFirstPassword) {
+    EXPECT_EQ(dlopen("libsodium.so.23", RTLD_LAZY | RTLD_NOLOAD), nullptr);
+    const std::string hash = HashPassword("Secret1");
+    ASSERT_FALSE(hash.empty());
+    EXPECT_TRUE(VerifyPasswordHash(hash, "Secret1"));
+    EXPECT_FALSE(VerifyPasswordHash(hash, "Secret2"));
+    void* loaded = dlopen("libsodium.so.23", RTLD_LAZY | RTLD_NOLOAD);
+    EXPECT_NE(loaded, nullptr);
+    if (loaded) dlclose(loaded);
 }
 
 }  // namespace

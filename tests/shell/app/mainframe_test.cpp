@@ -41,12 +41,28 @@ TEST_F(ShellTest, StartUpRunsOnceHoweverOftenTheWindowRepaints) {
     EXPECT_TRUE(Messages.entries.isEmpty());
 }
 
+// The hidden forms the program keeps beside its main window (the help topics, the backup
+// dialog): how many exist, and how many of them are shown.
+struct HiddenForms {
+    int Made = 0, Shown = 0;
+};
+HiddenForms CountHiddenForms() {
+    HiddenForms forms;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("HelpTopic") || w->objectName() == QLatin1String("BackAccount")) {
+            ++forms.Made;
+            forms.Shown += w->isVisible();
+        }
+    return forms;
+}
+
 // Records what the start-up has made when the watched window first paints.
 class FirstPaintProbe : public QObject {
 public:
     TMainFrm* Window = nullptr;
     int InitializationsAtPaint = -1;
     bool StatusPartsAtPaint = true, WebPanelAtPaint = true, CodeTableAtPaint = true;
+    int HiddenFormsAtPaint = -1;
 
 protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override {
@@ -55,6 +71,7 @@ protected:
             StatusPartsAtPaint = Window->rzStatus || Window->rzBulletinPanel || Window->RzClockStatus1;
             WebPanelAtPaint = Window->WebBrowser1 != nullptr;
             CodeTableAtPaint = !Log().CodeTable->Loaded.empty();
+            HiddenFormsAtPaint = CountHiddenForms().Made;
         }
         return QObject::eventFilter(Watched, Event);
     }
@@ -82,11 +99,12 @@ TEST_F(ShellTest, TheLoginWindowShowsFirstAndTheDataPagesAreBuiltBehindIt) {
     };
     StartWindow();
     // Nothing the login window does not need is made before it shows: not the data pages, the
-    // status bar's parts, the web panel's browser nor the code table.
+    // status bar's parts, the web panel's browser, the code table nor the hidden forms.
     EXPECT_EQ(probe.InitializationsAtPaint, 0);
     EXPECT_FALSE(probe.StatusPartsAtPaint);
     EXPECT_FALSE(probe.WebPanelAtPaint);
     EXPECT_FALSE(probe.CodeTableAtPaint);
+    EXPECT_EQ(probe.HiddenFormsAtPaint, 0);
     EXPECT_TRUE(closedByPages);                   // built while the login window is up
     EXPECT_EQ(Log().Initializations, 1);          // and only once
     // All of it is there once the login is over, the code table loaded before the data pages.
@@ -95,6 +113,9 @@ TEST_F(ShellTest, TheLoginWindowShowsFirstAndTheDataPagesAreBuiltBehindIt) {
     EXPECT_EQ(Window->rzStatus->text(), Q(NotLoggedInText));
     ASSERT_EQ(Log().CodeTable->Loaded.size(), 1u);
     EXPECT_EQ(Log().CodeTableLoadsAtInit, 1u);
+    // The two hidden forms, made once and never shown.
+    EXPECT_EQ(CountHiddenForms().Made, 2);
+    EXPECT_EQ(CountHiddenForms().Shown, 0);
 }
 
 TEST_F(ShellTest, StartUpWithoutConfigOrCodeTableWarnsOnceAndGoesOn) {
