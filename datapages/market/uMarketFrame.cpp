@@ -266,10 +266,13 @@ void TMarketFrame::BuildForm() {
     Label1 = HintLabel(pnlBottom, QStringLiteral("Label1"), FDesign.Label1);
     Label1->setAlignment(Qt::AlignCenter);
     bh->addWidget(Label1);
-    if (FDesign.Label1.contains(QLatin1Char('\r')) || FDesign.Label1.contains(QLatin1Char('\n'))) {
-        Label1->setText(QString(FDesign.Label1).replace(QLatin1Char('\r'), QLatin1Char('\n')));
-        pnlBottom->setFixedHeight(std::max(FDesign.BottomHeight, 2 * Label1->fontMetrics().height() + 4));
-    }
+    // The strip is at least as high as the hint's lines: a strip lower than its one line cuts
+    // the text at the top and bottom.
+    const bool twoLines = FDesign.Label1.contains(QLatin1Char('\r')) || FDesign.Label1.contains(QLatin1Char('\n'));
+    if (twoLines) Label1->setText(QString(FDesign.Label1).replace(QLatin1Char('\r'), QLatin1Char('\n')));
+    if (!FDesign.Label1.isEmpty())
+        pnlBottom->setFixedHeight(std::max(FDesign.BottomHeight, twoLines ? 2 * Label1->fontMetrics().height() + 4
+                                                                          : Label1->fontMetrics().height()));
     cv->addWidget(pnlBottom);
     ih->addWidget(pnlLeft);
     ih->addWidget(pnlCenter, 1);

@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -37,11 +38,21 @@ QToolButton* MakeTitleButton(QWidget* parent, const char* name, QSize size, cons
     return b;
 }
 
-// A strip of the title bar, Width wide, that holds title buttons left to right, 6 pixels apart.
+// A strip of the title bar that holds title buttons left to right, 6 pixels apart: Width wide
+// where the bar has the room, down to its shown buttons where it has not (the free room after
+// them goes before the hint line is cut).
+class TButtonStrip : public QFrame {
+public:
+    TButtonStrip(QWidget* parent, int Width) : QFrame(parent), FWidth(Width) { setMaximumWidth(Width); }
+    QSize sizeHint() const override { return {FWidth, QFrame::sizeHint().height()}; }
+
+private:
+    int FWidth;
+};
+
 QFrame* MakeButtonStrip(QWidget* parent, const char* name, int width) {
-    auto* strip = new QFrame(parent);
+    auto* strip = new TButtonStrip(parent, width);
     strip->setObjectName(QString::fromLatin1(name));
-    strip->setFixedWidth(width);
     auto* row = new QHBoxLayout(strip);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(6);
@@ -130,13 +141,15 @@ TF10Frm::TF10Frm(QWidget* parent) : QWidget(parent) {
     hf.setPixelSize(15);
     rzLabel10->setFont(hf);
     rzLabel10->setStyleSheet(QStringLiteral("color: red;"));
-    rzLabel10->setMinimumWidth(1);   // gives way before the name and code do
+    rzLabel10->setTextFormat(Qt::PlainText);
     title->addWidget(RzLabelCodeName);
     title->addWidget(RzLabelCodeNum);
     title->addWidget(pnlBtn);
     title->addWidget(RzPanel1);
     title->addWidget(rzLabel10);
     title->addStretch(1);
+
+    RzPanelTitl->installEventFilter(this);
 
     Bevel1 = new QFrame(PanelRight);
     Bevel1->setObjectName(QStringLiteral("Bevel1"));
@@ -209,8 +222,14 @@ void TF10Frm::SetCode(int32_t ACode) {
             }
         RzLabelCodeNum->setText(codeText);
         RzLabelCodeName->setText(name);
-        // The name and the code are never cut: at least their design's 90 pixels and their text.
-        for (QLabel* l : {RzLabelCodeNum, RzLabelCodeName}) l->setMinimumWidth(std::max(90, l->sizeHint().width()));
+        // The name and the code are never cut: at least their design's 90 pixels and their text,
+        // measured anew (a label's size hint keeps the least width a longer name gave it).
+        for (QLabel* l : {RzLabelCodeNum, RzLabelCodeName}) {
+            const QMargins m = l->contentsMargins();
+            const int text = l->fontMetrics().horizontalAdvance(l->text()) + 2 * l->margin() + m.left() + m.right() + 1;
+            l->setMinimumWidth(std::max(90, text));
+        }
+        FitTitleHint();
     }
     if (Frame) Frame->SetCode(ACode);
 }
@@ -283,6 +302,30 @@ void TF10Frm::PlaceFrame() {
         FPlaced = Frame;
         Frame->RequestLayoutPage();
     }
+}
+
+void TF10Frm::FitTitleHint() {
+    // The room left of the bar's width by the name, the code and the button strips at their least.
+    const auto* row = static_cast<QHBoxLayout*>(RzPanelTitl->layout());
+    const QMargins m = row->contentsMargins();
+    int others = m.left() + m.right(), items = 0;
+    for (int i = 0; i < row->count(); ++i) {
+        QLayoutItem* item = row->itemAt(i);
+        if (item->isEmpty()) continue;   // hidden, or the stretch: no spacing either
+        ++items;
+        if (item->widget() != rzLabel10) others += item->minimumSize().width();
+    }
+    const int room = RzPanelTitl->width() - others - row->spacing() * (items - 1);
+    const QFontMetrics fm(rzLabel10->font());
+    const QString text = rzLabel10->text();
+    const int oneLine = fm.horizontalAdvance(text) + 1;
+    const bool wrap = room < oneLine;
+    if (wrap != rzLabel10->wordWrap()) rzLabel10->setWordWrap(wrap);
+    // Wrapped, the line breaks in the middle: two lines, never a third.
+    const int least = wrap ? fm.horizontalAdvance(text.left((text.size() + 1) / 2)) + 1 : oneLine;
+    if (rzLabel10->minimumWidth() != least) rzLabel10->setMinimumWidth(least);
+    const int height = wrap ? std::max(40, rzLabel10->heightForWidth(std::max(least, room))) : 40;
+    if (RzPanelTitl->height() != height || RzPanelTitl->minimumHeight() != height) RzPanelTitl->setFixedHeight(height);
 }
 
 void TF10Frm::SetCodeTable(IIstravel* Table) {
@@ -416,6 +459,9 @@ bool TF10Frm::eventFilter(QObject* Watched, QEvent* e) {
             setFocus(Qt::MouseFocusReason);
             ScrollBoxClick();
         }
+    } else if (Watched == RzPanelTitl) {
+        // A new width of the bar, or buttons of its strips shown or hidden.
+        if (e->type() == QEvent::Resize || e->type() == QEvent::LayoutRequest) FitTitleHint();
     } else if (Watched == Frame && (e->type() == QEvent::Resize || e->type() == QEvent::LayoutRequest)) {
         // A new size of the page, or new room asked by its tables.
         PlaceFrame();

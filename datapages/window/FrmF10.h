@@ -92,6 +92,9 @@ protected:
     bool RunWizard(uint16_t Key, QString& ChosenCode, QString& ChosenName);
     void ShowInputMethodMessage();
     void PlaceFrame();
+    // Keeps the hint line whole in the room the title bar leaves it: one line where it fits, else
+    // two lines, the bar as high as they need.
+    void FitTitleHint();
 
 private:
     QWidget* ScrollContents;

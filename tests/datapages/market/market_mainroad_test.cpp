@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QLabel>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -109,6 +110,56 @@ TEST_F(MarketMainRoad, EveryTableFillsFromTheSampleServer) {
     EXPECT_EQ(f->Category, 7000);
     ASSERT_TRUE(QTest::qWaitFor([&] { return f->RowCount() > 1 && f->MarketItem()->FilePeriod == 7000; }, 180000));
     EXPECT_LT(f->CellText(0, 2), f->CellText(1, 2));
+}
+
+// "" when the hint label is whole where the user sees it: every line of its text inside the label,
+// the label inside the window's visible page; else what is wrong.
+std::string HintFault(TF10Frm& W, QLabel* Hint) {
+    if (!Hint->isVisibleTo(&W)) return {};
+    const QString name = Hint->objectName();
+    QWidget* viewport = W.ScrollBox->viewport();
+    const QRect at(Hint->mapTo(viewport, QPoint(0, 0)), Hint->size());
+    if (!viewport->rect().contains(at))
+        return name.toStdString() + " outside the visible page: " + std::to_string(at.right()) + "," +
+               std::to_string(at.bottom()) + " in " + std::to_string(viewport->width()) + "x" +
+               std::to_string(viewport->height());
+    const QRect room = Hint->contentsRect();
+    if (Hint->wordWrap()) {
+        if (Hint->heightForWidth(Hint->width()) > Hint->height()) return name.toStdString() + " wraps past its height";
+        return {};
+    }
+    const QFontMetrics fm(Hint->font());
+    if (Hint->text().isEmpty()) return {};
+    const QStringList lines = Hint->text().split(QLatin1Char('\n'));
+    for (const QString& line : lines)
+        if (fm.horizontalAdvance(line) > room.width())
+            return name.toStdString() + " line of " + std::to_string(fm.horizontalAdvance(line)) + " in " +
+                   std::to_string(room.width());
+    if (int(lines.size()) * fm.height() > room.height())
+        return name.toStdString() + " " + std::to_string(lines.size()) + " lines in " + std::to_string(room.height());
+    return {};
+}
+
+// A user who never maximised the main window: every table opens in a window of 1000 x 700. The
+// table fills the visible page with its rows whole above its hints, without a scroll bar of the
+// window's own.
+TEST_F(MarketMainRoad, EveryTableOpenedInANarrowWindowIsWhole) {
+    User.reset();
+    User = std::make_unique<TUserWindow>(Table, Config, TUserStart::Narrow);
+    AddToAttentionList("000001", "示例成长混合", [](const std::string&, const std::string&) {});
+    for (const TPageCase& c : kPages) {
+        ASSERT_TRUE(ShowAndWait(c)) << int(c.page);
+        TUserWindow::Settle();
+        TMarketFrame* f = Shown();
+        EXPECT_TRUE(ExpectFiguresWhole(f)) << int(c.page) << " opened at 1000 x 700";
+        const QScrollBar* outerBar = Window().ScrollBox->verticalScrollBar();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !outerBar->isVisible(); }, 5000)) << int(c.page) << " opened at 1000 x 700";
+        EXPECT_GT(f->pnlInfo->height(), 103) << int(c.page);
+        for (QLabel* hint : {f->Label1, f->Label2}) EXPECT_EQ(HintFault(Window(), hint), "") << int(c.page);
+        // The last row of the table scrolls into view inside the table, not the window.
+        const QRect info(f->pnlInfo->mapTo(Window().ScrollBox->viewport(), QPoint(0, 0)), f->pnlInfo->size());
+        EXPECT_TRUE(Window().ScrollBox->viewport()->rect().contains(info)) << int(c.page);
+    }
 }
 
 TEST_F(MarketMainRoad, Screenshots) {
