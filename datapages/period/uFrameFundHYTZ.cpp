@@ -100,7 +100,8 @@ void TFundHYTZFrame::FillData() {
             total += d.Top10[i].Share;
             StockPie->Add(d.Top10[i].Share, PageText::Text(d.Top10[i].Name) + QStringLiteral("  "), PieColor(int(i)));
         }
-        if (total < 100 && !RoundsToZero(100 - total, 2)) StockPie->Add(100 - total, QStringLiteral("其它  "), PieRestColor());
+        if (total < 100 && !RoundsToZero(100 - total, 2) && !d.Top10.empty())
+            StockPie->Add(100 - total, QStringLiteral("其它  "), PieRestColor());
         TLIndustry->setUpdatesEnabled(false);
         for (const TFundHYTZ_ListRec& r : d.List)
             TLIndustry->AddRow({PageText::Text(r.Name), PageText::Percent(r.Share), PageText::N(r.MarketValue), PageText::Text(r.Change),

@@ -105,6 +105,10 @@ TFundSTSLFrame::TFundSTSLFrame(QWidget* Owner) : TReportPeriodFrame(Owner) {
     FItem->OnTrendChanged = [this](TF10DataItem&) { PostF10Message(WM_F10_EXTRA); };
     LayoutSizePanel();
     LayoutFrame();
+    // The year's table takes the rest of the visible page (317 px in the maximised window of the
+    // 1280 x 800 screen, where a fixed 321 ran 4 px past it): its rows scroll inside, and the
+    // window needs no scroll bar of its own at any size.
+    FillVisiblePage(pnlTL, 100);
 }
 
 bool TFundSTSLFrame::eventFilter(QObject* Watched, QEvent* e) {

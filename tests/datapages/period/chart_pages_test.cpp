@@ -195,6 +195,16 @@ TEST_F(ChartPagesTest, IndustryPieTableAndHistoryPanel) {
     EXPECT_FALSE(f->pnlFloat->isVisible());
 }
 
+// A period without industries: the page says it has no data, and its pie shows no slice (no
+// "其它 100.00%" for a fund that holds nothing the file names).
+TEST_F(ChartPagesTest, IndustryPieOfAnEmptyPeriodShowsNoSlice) {
+    SaveFundFile(Folder.Root, "HYTZ", "500001_DateList.F10", DateListFile(12, {20071231}));
+    SaveFundFile(Folder.Root, "HYTZ", "500001_20071231.F10", HYTZFile({}, {}));
+    auto* f = new TFundHYTZFrame;
+    Show(f, [&] { return !f->pnlNoData->isHidden(); });
+    EXPECT_EQ(f->StockPie->Count(), 0);
+}
+
 TEST_F(ChartPagesTest, AssetPiesLinesAndRowLinks) {
     SaveFundFile(Folder.Root, "ZCTZ", "500001_DateList.F10", DateListFile(24, {20071231}));
     SaveFundFile(Folder.Root, "ZCTZ", "500001_20071231.F10",

@@ -80,6 +80,8 @@ void ShowThePagesOfTheSampleFund(TUserStart Start) {
     TUserWindow user(table, config, Start);
     TF10Frm& w = user.F10();
     const QString shots = QString::fromLocal8Bit(qgetenv("TIRROWAN_SCREENSHOT_DIR"));
+    // The panels' pictures of either opening, each under its own name.
+    const QString opening = narrow ? QStringLiteral("_opened_narrow.png") : QStringLiteral(".png");
     auto shot = [&](const QString& Name) {
         if (shots.isEmpty()) return;
         QTest::qWait(300);
@@ -131,7 +133,7 @@ void ShowThePagesOfTheSampleFund(TUserStart Start) {
             h->TLIndustry->setCurrentItem(h->TLIndustry->topLevelItem(0), 0);
             h->TLIndustryClick();
             EXPECT_CHARTS_READ_RIGHT(h->pnlFloat);
-            shot(QStringLiteral("page03_history.png"));
+            shot(QStringLiteral("page03_history") + opening);
         }
         if (page == 4) {
             auto* z = qobject_cast<TFundZCTZFrame*>(w.Frame);
@@ -141,7 +143,7 @@ void ShowThePagesOfTheSampleFund(TUserStart Start) {
             z->TLInfo->setCurrentItem(z->TLInfo->topLevelItem(0), 0);
             z->TLInfoClick();
             EXPECT_CHARTS_READ_RIGHT(z->pnlFloat);
-            shot(QStringLiteral("page04_history.png"));
+            shot(QStringLiteral("page04_history") + opening);
         }
         if (page == 7) {
             auto* g = qobject_cast<TFundGSCCFrame*>(w.Frame);
@@ -149,7 +151,7 @@ void ShowThePagesOfTheSampleFund(TUserStart Start) {
             g->TLInfoClick();
             EXPECT_CHARTS_READ_RIGHT(g->pnlFloat);
             EXPECT_CHART_READS_RIGHT(g->chrNow, TChartExpect{.LegendPercent = true});
-            shot(QStringLiteral("page07_panel.png"));
+            shot(QStringLiteral("page07_panel") + opening);
         }
     }
     static_cast<TFundFrm&>(w).actFQRExecute();

@@ -107,7 +107,9 @@ protected:
     void ExpectScrollBars(bool FillsTheHeight, const std::string& Where) {
         TUserWindow::Settle();
         EXPECT_FALSE(Window().ScrollBox->horizontalScrollBar()->isVisible()) << Where;
-        if (FillsTheHeight) EXPECT_FALSE(Window().ScrollBox->verticalScrollBar()->isVisible()) << Where;
+        if (FillsTheHeight)
+            EXPECT_FALSE(Window().ScrollBox->verticalScrollBar()->isVisible())
+                << Where << ": the page shows " << Window().Frame->ContentHeight() << " px, the window " << Window().ScrollBoxHeight();
     }
     // The page's tables and charts as filled, maximised and narrowed; then with the widest figure
     // in every cell, narrowed and maximised again.
@@ -163,7 +165,8 @@ TEST_F(SeriesFigures, PremiumPage) {
     TUserWindow::Settle();
     EXPECT_EQ(f->TLNetValue->ShownText(0, 3), "-123.45%");
     EXPECT_BARS_READ_RIGHT(f->chrHistory, f->TLNetValue);
-    ExpectWhole(f, "series_edge_premium");
+    // Chart and year table fill the visible page: no outer scroll bar, maximised or narrowed.
+    ExpectWhole(f, "series_edge_premium", true);
     User->Narrow();
     EXPECT_BARS_READ_RIGHT(f->chrHistory, f->TLNetValue);
 }
@@ -185,18 +188,18 @@ TEST_F(SeriesFigures, TradingPage) {
 TEST_F(SeriesFigures, PagesOpenedInAWindowOf1000x700) {
     User.reset();
     User = std::make_unique<TUserWindow>(Table, Config, TUserStart::Narrow);
-    auto expect = [&](QWidget* Frame, const QString& Name) {
+    auto expect = [&](QWidget* Frame, const QString& Name, bool FillsTheHeight = false) {
         ASSERT_NE(Frame, nullptr);
         EXPECT_TRUE(ExpectFiguresWhole(Frame)) << Name.toStdString();
         EXPECT_CHARTS_READ_RIGHT(Frame) << Name.toStdString();
-        ExpectScrollBars(false, Name.toStdString());
+        ExpectScrollBars(FillsTheHeight, Name.toStdString());
         Shot(User->PictureArea(), Name);
     };
     expect(Open<TFundLSJJJZFrame>([] { F10ShowCodeNum(500001, 27); },
                                   [](TFundLSJJJZFrame* p) { return p->View->TLNetValue->topLevelItemCount() == 3; }),
            "series_edge_netvalue_opened_narrow");
     expect(Open<TFundSTSLFrame>([&] { Fund().actSTSLExecute(); }, [](TFundSTSLFrame* p) { return p->ComboDateList->count() == 2; }),
-           "series_edge_premium_opened_narrow");
+           "series_edge_premium_opened_narrow", true);
     expect(Open<TFundCPTJFrame>([&] { Fund().actCPTJExecute(); }, [](TFundCPTJFrame* p) { return p->TLInfo->topLevelItemCount() == 2; }),
            "series_edge_trading_opened_narrow");
 }

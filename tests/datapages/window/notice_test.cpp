@@ -12,6 +12,7 @@
 
 #include "LoopbackServer.h"
 #include "PagesFixture.h"
+#include "Screenshot.h"
 #include "ServiceRecorders.h"
 #include "UserWindow.h"
 #include "kit/FrmChildBase.h"
@@ -67,6 +68,12 @@ TEST(NoDataNotice, EveryPageOfAFundWithoutDataShowsItWholeAtTheUsersSizes) {
     auto* table = new TFakeCodeTable({{3003, "示例货币A"}, {500001, "示例封闭基金"}});
     RecordingMessageService messages;
     ScopedService<MessageService> guard(&messages);
+    // With TIRROWAN_SCREENSHOT_DIR set, the picture of every page's notice at both sizes.
+    const QString shots = ScreenshotDir();
+    const auto shot = [&](TUserWindow& User, uint8_t Page, const char* Suffix) {
+        if (!shots.isEmpty())
+            SaveShot(User.PictureArea(), shots + QStringLiteral("/nodata_page%1%2.png").arg(int(Page), 2, 10, QLatin1Char('0')).arg(QLatin1String(Suffix)));
+    };
     {
         TUserWindow user(table, config);
         TF10Frm& w = user.F10();
@@ -77,9 +84,11 @@ TEST(NoDataNotice, EveryPageOfAFundWithoutDataShowsItWholeAtTheUsersSizes) {
             EXPECT_TRUE(WaitPageSettled([&] { return NoticeFault(w).empty(); }, 60000))
                 << "page " << int(page) << " maximised: " << NoticeFault(w);
             EXPECT_EQ(w.Frame->imgNoData->accessibleName(), QStringLiteral("暂无相关数据")) << int(page);
+            shot(user, page, "");
             user.Narrow();
             EXPECT_TRUE(QTest::qWaitFor([&] { return NoticeFault(w).empty(); }, 10000))
                 << "page " << int(page) << " narrowed to 1000 x 700: " << NoticeFault(w);
+            shot(user, page, "_narrow");
         }
     }
     table->Release();
