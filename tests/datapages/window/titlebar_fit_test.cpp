@@ -52,9 +52,9 @@ std::string HintFault(TF10Frm& W) {
 TEST(TitleBarFit, TheHintLineIsWholeAfterALongNameAtTheUsersSizes) {
     TempProgramFolder folder;
     LoopbackServer server;   // holds no file: the pages say they have no data
-    auto* config = new FakeConfigCenter(server.BaseUrl() + "/F10DATA/XFile/", true);
+    auto* config = new TFakeConfigCenter(server.BaseUrl() + "/F10DATA/XFile/", true);
     // The longest names of the sample world and a longer one.
-    auto* table = new FakeCodeTable({{1, "示例成长混合"}, {773, "易方达蓝筹股票73"}, {774, "易方达上证红利指数联接A"}});
+    auto* table = new TFakeCodeTable({{1, "示例成长混合"}, {773, "易方达蓝筹股票73"}, {774, "易方达上证红利指数联接A"}});
     RecordingMessageService messages;
     ScopedService<MessageService> guard(&messages);
     for (TUserStart start : {TUserStart::Maximised, TUserStart::Narrow}) {
