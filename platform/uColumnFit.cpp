@@ -509,6 +509,12 @@ public:
         return QObject::eventFilter(Watched, Event);
     }
     QAbstractItemModel* Model() const { return FModel; }
+    // The fit a change asked for, now instead of at the next turn of the event loop.
+    void FitIfDue() {
+        if (!FPending) return;
+        FPending = false;
+        FitNow();
+    }
 
 private:
     void Schedule() {
@@ -520,6 +526,7 @@ private:
         // being torn down) is left alone.
         QPointer<QAbstractItemDelegate> painter = view->itemDelegate();
         QTimer::singleShot(0, this, [this, painter] {
+            if (!FPending) return;   // the fit ran early (FitDueColumnsNow)
             FPending = false;
             auto* v = qobject_cast<QTreeView*>(FView.data());
             if (!v || !painter || v->itemDelegate() != painter) return;
@@ -563,6 +570,12 @@ private:
 };
 
 }  // namespace
+
+void FitDueColumnsNow(QTreeView* View) {
+    QAbstractItemModel* m = View->model();
+    for (QObject* child : View->children())
+        if (auto* f = dynamic_cast<TColumnFitter*>(child); f && f->Model() == m) f->FitIfDue();
+}
 
 void KeepColumnsFitted(QTreeView* View) {
     QAbstractItemModel* m = View->model();

@@ -77,3 +77,7 @@ void StartColumnsAtTheirFigures(QTreeView* View);
 // Fits now and again whenever the view's current model resets or changes rows or cells, or the
 // view's width changes (after the change, once per turn of the event loop).
 void KeepColumnsFitted(QTreeView* View);
+// Runs the fit that KeepColumnsFitted has scheduled for View's last change now, if one is due: a
+// view refilled in a handler fits before its next paint, so its rows are painted once, at their
+// widths, and not first at the widths they had.
+void FitDueColumnsNow(QTreeView* View);

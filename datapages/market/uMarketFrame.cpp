@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include <mutex>
+#include <optional>
 
 #include "ExcelExport.h"
 #include "kit/uF10Host.h"
@@ -72,7 +73,19 @@ TMarketTreeView::TMarketTreeView(QWidget* Parent) : QTreeView(Parent) {
     pal.setColor(QPalette::Base, WinColor(PageColor::OddRow));
     pal.setColor(QPalette::WindowText, WinColor(PageColor::Border));
     setPalette(pal);
-    connect(FHeader, &QHeaderView::sectionResized, this, [this] { viewport()->update(); });
+}
+
+void TMarketTreeView::columnResized(int, int, int) {
+    viewport()->update();
+    if (FGeometriesDue) return;
+    FGeometriesDue = true;
+    QTimer::singleShot(0, this, [this] { SettleGeometries(); });
+}
+
+void TMarketTreeView::SettleGeometries() {
+    if (!FGeometriesDue) return;
+    FGeometriesDue = false;
+    updateGeometries();
 }
 
 void TMarketTreeView::setModel(QAbstractItemModel* Model) {
@@ -90,6 +103,37 @@ void TMarketTreeView::currentChanged(const QModelIndex& Current, const QModelInd
 
 namespace {
 const QString kNoCategory = QStringLiteral("排序类别为空");
+
+// Values by fund code, for the few hundred codes of the status and watched lists that every row of
+// a table of ten thousand funds looks up: a code of up to seven bytes is found by one number (its
+// bytes and its length) rather than by hashing its text; a longer code by its text.
+template <class TValue>
+class TCodeMap {
+public:
+    void Set(const std::string& Code, TValue Value) {
+        if (const auto k = Key(Code)) FShort[*k] = Value;
+        else FLong[Code] = Value;
+    }
+    const TValue* Find(const std::string& Code) const {
+        if (const auto k = Key(Code)) {
+            const auto it = FShort.find(*k);
+            return it == FShort.end() ? nullptr : &it->second;
+        }
+        const auto it = FLong.find(Code);
+        return it == FLong.end() ? nullptr : &it->second;
+    }
+
+private:
+    // The length above the bytes: no two codes of up to seven bytes share a key.
+    static std::optional<uint64_t> Key(const std::string& Code) {
+        if (Code.size() > 7) return std::nullopt;
+        uint64_t k = Code.size();
+        for (const char c : Code) k = k << 8 | uint8_t(c);
+        return k;
+    }
+    std::unordered_map<uint64_t, TValue> FShort;
+    std::unordered_map<std::string, TValue> FLong;
+};
 
 QLabel* HintLabel(QWidget* Parent, const QString& Name, const QString& Text) {
     auto* l = new QLabel(Text, Parent);
@@ -381,19 +425,20 @@ void TMarketFrame::FillData() {
         std::lock_guard<std::recursive_mutex> lock(FItem->Lock());
         head.Lead = TakeRecord(head);
         period = FItem->Period;
-        std::unordered_map<std::string, const TFundSsgk_Fund*> ssgk;
-        ssgk.reserve(FItem->Ssgk.Funds.size());
-        for (const TFundSsgk_Fund& f : FItem->Ssgk.Funds) ssgk[f.Code] = &f;   // the last entry counts
-        std::unordered_map<std::string, bool> watched;
+        TCodeMap<const TFundSsgk_Fund*> ssgk;
+        for (const TFundSsgk_Fund& f : FItem->Ssgk.Funds) ssgk.Set(f.Code, &f);   // the last entry counts
+        TCodeMap<bool> watched;
         if (FDesign.PaintWatched)
-            for (const TFundHighLight_Fund& f : FItem->Attention.Funds) watched[f.Code] = true;
-        FInfo.assign(size_t(RecordCount()), TRowInfo{});
-        for (int i = 0; i < RecordCount(); ++i) {
+            for (const TFundHighLight_Fund& f : FItem->Attention.Funds) watched.Set(f.Code, true);
+        const int records = RecordCount();
+        FInfo.assign(size_t(records), TRowInfo{});
+        for (int i = 0; i < records; ++i) {
             const std::string& code = RecordCode(i);
-            auto it = ssgk.find(code);
-            FInfo[size_t(i)].Type = it == ssgk.end() ? DefaultFundType : it->second->FundType;
-            FInfo[size_t(i)].Status = it == ssgk.end() ? DefaultFundStatus : it->second->Status;
-            FInfo[size_t(i)].Watched = watched.count(code) != 0;
+            TRowInfo& info = FInfo[size_t(i)];
+            const TFundSsgk_Fund* const* status = ssgk.Find(code);
+            info.Type = status ? (*status)->FundType : DefaultFundType;
+            info.Status = status ? (*status)->Status : DefaultFundStatus;
+            info.Watched = watched.Find(code) != nullptr;
         }
     }
     if (FDesign.DateBand1 >= 0) {
@@ -410,13 +455,19 @@ void TMarketFrame::FillData() {
         MessageService::current().error(QString::fromUtf8(e.what()));
     }
     Model->Reset(int(FRows.size()));
+    // The rows laid out once, now: the scroll range of the new rows, before the position is put
+    // back (the panel's new height below finds them laid out and does not lay them out again).
+    TLInfo->doItemsLayout();
     if (focusedRow >= 0 && focusedRow < int(FRows.size())) {
         TLInfo->setCurrentIndex(Model->index(focusedRow, std::max(focusedColumn, 0)));
         NodeChanged = marked;
     }
     FitInfoPanel();
-    TLInfo->doItemsLayout();   // the scroll range of the new rows, before the position is put back
     TLInfo->verticalScrollBar()->setValue(scrolled);
+    // The columns take the widths of the new rows, and the table its scroll bars for them, before
+    // the rows are first painted.
+    FitDueColumnsNow(TLInfo);
+    TLInfo->SettleGeometries();
     if (failed) return;
     if (RecordCount() > 0 && head.Lead != 0 && period != 0)
         HideNoData();

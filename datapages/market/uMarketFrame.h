@@ -36,6 +36,8 @@ public:
     TBandedHeader* Bands() const { return FHeader; }
     // Columns widen to their figures whenever the model's rows change.
     void setModel(QAbstractItemModel* Model) override;
+    // The scroll range and bars for the columns' new widths now, where a resize left them due.
+    void SettleGeometries();
 signals:
     void CurrentRowChanged(int OldRow, int NewRow);
 
@@ -43,8 +45,17 @@ protected:
     void keyboardSearch(const QString&) override {}
     void currentChanged(const QModelIndex& Current, const QModelIndex& Previous) override;
 
+protected slots:
+    // A column's new width: the rows are repainted with the next paint, and the scroll range
+    // follows at the next turn. (Takes the place of the tree view's own slot of this name, which
+    // the header is connected to by name and which repaints the columns only at a timer of its
+    // own, after the next paint: a table whose columns were fitted before its first paint would
+    // paint its rows twice.)
+    void columnResized(int Column, int OldSize, int NewSize);
+
 private:
     TBandedHeader* FHeader;
+    bool FGeometriesDue = false;
 };
 
 struct TMarketColumnDesign {

@@ -4,6 +4,8 @@
 #include <QHeaderView>
 
 #include <cmath>
+#include <map>
+#include <utility>
 
 #include "MarketFixture.h"
 #include "market/uFrameFundSSJJCP.h"
@@ -91,6 +93,41 @@ TEST_F(MarketFitTest, ColumnsFitAsReadingEveryRow) {
         }
         Fill(f, d, 1000, statuses);
         ExpectFitAsEveryRow(f, "ratings");
+    }
+}
+
+// A table refilled with rows whose names widen a column paints each visible cell once, at the
+// width the fit gives its column: not first at the widths the columns had and then again.
+TEST_F(MarketFitTest, RefilledRowsArePaintedOnceAtTheirFittedWidths) {
+    QWidget host;
+    host.resize(900, 400);
+    TFundSSJJJZFrame f(&host);
+    Watch(f);
+    host.show();
+    const auto settle = [] {
+        // Posted events and zero-time timers, pass after pass: no waiting on the clock.
+        for (int pass = 0; pass < 20; ++pass) QCoreApplication::processEvents();
+    };
+    settle();
+    std::map<std::pair<int, int>, std::vector<int>> painted;   // widths each cell was painted at
+    const TMarketDrawCell look = f.Delegate->OnCustomDrawCell;
+    f.Delegate->OnCustomDrawCell = [&](int Row, int Column, bool Selected, TCellLook& Look) {
+        painted[{Row, Column}].push_back(f.TLInfo->columnWidth(Column));
+        look(Row, Column, Selected, Look);
+    };
+    const int nameWidth = f.TLInfo->columnWidth(3);
+    TFundSSJJJZData d;
+    d.Lead = 1;
+    for (int i = 0; i < 60; ++i)
+        d.Funds.push_back(NetFund(std::to_string(100000 + i), "易方达上证50ETF联接基金" + std::to_string(i), 1.5f, 0.01f, 0.5f));
+    Fill(f, d, 1000);
+    settle();
+    ASSERT_GT(f.TLInfo->columnWidth(3), nameWidth);   // the names widened their column
+    ASSERT_FALSE(painted.empty());
+    ASSERT_TRUE(painted.count({0, 3}));
+    for (const auto& [cell, widths] : painted) {
+        EXPECT_EQ(widths.size(), 1u) << "row " << cell.first << " column " << cell.second;
+        EXPECT_EQ(widths.front(), f.TLInfo->columnWidth(cell.second)) << "row " << cell.first << " column " << cell.second;
     }
 }
 

@@ -242,8 +242,9 @@ TEST_F(NetValueTest, AFreshCopyOfTheCategoryKeepsTheUsersPlace) {
     EXPECT_TRUE(Actions.empty());   // putting the focus back acts on nothing
 
     // A shorter copy without that row leaves no focused row behind.
-    d.Funds.resize(5);
-    d.Count = 5;
+    ASSERT_GT(cell.row(), 0);
+    d.Funds.resize(size_t(cell.row()));
+    d.Count = uint16_t(cell.row());
     Fill(f, d, 1000);
     EXPECT_EQ(f.FocusedRow(), -1);
     EXPECT_TRUE(Actions.empty());
