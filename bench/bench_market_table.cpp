@@ -97,8 +97,7 @@ void BM_BareInflate(benchmark::State& state) {
 // into Rec (a fresh record; its freeing is not part of the read).
 template <class Data, bool (*Read)(TMemoryStream&, Data&)>
 [[gnu::noinline]] void ReadOnce(const std::vector<uint8_t>& File, Data& Rec) {
-    TMemoryStream stream(File);
-    DecompressMemStream(stream);
+    TMemoryStream stream(UnpackContainer(File.data(), File.size()));
     Read(stream, Rec);
     benchmark::DoNotOptimize(Rec.Funds.data());
 }
