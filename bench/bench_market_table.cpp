@@ -3,15 +3,26 @@
 // Each read benchmark times the read and a bare inflate of the same bytes in every iteration, in
 // alternating order, and reports the minimum and median of each side and their ratios
 // ("ratio_min", "ratio_median": read time over inflate time), side by side.
+//
+// BM_ReadSSJJJZInstructions counts the instructions of one SSJJJZ read and of one bare inflate of
+// the same bytes under callgrind (valgrind), each in a fresh process of this program that first
+// runs its side a few times uncounted: read_Minstr, inflate_Minstr and their ratio, a figure a
+// loaded machine does not move. Skipped when valgrind is missing.
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include <unistd.h>
 
 #include "BenchTimes.h"
 #include "base/ByteReader.h"
@@ -48,7 +59,7 @@ std::vector<uint8_t> MakeTable(bool Wide) {
     w.Text("2007-06-15 20:30:00", 20);
     w.U16(kFunds);
     for (int i = 0; i < kFunds; ++i) {
-        char code[8];
+        char code[12];
         std::snprintf(code, sizeof code, "%06d", 100 + i);
         w.Text(code, 10);
         w.Text(FundName(rng), 30);
@@ -82,27 +93,37 @@ void BM_BareInflate(benchmark::State& state) {
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(out.size()));
 }
 
+// One read as a page reads a table: the container unpacked from the file's bytes, every entry read
+// into Rec (a fresh record; its freeing is not part of the read).
+template <class Data, bool (*Read)(TMemoryStream&, Data&)>
+[[gnu::noinline]] void ReadOnce(const std::vector<uint8_t>& File, Data& Rec) {
+    TMemoryStream stream(UnpackContainer(File.data(), File.size()));
+    Read(stream, Rec);
+    benchmark::DoNotOptimize(Rec.Funds.data());
+}
+
+// The bare side inflates into one kept buffer: inflate at its best, the mark the read is set against.
+[[gnu::noinline]] void InflateOnce(const std::vector<uint8_t>& File, std::vector<uint8_t>& Out) {
+    Inflate(File, Out);
+    benchmark::DoNotOptimize(Out.data());
+}
+
 template <class Data, bool (*Read)(TMemoryStream&, Data&)>
 void ReadTable(benchmark::State& state, bool Wide) {
     using Clock = std::chrono::steady_clock;
     TIterationTimes read, bare;
     size_t funds = 0;
-    // The bare side inflates into one kept buffer: inflate at its best, the mark the read is set against.
     std::vector<uint8_t> out;
     const auto readOnce = [&] {
-        const auto t0 = Clock::now();
-        TMemoryStream stream(Table(Wide));
-        DecompressMemStream(stream);
         Data rec;
-        Read(stream, rec);
-        funds = rec.Funds.size();
-        benchmark::DoNotOptimize(rec.Funds.data());
+        const auto t0 = Clock::now();
+        ReadOnce<Data, Read>(Table(Wide), rec);
         read.Add(std::chrono::duration<double>(Clock::now() - t0).count());
+        funds = rec.Funds.size();
     };
     const auto inflateOnce = [&] {
         const auto t0 = Clock::now();
-        Inflate(Table(Wide), out);
-        benchmark::DoNotOptimize(out.data());
+        InflateOnce(Table(Wide), out);
         bare.Add(std::chrono::duration<double>(Clock::now() - t0).count());
     };
     bool readFirst = true;
@@ -132,11 +153,79 @@ BENCHMARK(BM_BareInflate)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReadSSJJJZ)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReadSSJJCP)->Unit(benchmark::kMicrosecond);
 
+// The counted process's side runs this many times uncounted first (the decode table built, the heap
+// holding the blocks a read takes), then this many times counted.
+constexpr int kWarmRuns = 3, kCountedRuns = 4;
+
+// The counted runs; callgrind collects only within this function (--toggle-collect).
+template <class TFn>
+[[gnu::noinline]] void CountedRuns(TFn&& Side) {
+    for (int i = 0; i < kCountedRuns; ++i) Side();
+}
+
+// A process started by BM_ReadSSJJJZInstructions: "read" or "inflate" of the SSJJJZ table.
+int RunCountedSide(std::string_view Side) {
+    std::vector<uint8_t> out;
+    // Each run reads into a record of its own that outlives the count, as the timed read leaves
+    // its record's freeing out.
+    std::vector<TFundSSJJJZData> recs(kWarmRuns + kCountedRuns);
+    size_t next = 0;
+    const auto read = [&] { ReadOnce<TFundSSJJJZData, &TFundSSJJJZFile::ReadSSJJJZData>(Table(false), recs[next++]); };
+    const auto inflate = [&] { InflateOnce(Table(false), out); };
+    for (int i = 0; i < kWarmRuns; ++i) Side == "read" ? read() : inflate();
+    if (Side == "read") CountedRuns(read);
+    else CountedRuns(inflate);
+    return 0;
+}
+
+// Instructions of one run of a side, counted by callgrind in a fresh process (-1 on failure).
+double CountSide(const char* Side) {
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    const std::string log =
+        (std::filesystem::temp_directory_path() / ("tirrowan_bench_table_" + std::to_string(::getpid()) + ".log")).string();
+    const std::string command = "valgrind --tool=callgrind --callgrind-out-file=/dev/null --toggle-collect='*CountedRuns*' '" +
+                                self + "' --count-side=" + Side + " >/dev/null 2>'" + log + "'";
+    double count = -1;
+    if (std::system(command.c_str()) == 0) {
+        if (FILE* f = std::fopen(log.c_str(), "r")) {
+            char line[512];
+            while (std::fgets(line, sizeof line, f))
+                if (const char* p = std::strstr(line, "Collected :")) count = std::strtod(p + 11, nullptr);
+            std::fclose(f);
+        }
+    }
+    std::remove(log.c_str());
+    return count > 0 ? count / kCountedRuns : -1;
+}
+
+void BM_ReadSSJJJZInstructions(benchmark::State& State) {
+    if (std::system("valgrind --version >/dev/null 2>&1") != 0) {
+        State.SkipWithError("valgrind is not installed (tools/deps.sh's test packages)");
+        return;
+    }
+    double read = -1, inflate = -1;
+    for (auto _ : State) {
+        read = CountSide("read");
+        inflate = CountSide("inflate");
+        if (read <= 0 || inflate <= 0) {
+            State.SkipWithError("a process under callgrind did not report its count");
+            return;
+        }
+        State.SetIterationTime(read / 1e9);
+    }
+    State.counters["read_Minstr"] = read / 1e6;
+    State.counters["inflate_Minstr"] = inflate / 1e6;
+    State.counters["ratio"] = read / inflate;
+}
+BENCHMARK(BM_ReadSSJJJZInstructions)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 // The heap policy of the suite's programs (see MemoryReuse.h), so the reads run as they do there.
 int main(int argc, char** argv) {
     KeepFreedMemoryForReuse();
+    if (argc == 2 && std::string_view(argv[1]).starts_with("--count-side="))
+        return RunCountedSide(std::string_view(argv[1]).substr(std::strlen("--count-side=")));
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

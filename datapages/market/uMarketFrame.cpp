@@ -490,7 +490,7 @@ QString TMarketFrame::CellText(int Row, int Column) const {
     if (Column == d.RowNoColumn) return QString::number(Row + 1);
     if (Column == d.SearchColumn) return QStringLiteral("搜索");
     if (Column == d.CodeColumn) return QString::fromStdString(RecordCode(rec));
-    if (Column == d.NameColumn) return QString::fromStdString(RecordName(rec));
+    if (Column == d.NameColumn) return QString::fromUtf8(RecordName(rec));
     if (Column == d.DeleteColumn) return QStringLiteral("删除");
     const TRowInfo& info = FInfo[size_t(rec)];
     if (Column == d.TypeColumn) return QString::fromStdString(FundTypeText(info.Type));

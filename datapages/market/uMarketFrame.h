@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -193,7 +194,7 @@ protected:
     virtual uint32_t TakeRecord(THead& Head) = 0;
     virtual int RecordCount() const = 0;
     virtual const std::string& RecordCode(int Record) const = 0;
-    virtual const std::string& RecordName(int Record) const = 0;
+    virtual std::string_view RecordName(int Record) const = 0;
     // Value cells (the columns without a shared role).
     virtual QString ValueText(int Record, int Column) const = 0;
     virtual QVariant ValueRaw(int Record, int Column) const = 0;

@@ -31,7 +31,7 @@ protected:
     virtual void TakeDates(const TRecord&, THead&) const {}
     int RecordCount() const override { return int(FFunds.size()); }
     const std::string& RecordCode(int Record) const override { return FFunds[size_t(Record)].Code; }
-    const std::string& RecordName(int Record) const override { return FFunds[size_t(Record)].Name; }
+    std::string_view RecordName(int Record) const override { return FFunds[size_t(Record)].Name; }
     const TFund& Fund(int Record) const { return FFunds[size_t(Record)]; }
 
     std::vector<TFund> FFunds;

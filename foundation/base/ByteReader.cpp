@@ -43,16 +43,19 @@ std::string TByteReader::Text(size_t Width) {
     return s;
 }
 
+std::string_view TByteReader::TextBytesPastEnd(size_t Width, std::string& Scratch) {
+    Scratch = TextRaw(Width);
+    return Scratch;
+}
+
 void TByteReader::Text(size_t Width, std::string& Out) {
-    // A field wholly inside the payload is decoded straight from it, without a raw copy first.
-    if (FPos < FSize && FSize - FPos > Width) {
-        const uint8_t len = FData[FPos];
-        const size_t n = len < Width ? len : Width;
-        GbkToUtf8(std::string_view(reinterpret_cast<const char*>(FData + FPos + 1), n), Out);
-        FPos += 1 + Width;
-        return;
-    }
-    GbkToUtf8(TextRaw(Width), Out);
+    std::string scratch;
+    GbkToUtf8(TextBytes(Width, scratch), Out);
+}
+
+size_t TByteReader::Text(size_t Width, char* Out, size_t Capacity) {
+    std::string scratch;
+    return GbkToUtf8(TextBytes(Width, scratch), Out, Capacity);
 }
 
 std::string TByteReader::BlockRaw() {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class TMemoryStream;
@@ -62,6 +63,9 @@ public:
     std::string Text(size_t Width);
     // The same field decoded straight into Out (a record's own string).
     void Text(size_t Width, std::string& Out);
+    // The same field decoded into a buffer of Capacity bytes (a text held inside its record);
+    // returns the bytes written, the text cut on a character boundary where it would not fit.
+    size_t Text(size_t Width, char* Out, size_t Capacity);
     // Same field, raw GBK bytes (for fields compared byte-wise or written back unchanged).
     std::string TextRaw(size_t Width);
     // Text block: uint32 byte count, then that many GBK bytes, decoded to UTF-8.
@@ -72,6 +76,21 @@ public:
     static void CheckAlloc(uint64_t Count, uint64_t ElemSize);
 
 private:
+    // A fixed text field's bytes as its length byte gives them (Width+1 in all, the reader moved
+    // past them): a view into the payload, or into Scratch for a field that runs past the end.
+    std::string_view TextBytes(size_t Width, std::string& Scratch) {
+        // A field wholly inside the payload is decoded straight from it, without a raw copy first.
+        if (FPos < FSize && FSize - FPos > Width) {
+            const uint8_t len = FData[FPos];
+            const size_t n = len < Width ? len : Width;
+            const std::string_view bytes(reinterpret_cast<const char*>(FData + FPos + 1), n);
+            FPos += 1 + Width;
+            return bytes;
+        }
+        return TextBytesPastEnd(Width, Scratch);
+    }
+    std::string_view TextBytesPastEnd(size_t Width, std::string& Scratch);
+
     // Little-endian unsigned integer of sizeof(T) bytes; missing bytes read as zero.
     template <class T>
     T Fixed() {

@@ -6,6 +6,7 @@
 #include <bit>
 #include <cstring>
 #include <cerrno>
+#include <cstddef>
 #include <cstdint>
 #include <mutex>
 #include <vector>
@@ -125,7 +126,8 @@ std::string Convert(IconvPool& pool, std::string_view in, const char* bad) {
 // per character and no range tests.
 class TwoByteTable {
 public:
-    TwoByteTable() : FEntries(0x80 * 0x100, 0) {
+    // Built once, out of line: the lookup of the built table stays a few instructions per text.
+    [[gnu::noinline, gnu::cold]] TwoByteTable() : FEntries(0x80 * 0x100, 0), FData(FEntries.data()) {
         iconv_t cd = iconv_open("UTF-8", "GB18030");
         if (cd == (iconv_t)-1) return;
         for (unsigned lead = 0x81; lead <= 0xFE; ++lead)
@@ -147,10 +149,11 @@ public:
         iconv_close(cd);
     }
     // Lead is 0x80 or above; any trail.
-    uint32_t At(unsigned char Lead, unsigned char Trail) const { return FEntries[((Lead - 0x80u) << 8) | Trail]; }
+    uint32_t At(unsigned char Lead, unsigned char Trail) const { return FData[((Lead - 0x80u) << 8) | Trail]; }
 
 private:
     std::vector<uint32_t> FEntries;
+    const uint32_t* FData = nullptr;   // FEntries' storage, read without the vector in between
 };
 
 const TwoByteTable& Table() {
@@ -158,19 +161,21 @@ const TwoByteTable& Table() {
     return table;
 }
 
-// Decodes text of ASCII and two-byte characters through the table straight into Out (sized once
-// for the longest result, then cut to what was written); false (Out unspecified) at anything
-// else: four-byte forms, stray bytes, a cut character.
-bool DecodeByTable(std::string_view Gbk, std::string& Out) {
-    // The table is only made for a text that needs it: pure ASCII never builds it.
-    const TwoByteTable* t = nullptr;
-    // At most three UTF-8 bytes per two GBK bytes, one per ASCII byte, and one byte of room for
-    // the four-byte store of the last character.
-    Out.resize(Gbk.size() * 3 / 2 + 2);
-    char* const out = Out.data();
+// At most three UTF-8 bytes per two GBK bytes, one per ASCII byte, and one byte of room for the
+// four-byte store of the last character: the room DecodeByTable writes into.
+constexpr size_t TableDecodeRoom(size_t GbkBytes) { return GbkBytes * 3 / 2 + 2; }
+
+// Decodes text of ASCII and two-byte characters through the table straight into Out, which has
+// TableDecodeRoom(Gbk.size()) bytes; returns the bytes written, or -1 (Out unspecified) at
+// anything else: four-byte forms, stray bytes, a cut character.
+[[gnu::always_inline]] inline ptrdiff_t DecodeByTable(std::string_view Gbk, char* const out) {
     char* o = out;
     const auto* p = reinterpret_cast<const unsigned char*>(Gbk.data());
-    const auto* end = p + Gbk.size();
+    const auto* const end = p + Gbk.size();
+    // The table is only made for a text that needs it: pure ASCII never builds it.
+    while (p < end && *p < 0x80) *o++ = char(*p++);
+    if (p == end) return o - out;
+    const TwoByteTable& t = Table();
     while (p < end) {
         const unsigned char c = *p;
         if (c < 0x80) {
@@ -178,11 +183,10 @@ bool DecodeByTable(std::string_view Gbk, std::string& Out) {
             ++p;
             continue;
         }
-        if (end - p < 2) return false;
-        if (!t) t = &Table();
-        const uint32_t e = t->At(c, p[1]);
+        if (end - p < 2) return -1;
+        const uint32_t e = t.At(c, p[1]);
         const unsigned n = e >> 24;
-        if (n == 0) return false;
+        if (n == 0) return -1;
         // The three bytes at once (the fourth lands in the room Out keeps beyond the text).
         if constexpr (std::endian::native == std::endian::little) {
             std::memcpy(o, &e, 4);
@@ -194,8 +198,7 @@ bool DecodeByTable(std::string_view Gbk, std::string& Out) {
         o += n;
         p += 2;
     }
-    Out.resize(size_t(o - out));
-    return true;
+    return o - out;
 }
 
 // The GBK form of every character the decode table knows: the table read backwards, so that an
@@ -271,19 +274,45 @@ std::atomic<bool> GEncoderBroken{false};
 void PrepareGbkDecoding() { Table(); }
 
 void GbkToUtf8(std::string_view Gbk, std::string& Out) {
-    // A field's text (a code, a name: up to a few dozen bytes) is decoded in one pass straight into
-    // Out, ASCII and pairs alike; a long text is first looked at whole, so pure ASCII (most
-    // blocks) is copied at its own size.
+    // A field's text (a code, a name: up to a few dozen bytes) is decoded in one pass on the stack
+    // and assigned at its own size, so a short text stays within the string's own buffer; a long
+    // text is first looked at whole, so pure ASCII (most blocks) is copied at its own size, and
+    // other text is decoded straight into Out (sized once for the longest result, then cut).
     constexpr size_t kField = 64;
-    if (Gbk.size() > kField) {
-        bool ascii = true;
-        for (unsigned char c : Gbk) if (c >= 0x80) { ascii = false; break; }
-        if (ascii) {
-            Out.assign(Gbk);
-            return;
-        }
+    if (Gbk.size() <= kField) {
+        char buf[TableDecodeRoom(kField)];
+        const ptrdiff_t n = DecodeByTable(Gbk, buf);
+        if (n >= 0) Out.assign(buf, size_t(n));
+        else Out = Convert(GbkToUtf8Pool, Gbk, "\xEF\xBF\xBD");
+        return;
     }
-    if (!DecodeByTable(Gbk, Out)) Out = Convert(GbkToUtf8Pool, Gbk, "\xEF\xBF\xBD");
+    bool ascii = true;
+    for (unsigned char c : Gbk) if (c >= 0x80) { ascii = false; break; }
+    if (ascii) {
+        Out.assign(Gbk);
+        return;
+    }
+    Out.resize(TableDecodeRoom(Gbk.size()));
+    const ptrdiff_t n = DecodeByTable(Gbk, Out.data());
+    if (n >= 0) Out.resize(size_t(n));
+    else Out = Convert(GbkToUtf8Pool, Gbk, "\xEF\xBF\xBD");
+}
+
+size_t GbkToUtf8(std::string_view Gbk, char* Out, size_t Capacity) {
+    if (TableDecodeRoom(Gbk.size()) <= Capacity) {
+        const ptrdiff_t n = DecodeByTable(Gbk, Out);
+        if (n >= 0) return size_t(n);
+    }
+    // A text longer than the caller allows for, or one the table does not decode alone.
+    std::string whole;
+    GbkToUtf8(Gbk, whole);
+    size_t n = whole.size();
+    if (n > Capacity) {
+        n = Capacity;
+        while (n > 0 && !IsUtf8Lead(static_cast<unsigned char>(whole[n]))) --n;
+    }
+    std::memcpy(Out, whole.data(), n);
+    return n;
 }
 
 std::string GbkToUtf8(std::string_view Gbk) {

@@ -20,6 +20,11 @@ public:
 std::string GbkToUtf8(std::string_view Gbk);
 // The same into Out (its storage reused), in one pass over a short text.
 void GbkToUtf8(std::string_view Gbk, std::string& Out);
+// The same into a buffer of Capacity bytes; returns the bytes written. A text whose UTF-8 form is
+// longer is cut on a character boundary. At most three bytes are written for each GBK byte, so a
+// buffer of three times the text's bytes holds every text whole; one of 3/2 times plus 2 is
+// written in place without a copy.
+size_t GbkToUtf8(std::string_view Gbk, char* Out, size_t Capacity);
 // Builds the decode table now (it is otherwise built by the first text that needs it), so a
 // window can have it ready before its first page.
 void PrepareGbkDecoding();

@@ -24,6 +24,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "base/InlineText.h"
+
 namespace f10rec {
 
 enum class TFieldType : uint8_t {
@@ -128,7 +130,7 @@ constexpr size_t FieldSize(const TFieldDesc<R, M>& F) {
         return 0;
     case TFieldType::Record:
         if constexpr (std::is_class_v<M> && !TIsVector<M>::value && !TIsByteArray<M>::value &&
-                      !IsRepeatedMember<M> && !std::is_same_v<M, std::string>)
+                      !IsRepeatedMember<M> && !std::is_same_v<M, std::string> && !TIsInlineText<M>::value)
             return StoredSize<M>();
         return 0;
     }
@@ -159,6 +161,10 @@ constexpr bool TypeFits(const TFieldDesc<R, M>& F) {
     else if constexpr (std::is_same_v<M, std::string>)
         return ((F.Type == T::Text || F.Type == T::LenText) && F.Length > 0 && F.Length < 256) ||
                ((F.Type == T::TextBlock || F.Type == T::CountedText) && F.Length == 0);
+    // A text held inside the record holds every text of the field whole: a GBK byte decodes to at
+    // most three UTF-8 bytes.
+    else if constexpr (TIsInlineText<M>::value)
+        return (F.Type == T::Text || F.Type == T::LenText) && F.Length > 0 && M::Capacity >= 3 * size_t(F.Length);
     else if constexpr (TIsByteArray<M>::value) return F.Type == T::Bytes && F.Length == std::tuple_size_v<M>;
     else if constexpr (TIsVector<M>::value) return F.Type == T::Array16 || F.Type == T::Counted;
     else if constexpr (IsRepeatedMember<M>)

@@ -31,6 +31,9 @@ void ReadValue(TByteReader& Rd, TFieldType Type, uint16_t Length, M& V) {
         if (Type == TFieldType::Text) V = ReadText(Rd, Length);
         else if (Type == TFieldType::LenText) Rd.Text(Length, V);
         else V = ReadTextBlock(Rd);
+    } else if constexpr (TIsInlineText<M>::value) {
+        if (Type == TFieldType::Text) V = ReadText(Rd, Length);
+        else V.SetSize(Rd.Text(Length, V.Buffer(), M::Capacity));
     } else if constexpr (std::is_same_v<M, uint8_t>) {
         V = Rd.U8();
     } else if constexpr (std::is_same_v<M, uint16_t>) {
@@ -152,6 +155,8 @@ void WriteValue(TByteWriter& W, TFieldType Type, uint16_t Length, const M& V) {
         if (Type == TFieldType::TextBlock) W.Block(V);
         else if (Type == TFieldType::CountedText) WriteCountedText(W, V);
         else W.Text(V, Length);
+    } else if constexpr (TIsInlineText<M>::value) {
+        W.Text(V.Str(), Length);
     } else if constexpr (std::is_same_v<M, uint8_t>) {
         W.U8(V);
     } else if constexpr (std::is_same_v<M, uint16_t>) {

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "base/InlineText.h"
 #include "container/uF10DataTypes.h"
 #include "container/uF10DiskFiles.h"
 #include "container/uF10RecordDesc.h"
@@ -58,10 +59,15 @@ struct TFundNetTableHead {
     uint16_t Count = 0;
 };
 
+// A fund's name in the net-value tables: a text of 30 GBK bytes, decoded into the entry itself (at
+// most three UTF-8 bytes a byte), so reading the ten thousand entries of a table allocates nothing
+// for its names.
+using TMarketFundName = TInlineText<90>;
+
 // ---- SSJJJZ: 66-byte entries, field by field ----
 struct TFundSSJJJZ_Fund {
-    std::string Code;           // text 10
-    std::string Name;           // text 30
+    std::string Code;           // text 10 (a six-digit code stays within the string itself)
+    TMarketFundName Name;       // text 30
     float UnitValue = 0;        // today
     float TotalValue = 0;       // today, accumulated
     float PrevUnitValue = 0;

@@ -16,6 +16,8 @@ template <class M>
 Json ValueJson(const M& V) {
     if constexpr (std::is_same_v<M, std::string>) {
         return Json(V);
+    } else if constexpr (TIsInlineText<M>::value) {
+        return Json(V.Str());
     } else if constexpr (std::is_arithmetic_v<M>) {
         return Json(+V);
     } else if constexpr (f10rec::TIsByteArray<M>::value) {

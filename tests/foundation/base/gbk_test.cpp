@@ -67,4 +67,44 @@ TEST(GbkEncoder, RoundTripAndRefusal) {
     EXPECT_EQ(Utf8ToGbkLossy("基😀"), Utf8ToGbk("基") + "?");
 }
 
+// Decoding into a buffer of a given size (a text held inside its record): in place where the buffer
+// has the room, whole through the slower way where it only has room for the result, and cut on a
+// character boundary, never past the buffer, where the result is longer; short and long texts into
+// a string come out alike.
+TEST(Gbk, DecodesIntoABufferWholeOrCutOnACharacterBoundary) {
+    const std::string huaxia = gbk::kHuaXia;          // 华夏: 4 bytes, 6 in UTF-8
+    struct Case {
+        std::string gbk;
+        size_t capacity;
+        std::string utf8;
+    } cases[] = {
+        {"A" + huaxia, 9, "A华夏"},                      // in place (room 3*5/2+2 = 9)
+        {"A" + huaxia, 7, "A华夏"},                      // exactly the result
+        {"A" + huaxia, 6, "A华"},                        // would split 夏
+        {"A" + huaxia, 1, "A"},
+        {"A" + huaxia, 0, ""},
+        {std::string(3, '\x80'), 9, "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},  // three bytes for each stray byte
+        {std::string(3, '\x80'), 8, "\xEF\xBF\xBD\xEF\xBF\xBD"},
+        {"\x81\x30\x81\x30" "B", 9, "\xC2\x80" "B"},    // a four-byte character
+        {"", 4, ""},
+    };
+    for (const Case& c : cases) {
+        std::string out(c.capacity + 8, '#');
+        const size_t n = GbkToUtf8(c.gbk, out.data(), c.capacity);
+        EXPECT_EQ(out.substr(0, n), c.utf8) << c.utf8 << " in " << c.capacity;
+        EXPECT_EQ(out.substr(c.capacity), std::string(8, '#')) << "written past the buffer: " << c.utf8;
+    }
+    std::string longText, longUtf8;
+    for (int i = 0; i < 40; ++i) {
+        longText += huaxia + "x";
+        longUtf8 += "华夏x";
+    }
+    EXPECT_EQ(GbkToUtf8(longText), longUtf8);
+    EXPECT_EQ(GbkToUtf8(longText + "\x80"), longUtf8 + "\xEF\xBF\xBD");
+    EXPECT_EQ(GbkToUtf8(std::string(100, 'a')), std::string(100, 'a'));
+    std::string reused = std::string(50, 'z');
+    GbkToUtf8("000001", reused);
+    EXPECT_EQ(reused, "000001");
+}
+
 }  // namespace

@@ -55,6 +55,46 @@ TEST(SSJJJZFile, HeadAndEntriesAtTheirOffsets) {
     EXPECT_FLOAT_EQ(d.Funds[1].GrowthRate, 2.625f);
 }
 
+// A name is decoded into its entry: every form its thirty bytes can take is kept whole (fifteen
+// characters; thirty bytes that decode to three bytes each; a length byte past the field, of which
+// only thirty bytes count; a name the payload's end cuts short), the code and values after it in
+// place, and a copied entry keeps its name.
+TEST(SSJJJZFile, NamesOfEveryFormKeptWholeInTheirEntries) {
+    const std::string fifteen = [] {
+        std::string t;
+        for (int i = 0; i < 7; ++i) t += gbk::kHuaXia;
+        return t + kHunHe.substr(0, 2);
+    }();
+    std::string fifteenUtf8;
+    for (int i = 0; i < 7; ++i) fifteenUtf8 += "华夏";
+    fifteenUtf8 += "混";
+    std::string replaced;
+    for (int i = 0; i < 30; ++i) replaced += "\xEF\xBF\xBD";
+    ByteBuilder b = NetHead(31, 41, 4);
+    NetEntry(b, 50, "000001", fifteen, 6, 1.0f);
+    NetEntry(b, 116, "000002", std::string(30, '\x80'), 6, 2.0f);
+    b.at(182).text(10, "000003").at(193).text(30, fifteen, 255).at(224).f32(3.0f);
+    b.at(248).text(10, "000004").at(259).text(30, fifteen, 30);
+    std::vector<uint8_t> bytes = b.take();
+    bytes.resize(259 + 1 + 9);   // the last name: its length byte and nine bytes (four characters and a half)
+    auto s = Stream(bytes);
+    TFundSSJJJZData d;
+    ASSERT_TRUE(TFundSSJJJZFile::ReadSSJJJZData(s, d));
+    ASSERT_EQ(d.Funds.size(), 4u);
+    EXPECT_EQ(d.Funds[0].Name, fifteenUtf8);
+    EXPECT_FLOAT_EQ(d.Funds[0].GrowthRate, 1.625f);
+    EXPECT_EQ(d.Funds[1].Name, replaced);
+    EXPECT_EQ(d.Funds[1].Code, "000002");
+    EXPECT_FLOAT_EQ(d.Funds[1].UnitValue, 2.0f);
+    EXPECT_EQ(d.Funds[2].Name, fifteenUtf8);
+    EXPECT_FLOAT_EQ(d.Funds[2].UnitValue, 3.0f);
+    EXPECT_EQ(d.Funds[3].Code, "000004");
+    EXPECT_EQ(d.Funds[3].Name, "华夏华夏\xEF\xBF\xBD");
+    const TFundSSJJJZ_Fund copy = d.Funds[0];
+    EXPECT_EQ(copy.Name, fifteenUtf8);
+    EXPECT_EQ(std::string(copy.Name), fifteenUtf8);
+}
+
 TEST(FBSSJJJZFile, SeventyByteEntriesWithPremium) {
     ByteBuilder b = NetHead(40, 51, 2);
     NetEntry(b, 50, "500001", kJingZhi, 7, 3.0f);

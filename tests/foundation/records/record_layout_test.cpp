@@ -55,8 +55,10 @@ struct TBad {
     std::string T;
     std::vector<TFundFHSP> L;
     std::array<float, 3> M{};
+    TInlineText<89> N;   // one byte short of a 30-byte text field's longest decoding
 };
-enum class TFault { Overlap, PastBlock, WrongType, OffsetInSequence, CountedWithoutCount, ArraySpacing, ArrayPastBlock };
+enum class TFault { Overlap, PastBlock, WrongType, OffsetInSequence, CountedWithoutCount, ArraySpacing, ArrayPastBlock,
+                    TextTooSmall };
 template <TFault> struct TBadRec : TBad {};
 
 }  // namespace
@@ -97,6 +99,11 @@ template <> struct TRecordDesc<TBadRec<TFault::ArrayPastBlock>> {
     static constexpr size_t Size = 16;
     static constexpr auto Fields = std::tuple{Field("a", 0, TFieldType::I32, &R::A), Field("m", 8, TFieldType::Repeated, 4, &R::M)};
 };
+template <> struct TRecordDesc<TBadRec<TFault::TextTooSmall>> {
+    using R = TBadRec<TFault::TextTooSmall>;
+    static constexpr size_t Size = 40;
+    static constexpr auto Fields = std::tuple{Field("a", 0, TFieldType::I32, &R::A), Field("n", 4, TFieldType::LenText, 30, &R::N)};
+};
 }  // namespace f10rec
 
 namespace {
@@ -112,6 +119,7 @@ static_assert(Breaks(f10rec::DescFault<TBadRec<TFault::OffsetInSequence>>(), Off
 static_assert(Breaks(f10rec::DescFault<TBadRec<TFault::CountedWithoutCount>>(), CountedWithoutCountBefore, "l"));
 static_assert(Breaks(f10rec::DescFault<TBadRec<TFault::ArraySpacing>>(), TypeDoesNotFitMember, "m"));
 static_assert(Breaks(f10rec::DescFault<TBadRec<TFault::ArrayPastBlock>>(), PastTheBlockEnd, "m"));
+static_assert(Breaks(f10rec::DescFault<TBadRec<TFault::TextTooSmall>>(), TypeDoesNotFitMember, "n"));
 // The stored sizes the allocation checks use: sequential records count their texts and arrays by
 // their counts alone.
 static_assert(f10rec::StoredSize<TFundJJJL>() == 21 + 4 + 4 + 3 + 4 + 11 + 21 + 4);
