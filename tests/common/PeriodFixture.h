@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "PagesFixture.h"
+#include "WaitUntil.h"
 #include "ByteBuilder.h"
 #include "base/GbkCodec.h"
 #include "window/frmFund.h"
@@ -52,7 +53,7 @@ protected:
     TFrame* Show(TFrame* Frame, TReady Ready) {
         Window.SetFrame(Frame);
         Frame->SetCode(500001);
-        EXPECT_TRUE(QTest::qWaitFor(Ready, 20000));
+        EXPECT_TRUE(WaitUntil("the page ready", Ready));
         QCoreApplication::processEvents();
         return Frame;
     }

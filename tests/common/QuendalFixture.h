@@ -19,6 +19,7 @@
 #include "ByteBuilder.h"
 #include "ExcelExport.h"
 #include "LoopbackServer.h"
+#include "WaitUntil.h"
 #include "ServiceRecorders.h"
 #include "base/uCommonFuncs.h"
 #include "container/uZLibCompress.h"
@@ -65,16 +66,7 @@ protected:
         ASSERT_TRUE(WriteFileAtomic(Path(rel), PackContainer(payload.data(), payload.size())));
     }
     // Runs the event loop until Done is true or the time is up.
-    static bool WaitFor(const std::function<bool()>& Done, int Ms = 30000) {
-        QElapsedTimer t;
-        t.start();
-        while (!Done()) {
-            if (t.elapsed() > Ms) return false;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-            QThread::msleep(10);
-        }
-        return true;
-    }
+    static bool WaitFor(const std::function<bool()>& Done, int Ms = 30000) { return WaitUntil(Done, Ms); }
     QStringList MessageTexts() const {
         QStringList l;
         for (const auto& e : messages_.entries) l << e.text;

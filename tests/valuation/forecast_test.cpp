@@ -27,6 +27,7 @@
 #include "uListCellDelegate.h"
 #include "uRecordTreeView.h"
 #include "WrongAnswers.h"
+#include "WaitUntil.h"
 
 namespace {
 
@@ -389,7 +390,7 @@ TEST_F(ForeCastTest, MinimisingWithoutATrayKeepsTheWindow) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     if (QSystemTrayIcon::isSystemTrayAvailable()) GTEST_SKIP() << "a tray exists here";
     w.showMinimized();
-    QTest::qWait(20);
+    ASSERT_TRUE(WaitUntil("the window minimised", [&] { return w.isMinimized(); }));
     w.MyMinimize();
     EXPECT_TRUE(w.isVisible());
     w.CMTrayIcon();

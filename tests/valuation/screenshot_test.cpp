@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include "Screenshot.h"
+#include "WaitUntil.h"
 
 #include "ItemViewFit.h"
 #include "SampleWorld.h"
@@ -47,12 +48,12 @@ TEST(Screenshots, SampleDataInTheListAndBothCharts) {
         w.TLInfoChangeNode(2, 1);
         w.List()->selectionModel()->setCurrentIndex(w.Model()->index(2, 1),
                                                     QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-        QTest::qWait(50);
+        SettleLayouts();
         EXPECT_TRUE(w.List()->selectionModel()->isRowSelected(2, {}));
         save(&w, "tavrosk_list.png");
         w.TLInfoClick(1, TEstimateListModel::colChart);
         w.SingleChart()->SelectMinute(150);
-        QTest::qWait(50);
+        ASSERT_TRUE(WaitShown(*w.SingleChart()));
         // The minute list as the list's chart link opens it: its percent column whole, inside
         // the viewport (not under the scroll bar). The check also lets the list's refits for the
         // scroll bar that appeared run first: a picture taken after a fixed wait on a busy machine
@@ -63,7 +64,7 @@ TEST(Screenshots, SampleDataInTheListAndBothCharts) {
         for (int row : {1, 4, 8}) w.TLInfoClick(row, TEstimateListModel::colCompare);
         w.Button1Click();
         w.CompareChart()->SelectMinute(100);
-        QTest::qWait(50);
+        ASSERT_TRUE(WaitShown(*w.CompareChart()));
         save(w.CompareChart(), "tavrosk_compare.png");
         // The worst figures of each column: rows 9999, growths of -999.99%, names of ten characters.
         ShowExtremeFigures(&w);

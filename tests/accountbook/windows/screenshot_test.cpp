@@ -45,7 +45,7 @@ TEST_F(Screenshot, AccountReportWindows) {
         w.resize(1000, 600);
         w.show();
         w.Entry(prefix);
-        QTest::qWait(200);
+        ASSERT_TRUE(WaitShown(w));
         SaveShot(w, dir + "/quendal_ccmx.png");
     }
     {
@@ -55,7 +55,7 @@ TEST_F(Screenshot, AccountReportWindows) {
         w.RzFundName->setCurrentText("示例成长混合");
         w.RzQueryClick();
         ASSERT_TRUE(WaitFor([&] { return w.Model->rowCount() > 0 && w.SeriesLJJZ->count() > 0; }));
-        QTest::qWait(300);
+        ASSERT_TRUE(WaitShown(w));
         SaveShot(w, dir + "/quendal_lsyk.png");
     }
     {
@@ -63,7 +63,7 @@ TEST_F(Screenshot, AccountReportWindows) {
         w.resize(960, 768);
         w.show();
         w.Entry(prefix);
-        QTest::qWait(200);
+        ASSERT_TRUE(WaitShown(w));
         SaveShot(w, dir + "/quendal_zcpz.png");
     }
     {
@@ -71,7 +71,7 @@ TEST_F(Screenshot, AccountReportWindows) {
         w.resize(960, 717);
         w.show();
         w.Entry(prefix);
-        QTest::qWait(200);
+        ASSERT_TRUE(WaitShown(w));
         SaveShot(w, dir + "/quendal_gzjj.png");
     }
 }

@@ -171,12 +171,14 @@ TEST_F(MarketMainRoad, Screenshots) {
             // A clicked row shows the focus mark.
             Shown()->TLInfo->setCurrentIndex(Shown()->Model->index(2, 5));
         }
-        QTest::qWait(300);
+        // Nothing left to download and every layout done: the page as it stays.
+        EXPECT_TRUE(WaitPageSettled([] { return true; })) << int(c.page);
+        User->Settle();
         SaveShot(User->PictureArea(), dir + QStringLiteral("/market_page%1.png").arg(int(c.page)));
         // The same table with the widest figure of every column, maximised and narrowed.
         ShowExtremeFigures(Shown());
         ExpectFiguresWhole(Shown());
-        QTest::qWait(100);
+        User->Settle();
         SaveShot(User->PictureArea(), dir + QStringLiteral("/market_page%1_extreme.png").arg(int(c.page)));
         User->Narrow();
         ExpectFiguresWhole(Shown());

@@ -84,7 +84,9 @@ void ShowThePagesOfTheSampleFund(TUserStart Start) {
     const QString opening = narrow ? QStringLiteral("_opened_narrow.png") : QStringLiteral(".png");
     auto shot = [&](const QString& Name) {
         if (shots.isEmpty()) return;
-        QTest::qWait(300);
+        // Nothing left to download and every layout done: the page as it stays.
+        EXPECT_TRUE(WaitPageSettled([] { return true; })) << Name.toStdString();
+        user.Settle();
         user.PictureArea()->grab().save(shots + "/" + Name);
     };
     // The page whole, then again in the main window narrowed to 1000 x 700. Maximised, every

@@ -14,6 +14,7 @@
 #include "period/uStatementFrame.h"
 #include "period/uFrameFundFQR.h"
 #include "items/uFundPeriodDataItems.h"
+#include "WaitUntil.h"
 
 namespace {
 
@@ -185,8 +186,8 @@ TEST_F(PeriodPageTest, BalanceSheetUnitsPeriodsAndHeadings) {
 
     // A period whose file is missing shows every value as "-" and the no-data panel.
     Choose(f->ComboDateList, 2);
-    QTest::qWait(50);
-    QCoreApplication::processEvents();
+    // Its record is shown when the last period's figures are gone.
+    ASSERT_TRUE(WaitUntil("the missing period's record shown", [&] { return f->TLInfo->CellText(1, 1) != "2.50"; }));
     EXPECT_EQ(f->TLInfo->ShownText(1, 1), "-");
     EXPECT_FALSE(f->pnlNoData->isHidden());
 }

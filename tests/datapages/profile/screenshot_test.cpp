@@ -7,6 +7,7 @@
 #include <QPixmap>
 
 #include "Screenshot.h"
+#include "WaitUntil.h"
 #include "LoopbackServer.h"
 #include "SampleWorld.h"
 #include "PagesFixture.h"
@@ -24,7 +25,9 @@ namespace {
 // The main window maximised on the 1280 x 800 screen (Name.png), then narrowed to 1000 x 700
 // (Name_narrow.png).
 void Save(TUserWindow& User, const QString& Name) {
-    QTest::qWait(1500);
+    // Nothing left to download and every layout done: the page as it stays.
+    EXPECT_TRUE(WaitPageSettled([] { return true; })) << Name.toStdString();
+    User.Settle();
     const QString dir = QString::fromLocal8Bit(qgetenv("TIRROWAN_SCREENSHOT_DIR"));
     SaveShot(User.PictureArea(), dir + "/" + Name + ".png");
     User.Narrow();

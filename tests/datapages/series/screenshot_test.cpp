@@ -27,8 +27,9 @@ namespace {
 
 // Once Ready holds: the picture maximised (Name.png), then narrowed (Name_narrow.png).
 void Save(TUserWindow& User, const QString& Name, std::function<bool()> Ready) {
-    EXPECT_TRUE(QTest::qWaitFor(Ready, 20000)) << Name.toStdString();
-    QTest::qWait(500);
+    // Nothing left to download, the page ready and its layouts done.
+    EXPECT_TRUE(WaitPageSettled(Ready)) << Name.toStdString();
+    User.Settle();
     const QString dir = QString::fromLocal8Bit(qgetenv("TIRROWAN_SCREENSHOT_DIR"));
     SaveShot(User.PictureArea(), dir + "/" + Name + ".png");
     User.Narrow();

@@ -10,6 +10,7 @@
 #include "kit/FrmChildBase.h"
 #include "PagesFixture.h"
 #include "ServiceRecorders.h"
+#include "WaitUntil.h"
 #include "window/frmFund.h"
 #include "window/uControlCenter.h"
 #include "window/uF10Exports.h"
@@ -113,10 +114,12 @@ TEST_F(ControlCenterTest, WarmUpLeavesTheWindowAsItWasAndWritesNothing) {
     });
     bool done = false;
     WarmUpPages(&Window(), [&done] { done = true; });
-    while (!done) QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    // Every page built and painted one after the other: longer than one event, still bounded.
+    const ::testing::AssertionResult ended = WaitUntil("the warm-up's end", [&done] { return done; }, std::chrono::minutes(2));
     SetWarmUpStepObserver({});
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     Window().removeEventFilter(&counter);
+    ASSERT_TRUE(ended);
     EXPECT_GE(counter.Frames, 4);
     EXPECT_EQ(shownBetween, 0);
     ASSERT_FALSE(steps.isEmpty());

@@ -17,6 +17,7 @@
 #include "SampleWorld.h"
 #include "PagesFixture.h"
 #include "ServiceRecorders.h"
+#include "WaitUntil.h"
 #include "window/frmFund.h"
 #include "window/uControlCenter.h"
 #include "window/uF10Exports.h"
@@ -144,7 +145,8 @@ TEST_F(MainRoadTest, AFundWithoutDataShowsTheNoDataPanel) {
     F10Initialization(&Host, &Host, Table, Config);
     F10ShowCodeNum(500002, 5);
     ASSERT_NE(Shown(), nullptr);
-    QTest::qWait(50);
+    // The empty record is shown when the founding date reads "-" and the capital "0.00".
+    ASSERT_TRUE(WaitUntil("the empty record shown", [&] { return Shown()->TLDetail->CellText(4, 1) == "0.00"; }));
     EXPECT_FALSE(Shown()->pnlNoData->isHidden());
     EXPECT_EQ(Shown()->pnlNoData->x(), (Shown()->pnlDetail->width() - 293) / 2);
     for (int r = 0; r < 12; ++r) EXPECT_EQ(Shown()->TLDetail->CellText(r, 1), r == 3 ? "-" : (r == 4 ? "0.00" : "")) << r;

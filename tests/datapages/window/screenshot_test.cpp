@@ -7,6 +7,7 @@
 #include <QPixmap>
 
 #include "Screenshot.h"
+#include "WaitUntil.h"
 #include "LoopbackServer.h"
 #include "SampleWorld.h"
 #include "PagesFixture.h"
@@ -23,7 +24,9 @@ namespace {
 // The main window maximised on the 1280 x 800 screen (Name.png), then narrowed to 1000 x 700
 // (Name_narrow.png).
 void Save(TUserWindow& User, const QString& Name) {
-    QTest::qWait(300);
+    // Nothing left to download and every layout done: the page as it stays.
+    EXPECT_TRUE(WaitPageSettled([] { return true; })) << Name.toStdString();
+    User.Settle();
     const QString dir = QString::fromLocal8Bit(qgetenv("TIRROWAN_SCREENSHOT_DIR"));
     SaveShot(User.PictureArea(), dir + "/" + Name + ".png");
     User.Narrow();
@@ -50,7 +53,7 @@ TEST(Screenshot, F10WindowPages) {
     // The code-lookup wizard over the page, a long name among its matches.
     table->Entries.push_back({500003, "示例沪深三百指数增强证券投资基金"});
     OnNextModal([](QWidget* Wizard) {
-        QTest::qWait(300);
+        EXPECT_TRUE(WaitShown(*Wizard));
         SaveShot(Wizard, QString::fromLocal8Bit(qgetenv("TIRROWAN_SCREENSHOT_DIR")) + "/wizard.png");
         QTest::keyClick(Wizard, Qt::Key_Escape);
     });

@@ -27,6 +27,7 @@
 #include "LoginRoute.h"
 #include "base/uCommonFuncs.h"
 #include "records/uLoginResult.h"
+#include "WaitUntil.h"
 #include "container/uZLibCompress.h"
 
 namespace {
@@ -207,7 +208,7 @@ TEST_F(LoginFormTest, ASilentServerNeverBlocksTheWindowAndCancelEndsTheRequest) 
         EXPECT_FALSE(form->btnLogin->isEnabled()) << "busy while the request runs";
         // The window thread keeps running its timers while the server is silent.
         QTimer::singleShot(50, [&windowRan] { windowRan = true; });
-        QTest::qWait(300);
+        EXPECT_TRUE(WaitUntil("a timer of the window thread", [&windowRan] { return windowRan; }));
         form->btnCancel->click();
     });
     const auto took = std::chrono::steady_clock::now() - started;

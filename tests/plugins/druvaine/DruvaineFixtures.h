@@ -15,6 +15,7 @@
 #include "base/AtomicFile.h"
 #include "ByteBuilder.h"
 #include "LoopbackServer.h"
+#include "WaitUntil.h"
 #include "base/uCommonFuncs.h"
 #include "container/uZLibCompress.h"
 
@@ -131,17 +132,6 @@ public:
 private:
     TempFolder folder;
 };
-
-// Processes events until Pred holds or TimeoutMs pass. Generous, for a busy machine.
-inline bool WaitUntil(const std::function<bool()>& Pred, int TimeoutMs = 60000) {
-    QElapsedTimer t;
-    t.start();
-    while (!Pred()) {
-        if (t.elapsed() > TimeoutMs) return false;
-        QTest::qWait(10);
-    }
-    return true;
-}
 
 // Threads of this process, less the idle threads of Qt's global thread pool, which Qt starts
 // for its own image work and ends on its own after a while.

@@ -32,29 +32,29 @@ TEST(Screenshot, DruvaineDialogs) {
         TLsjzForm form;
         form.show();
         form.InitForm("000001", "示例成长混合");
-        ASSERT_TRUE(WaitUntil([&] { return form.TLNetValue->topLevelItemCount() > 0 && form.SeriesLJJZ->count() > 0; }));
-        QTest::qWait(300);
+        ASSERT_TRUE(WaitUntil("the net value table and line", [&] { return form.TLNetValue->topLevelItemCount() > 0 && form.SeriesLJJZ->count() > 0; }));
+        ASSERT_TRUE(WaitShown(form));
         SaveShot(form, dir + "/druvaine_netvalue.png");
         form.sbSize->verticalScrollBar()->setValue(form.sbSize->verticalScrollBar()->maximum());
-        QTest::qWait(100);
+        SettleLayouts();
         SaveShot(form, dir + "/druvaine_netvalue_bottom.png");
         form.Label2Click();
-        QTest::qWait(100);
+        SettleLayouts();
         SaveShot(form, dir + "/druvaine_netvalue_hint.png");
         ShowExtremeFigures(&form);
-        QTest::qWait(100);
+        SettleLayouts();
         SaveShot(form, dir + "/druvaine_netvalue_extreme.png");
     }
     {
         TXszgForm form;
         form.show();
         form.InitForm("000001", "示例成长混合");
-        ASSERT_TRUE(WaitUntil([&] { return form.TLInfo->topLevelItemCount() > 0; }));
+        ASSERT_TRUE(WaitUntil("the quote table's rows", [&] { return form.TLInfo->topLevelItemCount() > 0; }));
         form.TLInfo->setCurrentItem(form.TLInfo->topLevelItem(1));
-        QTest::qWait(300);
+        ASSERT_TRUE(WaitShown(form));
         SaveShot(form, dir + "/druvaine_sales.png");
         ShowExtremeFigures(&form);
-        QTest::qWait(100);
+        SettleLayouts();
         SaveShot(form, dir + "/druvaine_sales_extreme.png");
     }
 #endif

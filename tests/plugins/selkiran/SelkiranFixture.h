@@ -15,6 +15,7 @@
 #include "ByteBuilder.h"
 #include "container/uZLibCompress.h"
 #include "frmChooseFund.h"
+#include "WaitUntil.h"
 
 struct TestFund {
     std::string Code;

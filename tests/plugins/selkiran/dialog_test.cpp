@@ -90,9 +90,8 @@ protected:
         MessageService::setCurrent(nullptr);
         SetProgramFolder("");
     }
-    bool WaitLoaded(TChooseFund& dlg) {
-        for (int i = 0; i < 2000 && !dlg.DownThread()->Finished(); ++i) QTest::qWait(10);
-        return dlg.DownThread()->Finished();
+    ::testing::AssertionResult WaitLoaded(TChooseFund& dlg) {
+        return WaitUntil("the market's files downloaded", [&] { return dlg.DownThread()->Finished(); });
     }
     QStringList Column(TChooseFund& dlg, int column) {
         QStringList out;
@@ -164,11 +163,13 @@ TEST_F(ChooseDialog, AllConditionsInUseFitTheScreen) {
     dlg.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
     ASSERT_TRUE(WaitLoaded(dlg));
+    const int openedWidth = dlg.width();
     for (int n = 1; n <= ChooseConditionCount; ++n) dlg.CheckBox(n)->setChecked(true);
     dlg.ExecuteChoose->click();
     ASSERT_EQ(dlg.ResultModel()->rowCount(), int(funds.size()));
     for (int c = 0; c < TChooseResultModel::ColumnCount; ++c) EXPECT_FALSE(dlg.TLInfo_Choose->isColumnHidden(c)) << c;
-    QTest::qWait(0);   // the columns are fitted once per turn of the event loop
+    // The columns are fitted on a later turn of the event loop; fitted, they widen the dialog.
+    ASSERT_TRUE(WaitUntil("the dialog widened for its fitted columns", [&] { return dlg.width() > openedWidth; }));
     ExpectFiguresWhole(&dlg);
     EXPECT_LE(dlg.frameGeometry().width(), itemviewfit::kDesignScreenWidth);
     // Widened from its centred place, the dialog is moved back onto the screen, its combos beside

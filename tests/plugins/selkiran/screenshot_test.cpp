@@ -9,6 +9,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QTest>
+#include <QElapsedTimer>
 #include <QTimer>
 #include <QTreeView>
 
@@ -17,6 +18,7 @@
 
 #include "Screenshot.h"
 #include "ItemViewFit.h"
+#include "WaitUntil.h"
 #include "LoopbackServer.h"
 #include "SampleWorld.h"
 #include "frmChooseFund.h"
@@ -40,7 +42,7 @@ TEST(Screenshot, ScreeningDialog) {
     TChooseFund dlg;
     dlg.InitChooseFund();
     dlg.show();
-    for (int i = 0; i < 2000 && !dlg.DownThread()->Finished(); ++i) QTest::qWait(10);
+    ASSERT_TRUE(WaitUntil("the market's files downloaded", [&] { return dlg.DownThread()->Finished(); }));
     // Week growth and the stars, each over its 200 leading funds of the sample market.
     dlg.CheckBox(1)->setChecked(true);
     dlg.RankBox(1)->setCurrentIndex(4);
@@ -49,16 +51,29 @@ TEST(Screenshot, ScreeningDialog) {
     dlg.ExecuteChoose->click();
     ASSERT_GT(dlg.ResultModel()->rowCount(), 0);
     dlg.TLInfo_Choose->setCurrentIndex(dlg.ResultModel()->index(1, 0));
-    QTest::qWait(300);
+    // The columns are fitted on a later turn of the event loop.
+    EXPECT_TRUE(WaitUntil("every figure whole", [&] { return FigureFaults(&dlg).isEmpty(); }));
     SaveShot(dlg, dir + "/selkiran_choose.png");
     ExpectFiguresWhole(&dlg);
 
-    QTimer::singleShot(300, [&] {
-        if (auto* help = qobject_cast<TJjpjHelp*>(QApplication::activeModalWidget())) {
-            SaveShot(help, dir + "/selkiran_help.png");
-            help->close();
+    // The help opens modal: a timer looks for it until it shows (for the event deadline at most),
+    // takes its picture and closes it.
+    QTimer poll;
+    QElapsedTimer since;
+    since.start();
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* help = qobject_cast<TJjpjHelp*>(QApplication::activeModalWidget());
+        if (!help && since.elapsed() < EventDeadline.count()) return;
+        poll.stop();
+        if (!help) {
+            ADD_FAILURE() << "the help window did not open";
+            return;
         }
+        SettleLayouts();
+        SaveShot(help, dir + "/selkiran_help.png");
+        help->close();
     });
+    poll.start(10);
     dlg.pnlTopClick();
     ShowExtremeFigures(&dlg);
     ExpectFiguresWhole(&dlg);
@@ -69,14 +84,14 @@ TEST(Screenshot, ScreeningDialog) {
     TChooseFund all;
     all.InitChooseFund();
     all.show();
-    for (int i = 0; i < 2000 && !all.DownThread()->Finished(); ++i) QTest::qWait(10);
+    ASSERT_TRUE(WaitUntil("the market's files downloaded", [&] { return all.DownThread()->Finished(); }));
     for (int n = 1; n <= ChooseConditionCount; ++n) {
         all.CheckBox(n)->setChecked(true);
         all.RankBox(n)->setCurrentIndex(4);
         if (QComboBox* grade = all.GradeBox(n)) grade->setCurrentIndex(4);
     }
     all.ExecuteChoose->click();
-    QTest::qWait(300);
+    EXPECT_TRUE(WaitUntil("every figure whole", [&] { return FigureFaults(&all).isEmpty(); }));
     ExpectFiguresWhole(&all);
     SaveShot(all, dir + "/selkiran_choose_all.png");
     if (all.ResultModel()->rowCount() > 0) ShowExtremeFigures(&all);

@@ -13,6 +13,7 @@
 #include "ShellFixture.h"
 #include "uBulletinPane.h"
 #include "uShellTables.h"
+#include "WaitUntil.h"
 
 namespace {
 
@@ -26,7 +27,9 @@ TEST_F(ShellTest, StartUpRunsOnceHoweverOftenTheWindowRepaints) {
         Window->update();
         QApplication::processEvents();
     }
-    QTest::qWait(50);
+    ASSERT_TRUE(WaitUntil("the start-up's data pages", [] { return Log().Initializations > 0; }));
+    // A start-up a paint asked for is a queued call: any left waits in the queue now.
+    QCoreApplication::sendPostedEvents();
     EXPECT_EQ(Log().LoginForms, 1);
     EXPECT_EQ(Log().Initializations, 1);
     EXPECT_FALSE(Window->FirstPaintPending());
@@ -482,7 +485,7 @@ TEST_F(ShellTest, WithoutANotificationAreaTheWindowMinimisesNormally) {
     StartWindow();
     ASSERT_FALSE(QSystemTrayIcon::isSystemTrayAvailable());
     Window->showMinimized();
-    QTest::qWait(20);
+    ASSERT_TRUE(WaitUntil("the window minimised", [&] { return Window->isMinimized(); }));
     EXPECT_TRUE(Window->isVisible()) << "the window stays reachable from the taskbar";
     EXPECT_EQ(Window->findChild<QSystemTrayIcon*>(), nullptr);
 }

@@ -4,6 +4,7 @@
 #include <QProgressBar>
 
 #include "Screenshot.h"
+#include "WaitUntil.h"
 #include "ShellFixture.h"
 #include "frmAbout.h"
 #include "frmBackAcc.h"
@@ -13,8 +14,7 @@ namespace {
 
 void Save(QWidget& w, const char* name) {
     w.show();
-    QTest::qWait(300);
-    QApplication::processEvents();
+    ASSERT_TRUE(WaitShown(w));
     SaveShot(w, QString::fromLocal8Bit(qgetenv("TIRROWAN_SCREENSHOT_DIR")) + "/" + name);
 }
 

@@ -15,6 +15,7 @@
 #include "uWebPanel.h"
 #include "uWebPanelView.h"
 #include "WrongAnswers.h"
+#include "WaitUntil.h"
 
 namespace {
 
@@ -156,7 +157,7 @@ protected:
         Log().Center->BaseURL = Srv.BaseUrl() + "/F10DATA/XFile/";
         Log().Center->WebHost = Srv.BaseUrl();
         Window->Timer1Timer();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return Window->HttpThreadDoneReceived; }, 20000));
+        ASSERT_TRUE(WaitUntil("the panel's download ended", [&] { return Window->HttpThreadDoneReceived; }));
         QApplication::processEvents();
     }
     LoopbackServer Srv;
@@ -180,8 +181,8 @@ TEST_F(WebPanelTest, SafePageIsShownAndTheStripOpensOnceItArrives) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return Srv.Server().RequestCount("/panel/logo.png") == 1; }, 20000));
     // Later ticks start nothing.
     Window->Timer1Timer();
-    QTest::qWait(50);
-    EXPECT_EQ(Srv.Server().RequestCount("ZelvarNewsA.F10"), 1);
+    EXPECT_TRUE(NeverWithin("a second download of the news file",
+                            [&] { return Srv.Server().RequestCount("ZelvarNewsA.F10") > 1; }, std::chrono::milliseconds(500)));
     // A navigation of a sub-frame resizes nothing.
     Window->RzPanelItemName->setFixedHeight(0);
     Window->WebBrowser1NavigateComplete2(false);
@@ -271,7 +272,8 @@ TEST_F(WebPanelTest, ClosingTheWindowEndsAHangingDownload) {
     Window->close();
     // The thread was aborted and joined by the close; nothing arrives afterwards.
     EXPECT_FALSE(Window->HttpThreadRunning());
-    QTest::qWait(50);
+    // Whatever the joined thread handed to the window waits in the queue now: deliver it.
+    QCoreApplication::sendPostedEvents();
     EXPECT_FALSE(Window->HttpThreadDoneReceived);
     Srv.Server().ReleaseAll();
 }

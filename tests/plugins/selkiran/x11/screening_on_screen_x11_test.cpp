@@ -6,6 +6,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QMap>
+#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QTreeView>
@@ -29,6 +31,20 @@ constexpr int WaitMs = 60000;
 std::string Text(const QRect& R) {
     return std::to_string(R.x()) + "," + std::to_string(R.y()) + " " + std::to_string(R.width()) + "x" +
            std::to_string(R.height());
+}
+
+// Where the X server has Widget's window now and its size (xdotool asks it); empty when it cannot tell.
+QRect ServerGeometry(const QWidget& Widget) {
+    QProcess xdotool;
+    xdotool.start(QStringLiteral("xdotool"),
+                  {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), QString::number(Widget.winId())});
+    if (!xdotool.waitForFinished(30000) || xdotool.exitCode() != 0) return {};
+    QMap<QString, int> v;
+    for (const QString& line : QString::fromLatin1(xdotool.readAllStandardOutput()).split('\n')) {
+        const int eq = line.indexOf('=');
+        if (eq > 0) v[line.left(eq)] = line.mid(eq + 1).toInt();
+    }
+    return QRect(v.value("X"), v.value("Y"), v.value("WIDTH"), v.value("HEIGHT"));
 }
 
 TEST(ScreeningOnScreen, AllConditionsKeepTheDialogWholeOnTheScreen) {
@@ -72,8 +88,11 @@ TEST(ScreeningOnScreen, AllConditionsKeepTheDialogWholeOnTheScreen) {
     const QRect area = dialog.screen()->availableGeometry();
     EXPECT_TRUE(QTest::qWaitFor([&] { return area.contains(dialog.frameGeometry()); }, 5000))
         << Text(dialog.frameGeometry()) << " on " << Text(area) << ", the dialog " << Text(dialog.geometry());
-    // The window manager agrees: what it shows is where the dialog thinks it is, whole.
-    QTest::qWait(200);
+    // The window manager agrees: the X server has the dialog at the size it thinks (xdotool's
+    // place counts the frame its own way), and that place stays whole on the screen.
+    EXPECT_TRUE(WaitUntil("the X server showing the dialog at its size",
+                          [&] { return ServerGeometry(dialog).size() == dialog.size(); }))
+        << Text(ServerGeometry(dialog)) << " against " << Text(dialog.geometry());
     EXPECT_TRUE(area.contains(dialog.frameGeometry())) << Text(dialog.frameGeometry());
     ExpectCombosBesideTheirBoxes(dialog);
     // The last result column and "清除重选" are on the screen.
