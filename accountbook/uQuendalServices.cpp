@@ -10,8 +10,6 @@
 #include <new>
 #include <vector>
 
-#include <sys/stat.h>
-
 #include "MessageService.h"
 #include "base/IniFile.h"
 #include "UrlOpener.h"
@@ -62,19 +60,12 @@ TAccountNotice::TAccountNotice() {
 
 namespace {
 
-// What identifies the account's files as they are now: inode, size and modification time of each
-// (an atomic write replaces the file, so the inode changes with every write).
+// What identifies the account's files as they are now (an atomic write replaces a file, so its
+// identity changes with every write).
 std::string FilesIdentity(const std::string& Prefix) {
     std::string id;
-    for (const std::string& name : {TradeFileName(Prefix), PlanFileName(Prefix), OurFileName(Prefix)}) {
-        struct stat st {};
-        if (::stat(name.c_str(), &st) != 0) {
-            id += "-;";
-            continue;
-        }
-        id += std::to_string(st.st_ino) + ':' + std::to_string(st.st_size) + ':' + std::to_string(st.st_mtim.tv_sec) +
-              '.' + std::to_string(st.st_mtim.tv_nsec) + ';';
-    }
+    for (const std::string& name : {TradeFileName(Prefix), PlanFileName(Prefix), OurFileName(Prefix)})
+        id += FileIdentity(name) + ';';
     return id;
 }
 

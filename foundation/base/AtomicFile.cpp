@@ -299,6 +299,14 @@ bool FileExists(const std::string& FileName) {
     return ::stat(FileName.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+std::string FileIdentity(const std::string& FileName) {
+    struct stat st {};
+    if (::stat(FileName.c_str(), &st) != 0) return "-";
+    return std::to_string(st.st_dev) + ':' + std::to_string(st.st_ino) + ':' + std::to_string(st.st_size) + ':' +
+           std::to_string(st.st_mtim.tv_sec) + '.' + std::to_string(st.st_mtim.tv_nsec) + ':' +
+           std::to_string(st.st_ctim.tv_sec) + '.' + std::to_string(st.st_ctim.tv_nsec);
+}
+
 bool DeleteFileIfExists(const std::string& FileName) {
     return ::unlink(FileName.c_str()) == 0 || errno == ENOENT;
 }

@@ -109,6 +109,9 @@ enum class TReadOutcome { Read, Missing, Unreadable, TooLarge };
 TReadOutcome ReadSavedFile(const std::string& FileName, std::vector<uint8_t>& Bytes, size_t MaxSize = 64u * 1024u * 1024u);
 bool FileExists(const std::string& FileName);
 bool DeleteFileIfExists(const std::string& FileName);
+// What identifies a file as it is now: device, inode, size, modification and change time ("-" when
+// there is no such file). An atomic write replaces the file, so every write changes it.
+std::string FileIdentity(const std::string& FileName);
 // A unique temporary file name next to FileName (same folder), not yet created:
 // FileName + ".tmp<pid>_<counter>_<hex ticks>".
 std::string MakeTempNameBeside(const std::string& FileName);

@@ -1,5 +1,8 @@
 #include "records/uFundSsgk.h"
 
+#include <map>
+#include <mutex>
+
 #include "base/AtomicFile.h"
 #include "base/ByteReader.h"
 #include "base/TMemoryStream.h"
@@ -84,8 +87,40 @@ void ReadFundSsgkBytes(const std::vector<uint8_t>& Bytes, TFundSsgkData& Ssgk) {
 std::string FundBonusFileName() { return AccountFolder() + "FundBonus.F10"; }
 std::string FundSsgkFileName() { return AccountFolder() + "FundSsgk.F10"; }
 
+namespace {
+
+// The identities of a dividend table and its status file right after this process last converted
+// one into the other. While neither has changed since, converting again would give the same
+// status file, so it is not read and unpacked again at every show of a market table.
+struct TConverted {
+    std::string Bonus, Ssgk;
+};
+std::mutex GConvertedLock;
+std::map<std::pair<std::string, std::string>, TConverted> GConverted;
+
+bool ConvertedAlready(const std::string& BonusFileName, const std::string& SsgkFileName) {
+    const std::string bonus = FileIdentity(BonusFileName), ssgk = FileIdentity(SsgkFileName);
+    std::lock_guard<std::mutex> lock(GConvertedLock);
+    const auto it = GConverted.find({BonusFileName, SsgkFileName});
+    return it != GConverted.end() && it->second.Bonus == bonus && it->second.Ssgk == ssgk;
+}
+
+void RememberConverted(const std::string& BonusFileName, const std::string& SsgkFileName) {
+    TConverted now{FileIdentity(BonusFileName), FileIdentity(SsgkFileName)};
+    std::lock_guard<std::mutex> lock(GConvertedLock);
+    GConverted[{BonusFileName, SsgkFileName}] = std::move(now);
+}
+
+void Forget(const std::string& BonusFileName, const std::string& SsgkFileName) {
+    std::lock_guard<std::mutex> lock(GConvertedLock);
+    GConverted.erase({BonusFileName, SsgkFileName});
+}
+
+}  // namespace
+
 void ConvertFundBonusFile(const std::string& BonusFileName, const std::string& SsgkFileName) {
     if (!FileExists(BonusFileName)) return;
+    if (ConvertedAlready(BonusFileName, SsgkFileName)) return;
     TFundBonus bonus;
     try {
         std::vector<uint8_t> raw;
@@ -102,16 +137,22 @@ void ConvertFundBonusFile(const std::string& BonusFileName, const std::string& S
     } catch (const EF10DataError&) {
         // A damaged or foreign dividend table is dropped; Quendal downloads a fresh one.
         DeleteFileIfExists(BonusFileName);
+        Forget(BonusFileName, SsgkFileName);
         return;
     } catch (const std::exception&) {
         // No memory for it: the table may be good; it stays.
         return;
     }
-    // A failed write leaves the previous status file; the next load converts again. The table is
-    // converted at every load, mostly to the same bytes: an unchanged file is not rewritten.
+    // A failed write leaves the previous status file; the next load converts again. An unchanged
+    // status file is not rewritten; after a conversion that left both files as they are meant to
+    // be, the next loads skip it until either file changes.
     try {
-        WriteFileIfChanged(SsgkFileName, WriteFundSsgkRecords(FundSsgkOf(bonus)));
+        if (WriteFileIfChanged(SsgkFileName, WriteFundSsgkRecords(FundSsgkOf(bonus))))
+            RememberConverted(BonusFileName, SsgkFileName);
+        else
+            Forget(BonusFileName, SsgkFileName);
     } catch (const std::exception&) {
+        Forget(BonusFileName, SsgkFileName);
     }
 }
 

@@ -1,4 +1,5 @@
 // Purchase-status files: FundBonus.F10 -> FundSsgk.F10, reading the status file, and the texts.
+#include <atomic>
 #include <gtest/gtest.h>
 
 #include "ByteBuilder.h"
@@ -138,6 +139,50 @@ TEST_F(FundSsgkFileTest, ConvertWritesOne21ByteRecordPerFundAndKeepsTheDividendT
     EXPECT_DOUBLE_EQ(bonus.Funds[0].Events[1].Nav, 0.987);
     // Our writer lays out the same bytes.
     EXPECT_EQ(WriteFundBonusPayload(bonus), BonusBytes().bytes());
+}
+
+// Every show of a market table loads the statuses. While neither the dividend table nor the status
+// file changed since the last conversion, the table is not read again; a change of either converts
+// again, so the status file always follows the dividend table.
+std::atomic<int> GBonusReads{0};
+bool CountBonusReads(const std::string& FileName) {
+    if (FileName.size() >= 13 && FileName.compare(FileName.size() - 13, 13, "FundBonus.F10") == 0) ++GBonusReads;
+    return true;
+}
+
+TEST_F(FundSsgkFileTest, TheStatusFileFollowsTheDividendTableWithoutReadingItAtEveryLoad) {
+    SetReadFileHook(&CountBonusReads);
+    struct Unhook {
+        ~Unhook() { SetReadFileHook(nullptr); }
+    } unhook;
+    WritePacked("Data/Account/FundBonus.F10", BonusBytes().bytes());
+    TFundSsgkData d;
+    LoadFundSsgk(d);
+    ASSERT_EQ(ReadRaw("Data/Account/FundSsgk.F10"), TwoStatusRecords());
+    GBonusReads = 0;
+    for (int i = 0; i < 3; ++i) LoadFundSsgk(d);
+    EXPECT_EQ(GBonusReads, 0) << "an unchanged dividend table read again";
+    EXPECT_EQ(d.Count, 2);
+
+    // The status file changed by something else: converted again from the table.
+    WriteRaw("Data/Account/FundSsgk.F10", {1, 2, 3});
+    LoadFundSsgk(d);
+    EXPECT_EQ(ReadRaw("Data/Account/FundSsgk.F10"), TwoStatusRecords());
+    EXPECT_EQ(d.Count, 2);
+
+    // A new dividend table of the same size: its statuses, at the next load.
+    auto changed = BonusBytes();
+    changed.at(57).i32(4);
+    WritePacked("Data/Account/FundBonus.F10", changed.bytes());
+    LoadFundSsgk(d);
+    ASSERT_EQ(d.Count, 2);
+    EXPECT_EQ(d.Funds[0].Status, 4);
+
+    // The status file removed: written again.
+    std::remove(Path("Data/Account/FundSsgk.F10").c_str());
+    LoadFundSsgk(d);
+    EXPECT_EQ(d.Count, 2);
+    EXPECT_TRUE(FileExists(Path("Data/Account/FundSsgk.F10")));
 }
 
 TEST_F(FundSsgkFileTest, DamagedOrForeignDividendTableIsDeletedAndStatusFileKept) {
