@@ -24,6 +24,7 @@
 
 #include <unistd.h>
 
+#include "BenchCallgrind.h"
 #include "BenchTimes.h"
 #include "base/ByteReader.h"
 #include "base/MemoryReuse.h"
@@ -181,20 +182,8 @@ int RunCountedSide(std::string_view Side) {
 // Instructions of one run of a side, counted by callgrind in a fresh process (-1 on failure).
 double CountSide(const char* Side) {
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    const std::string log =
-        (std::filesystem::temp_directory_path() / ("tirrowan_bench_table_" + std::to_string(::getpid()) + ".log")).string();
-    const std::string command = "valgrind --tool=callgrind --callgrind-out-file=/dev/null --toggle-collect='*CountedRuns*' '" +
-                                self + "' --count-side=" + Side + " >/dev/null 2>'" + log + "'";
-    double count = -1;
-    if (std::system(command.c_str()) == 0) {
-        if (FILE* f = std::fopen(log.c_str(), "r")) {
-            char line[512];
-            while (std::fgets(line, sizeof line, f))
-                if (const char* p = std::strstr(line, "Collected :")) count = std::strtod(p + 11, nullptr);
-            std::fclose(f);
-        }
-    }
-    std::remove(log.c_str());
+    const double count = bench::CallgrindCount("valgrind --tool=callgrind --callgrind-out-file=/dev/null --toggle-collect='*CountedRuns*' '" +
+                                               self + "' --count-side=" + Side + " >/dev/null");
     return count > 0 ? count / kCountedRuns : -1;
 }
 

@@ -17,6 +17,10 @@
 //            warm-up (total_ms); the label names the step of the turn that was longest most often.
 //   code lookup: a fresh process's first search of its freshly loaded code table by a letter, as
 //            the code wizard's first typed key asks it (BM_CodeLookupFirstKey).
+//   instructions: the market pages' process-cold, process-warm and later shows (a fresh process
+//            that shows the page, then shows it again) and the lookup's first search, each counted
+//            by callgrind (valgrind) in one fresh process (BM_PageInstructions: Minstr), a figure a
+//            loaded machine does not move. Skipped when valgrind is missing.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -35,6 +39,7 @@
 #include <string>
 
 #include "base/ByteReader.h"
+#include "BenchCallgrind.h"
 #include "BenchProgramFolder.h"
 #include "BenchTimes.h"
 #include "window/FrmF10.h"
@@ -247,6 +252,35 @@ void BM_WarmUpSteps(benchmark::State& State) {
     State.SetLabel("longest turn: " + most);
 }
 
+// The instructions of one fresh process's timed call (the function Toggle names), counted by
+// callgrind; -1 on failure.
+double CountFresh(const std::string& Arguments, const char* Toggle) {
+    return bench::CallgrindCount("valgrind --tool=callgrind --callgrind-out-file=/dev/null --toggle-collect='" + std::string(Toggle) +
+                                 "' '" + gSelf + "' " + Arguments + " --root='" + gRoot + "' >/dev/null");
+}
+
+// Mode: "cold", "warm" or "later" for a page's show, "first-search" for the lookup's first key.
+void BM_PageInstructions(benchmark::State& State, std::string Mode, uint8_t Page) {
+    if (std::system("valgrind --version >/dev/null 2>&1") != 0) {
+        State.SkipWithError("valgrind is not installed (tools/deps.sh's test packages)");
+        return;
+    }
+    const bool search = Mode == "first-search";
+    const std::string args = search ? std::string("--first-search")
+                                    : "--fresh-page=" + std::to_string(Page) + (Mode == "cold" ? " --cold" : Mode == "later" ? " --later" : "");
+    double count = -1;
+    for (auto _ : State) {
+        count = CountFresh(args, search ? "*TimeFirstSearch*" : "*TimeFreshPage*");
+        if (count <= 0) {
+            State.SkipWithError("a process under callgrind did not report its count");
+            return;
+        }
+        State.SetIterationTime(count / 1e9);
+    }
+    if (!search) State.counters["page"] = Page;
+    State.counters["Minstr"] = count / 1e6;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -256,7 +290,7 @@ int main(int argc, char** argv) {
     // --prepare-root=DIR only lays out the program folder in DIR and keeps it, so a profiler can
     // run a fresh process over it.
     int freshPage = -1;
-    bool warmUp = false, cold = false, firstSearch = false;
+    bool warmUp = false, cold = false, firstSearch = false, later = false;
     std::string freshRoot, prepareRoot;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -264,6 +298,7 @@ int main(int argc, char** argv) {
         if (a.rfind("--root=", 0) == 0) freshRoot = a.substr(7);
         if (a == "--warm-up") warmUp = true;
         if (a == "--cold") cold = true;
+        if (a == "--later") later = true;
         if (a == "--first-search") firstSearch = true;
         if (a.rfind("--prepare-root=", 0) == 0) prepareRoot = a.substr(15);
     }
@@ -306,6 +341,8 @@ int main(int argc, char** argv) {
     // A warm process: the warm-up through to its end before the page.
     while (!cold && !warmedUp) QCoreApplication::processEvents(QEventLoop::AllEvents);
     if (fresh) {
+        // A later show: the page shown once untimed, then the same page again.
+        if (later) Show(CodeOfPage(uint8_t(freshPage)), uint8_t(freshPage));
         const double ms = TimeFreshPage(uint8_t(freshPage));
         // Held back: the warm-up's first call alone (the page's own calls to the window went through).
         if (cold && (steps > 0 || noWarmUp.Held != 1)) {
@@ -344,6 +381,18 @@ int main(int argc, char** argv) {
         }
     benchmark::RegisterBenchmark("BM_CodeLookupFirstKey", BM_CodeLookupFirstKey)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_WarmUpSteps", BM_WarmUpSteps)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+    for (int page : {26, 28, 29})
+        for (const char* mode : {"cold", "warm", "later"}) {
+            const std::string name = std::string("BM_PageInstructions/") + mode + "/" + std::to_string(page);
+            benchmark::RegisterBenchmark(name.c_str(), BM_PageInstructions, std::string(mode), uint8_t(page))
+                ->UseManualTime()
+                ->Iterations(1)
+                ->Unit(benchmark::kMillisecond);
+        }
+    benchmark::RegisterBenchmark("BM_PageInstructions/first-search", BM_PageInstructions, std::string("first-search"), uint8_t(0))
+        ->UseManualTime()
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
