@@ -13,7 +13,6 @@
 #include <utility>
 #include <vector>
 
-#include "base/GbkCodec.h"
 #include "kit/FrmChildBase.h"
 #include "kit/uPageRegistry.h"
 
@@ -142,10 +141,6 @@ void WarmUpPages(QWidget* Window, std::function<void()> Done) {
     auto w = std::make_shared<TWarmUp>();
     w->Window = Window;
     w->Done = std::move(Done);
-    w->Steps.push_back({QStringLiteral("decode table"), [](TWarmUp&) {
-                            PrepareGbkDecoding();
-                            return true;
-                        }});
     for (unsigned char page : kPages) {
         const QString n = QString::number(page);
         w->Steps.push_back({"build " + n, [page](TWarmUp& W) { return Build(W, page); }});

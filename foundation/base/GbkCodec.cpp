@@ -11,6 +11,8 @@
 #include <mutex>
 #include <vector>
 
+extern const uint32_t GbkDecodeEntries[0x8000];
+
 namespace {
 
 bool IsUtf8Lead(unsigned char c) { return (c & 0xC0) != 0x80; }
@@ -117,7 +119,8 @@ std::string Convert(IconvPool& pool, std::string_view in, const char* bad) {
 }
 
 // The UTF-8 form of every two-byte character (lead 0x81..0xFE, trail 0x40..0xFE but 0x7F), taken
-// once from iconv itself, so a lookup gives exactly what iconv gives. A market table holds tens of
+// from iconv itself when the program is built (foundation/generate), so a lookup gives exactly what
+// iconv gives and the first name decoded costs no more than the next. A market table holds tens of
 // thousands of names; one iconv call per name costs more than reading the rest of the table.
 // Each entry: the UTF-8 bytes in the low three bytes, their count in the top byte (0 when iconv
 // does not decode the pair alone, and for every pair that is no GBK pair at all: a lead of 0x80
@@ -126,38 +129,12 @@ std::string Convert(IconvPool& pool, std::string_view in, const char* bad) {
 // per character and no range tests.
 class TwoByteTable {
 public:
-    // Built once, out of line: the lookup of the built table stays a few instructions per text.
-    [[gnu::noinline, gnu::cold]] TwoByteTable() : FEntries(0x80 * 0x100, 0), FData(FEntries.data()) {
-        iconv_t cd = iconv_open("UTF-8", "GB18030");
-        if (cd == (iconv_t)-1) return;
-        for (unsigned lead = 0x81; lead <= 0xFE; ++lead)
-            for (unsigned trail = 0x40; trail <= 0xFE; ++trail) {
-                if (trail == 0x7F) continue;
-                char in[2] = {char(lead), char(trail)};
-                char out[8];
-                char* inp = in;
-                char* outp = out;
-                size_t inLeft = 2, outLeft = sizeof out;
-                iconv(cd, nullptr, nullptr, nullptr, nullptr);
-                const size_t rc = iconv(cd, &inp, &inLeft, &outp, &outLeft);
-                const size_t n = size_t(outp - out);
-                if (rc == size_t(-1) || inLeft != 0 || n == 0 || n > 3) continue;
-                uint32_t e = uint32_t(n) << 24;
-                for (size_t i = 0; i < n; ++i) e |= uint32_t(uint8_t(out[i])) << (8 * i);
-                FEntries[((lead - 0x80) << 8) | trail] = e;
-            }
-        iconv_close(cd);
-    }
     // Lead is 0x80 or above; any trail.
-    uint32_t At(unsigned char Lead, unsigned char Trail) const { return FData[((Lead - 0x80u) << 8) | Trail]; }
-
-private:
-    std::vector<uint32_t> FEntries;
-    const uint32_t* FData = nullptr;   // FEntries' storage, read without the vector in between
+    uint32_t At(unsigned char Lead, unsigned char Trail) const { return GbkDecodeEntries[((Lead - 0x80u) << 8) | Trail]; }
 };
 
 const TwoByteTable& Table() {
-    static const TwoByteTable table;
+    static constexpr TwoByteTable table;
     return table;
 }
 
@@ -172,7 +149,7 @@ constexpr size_t TableDecodeRoom(size_t GbkBytes) { return GbkBytes * 3 / 2 + 2;
     char* o = out;
     const auto* p = reinterpret_cast<const unsigned char*>(Gbk.data());
     const auto* const end = p + Gbk.size();
-    // The table is only made for a text that needs it: pure ASCII never builds it.
+    // Pure ASCII is copied without a look at the table.
     while (p < end && *p < 0x80) *o++ = char(*p++);
     if (p == end) return o - out;
     const TwoByteTable& t = Table();
@@ -270,8 +247,6 @@ bool EncodeByTable(std::string_view Utf8, std::string& Out) {
 std::atomic<bool> GEncoderBroken{false};
 
 }  // namespace
-
-void PrepareGbkDecoding() { Table(); }
 
 void GbkToUtf8(std::string_view Gbk, std::string& Out) {
     // A field's text (a code, a name: up to a few dozen bytes) is decoded in one pass on the stack

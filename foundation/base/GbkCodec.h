@@ -25,9 +25,6 @@ void GbkToUtf8(std::string_view Gbk, std::string& Out);
 // buffer of three times the text's bytes holds every text whole; one of 3/2 times plus 2 is
 // written in place without a copy.
 size_t GbkToUtf8(std::string_view Gbk, char* Out, size_t Capacity);
-// Builds the decode table now (it is otherwise built by the first text that needs it), so a
-// window can have it ready before its first page.
-void PrepareGbkDecoding();
 // Throws EGbkEncodeError when the text cannot be encoded.
 std::string Utf8ToGbk(std::string_view Utf8);
 // False (Gbk unspecified) when the text cannot be encoded.
