@@ -283,6 +283,11 @@ void TForeCast::RefreshEstimateList() {
 
 bool TForeCast::UpdateCompareList(bool Add, const std::string& Code) {
     if (Add) {
+        // A fund already in the selection is not added twice (its row may still show "×" after
+        // "查看" replaced the selection).
+        if (std::any_of(FSelection.Lists.begin(), FSelection.Lists.end(),
+                        [&](const TBEstimate_Lists& e) { return e.Est.Code == Code; }))
+            return true;
         if (FSelection.Lists.size() < MaxCompareFunds) {
             TBEstimate_Lists el;
             el.Est.Code = CutChars(QString::fromStdString(Code), 10);
@@ -327,6 +332,7 @@ void TForeCast::TLInfoChangeNode(int Row, int Column) {
         FSelection.Lists.clear();
         FSelection.Lists.push_back(std::move(el));
         FSelection.Count = 1;
+        ShowCompareMarks();
         FFenShiOne->LoadAndDraw(FSelection, 0);
         FFenShiOne->show();
         break;
@@ -348,6 +354,20 @@ void TForeCast::TLInfoChangeNode(int Row, int Column) {
     default:
         break;
     }
+}
+
+// The "加入对比" marks as the selection holds them now: after "查看" made the selection one fund,
+// the other rows show "×" at once rather than at the next refresh, so that a mark never claims a
+// fund the comparison does not hold.
+void TForeCast::ShowCompareMarks() {
+    for (int row = 0; row < FModel->RowCount(); ++row) {
+        if (FModel->CompareMark(row) == TEstimateListModel::TCompareMark::None) continue;
+        const std::string c = CutChars(FModel->Text(row, TEstimateListModel::colCode).trimmed(), 10);
+        const bool in = std::any_of(FSelection.Lists.begin(), FSelection.Lists.end(),
+                                    [&](const TBEstimate_Lists& e) { return e.Est.Code == c; });
+        FModel->SetCompareMark(row, in ? TEstimateListModel::TCompareMark::On : TEstimateListModel::TCompareMark::Off);
+    }
+    TLInfo->viewport()->update();
 }
 
 void TForeCast::TLInfoDblClick() {

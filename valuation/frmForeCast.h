@@ -58,6 +58,7 @@ public:
     void LoadEstimateData();
     void RefreshEstimateList();
     bool UpdateCompareList(bool Add, const std::string& Code);
+    void ShowCompareMarks();
 
     // The handlers, public so that tests drive them as the grid and the timer would.
     void FormPaint();

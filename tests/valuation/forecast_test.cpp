@@ -226,20 +226,28 @@ TEST_F(ForeCastTest, CompareColumnLimitOfTenAndTheChartColumn) {
     w->TLInfoClick(3, TEstimateListModel::colCompare);
     EXPECT_EQ(m->Text(3, 10), "×");
     EXPECT_EQ(w->ChartSelection().Lists.size(), 9u);
-    // "查看": the selection becomes that one fund; the others show "×" at the next refresh.
+    // "查看": the selection becomes that one fund, and the marks say so at once: the others "×".
     w->TLInfoClick(11, TEstimateListModel::colChart);
     ASSERT_EQ(w->ChartSelection().Lists.size(), 1u);
     EXPECT_EQ(w->ChartSelection().Lists[0].Est.Code, "000111");
     EXPECT_TRUE(w->SingleChart()->isVisible());
     EXPECT_EQ(w->SingleChart()->Mode(), 0);
     EXPECT_EQ(w->SingleChart()->Selection().Lists[0].Est.Name, "N000111");
-    EXPECT_EQ(m->Text(0, 10), "√");
-    w->RefreshEstimateList();
-    EXPECT_EQ(m->Text(0, 10), "×");
+    for (int r = 0; r < 11; ++r) EXPECT_EQ(m->Text(r, 10), "×") << r;
     EXPECT_EQ(m->Text(11, 10), "√");
+    // Funds chosen for comparison after it: each once, the one of "查看" among them.
+    w->TLInfoClick(0, TEstimateListModel::colCompare);
+    w->TLInfoClick(5, TEstimateListModel::colCompare);
     w->Button1Click();
     EXPECT_TRUE(w->CompareChart()->isVisible());
     EXPECT_EQ(w->CompareChart()->Mode(), 1);
+    std::vector<std::string> compared;
+    for (const auto& e : w->CompareChart()->Selection().Lists) compared.push_back(e.Est.Code);
+    EXPECT_EQ(compared, (std::vector<std::string>{"000111", "000100", "000105"}));
+    w->RefreshEstimateList();
+    EXPECT_EQ(m->Text(0, 10), "√");
+    EXPECT_EQ(m->Text(3, 10), "×");
+    EXPECT_EQ(m->Text(11, 10), "√");
 }
 
 TEST_F(ForeCastTest, CodeAndNameCellsOpenThePluginDialogsOnlyOnAClick) {
