@@ -55,7 +55,7 @@ void WriteJJGK(SampleContext& ctx, const SampleFund& f) {
                 .Address = "北京市西城区示例大街1号",
                 .Manager = "示例基金管理有限公司",
                 .PostCode = "100032",
-                .Exchange = f.Kind == 2 ? "上海证券交易所" : "",
+                .Exchange = f.Kind == 2 ? "上交所" : "",
                 .Contact = "张三",
                 .Email = "service@example.com",
                 .Phone = "010-12345678",
