@@ -22,6 +22,7 @@
 #include "records/uLoginResult.h"
 #include "uPluginLauncher.h"
 #include "FakeOutside.h"
+#include "WaitUntil.h"
 #include "container/uZLibCompress.h"
 
 struct TShowCall {
@@ -143,7 +144,7 @@ protected:
         Globals = std::make_unique<TShellGlobals>();
         Window = std::make_unique<TMainFrm>(*Globals, RecordingBindings());
         Window->show();
-        ASSERT_TRUE(QTest::qWaitFor([] { return Log().LoginForms > 0; }, 5000));
+        ASSERT_TRUE(WaitUntil("the start-up's login form", [] { return Log().LoginForms > 0; }));
         QApplication::processEvents();
     }
 

@@ -10,6 +10,7 @@
 #include <xcb/xcb.h>
 
 #include "uBulletinPane.h"
+#include "WaitUntil.h"
 
 namespace {
 
@@ -101,11 +102,11 @@ TEST(BulletinPane, DrawsItsTextAgainAfterAChange) {
     pane.show();
     // setText starts the text at the right edge; the steps bring it into view.
     int shortText = 0;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (shortText = BluePixels(pane)) > 40; }, 20000));
+    ASSERT_TRUE(WaitUntil("the short text stepped into view", [&] { return (shortText = BluePixels(pane)) > 40; }));
     pane.setText(QStringLiteral("今日公告：基金净值已更新，请查看"));
     EXPECT_EQ(BluePixels(pane), 0);   // the new text starts out of view, the old picture is gone
     // The new, longer text is drawn, not the old picture.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return BluePixels(pane) > 3 * shortText; }, 20000));
+    EXPECT_TRUE(WaitUntil("the longer text drawn in view", [&] { return BluePixels(pane) > 3 * shortText; }));
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <xcb/xcb.h>
 
 #include "uClockLabel.h"
+#include "WaitUntil.h"
 
 namespace {
 
@@ -125,7 +126,7 @@ TEST(ClockLabel, TicksOnlyWhileItCanBeSeenAndShowsTheTimeWhenSeenAgain) {
     EXPECT_NE(w.Clock->text(), QStringLiteral("stale"));
     // The tick itself: the text follows the time (bounded wait on the timer's event).
     w.Clock->setText(QStringLiteral("stale"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return w.Clock->text() != QStringLiteral("stale"); }, 5000));
+    EXPECT_TRUE(WaitUntil("the clock's tick showing the time", [&] { return w.Clock->text() != QStringLiteral("stale"); }));
 }
 
 }  // namespace

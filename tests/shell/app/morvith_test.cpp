@@ -24,7 +24,7 @@ TEST_F(ShellTest, FundCommandsFollowTheFundTheDataPagesShowedLast) {
     Globals = std::make_unique<TShellGlobals>();
     Window = std::make_unique<TMainFrm>(*Globals, b);
     Window->show();
-    ASSERT_TRUE(QTest::qWaitFor([] { return Log().LoginForms > 0; }, 5000));
+    ASSERT_TRUE(WaitUntil("the start-up's login form", [] { return Log().LoginForms > 0; }));
     const std::string routes = Path("System/Routes.dat");
 
     Trigger("JJGKMenu");   // no Routes.dat yet: fund 1

@@ -160,6 +160,10 @@ protected:
         ASSERT_TRUE(WaitUntil("the panel's download ended", [&] { return Window->HttpThreadDoneReceived; }));
         QApplication::processEvents();
     }
+    // The strip under the toolbar opens to the panel's height once the page has loaded.
+    ::testing::AssertionResult StripOpens() {
+        return WaitUntil("the panel's strip opened to 60 pixels", [&] { return Window->RzPanelItemName->height() == 60; });
+    }
     LoopbackServer Srv;
 };
 
@@ -169,7 +173,7 @@ TEST_F(WebPanelTest, SafePageIsShownAndTheStripOpensOnceItArrives) {
     EXPECT_TRUE(FileExists(Path("Update/FileVer.ini")));
     EXPECT_EQ(Window->PanelReady, 1);
     ASSERT_NE(Window->WebBrowser1, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Window->RzPanelItemName->height() == 60; }, 20000));
+    ASSERT_TRUE(StripOpens());
     EXPECT_EQ(Window->Panel1->size(), QSize(300, 41));
     EXPECT_TRUE(Window->WebBrowser1->toPlainText().contains("Tirrowan panel news"));
     EXPECT_EQ(Window->WebBrowser1->geometry(), QRect(-194, -115, 983, 607));
@@ -178,15 +182,34 @@ TEST_F(WebPanelTest, SafePageIsShownAndTheStripOpensOnceItArrives) {
     for (const auto& r : Srv.Server().RequestLog())
         if (r.find("ZelvarNewsA.F10?time=") != std::string::npos) breaker = true;
     EXPECT_TRUE(breaker);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return Srv.Server().RequestCount("/panel/logo.png") == 1; }, 20000));
-    // Later ticks start nothing.
-    Window->Timer1Timer();
-    EXPECT_TRUE(NeverWithin("a second download of the news file",
-                            [&] { return Srv.Server().RequestCount("ZelvarNewsA.F10") > 1; }, std::chrono::milliseconds(500)));
+    EXPECT_TRUE(WaitUntil("the page's picture asked from the server",
+                          [&] { return Srv.Server().RequestCount("/panel/logo.png") == 1; }));
     // A navigation of a sub-frame resizes nothing.
     Window->RzPanelItemName->setFixedHeight(0);
     Window->WebBrowser1NavigateComplete2(false);
     EXPECT_EQ(Window->RzPanelItemName->height(), 0);
+}
+
+// One download per program run, whenever the timer ticks again. A tick while the download is
+// held at the server: a second download would have to abort the first (which then delivers
+// nothing), so the result that reaches the window comes from the download whose news request is
+// counted, and exactly one such request means no second download ran. A tick after the end: a
+// second download would ask the local server within a moment.
+TEST_F(WebPanelTest, LaterTicksStartNoSecondDownload) {
+    Srv.Server().SetFault("ZelvarNewsA.F10", {.Hold = true});
+    StartWindow();
+    Log().Center->BaseURL = Srv.BaseUrl() + "/F10DATA/XFile/";
+    Log().Center->WebHost = Srv.BaseUrl();
+    Window->Timer1Timer();
+    ASSERT_TRUE(Srv.Server().WaitHeld(1, int(EventDeadline.count()))) << "the news request held at the server";
+    Window->Timer1Timer();
+    Srv.Server().ReleaseAll();
+    ASSERT_TRUE(WaitUntil("the panel's download ended", [&] { return Window->HttpThreadDoneReceived; }));
+    EXPECT_EQ(Srv.Server().RequestCount("ZelvarNewsA.F10"), 1) << "a tick during the download started another";
+    EXPECT_EQ(Window->PanelReady, 1);
+    Window->Timer1Timer();
+    EXPECT_TRUE(NeverWithin("a second download of the news file after the first ended",
+                            [&] { return Srv.Server().RequestCount("ZelvarNewsA.F10") > 1; }, std::chrono::milliseconds(500)));
 }
 
 TEST_F(WebPanelTest, CheckPageWithAScriptRefusesThePanelForGood) {
@@ -203,7 +226,7 @@ TEST_F(WebPanelTest, MissingCheckPageCountsAsSafe) {
     Srv.RemoveFile("MiniNewsBoard.html");
     RunDownload();
     EXPECT_EQ(Window->PanelReady, 1);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return Window->RzPanelItemName->height() == 60; }, 20000));
+    EXPECT_TRUE(StripOpens());
 }
 
 TEST_F(WebPanelTest, NothingWithoutTheUpdateFolderOrWithAWrongHeader) {
@@ -244,7 +267,7 @@ TEST_F(WebPanelTest, DamagedDownloadKeepsTheSavedConfiguration) {
     ASSERT_TRUE(ReadWebPanelConfig(Path("System/ZelvarNews.F10"), config));
     EXPECT_EQ(config.PanelWidth, 200);
     EXPECT_EQ(Window->PanelReady, 1);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return Window->RzPanelItemName->height() == 60; }, 20000));
+    EXPECT_TRUE(StripOpens());
     EXPECT_EQ(Window->Panel1->size(), QSize(200, 30));
 }
 
@@ -268,7 +291,7 @@ TEST_F(WebPanelTest, ClosingTheWindowEndsAHangingDownload) {
     StartWindow();
     Log().Center->BaseURL = Srv.BaseUrl() + "/F10DATA/XFile/";
     Window->Timer1Timer();
-    ASSERT_TRUE(Srv.Server().WaitHeld(1, 20000));
+    ASSERT_TRUE(Srv.Server().WaitHeld(1, int(EventDeadline.count()))) << "the news request held at the server";
     Window->close();
     // The thread was aborted and joined by the close; nothing arrives afterwards.
     EXPECT_FALSE(Window->HttpThreadRunning());

@@ -15,11 +15,13 @@
 #include <xcb/xcb.h>
 
 #include "uBulletinPane.h"
+#include "WaitUntil.h"
 
 namespace {
 
-// Generous caps for a loaded machine: every wait ends as soon as its event has happened.
-constexpr int WaitMs = 60000;
+// What the window manager and the X server do takes longer on a loaded machine than a window's
+// own events: a cap of its own, and every wait still ends as soon as its event has happened.
+constexpr std::chrono::milliseconds XDeadline = std::chrono::seconds(60);
 
 xcb_connection_t* QtConnection() {
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
@@ -130,7 +132,9 @@ protected:
         Window.resize(500, 120);
         Window.show();
         Other.activate(static_cast<xcb_window_t>(Window.winId()));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::applicationState() == Qt::ApplicationActive && Pane->isScrolling(); }, WaitMs));
+        ASSERT_TRUE(WaitUntil("the window active and the marquee moving", [&] {
+            return QGuiApplication::applicationState() == Qt::ApplicationActive && Pane->isScrolling();
+        }, XDeadline));
     }
 
     TOtherProgram Other;
@@ -146,7 +150,7 @@ TEST_F(BulletinPaneX11, StepsAreDrawnWithoutARepaintAndMatchOne) {
     // paints it once: the watch starts again from there).
     int paints = Counter.Paints;
     std::vector<uint32_t> before = PaneOnScreen(Window, *Pane);
-    ASSERT_TRUE(QTest::qWaitFor([&] {
+    ASSERT_TRUE(WaitUntil("a step that moved the text on the screen with no paint of the pane", [&] {
         const std::vector<uint32_t> now = PaneOnScreen(Window, *Pane);
         if (Counter.Paints != paints) {
             paints = Counter.Paints;
@@ -154,14 +158,14 @@ TEST_F(BulletinPaneX11, StepsAreDrawnWithoutARepaintAndMatchOne) {
             return false;
         }
         return now != before && BluePixels(now) > 0;
-    }, WaitMs));
+    }, XDeadline));
 
     // The picture the steps left, then the pane rests and Qt paints it at the same place.
     const std::vector<uint32_t> stepped = PaneOnScreen(Window, *Pane);
     paints = Counter.Paints;
     emit qApp->applicationStateChanged(Qt::ApplicationInactive);
     ASSERT_FALSE(Pane->isScrolling());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Counter.Paints > paints; }, WaitMs));
+    ASSERT_TRUE(WaitUntil("a paint of the resting pane", [&] { return Counter.Paints > paints; }, XDeadline));
     EXPECT_EQ(PaneOnScreen(Window, *Pane), stepped);
     EXPECT_GT(BluePixels(stepped), 0);
     emit qApp->applicationStateChanged(Qt::ApplicationActive);
@@ -173,28 +177,34 @@ TEST_F(BulletinPaneX11, StepsAreDrawnWithoutARepaintAndMatchOne) {
 TEST_F(BulletinPaneX11, RestsWhileAnotherProgramIsActive) {
     const xcb_window_t other = Other.openWindow(20, 20, 200, 80, false);
     Other.activate(other);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::applicationState() != Qt::ApplicationActive && !Pane->isScrolling(); }, WaitMs));
+    EXPECT_TRUE(WaitUntil("the other program active and the marquee resting", [&] {
+        return QGuiApplication::applicationState() != Qt::ApplicationActive && !Pane->isScrolling();
+    }, XDeadline));
     Other.activate(static_cast<xcb_window_t>(Window.winId()));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return Pane->isScrolling(); }, WaitMs));
+    EXPECT_TRUE(WaitUntil("the marquee moving again once the window is active", [&] { return Pane->isScrolling(); }, XDeadline));
     Other.closeWindow(other);
 }
 
 // The window is minimised through the window manager: the marquee rests until it is restored.
 TEST_F(BulletinPaneX11, RestsWhileMinimised) {
     Window.showMinimized();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return Window.isMinimized() && !Pane->isScrolling(); }, WaitMs));
+    EXPECT_TRUE(WaitUntil("the window minimised and the marquee resting",
+                          [&] { return Window.isMinimized() && !Pane->isScrolling(); }, XDeadline));
     Other.activate(static_cast<xcb_window_t>(Window.winId()));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !Window.isMinimized() && Pane->isScrolling(); }, WaitMs));
+    EXPECT_TRUE(WaitUntil("the window restored and the marquee moving",
+                          [&] { return !Window.isMinimized() && Pane->isScrolling(); }, XDeadline));
 }
 
 // A window lies over the whole screen while the suite keeps the focus: the server reports the
 // suite's window covered and the marquee rests; it moves again once the cover is gone.
 TEST_F(BulletinPaneX11, RestsWhileWhollyCovered) {
     const xcb_window_t cover = Other.openWindow(0, 0, Other.screenWidth(), Other.screenHeight(), true);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return Pane->isCovered() && !Pane->isScrolling(); }, WaitMs));
+    EXPECT_TRUE(WaitUntil("the window reported covered and the marquee resting",
+                          [&] { return Pane->isCovered() && !Pane->isScrolling(); }, XDeadline));
     EXPECT_EQ(QGuiApplication::applicationState(), Qt::ApplicationActive);
     Other.closeWindow(cover);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !Pane->isCovered() && Pane->isScrolling(); }, WaitMs));
+    EXPECT_TRUE(WaitUntil("the cover gone and the marquee moving",
+                          [&] { return !Pane->isCovered() && Pane->isScrolling(); }, XDeadline));
 }
 
 }  // namespace
