@@ -31,6 +31,7 @@
 
 #include "FrmMain.h"
 #include "ItemViewFit.h"
+#include "WaitUntil.h"
 #include "base/uCommonFuncs.h"
 #include "download/uDownCenter.h"
 #include "window/FrmF10.h"
@@ -74,8 +75,11 @@ public:
         else Maximise();
         Main->show();
         // The start-up runs after the first paint and builds the F10 window in the client panel.
-        if (!QTest::qWaitFor([] { return TControlCenterFactory::GetControlCenter()->FundForm != nullptr; }, 30000))
-            ADD_FAILURE() << "the main window built no F10 window";
+        if (const ::testing::AssertionResult built =
+                WaitUntil("the F10 window built by the main window's start-up",
+                          [] { return TControlCenterFactory::GetControlCenter()->FundForm != nullptr; });
+            !built)
+            ADD_FAILURE() << built.message();
         Settle();
     }
     ~TUserWindow() {
@@ -116,16 +120,27 @@ private:
 
 // Waits until the page has settled: the saved files show first, and the downloads that follow may
 // bring fresh copies, a new period list (which clears the page and asks again) or a document's
-// text. Settled: nothing left to download, nothing posted to the window, and Ready() true.
-inline bool WaitPageSettled(const std::function<bool()>& Ready, int TimeoutMs = 180000) {
+// text. Settled: nothing left to download, nothing posted to the window, and Ready() true. A
+// failure names What (the page and what it should show) and whether the downloads or the page
+// did not come to rest.
+inline ::testing::AssertionResult WaitPageSettled(const std::string& What, const std::function<bool()>& Ready,
+                                                  int TimeoutMs = 180000) {
     const auto idle = [] {
         const std::shared_ptr<TDownCenter> center = GetDownCenter();
         return center->Tasks().Count() == 0 && center->ActiveCount() == 0;
     };
     for (int round = 0; round < 100; ++round) {
-        if (!QTest::qWaitFor([&] { return idle() && Ready(); }, TimeoutMs)) return false;
+        const ::testing::AssertionResult settled = WaitUntil(
+            What + " with no download left", [&] { return idle() && Ready(); }, std::chrono::milliseconds(TimeoutMs));
+        if (!settled)
+            return ::testing::AssertionFailure()
+                   << settled.message() << (idle() ? " (the page not ready)" : " (downloads still running)");
         QCoreApplication::sendPostedEvents();
-        if (idle() && Ready()) return true;
+        if (idle() && Ready()) return ::testing::AssertionSuccess();
     }
-    return false;
+    return ::testing::AssertionFailure() << What << ": the page kept changing after 100 rounds of settling";
+}
+// The same, as a plain answer for callers that name the page themselves.
+inline bool WaitPageSettled(const std::function<bool()>& Ready, int TimeoutMs = 180000) {
+    return bool(WaitPageSettled("the page settled", Ready, TimeoutMs));
 }

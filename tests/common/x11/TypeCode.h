@@ -2,15 +2,17 @@
 // Types a fund code and Enter, as a person does, into whichever window has the focus, and runs the
 // event loop until the typing has ended and no code-lookup wizard is shown. A wizard still shown
 // 15 s after the last key (its Enter lost, say) is closed so that the test ends; the result says so.
+// Typing that does not end within WaitMs is no typing: the result names what did not come.
 #include <QApplication>
 #include <QTimer>
 #include <QtTest/QTest>
 
 #include "XTypist.h"
 #include "KeyWizard.h"
+#include "WaitUntil.h"
 
 struct TTypedCode {
-    bool Typed = false;             // xdotool ran to its end
+    bool Typed = false;             // xdotool ran to its end, and no lookup was left shown
     bool LookupLeftOpen = false;    // a wizard had to be closed after the last key
     QString Errors;
 };
@@ -44,8 +46,11 @@ inline TTypedCode TypeCode(const QString& Text, int WaitMs = 120000) {
         result.Errors = QStringLiteral("xdotool did not start");
         return result;
     }
-    (void)QTest::qWaitFor([&] { return typist.Finished() && ShownLookups().isEmpty(); }, WaitMs);
-    result.Typed = typist.Succeeded();
+    const ::testing::AssertionResult ended =
+        WaitUntil("the typing ended and no code lookup shown",
+                  [&] { return typist.Finished() && ShownLookups().isEmpty(); }, std::chrono::milliseconds(WaitMs));
+    result.Typed = ended && typist.Succeeded();
+    if (!ended) result.Errors += QString::fromStdString(ended.message()) + QLatin1Char('\n');
     result.Errors += typist.Errors();
     return result;
 }
