@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "ProcessControl.h"
 #include "WaitUntil.h"
@@ -21,7 +22,7 @@ namespace fs = std::filesystem;
 pid_t Spawn(const std::string& program) {
     pid_t pid = ::fork();
     if (pid == 0) {
-        ::execl(program.c_str(), program.c_str(), "30", static_cast<char*>(nullptr));
+        ::execl(program.c_str(), program.c_str(), "120", static_cast<char*>(nullptr));
         ::_exit(127);
     }
     return pid;
@@ -82,16 +83,21 @@ TEST(ProcessControl, EndsOnlyCopiesOfThatVeryFile) {
     EXPECT_EQ(FindProgramProcesses((dir / "ours" / ".." / "ours" / "Quendal").string()).size(), 2u);
 
     EXPECT_EQ(EndProgramProcesses(ours, 2000), 2);
-    EXPECT_TRUE(Exits(a));
-    EXPECT_TRUE(Exits(a2));
+    const ::testing::AssertionResult endedA = Exits(a), endedA2 = Exits(a2);
+    EXPECT_TRUE(endedA);
+    EXPECT_TRUE(endedA2);
     EXPECT_TRUE(NeverWithin("the program of the same name elsewhere ended", [&] { return Reaped(b); }, std::chrono::milliseconds(100)));
     EXPECT_TRUE(NeverWithin("another program of ours ended", [&] { return Reaped(c); }, std::chrono::milliseconds(100)));
     EXPECT_EQ(EndProgramProcesses(ours, 100), 0);
 
-    ::kill(b, SIGKILL);
-    ::kill(c, SIGKILL);
-    ::waitpid(b, nullptr, 0);
-    ::waitpid(c, nullptr, 0);
+    // The children of this test are ended whatever happened above (those reaped are gone).
+    std::vector<pid_t> left = {b, c};
+    if (!endedA) left.push_back(a);
+    if (!endedA2) left.push_back(a2);
+    for (pid_t pid : left) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+    }
     fs::remove_all(dir);
 }
 
