@@ -112,6 +112,9 @@ protected:
                 return;
             }
             script(&form);
+            // A script that stopped at a failed assertion leaves the form open: closed here, so
+            // that the call returns and the test ends red instead of hanging.
+            if (dialog->isVisible()) dialog->reject();
         });
         poll->start(10);
         return OpenLoginForm(nullptr);
