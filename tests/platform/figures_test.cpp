@@ -23,6 +23,7 @@
 #include "base/uFormat.h"
 #include "uListCellDelegate.h"
 #include "uQtChinese.h"
+#include "WaitUntil.h"
 
 namespace {
 
@@ -192,14 +193,12 @@ TEST(ColumnFit, ColumnsShareTheWidthAndTheWindowMakesRoom) {
     EXPECT_EQ(view->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     // A narrower window: back to the design widths, never below.
     window.resize(400, 300);
-    QApplication::processEvents();
-    QApplication::processEvents();
+    SettleLayouts();
     EXPECT_EQ(view->header()->length(), view->viewport()->width());
     EXPECT_GE(view->columnWidth(0), 100);
     // A figure wider than the window gives: the window widens to show it whole.
     model.appendRow({new QStandardItem("2"), new QStandardItem(QString(30, QChar(0x57FA))), new QStandardItem("-12.5%")});
-    QApplication::processEvents();
-    QApplication::processEvents();
+    SettleLayouts();
     EXPECT_GT(window.width(), 400);
     EXPECT_TRUE(FigureFaults(&window).isEmpty()) << FigureFaults(&window).join('\n').toStdString();
 }

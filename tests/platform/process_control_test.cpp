@@ -10,9 +10,10 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <thread>
+#include <vector>
 
 #include "ProcessControl.h"
+#include "WaitUntil.h"
 
 namespace {
 
@@ -21,42 +22,37 @@ namespace fs = std::filesystem;
 pid_t Spawn(const std::string& program) {
     pid_t pid = ::fork();
     if (pid == 0) {
-        ::execl(program.c_str(), program.c_str(), "30", static_cast<char*>(nullptr));
+        ::execl(program.c_str(), program.c_str(), "120", static_cast<char*>(nullptr));
         ::_exit(127);
     }
     return pid;
 }
 
-bool Exited(pid_t pid, int waitMs) {
-    for (int i = 0; i < waitMs / 10; ++i) {
-        int status = 0;
-        if (::waitpid(pid, &status, WNOHANG) == pid) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return false;
+// True once the child has ended (and reaps it).
+bool Reaped(pid_t pid) {
+    int status = 0;
+    return ::waitpid(pid, &status, WNOHANG) == pid;
 }
 
-// Waits (60 s at the most) until the kernel reports that the process ignores SIGTERM: the shell's
-// trap is set. True when it does.
+::testing::AssertionResult Exits(pid_t pid) {
+    return WaitUntil("process " + std::to_string(pid) + " ended", [pid] { return Reaped(pid); });
+}
+
+// True when the kernel reports that the process ignores SIGTERM: the shell's trap is set.
 bool IgnoresTerm(pid_t pid) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    do {
-        std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-        std::string line;
-        while (std::getline(status, line))
-            if (line.rfind("SigIgn:", 0) == 0 && (std::stoull(line.substr(7), nullptr, 16) >> (SIGTERM - 1)) & 1) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    } while (std::chrono::steady_clock::now() < end);
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("SigIgn:", 0) == 0 && (std::stoull(line.substr(7), nullptr, 16) >> (SIGTERM - 1)) & 1) return true;
     return false;
 }
 
 // Waits until the kernel reports the child running its own file (after exec).
-void WaitForExec(pid_t pid, const std::string& program) {
-    for (int i = 0; i < 200; ++i) {
+::testing::AssertionResult WaitForExec(pid_t pid, const std::string& program) {
+    return WaitUntil("process " + std::to_string(pid) + " running " + program, [&] {
         std::error_code ec;
-        if (fs::read_symlink("/proc/" + std::to_string(pid) + "/exe", ec) == fs::path(program)) return;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+        return fs::read_symlink("/proc/" + std::to_string(pid) + "/exe", ec) == fs::path(program);
+    });
 }
 
 TEST(ProcessControl, EndsOnlyCopiesOfThatVeryFile) {
@@ -72,10 +68,10 @@ TEST(ProcessControl, EndsOnlyCopiesOfThatVeryFile) {
     const pid_t a2 = Spawn(ours);
     const pid_t b = Spawn(sameName);
     const pid_t c = Spawn(otherName);
-    WaitForExec(a, ours);
-    WaitForExec(a2, ours);
-    WaitForExec(b, sameName);
-    WaitForExec(c, otherName);
+    ASSERT_TRUE(WaitForExec(a, ours));
+    ASSERT_TRUE(WaitForExec(a2, ours));
+    ASSERT_TRUE(WaitForExec(b, sameName));
+    ASSERT_TRUE(WaitForExec(c, otherName));
 
     std::vector<pid_t> found = FindProgramProcesses(ours);
     std::sort(found.begin(), found.end());
@@ -87,16 +83,21 @@ TEST(ProcessControl, EndsOnlyCopiesOfThatVeryFile) {
     EXPECT_EQ(FindProgramProcesses((dir / "ours" / ".." / "ours" / "Quendal").string()).size(), 2u);
 
     EXPECT_EQ(EndProgramProcesses(ours, 2000), 2);
-    EXPECT_TRUE(Exited(a, 2000));
-    EXPECT_TRUE(Exited(a2, 2000));
-    EXPECT_FALSE(Exited(b, 100)) << "a program of the same name elsewhere runs on";
-    EXPECT_FALSE(Exited(c, 100)) << "another program of ours runs on";
+    const ::testing::AssertionResult endedA = Exits(a), endedA2 = Exits(a2);
+    EXPECT_TRUE(endedA);
+    EXPECT_TRUE(endedA2);
+    EXPECT_TRUE(NeverWithin("the program of the same name elsewhere ended", [&] { return Reaped(b); }, std::chrono::milliseconds(100)));
+    EXPECT_TRUE(NeverWithin("another program of ours ended", [&] { return Reaped(c); }, std::chrono::milliseconds(100)));
     EXPECT_EQ(EndProgramProcesses(ours, 100), 0);
 
-    ::kill(b, SIGKILL);
-    ::kill(c, SIGKILL);
-    Exited(b, 2000);
-    Exited(c, 2000);
+    // The children of this test are ended whatever happened above (those reaped are gone).
+    std::vector<pid_t> left = {b, c};
+    if (!endedA) left.push_back(a);
+    if (!endedA2) left.push_back(a2);
+    for (pid_t pid : left) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+    }
     fs::remove_all(dir);
 }
 
@@ -110,10 +111,10 @@ TEST(ProcessControl, AProgramThatIgnoresTheRequestIsKilledAfterTheWait) {
         ::execl(prog.c_str(), prog.c_str(), "-c", "trap '' TERM; while :; do sleep 1; done", static_cast<char*>(nullptr));
         ::_exit(127);
     }
-    WaitForExec(pid, prog);
-    ASSERT_TRUE(IgnoresTerm(pid));   // the trap is set
+    ASSERT_TRUE(WaitForExec(pid, prog));
+    ASSERT_TRUE(WaitUntil("the shell's trap of SIGTERM set", [pid] { return IgnoresTerm(pid); }, std::chrono::seconds(60)));
     EXPECT_EQ(EndProgramProcesses(prog, 300), 1);
-    EXPECT_TRUE(Exited(pid, 2000));
+    EXPECT_TRUE(Exits(pid));
     fs::remove_all(dir);
 }
 

@@ -11,6 +11,7 @@
 #include <QTreeWidget>
 
 #include "ItemViewFit.h"
+#include "WaitUntil.h"
 #include "EstimateFixture.h"
 #include "frmFenShi.h"
 
@@ -77,7 +78,7 @@ TEST_F(FenShiTest, OneFundFillsPercentagesMinuteListAndCaption) {
     // locale's font (Chinese, or the Latin one of the C locale, whose digits are wider) the
     // percent column's texts end inside the viewport, never under the scroll bar.
     w.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    ASSERT_TRUE(WaitShown(w));
     SCOPED_TRACE("list font " + QFontInfo(list->font()).family().toStdString());
     EXPECT_TRUE(ExpectFiguresWhole(&w));
     EXPECT_TRUE(list->verticalScrollBar()->isVisible());

@@ -86,7 +86,7 @@ TEST_F(ForeCastTest, FirstStartWithoutFilesThenTheCycleFillsTheList) {
     EXPECT_EQ(w.windowTitle(), "实时基金净值估算走势图");
     EXPECT_TRUE(w.DownloadRunning());
     EXPECT_FALSE(w.Timer()->isActive());   // off while the thread runs
-    ASSERT_TRUE(ended.wait(10000));
+    ASSERT_TRUE(WaitUntil("the first download cycle ended", [&] { return ended.count() >= 1; }));
     EXPECT_TRUE(w.Timer()->isActive());
     EXPECT_EQ(w.Timer()->interval(), 1000);
     // The tick shows what the previous cycle downloaded and starts the next download.
@@ -95,7 +95,7 @@ TEST_F(ForeCastTest, FirstStartWithoutFilesThenTheCycleFillsTheList) {
     EXPECT_FALSE(w.Timer()->isActive());
     EXPECT_EQ(w.Model()->rowCount(), 12);
     EXPECT_EQ(w.windowTitle(), "实时基金净值估算走势图，数据更新时间：2026-12-11 12:00:00");
-    ASSERT_TRUE(ended.wait(10000));
+    ASSERT_TRUE(WaitUntil("the second download cycle ended", [&] { return ended.count() >= 2; }));
     // Same update time on the server: the estimates were fetched once only.
     EXPECT_EQ(srv.Server().RequestCount("/Estimate.F10"), 1);
     EXPECT_EQ(srv.Server().RequestCount("/EstimateInfo.F10"), 2);
@@ -115,13 +115,14 @@ TEST_F(ForeCastTest, CaptionSaysWhenTheServerCannotBeReached) {
     TForeCast w;
     QSignalSpy ended(&w, &TForeCast::CycleEnded);
     w.FormPaint();
-    ASSERT_TRUE(ended.wait(60000));
+    ASSERT_TRUE(WaitUntil("the cycle without a server ended", [&] { return ended.count() >= 1; }, std::chrono::seconds(60)));
     EXPECT_EQ(w.Model()->rowCount(), 12);
     EXPECT_TRUE(w.windowTitle().endsWith(TForeCast::UnreachableNote())) << w.windowTitle().toStdString();
     TFileTreeServer again(srv.Server().Root());
     ASSERT_TRUE(again.Start("127.0.0.1", port));
+    const int cycles = int(ended.count());
     w.Timer1Timer();
-    ASSERT_TRUE(ended.wait(60000));
+    ASSERT_TRUE(WaitUntil("the cycle with the server back ended", [&] { return ended.count() > cycles; }, std::chrono::seconds(60)));
     EXPECT_EQ(w.Model()->rowCount(), 12);
     EXPECT_EQ(w.windowTitle(), "实时基金净值估算走势图，数据更新时间：2026-12-11 12:00:00");
 }
@@ -257,7 +258,7 @@ TEST_F(ForeCastTest, CodeAndNameCellsOpenThePluginDialogsOnlyOnAClick) {
     w->PluginLauncher = [&](int k, const std::string& c, const std::string& n) { calls.emplace_back(k, c, n); };
     w->resize(733, 521);
     w->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    ASSERT_TRUE(WaitShown(*w));
     auto* view = w->List();
     EXPECT_EQ(w->Delegate()->Rules().SelectionColor, QColor(255, 242, 230));
     view->setCurrentIndex(w->Model()->index(0, 1));
@@ -462,7 +463,7 @@ TEST_F(ForeCastTest, AnswersThatAreNotTheEstimatesNeverReplaceTheSavedFiles) {
     TForeCast w;
     QSignalSpy ended(&w, &TForeCast::CycleEnded);
     w.FormPaint();
-    ASSERT_TRUE(ended.wait(60000));
+    ASSERT_TRUE(WaitUntil("the cycle that got a login page ended", [&] { return ended.count() >= 1; }, std::chrono::seconds(60)));
     EXPECT_EQ(w.Model()->rowCount(), 12);
     EXPECT_TRUE(w.windowTitle().endsWith(TForeCast::FailedNote())) << w.windowTitle().toStdString();
 }

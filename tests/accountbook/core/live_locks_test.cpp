@@ -99,7 +99,8 @@ TEST_F(LiveLocks, TheSecondWriterWaitsAndNeitherChangeIsLost) {
         ASSERT_TRUE(two.Start());
         // The second writer either queues for the lock or (when the lock does not keep it out)
         // makes its change and ends while the first is still in the middle of its own.
-        ASSERT_TRUE(TLiveProcess::WaitUntil([&] { return WaitsAtLock(c.lockFile) || two.Ended(); }, kBound));
+        ASSERT_TRUE(TLiveProcess::WaitUntil([&] { return WaitsAtLock(c.lockFile) || two.Ended(); }, kBound))
+            << "the second writer neither queued for the lock nor ended";
         EXPECT_FALSE(two.Ended()) << "the second writer changed the file while the first held it";
         ASSERT_TRUE(one.Resume());
         EXPECT_TRUE(one.Succeeded(kBound));

@@ -8,6 +8,7 @@
 #include <QRadioButton>
 
 #include "QuendalFixture.h"
+#include "download/uDownCenter.h"
 #include "frmRenGou.h"
 #include "frmShenGou.h"
 #include "records/uFundCodeTable.h"
@@ -187,7 +188,7 @@ TEST_F(BuyDialog, NetValueFetchFillsTheDayOrSaysNone) {
     d.DateEdit->setDate(QDate(2007, 3, 29));
     d.HqjzTool->click();
     EXPECT_FALSE(d.HqjzTool->isEnabled());
-    ASSERT_TRUE(WaitFor([&] { return d.HqjzTool->isEnabled(); }));
+    ASSERT_TRUE(WaitUntil("the net value fetch over (the button enabled again)", [&] { return d.HqjzTool->isEnabled(); }));
     EXPECT_EQ(d.JZEdit->text(), "1.2900");
     EXPECT_EQ(d.NavFolder, Path("Data/F10/Fund/LSJJJZ/000001/"));
 
@@ -195,7 +196,7 @@ TEST_F(BuyDialog, NetValueFetchFillsTheDayOrSaysNone) {
     d.JZEdit->clear();
     d.DateEdit->setDate(QDate(2007, 3, 31));
     d.HqjzTool->click();
-    ASSERT_TRUE(WaitFor([&] { return d.HqjzTool->isEnabled(); }));
+    ASSERT_TRUE(WaitUntil("the net value fetch over (the button enabled again)", [&] { return d.HqjzTool->isEnabled(); }));
     EXPECT_EQ(d.JZEdit->text(), "");
     EXPECT_EQ(MessageTexts().last(), "没有得到该日的净值数据,您可以手工填入.");
 
@@ -216,10 +217,10 @@ TEST_F(BuyDialog, ClosingDuringAFetchDropsIt) {
         ASSERT_TRUE(server_.Server().WaitHeld(1, 20000));
     }
     server_.Server().ReleaseAll();
-    for (int i = 0; i < 50; ++i) {
-        QCoreApplication::processEvents();
-        QThread::msleep(10);
-    }
+    // Once the dialog's download workers have ended, whatever the fetch sent to the window thread
+    // is queued, and handled by this turn.
+    ASSERT_TRUE(WaitUntil("every download worker ended with the dialog", [&] { return RunningDownWorkers() == 0; }));
+    QCoreApplication::processEvents();
     EXPECT_TRUE(messages_.entries.isEmpty());
 }
 

@@ -1,6 +1,6 @@
 // The account book's data items against the loopback server: files land in the folder their own
 // request named, and each kind of file fires only its own event.
-#include <QThread>
+#include <chrono>
 
 #include "QuendalFixture.h"
 #include "uAccountDataItem.h"
@@ -21,10 +21,10 @@ TEST_F(DataItems, YearFilesLandInTheFolderOfTheirOwnRequest) {
     for (const char* code : {"000001", "000002"})
         item->Request(code, server_.Url(TLsjzF10DataItem::YearPath(code, 2007)), TLsjzF10DataItem::YearFileName(code, 2007));
     const std::string root = Path("Data/F10/Fund/LSJJJZ/");
-    ASSERT_TRUE(WaitFor([&] { return years == 1; }));
+    ASSERT_TRUE(WaitUntil("the second fund's year file reported", [&] { return years == 1; }));
     EXPECT_TRUE(FileExists(root + "000002/000002_2007.F10"));
     server_.Server().ReleaseAll();
-    ASSERT_TRUE(WaitFor([&] { return years == 2; }));
+    ASSERT_TRUE(WaitUntil("the held year file reported after its release", [&] { return years == 2; }));
     EXPECT_EQ(item->RootFolder(), root);
     EXPECT_TRUE(FileExists(root + "000001/000001_2007.F10"));
     EXPECT_TRUE(FileExists(root + "000002/000002_2007.F10"));
@@ -40,12 +40,11 @@ TEST_F(DataItems, OnlyTheLatestNetValueTableFiresOnChanged) {
     std::atomic<int> changed{0};
     item->OnChanged = [&](Quendal::TF10DataItem&) { ++changed; };
     item->Request("ignored", server_.Url(Quendal::TFundF10DataItem::BonusPath), Quendal::TFundF10DataItem::BonusFile);
-    ASSERT_TRUE(WaitFor([&] { return FileExists(Path("Data/Account/FundBonus.F10")); }));
+    ASSERT_TRUE(WaitUntil("the bonus file saved", [&] { return FileExists(Path("Data/Account/FundBonus.F10")); }));
     item->Request("", server_.Url(Quendal::TFundF10DataItem::LatestNavPath), Quendal::TFundF10DataItem::LatestNavFile);
-    ASSERT_TRUE(WaitFor([&] { return changed > 0; }));
+    ASSERT_TRUE(WaitUntil("the latest net value table reported", [&] { return changed > 0; }));
     EXPECT_TRUE(FileExists(Path("Data/Account/101010_7000.F10")));
-    QThread::msleep(200);
-    EXPECT_EQ(changed, 1);
+    EXPECT_TRUE(NeverWithin("a second OnChanged", [&] { return changed > 1; }, std::chrono::milliseconds(200)));
     item->Detach();
 }
 
@@ -87,10 +86,10 @@ TEST_F(DataItems, OnlySixDigitCodesAndPlainNamesReachTheDisk) {
     item->Request("000001", url, "../000001_2007.F10");
     auto nav = std::make_shared<Quendal::TFundF10DataItem>();
     nav->Request("", url, "../../System/evil.F10");
-    QThread::msleep(500);
-    EXPECT_FALSE(std::filesystem::exists(Path("Data/F10/Fund/LSJJJZ/000001")));
-    EXPECT_FALSE(FileExists(Path("System/evil.F10")));
-    EXPECT_FALSE(FileExists(Path("Data/F10/Fund/x")));
+    EXPECT_TRUE(NeverWithin("a file written outside its folder or under a refused code", [&] {
+        return std::filesystem::exists(Path("Data/F10/Fund/LSJJJZ/000001")) || FileExists(Path("System/evil.F10")) ||
+               FileExists(Path("Data/F10/Fund/x"));
+    }, std::chrono::milliseconds(500)));
 }
 
 }  // namespace

@@ -159,8 +159,7 @@ bool ExpectTextsWhole(QWidget* Window) {
 // Shows Window at its default size, waits until it is on the screen.
 void ShowWindow(QWidget& Window) {
     Window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Window));
-    QCoreApplication::processEvents();
+    ASSERT_TRUE(WaitShown(Window));
 }
 
 void Shot(QWidget& Window, const QString& Name) {
@@ -305,7 +304,7 @@ TEST_F(ExtremeAccount, ReportWindows) {
         w.Entry(prefix_);
         w.RzFundName->setCurrentText(NameA);
         w.RzQueryClick();
-        ASSERT_TRUE(WaitFor([&] { return w.Model->rowCount() >= 3; }));
+        ASSERT_TRUE(WaitUntil("the fund's first three history rows", [&] { return w.Model->rowCount() >= 3; }));
         ShowWindow(w);
         ExpectTextsWhole(&w);
         // The yield axis: round percentages, no "-0%".

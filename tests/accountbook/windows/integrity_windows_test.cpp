@@ -152,7 +152,7 @@ TEST_F(AccountWindows_, MainWindowFollowsAChangeNotice) {
                   return true;
               }),
               TUpdateResult::Written);
-    EXPECT_TRUE(WaitFor([&] { return Codes(w).contains("000002"); }));
+    EXPECT_TRUE(WaitUntil("the fund added by another writer in the list", [&] { return Codes(w).contains("000002"); }));
 }
 
 // A second Quendal on the same account writes the trade file: this process's main window hears of
@@ -183,7 +183,7 @@ TEST_F(AccountWindows_, AnotherProcessesWriteReloadsAndKeepsTheSelection) {
     ASSERT_GT(scrolled, 0);
 
     ASSERT_TRUE(other.Run());
-    EXPECT_TRUE(WaitFor([&] { return Codes(w).contains("000099"); }));
+    EXPECT_TRUE(WaitUntil("the fund added by the other program in the list", [&] { return Codes(w).contains("000099"); }));
     ASSERT_TRUE(w.TLInfo->currentIndex().isValid());
     EXPECT_EQ(w.Model->CellText(w.TLInfo->currentIndex().row(), THoldingsModel::colCode), "000007");
     EXPECT_EQ(w.TLInfo->verticalScrollBar()->value(), scrolled);
@@ -221,7 +221,7 @@ TEST_F(AccountWindows_, AnotherProcessesWriteReloadsTheTradeListAndKeepsTheSelec
     ASSERT_GT(scrolled, 0);
 
     ASSERT_TRUE(other.Run());
-    EXPECT_TRUE(WaitFor([&] { return codes().contains("000099"); }));
+    EXPECT_TRUE(WaitUntil("the fund added by the other program in the list", [&] { return codes().contains("000099"); }));
     EXPECT_EQ(codes().first(), "000099");
     EXPECT_FALSE(codes().contains("000005"));
     EXPECT_EQ(codes().size(), 40);
@@ -423,7 +423,7 @@ TEST_F(AccountWindows_, LookupTakesTheKeysSentToTheDialogWhileItOpens) {
                 w->reject();
             }
         });
-        ASSERT_TRUE(WaitFor([&] { return !TKeyBoardFrm::Running() && d.CodeNameEdit->text() != TBuyTradeDialog::CodeHint; }));
+        ASSERT_TRUE(WaitUntil("the code lookup closed and the chosen fund in the field", [&] { return !TKeyBoardFrm::Running() && d.CodeNameEdit->text() != TBuyTradeDialog::CodeHint; }));
         EXPECT_FALSE(forced);
         EXPECT_EQ(d.FundCode, c.Code);
         EXPECT_EQ(d.CodeNameEdit->text(), c.Shown);

@@ -113,7 +113,7 @@ TEST_F(MainWindow, NetValuesArriveAndRefillTheTable) {
     const int r = RowOf(*w, "000001");
     EXPECT_EQ(w->Model->CellText(r, 4), "-");
     // The table changes only on the window's thread, through the timer started by the event.
-    ASSERT_TRUE(WaitFor([&] { return w->pnlRefreshHint->text().startsWith("最新净值的日期是："); }));
+    ASSERT_TRUE(WaitUntil("the latest net value date in the refresh hint", [&] { return w->pnlRefreshHint->text().startsWith("最新净值的日期是："); }));
     EXPECT_EQ(w->pnlRefreshHint->text(), "最新净值的日期是：2007年03月30日");
     EXPECT_EQ(w->LatestNavDate, 20070330);
     const int row = RowOf(*w, "000001");
@@ -136,7 +136,7 @@ TEST_F(MainWindow, ClosingWithADownloadUnderwayIsSafe) {
     // The window held the last reference to the download center: its workers end with it and
     // nothing reaches the freed window.
     server_.Server().ReleaseAll();
-    ASSERT_TRUE(WaitFor([&] { return RunningDownWorkers() == 0; }));
+    ASSERT_TRUE(WaitUntil("every download worker ended with the window", [&] { return RunningDownWorkers() == 0; }));
     for (int i = 0; i < 20; ++i) {
         QCoreApplication::processEvents();
         QThread::msleep(10);

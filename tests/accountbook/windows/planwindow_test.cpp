@@ -94,7 +94,7 @@ TEST_F(PlanWindow, AddedPlanRecordsItsPurchasesWhenTheYearArrives) {
     // Edits of the form after OK never reach the stored plan or its purchases.
     w->a.Amount->setText("9999");
     w->a.RadioHouDuan->setChecked(true);
-    ASSERT_TRUE(WaitFor([&] { return PlanPurchases(prefix_) == 3; }));
+    ASSERT_TRUE(WaitUntil("the plan's three purchases recorded", [&] { return PlanPurchases(prefix_) == 3; }));
     const TArrAllRecord trades = Trades(prefix_);
     EXPECT_EQ(trades[2].TradeDate, 20070315);
     EXPECT_EQ(trades[2].PlanAmount, 1000);
@@ -231,10 +231,10 @@ TEST_F(MainWindowPlans, LatestValuesStartTheCheckAndArrivingYearsRecord) {
     server_.PutPacked("F10DATA/XFile/fund/SSJJJZ/101010/101010_7000.F10", hand::LatestTable());
     server_.PutPacked(YearPath, Year2007());
     auto w = Open();
-    ASSERT_TRUE(WaitFor([&] { return PlanPurchases(prefix_) == 3; }));
+    ASSERT_TRUE(WaitUntil("the plan's three purchases recorded", [&] { return PlanPurchases(prefix_) == 3; }));
     EXPECT_TRUE(FileExists(NavHistoryFileName("000001", 2007)));
     // The window shows the purchases without another refresh.
-    ASSERT_TRUE(WaitFor([&] {
+    ASSERT_TRUE(WaitUntil("the plan's purchases shown in the window", [&] {
         for (int r = 0; r < w->Model->rowCount(); ++r)
             if (w->Model->CellText(r, THoldingsModel::colCode) == "000001") return true;
         return false;
@@ -263,7 +263,7 @@ TEST_F(MainWindowPlans, AYearArrivingAfterTheWindowClosedIsNotApplied) {
         ASSERT_TRUE(server_.Server().WaitHeld(1, 20000));
     }
     server_.Server().ReleaseAll();
-    ASSERT_TRUE(WaitFor([&] { return RunningDownWorkers() == 0; }));
+    ASSERT_TRUE(WaitUntil("every download worker ended with the window", [&] { return RunningDownWorkers() == 0; }));
     for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
     EXPECT_EQ(PlanPurchases(prefix_), 0);
 }
@@ -373,7 +373,7 @@ TEST_F(SamplePlansAndDividends, BothFeaturesFindSomething) {
     TSuperviseInvest w;
     w.AccountPrefix = prefix;
     w.RefreshAccount();
-    ASSERT_TRUE(WaitFor([&] { return PlanPurchases(prefix) == 6; }));
+    ASSERT_TRUE(WaitUntil("both plans' six purchases recorded", [&] { return PlanPurchases(prefix) == 6; }));
     int found = 0;
     AccountWindows().FindMissingDividends = [&](QWidget* Owner, const std::string& Prefix) {
         return FindMissingDividendsWindow(Owner, Prefix, [&](QDialog& d) {

@@ -172,7 +172,7 @@ TEST_F(Reports, ProfitHistoryCountsEveryArrivalOnce) {
         for (int i = 0; i < 3; ++i) w.NotifyUpdateData();
     });
     worker.join();
-    ASSERT_TRUE(WaitFor([&] { return w.ArrivedCount == 3; }));
+    ASSERT_TRUE(WaitUntil("the three notices from the worker thread handled", [&] { return w.ArrivedCount == 3; }));
     EXPECT_EQ(w.Model->rowCount(), 2);
 }
 
@@ -210,7 +210,7 @@ TEST_F(Reports, ProfitHistoryFileArrivingAfterCloseIsSavedNotApplied) {
     }
     server_.Server().ReleaseAll();
     const std::string saved = Path("Data/F10/Fund/LSJJJZ/" + code + "/" + code + "_DateList.F10");
-    EXPECT_TRUE(WaitFor([&] { return FileExists(saved); }));
+    EXPECT_TRUE(WaitUntil("the date list saved after its release", [&] { return FileExists(saved); }));
 }
 
 TEST_F(Reports, HoldingsDetailRowsActionsAndExport) {

@@ -44,7 +44,7 @@ TEST_F(SampleAccount, OpensWithItsPasswordAndShowsTheLatestValues) {
         w.AccountPrefix = prefix;
         w.AccountPassword = password;
         w.RefreshAccount();
-        ASSERT_TRUE(WaitFor([&] { return w.LatestNavDate != 0; }));
+        ASSERT_TRUE(WaitUntil("the latest net value date of the sample account", [&] { return w.LatestNavDate != 0; }));
         EXPECT_TRUE(w.pnlRefreshHint->text().startsWith("最新净值的日期是："));
         const int rows = w.Model->rowCount();
         ASSERT_GE(rows, 2);

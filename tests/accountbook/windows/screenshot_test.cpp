@@ -36,7 +36,7 @@ TEST_F(Screenshot, AccountReportWindows) {
         std::atomic<bool> changed{false};
         item->OnChanged = [&](Quendal::TF10DataItem&) { changed = true; };
         item->Request(std::string(), QuendalServerUrl(Quendal::TFundF10DataItem::LatestNavPath), Quendal::TFundF10DataItem::LatestNavFile);
-        ASSERT_TRUE(WaitFor([&] { return changed.load(); }));
+        ASSERT_TRUE(WaitUntil("the latest net value table downloaded", [&] { return changed.load(); }));
         item->Detach();
     }
     // Sizes as on a 1280 x 1024 screen.
@@ -54,7 +54,7 @@ TEST_F(Screenshot, AccountReportWindows) {
         w.Entry(prefix);
         w.RzFundName->setCurrentText("示例成长混合");
         w.RzQueryClick();
-        ASSERT_TRUE(WaitFor([&] { return w.Model->rowCount() > 0 && w.SeriesLJJZ->count() > 0; }));
+        ASSERT_TRUE(WaitUntil("the fund's history rows and net value line", [&] { return w.Model->rowCount() > 0 && w.SeriesLJJZ->count() > 0; }));
         ASSERT_TRUE(WaitShown(w));
         SaveShot(w, dir + "/quendal_lsyk.png");
     }

@@ -152,7 +152,7 @@ TEST_F(TradeDialogs, NetValueFetchEndsWithTheButtonEnabled) {
     d.InitDialog();
     d.ShuHuiDate->setDate(QDate(2007, 3, 20));
     d.HqjzTool->click();
-    ASSERT_TRUE(WaitFor([&] { return d.HqjzTool->isEnabled(); }));
+    ASSERT_TRUE(WaitUntil("the net value fetch over (the button enabled again)", [&] { return d.HqjzTool->isEnabled(); }));
     EXPECT_EQ(d.ShuHuiJZ->text(), "1.1200");
     d.ClearDate();
     d.HqjzTool->click();
@@ -175,7 +175,7 @@ TEST_F(TradeDialogs, NetValueFetchThatBringsNothingStillEnds) {
     d.InitDialog();
     d.ShuHuiDate->setDate(QDate(2007, 3, 20));
     d.HqjzTool->click();
-    ASSERT_TRUE(WaitFor([&] { return d.HqjzTool->isEnabled(); }));
+    ASSERT_TRUE(WaitUntil("the net value fetch over (the button enabled again)", [&] { return d.HqjzTool->isEnabled(); }));
     EXPECT_EQ(MessageTexts().last(), "没有得到该日的净值数据,您可以手工填入.");
 
     WritePacked("Data/F10/Fund/LSJJJZ/000001/000001_2007.F10", hand::Year(2007, {{20070320, 1.07f}}));
@@ -184,7 +184,7 @@ TEST_F(TradeDialogs, NetValueFetchThatBringsNothingStillEnds) {
     d.ShuHuiDate->setDate(QDate(2007, 3, 20));
     d.HqjzTool->click();
     EXPECT_FALSE(d.HqjzTool->isEnabled());
-    ASSERT_TRUE(WaitFor([&] { return d.HqjzTool->isEnabled(); }));
+    ASSERT_TRUE(WaitUntil("the net value fetch over (the button enabled again)", [&] { return d.HqjzTool->isEnabled(); }));
     EXPECT_EQ(d.ShuHuiJZ->text(), "1.0700");
 }
 
@@ -295,14 +295,14 @@ TEST_F(TradeDialogs, SwitchFetchesBothNetValuesOrEnds) {
     d.ZhuanTouDate->setDate(QDate(2007, 3, 10));
     d.HqjzTool->click();
     EXPECT_FALSE(d.HqjzTool->isEnabled());
-    ASSERT_TRUE(WaitFor([&] { return d.HqjzTool->isEnabled(); }));
+    ASSERT_TRUE(WaitUntil("the net value fetch over (the button enabled again)", [&] { return d.HqjzTool->isEnabled(); }));
     EXPECT_EQ(d.ZhuanChuJZ->text(), "1.5000");
     EXPECT_EQ(d.ZhuanRuJZ->text(), "1.2500");
     EXPECT_TRUE(messages_.entries.isEmpty());
     // A day without the out fund's value: the fetch ends, the button works again.
     d.ZhuanTouDate->setDate(QDate(2007, 3, 11));
     d.HqjzTool->click();
-    ASSERT_TRUE(WaitFor([&] { return d.HqjzTool->isEnabled(); }));
+    ASSERT_TRUE(WaitUntil("the net value fetch over (the button enabled again)", [&] { return d.HqjzTool->isEnabled(); }));
     EXPECT_EQ(MessageTexts(), QStringList{"没有得到该日的净值数据,您可以手工填入."});
 }
 

@@ -108,7 +108,7 @@ protected:
         TArrAllRecord written;
         EXPECT_EQ(UpdateTrades(prefix_, [&](TArrAllRecord& t) { Change(t); return true; }, &written),
                   TUpdateResult::Written);
-        EXPECT_TRUE(WaitFor([&] { return SameTrades(w.Trades, written); }));
+        EXPECT_TRUE(WaitUntil("the list reloaded with the trades written by another writer", [&] { return SameTrades(w.Trades, written); }));
         return written;
     }
     std::string prefix_;

@@ -10,8 +10,11 @@
 #include <QTimer>
 #include <QtTest/QTest>
 
+#include <chrono>
+
 #include "QuendalFixture.h"
 #include "TypeCode.h"
+#include "WaitUntil.h"
 #include "frmShenGou.h"
 
 namespace {
@@ -42,7 +45,8 @@ TEST_F(FundEntryTyping, ThePurchaseDialogTakesTheFundTyped) {
             // Inside the dialog's own modal run, as the program shows it.
             EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog, WaitMs));
             dialog.CodeNameEdit->setFocus();
-            EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.CodeNameEdit->hasFocus(); }, WaitMs));
+            EXPECT_TRUE(WaitUntil("the focus in the fund field", [&] { return dialog.CodeNameEdit->hasFocus(); },
+                                  std::chrono::milliseconds(WaitMs)));
             typed = TypeCode(c.Typed, WaitMs);
             dialog.reject();
         });

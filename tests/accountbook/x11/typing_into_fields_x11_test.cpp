@@ -14,7 +14,11 @@
 #include <QTimer>
 #include <QtTest/QTest>
 
+#include <chrono>
+#include <string>
+
 #include "QuendalFixture.h"
+#include "WaitUntil.h"
 #include "XPointer.h"
 #include "XTypist.h"
 #include "frmEditAccount.h"
@@ -25,6 +29,7 @@
 namespace {
 
 constexpr int WaitMs = 120000;
+constexpr std::chrono::milliseconds Deadline(WaitMs);
 
 class PersonTyping : public QuendalTest {};
 
@@ -46,14 +51,18 @@ TEST_F(PersonTyping, ThePurchaseDateTakesTheDigitsTypedWhereTheUserClicked) {
         for (int part = 0; part < 3; ++part) {
             // A click into the middle of the part, as a person aims.
             EXPECT_TRUE(XClick(text, DatePartPoint(text, part)));
-            EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.DateEdit->hasFocus(); }, WaitMs));
+            EXPECT_TRUE(WaitUntil("the date field focused by the click", [&] { return dialog.DateEdit->hasFocus(); }, Deadline));
             EXPECT_TRUE(XTypeText(QString::fromLatin1(typed[part]), delay));
-            QApplication::processEvents();
+            // The keys come from the X server: the part shows its digits once they have all arrived.
+            const QDateTimeEdit::Section section = dialog.DateEdit->sectionAt(part);
+            EXPECT_TRUE(WaitUntil("the typed digits " + std::string(typed[part]) + " in the date's part " + std::to_string(part),
+                                  [&] { return dialog.DateEdit->sectionText(section).toInt() == QByteArray(typed[part]).toInt(); }))
+                << text->text().toStdString();
             steps << text->text();
         }
         // The focus leaves the date: what it shows now is what it holds.
         EXPECT_TRUE(XClick(dialog.FeeEdit, dialog.FeeEdit->rect().center()));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.FeeEdit->hasFocus(); }, WaitMs));
+        EXPECT_TRUE(WaitUntil("the fee field focused by the click", [&] { return dialog.FeeEdit->hasFocus(); }, Deadline));
         dialog.reject();
     });
     dialog.exec();
@@ -87,7 +96,7 @@ TEST_F(PersonTyping, AWrongPasswordIsTypedAgainAndTheRightOneOpensTheAccount) {
     login.OpenAccount = [&](TInvestLogin&, const std::string&, const std::string& Password) { opened.push_back(Password); };
     login.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&login, WaitMs));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return login.PASSWORD->hasFocus(); }, WaitMs));
+    ASSERT_TRUE(WaitUntil("the focus in the password field", [&] { return login.PASSWORD->hasFocus(); }, Deadline));
     const int delay = TypingDelayMs();
 
     // Every message box that comes up is read, and closed with Enter once the typing is over, as a
@@ -109,12 +118,13 @@ TEST_F(PersonTyping, AWrongPasswordIsTypedAgainAndTheRightOneOpensTheAccount) {
     const auto typeAndSettle = [&](const QString& Text) {
         typist.Type(Text, delay);
         EXPECT_TRUE(typist.Started());
-        return QTest::qWaitFor(
+        return WaitUntil(
+            "the typing over, every message box closed and the login window active again",
             [&] {
                 return typist.Finished() && enter.state() == QProcess::NotRunning &&
                        QApplication::activeModalWidget() == nullptr && login.isActiveWindow();
             },
-            WaitMs);
+            Deadline);
     };
 
     // A wrong password and Enter: the message box, which Enter closes.

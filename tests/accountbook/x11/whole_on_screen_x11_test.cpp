@@ -5,12 +5,15 @@
 
 #include <QApplication>
 #include <QScreen>
+#include <QWindow>
 #include <QtTest/QTest>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 
 #include "QuendalFixture.h"
+#include "WaitUntil.h"
 #include "TradeRecords.h"
 #include "frmCCMX.h"
 #include "frmCZZN.h"
@@ -28,20 +31,23 @@ constexpr int WaitMs = 60000;
 
 class WholeOnScreen : public QuendalTest {};
 
-// Waits until the window manager has framed Window (its frame is known), then until the frame
-// lies on Window's screen; true when it does.
-bool FramedAndWhole(QWidget& Window, QRect& Frame) {
-    (void)QTest::qWaitForWindowExposed(&Window, WaitMs);
-    (void)QTest::qWaitFor([&] { return Window.frameGeometry() != Window.geometry(); }, WaitMs);
-    const QRect area = Window.screen()->availableGeometry();
-    const bool whole = QTest::qWaitFor([&] { return area.contains(Window.frameGeometry()); }, 5000);
-    Frame = Window.frameGeometry();
-    return whole && Frame != Window.geometry();
-}
-
 std::string Text(const QRect& R) {
     return std::to_string(R.x()) + "," + std::to_string(R.y()) + " " + std::to_string(R.width()) + "x" +
            std::to_string(R.height());
+}
+
+// Waits until Window is on the screen, the window manager has framed it (its frame is known), and
+// the frame lies whole on Window's screen; a failure names the step that did not come.
+::testing::AssertionResult FramedAndWhole(QWidget& Window) {
+    ::testing::AssertionResult step = WaitUntil(
+        "the window on the screen", [&] { return Window.windowHandle() && Window.windowHandle()->isExposed(); },
+        std::chrono::milliseconds(WaitMs));
+    if (step)
+        step = WaitUntil("the window manager's frame around the window",
+                         [&] { return Window.frameGeometry() != Window.geometry(); }, std::chrono::milliseconds(WaitMs));
+    const QRect area = Window.screen()->availableGeometry();
+    if (step) step = WaitUntil("the frame whole on the screen", [&] { return area.contains(Window.frameGeometry()); });
+    return step << " (the frame " << Text(Window.frameGeometry()) << " on " << Text(area) << ")";
 }
 
 TEST_F(WholeOnScreen, EveryWindowOfTheAccountOpensWholeOverTheWindowsBelowIt) {
@@ -53,13 +59,12 @@ TEST_F(WholeOnScreen, EveryWindowOfTheAccountOpensWholeOverTheWindowsBelowIt) {
 
     TInvestLogin login;
     login.show();
-    QRect frame;
-    EXPECT_TRUE(FramedAndWhole(login, frame)) << Text(frame);
+    EXPECT_TRUE(FramedAndWhole(login));
     TSuperviseInvest main(&login);
     main.AccountPrefix = prefix;
     main.RefreshAccount();
     main.show();
-    EXPECT_TRUE(FramedAndWhole(main, frame)) << Text(frame);
+    EXPECT_TRUE(FramedAndWhole(main));
 
     struct Case {
         const char* Name;
@@ -77,7 +82,7 @@ TEST_F(WholeOnScreen, EveryWindowOfTheAccountOpensWholeOverTheWindowsBelowIt) {
         SCOPED_TRACE(c.Name);
         std::unique_ptr<QWidget> window = c.Open();
         window->show();
-        EXPECT_TRUE(FramedAndWhole(*window, frame)) << Text(frame);
+        EXPECT_TRUE(FramedAndWhole(*window));
         window->close();
     }
 }

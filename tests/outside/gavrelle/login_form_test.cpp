@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QElapsedTimer>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -86,14 +87,15 @@ protected:
         // Drives the form once it is on screen; a form that never shows up fails the test
         // instead of hanging it.
         auto* poll = new QTimer;
-        int tries = 0;
-        QObject::connect(poll, &QTimer::timeout, [poll, &tries, script] {
+        QElapsedTimer since;
+        since.start();
+        QObject::connect(poll, &QTimer::timeout, [poll, since, script] {
             QDialog* dialog = nullptr;
             for (QWidget* w : QApplication::topLevelWidgets())
                 if (w->objectName() == "LoginForm" && w->isVisible()) dialog = qobject_cast<QDialog*>(w);
             if (!dialog) {
-                if (++tries > 500) {
-                    ADD_FAILURE() << "the login form did not show";
+                if (since.elapsed() > EventDeadline.count()) {
+                    ADD_FAILURE() << "waited " << since.elapsed() << " ms for the login form to show, and it did not come";
                     poll->deleteLater();
                     poll->stop();
                 }
@@ -110,6 +112,9 @@ protected:
                 return;
             }
             script(&form);
+            // A script that stopped at a failed assertion leaves the form open: closed here, so
+            // that the call returns and the test ends red instead of hanging.
+            if (dialog->isVisible()) dialog->reject();
         });
         poll->start(10);
         return OpenLoginForm(nullptr);
@@ -120,8 +125,9 @@ protected:
         form->edtPassword->setText(password);
         form->btnLogin->click();
     }
-    static bool WaitIdle(TForm* form) {
-        return QTest::qWaitFor([form] { return form->btnLogin->isEnabled() || !form->isVisible(); }, 15000);
+    static ::testing::AssertionResult WaitIdle(TForm* form) {
+        return WaitUntil("the login's answer (the button enabled again or the form closed)",
+                         [form] { return form->btnLogin->isEnabled() || !form->isVisible(); });
     }
 
     fs::path base;
@@ -132,7 +138,8 @@ protected:
 TEST_F(LoginFormTest, AVerifiedUserGetsTheResultFileWithNameAndBulletin) {
     const int result = RunForm([](TForm* form) {
         Submit(form, "alice", "correct horse");
-        if (!WaitIdle(form) || form->isVisible()) {
+        EXPECT_TRUE(WaitIdle(form));
+        if (form->isVisible()) {
             ADD_FAILURE() << "the form stayed open: " << form->lblMessage->text().toStdString();
             form->reject();
         }

@@ -56,8 +56,7 @@ protected:
 
     void TearDown() override {
         // Whatever a dialog started has ended with it.
-        WaitForDownWorkers();
-        EXPECT_EQ(RunningDownWorkers(), 0);
+        EXPECT_TRUE(WaitUntil("every download worker ended with its dialog", [] { return RunningDownWorkers() == 0; }));
     }
     void SaveYearFiles() {
         program.Save(kLsjz + "DateList.F10", DateListPayload({2007, 2006}));
@@ -387,7 +386,7 @@ TEST_F(DialogsTest, SalesDialogTextLineAndFaultyFiles) {
         form.InitForm("../../x", "N");
         EXPECT_EQ(form.XszgFileName(), "");
     }
-    WaitForDownWorkers();
+    ASSERT_TRUE(WaitUntil("every download worker ended with its dialog", [] { return RunningDownWorkers() == 0; }));
     EXPECT_EQ(srv.Server().RequestCount(""), 0);
 }
 

@@ -6,53 +6,18 @@
 
 #include <QComboBox>
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QLabel>
-#include <QTimer>
 #include <QTreeWidget>
 
 #include "DruvaineFixtures.h"
 #include "LoadedLibraries.h"
+#include "../ModalDriver.h"
 #include "ServiceRecorders.h"
 #include "uPluginLauncher.h"
 
 using namespace druvtest;
 
 namespace {
-
-// While a modal call runs, calls Step with the modal dialog every 20 ms until it returns true
-// (Step closes the dialog itself). After TimeoutMs every visible dialog is closed so that the
-// call ends, and the driver reports the time-out.
-class ModalDriver {
-public:
-    ModalDriver(std::function<bool(QDialog&)> Step, int TimeoutMs = 60000) : FStep(std::move(Step)), FTimeoutMs(TimeoutMs) {
-        FClock.start();
-        QObject::connect(&FTimer, &QTimer::timeout, [this] { Tick(); });
-        FTimer.start(20);
-    }
-    bool TimedOut() const { return FTimedOut; }
-    bool SawDialog() const { return FSawDialog; }
-
-private:
-    void Tick() {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (FClock.elapsed() > FTimeoutMs) {
-            FTimedOut = true;
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible()) d->reject();
-            return;
-        }
-        if (!dialog) return;
-        FSawDialog = true;
-        if (FStep(*dialog)) dialog->reject();
-    }
-    std::function<bool(QDialog&)> FStep;
-    int FTimeoutMs;
-    QElapsedTimer FClock;
-    QTimer FTimer;
-    bool FTimedOut = false;
-    bool FSawDialog = false;
-};
 
 class PluginTest : public ::testing::Test {
 protected:
@@ -72,7 +37,7 @@ TEST_F(PluginTest, TheLibraryIsUnmappedOnceTheCallReturns) {
     for (int round = 0; round < 2; ++round)
         for (int kind : {PluginKindSales, PluginKindNetValue}) {
             SCOPED_TRACE(testing::Message() << "round " << round << " kind " << kind);
-            ModalDriver driver([kind](QDialog& d) {
+            ModalDriver driver("the dialog filled", [kind](QDialog& d) {
                 if (kind == PluginKindNetValue) {
                     auto* table = d.findChild<QTreeWidget*>("TLNetValue");
                     return table && table->topLevelItemCount() == 2;
@@ -81,7 +46,7 @@ TEST_F(PluginTest, TheLibraryIsUnmappedOnceTheCallReturns) {
                 return hint && !hint->text().isEmpty();
             });
             EXPECT_TRUE(ShowPluginMainFrm("Druvaine", kind, "000001", "A"));
-            EXPECT_FALSE(driver.TimedOut());
+            EXPECT_TRUE(driver.InTime());
             EXPECT_TRUE(driver.SawDialog());
             EXPECT_FALSE(IsMapped("libDruvaine.so"));
         }
@@ -92,7 +57,7 @@ TEST_F(PluginTest, OtherKindsReturnAtOnceWithoutADialog) {
     ShowPluginMainFrm("Druvaine", 0, "000001", "A");
     const int threads = ThreadCount();
     for (int kind : {0, 3, -1}) {
-        ModalDriver driver([](QDialog&) { return true; }, 3000);
+        ModalDriver driver("no dialog at all", [](QDialog&) { return true; }, std::chrono::seconds(3));
         EXPECT_TRUE(ShowPluginMainFrm("Druvaine", kind, "000001", "A"));
         EXPECT_FALSE(driver.SawDialog()) << kind;
     }
@@ -105,14 +70,14 @@ TEST_F(PluginTest, NetValueDialogFromSavedFilesLeavesNoThreadBehind) {
                  YearPayload(2007, {{20071231, 1.025f, 2.5f, 0.01f, -0.01234f}, {20071228, 1.0f, 2.25f, 0, 0.005f}}));
     // One call first, so that what Qt starts once for the process is there before counting.
     {
-        ModalDriver warmUp([](QDialog&) { return true; });
+        ModalDriver warmUp("the first dialog", [](QDialog&) { return true; });
         ShowFundNetValueForm("000009", "warm");
     }
     const int threads = ThreadCount();
     for (int round = 0; round < 2; ++round) {
         QString title, firstDate, year;
         int rows = 0, threadsWhileOpen = 0;
-        ModalDriver driver([&](QDialog& d) {
+        ModalDriver driver("the net value table's two rows", [&](QDialog& d) {
             auto* table = d.findChild<QTreeWidget*>("TLNetValue");
             if (!table || table->topLevelItemCount() < 2) return false;
             title = OwnCopy(d.windowTitle());
@@ -123,7 +88,7 @@ TEST_F(PluginTest, NetValueDialogFromSavedFilesLeavesNoThreadBehind) {
             return true;
         });
         ShowFundNetValueForm("000001", "华夏成长");
-        ASSERT_FALSE(driver.TimedOut()) << round;
+        ASSERT_TRUE(driver.InTime()) << round;
         EXPECT_EQ(title, "华夏成长(000001)历史净值");
         EXPECT_EQ(rows, 2);
         EXPECT_EQ(firstDate, "2007年12月31日");
@@ -141,7 +106,7 @@ TEST_F(PluginTest, SalesDialogFillsOverTheServer) {
                   XszgPayload(20040318, 20071231, 12.3456, 1, {{kGongShang + kYinHang, kYinHang, kWangWu, "010-1234"}}));
     const int threads = ThreadCount();
     QString title, hint, agency;
-    ModalDriver driver([&](QDialog& d) {
+    ModalDriver driver("the agencies from the server", [&](QDialog& d) {
         auto* list = d.findChild<QTreeWidget*>("TLInfo");
         if (!list || list->topLevelItemCount() < 1) return false;
         title = OwnCopy(d.windowTitle());
@@ -150,7 +115,7 @@ TEST_F(PluginTest, SalesDialogFillsOverTheServer) {
         return true;
     });
     ShowFundSalesForm("000001", "华夏成长");
-    ASSERT_FALSE(driver.TimedOut());
+    ASSERT_TRUE(driver.InTime());
     EXPECT_EQ(title, "华夏成长(000001)销售机构");
     EXPECT_EQ(agency, "工商银行");
     EXPECT_EQ(hint, "本基金成立的日期是：2004年03月18日；最近总份额(2007年12月31日)是：12.35(亿份)");
@@ -165,7 +130,7 @@ TEST_F(PluginTest, NullTextsAreAcceptedAndAClosedDialogAbandonsItsDownload) {
     const int threads = ThreadCount();
     QString title;
     {
-        ModalDriver driver([&](QDialog& d) {
+        ModalDriver driver("the dialog", [&](QDialog& d) {
             title = OwnCopy(d.windowTitle());
             return true;
         });
@@ -175,9 +140,9 @@ TEST_F(PluginTest, NullTextsAreAcceptedAndAClosedDialogAbandonsItsDownload) {
     // Closed while its download is held by the server: the call still returns, the transfer
     // is aborted, and nothing of the plug-in runs on.
     {
-        ModalDriver driver([&](QDialog&) { return srv.Server().HeldCount() > 0; });
+        ModalDriver driver("the dialog's download held by the server", [&](QDialog&) { return srv.Server().HeldCount() > 0; });
         ShowFundSalesForm("000001", "A");
-        EXPECT_FALSE(driver.TimedOut());
+        EXPECT_TRUE(driver.InTime());
     }
     EXPECT_LE(ThreadCount(), threads);
     srv.Server().ReleaseAll();

@@ -40,6 +40,7 @@
 #include "base/uCommonFuncs.h"
 #include "base/uFileLock.h"
 #include "LoadedLibraries.h"
+#include "../ModalDriver.h"
 #include "uPluginLauncher.h"
 
 namespace fs = std::filesystem;
@@ -175,13 +176,13 @@ TEST_F(ChooseDialog, AllConditionsInUseFitTheScreen) {
     // Widened from its centred place, the dialog is moved back onto the screen, its combos beside
     // their boxes.
     const QRect screen = dlg.screen()->availableGeometry();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return screen.contains(dlg.frameGeometry()); }, 5000))
+    EXPECT_TRUE(WaitUntil("the widened dialog moved whole onto the screen", [&] { return screen.contains(dlg.frameGeometry()); }))
         << dlg.frameGeometry().x() << "," << dlg.frameGeometry().y() << " " << dlg.frameGeometry().width() << "x"
         << dlg.frameGeometry().height();
     EXPECT_GT(dlg.width(), 900);
     ExpectCombosBesideTheirBoxes(dlg);
     // Below the titles of four lines the results still show eight rows.
-    QApplication::processEvents();
+    SettleLayouts();
     EXPECT_GE(dlg.TLInfo_Choose->viewport()->height(), 8 * dlg.TLInfo_Choose->sizeHintForRow(0));
     if (const QString dir = QString::fromLocal8Bit(qgetenv("TIRROWAN_SCREENSHOT_DIR")); !dir.isEmpty())
         dlg.grab().save(dir + "/selkiran_all_conditions.png");
@@ -300,11 +301,12 @@ TEST_F(ChooseDialog, DoubleClickAddsTheFundToTheWatchedFundsUnderTheLock) {
     WriteWatched(file, {{"000001", "A"}});
     std::mutex m;
     std::condition_variable cv;
-    bool locked = false;
+    bool tried = false, locked = false;
     std::thread other([&] {
         TFileLock lock(LockFileNameFor(file));
         {
             std::lock_guard<std::mutex> g(m);
+            tried = true;
             locked = lock.Locked();
         }
         cv.notify_all();
@@ -313,8 +315,10 @@ TEST_F(ChooseDialog, DoubleClickAddsTheFundToTheWatchedFundsUnderTheLock) {
     });
     {
         std::unique_lock<std::mutex> g(m);
-        cv.wait(g, [&] { return locked; });
+        cv.wait(g, [&] { return tried; });   // bounded: the lock gives up after its own few seconds
     }
+    if (!locked) other.join();
+    ASSERT_TRUE(locked) << "the other program could not take the lock";
     messages.answer = true;
     dlg.TLInfo_ChooseDblClick();
     other.join();
@@ -366,8 +370,7 @@ TEST_F(ChooseDialog, HelpLinkShowsTheHelpWindow) {
 TEST_F(ChooseDialog, HelpWindowShowsEveryLineWhole) {
     TJjpjHelp help;
     help.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&help));
-    QApplication::processEvents();
+    ASSERT_TRUE(WaitShown(help));
     QTextEdit* text = help.RzRichEdit1;
     EXPECT_FALSE(text->horizontalScrollBar()->isVisible());
     EXPECT_LE(text->document()->idealWidth(), text->viewport()->width());
@@ -402,21 +405,18 @@ TEST(ChooseEntry, LoadedLibraryShowsTheDialogAndLeavesNoThreadBehind) {
         int threadsWhileOpen = -1;
         QString title;
         bool held = false;
-        QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            QWidget* w = QApplication::activeModalWidget();
-            if (!w || w->objectName() != QStringLiteral("ChooseFund")) return;
+        ModalDriver driver("the dialog's request of the returns file", [&](QDialog& w) {
+            if (w.objectName() != QStringLiteral("ChooseFund")) return false;
             // Wait for this call's request of the returns file, which the server holds.
-            if (market.srv.Server().RequestCount("101030_1000.F10") < call + 1) return;
-            poll.stop();
-            title = OwnCopy(w->windowTitle());   // the library goes after the call
+            if (market.srv.Server().RequestCount("101030_1000.F10") < call + 1) return false;
+            title = OwnCopy(w.windowTitle());   // the library goes after the call
             held = market.srv.Server().HeldCount() >= 1;
             threadsWhileOpen = PluginThreads();
-            static_cast<QDialog*>(w)->reject();   // closed while the download still hangs
+            return true;   // closed while the download still hangs
         });
-        poll.start(20);
         // Selkiran ignores the kind and takes null texts; any kind shows the dialog.
         EXPECT_TRUE(ShowPluginMainFrm("Selkiran", call == 0 ? 1 : 0, nullptr, call == 0 ? nullptr : "x"));
+        EXPECT_TRUE(driver.InTime());
         EXPECT_EQ(title, QStringLiteral("为您精选优质基金助一臂之力（选基数据由晨星国际与理柏中国提供）"));
         EXPECT_TRUE(held);
         EXPECT_EQ(threadsWhileOpen, 1);
@@ -435,29 +435,26 @@ TEST(ChooseEntry, TheLibraryIsUnmappedOnceTheCallReturns) {
         SCOPED_TRACE(call);
         // A whole screening each time: the grid shows rows, painted with their alignments.
         int rows = 0;
-        QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            QWidget* w = QApplication::activeModalWidget();
-            if (auto* box = qobject_cast<QMessageBox*>(w)) {
+        ModalDriver driver("the screening's rows in the grid", [&](QDialog& w) {
+            if (auto* box = qobject_cast<QMessageBox*>(&w)) {
                 box->accept();   // "no data yet": the tables are still on their way
-                return;
+                return false;
             }
-            if (!w || w->objectName() != QStringLiteral("ChooseFund")) return;
-            auto* grid = w->findChild<QTreeView*>(QStringLiteral("TLInfo_Choose"));
+            if (w.objectName() != QStringLiteral("ChooseFund")) return false;
+            auto* grid = w.findChild<QTreeView*>(QStringLiteral("TLInfo_Choose"));
             if (grid && grid->model()->rowCount() > 0) {
-                poll.stop();
                 grid->grab();
                 rows = grid->model()->rowCount();
-                static_cast<QDialog*>(w)->reject();
-                return;
+                return true;
             }
-            w->findChild<QCheckBox*>(QString::fromUtf8(ChooseCondition(1).CheckName))->setChecked(true);
+            w.findChild<QCheckBox*>(QString::fromUtf8(ChooseCondition(1).CheckName))->setChecked(true);
             // Clicked from the event loop: a message box it opens must see this timer again.
-            QMetaObject::invokeMethod(w->findChild<QPushButton*>(QStringLiteral("ExecuteChoose")), "click",
+            QMetaObject::invokeMethod(w.findChild<QPushButton*>(QStringLiteral("ExecuteChoose")), "click",
                                       Qt::QueuedConnection);
+            return false;
         });
-        poll.start(20);
         EXPECT_TRUE(ShowPluginMainFrm("Selkiran", 1, "", ""));
+        EXPECT_TRUE(driver.InTime());
         EXPECT_GT(rows, 0);
         EXPECT_FALSE(IsMapped("libSelkiran.so"));
     }
@@ -467,16 +464,11 @@ TEST(ChooseEntry, TheLibraryIsUnmappedOnceTheCallReturns) {
 TEST(ChooseEntry, DownloadsIntoTheHostsFolders) {
     ServedMarket market;
     setenv("TIRROWAN_HOME", market.home.Path().c_str(), 1);
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        QWidget* w = QApplication::activeModalWidget();
-        if (!w || w->objectName() != QStringLiteral("ChooseFund")) return;
-        if (market.srv.Server().RequestCount("101040_1000.F10") == 0) return;
-        poll.stop();
-        static_cast<QDialog*>(w)->reject();
+    ModalDriver driver("the dialog's request of the ratings file", [&](QDialog& w) {
+        return w.objectName() == QStringLiteral("ChooseFund") && market.srv.Server().RequestCount("101040_1000.F10") > 0;
     });
-    poll.start(20);
     EXPECT_TRUE(ShowPluginMainFrm("Selkiran", 1, "", ""));
+    EXPECT_TRUE(driver.InTime());
     EXPECT_EQ(PluginThreads(), 0);
     // The thread was joined, so whatever it fetched is saved whole.
     const std::string account = market.home.Path() + "Data/Account/";

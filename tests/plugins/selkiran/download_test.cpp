@@ -4,13 +4,13 @@
 
 #include <chrono>
 #include <filesystem>
-#include <thread>
 
 #include "base/AtomicFile.h"
 #include "LoopbackServer.h"
 #include "SelkiranFixture.h"
 #include "ShortDeadlines.h"
 #include "uChooseFundDown.h"
+#include "WaitUntil.h"
 #include "WrongAnswers.h"
 
 namespace fs = std::filesystem;
@@ -32,9 +32,8 @@ std::vector<TestFund> ThreeFunds() {
 const char* const ReturnsServerPath = "F10DATA/XFile/Fund/SSJJCP/101030/101030_1000.F10";
 const char* const RatingsServerPath = "F10DATA/XFile/Fund/SSJJPJ/101040/101040_1000.F10";
 
-bool WaitFinished(const Selkiran::THttpThread& t, int ms = 20000) {
-    for (int i = 0; i < ms / 10 && !t.Finished(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    return t.Finished();
+::testing::AssertionResult WaitFinished(const Selkiran::THttpThread& t, std::chrono::milliseconds Deadline = EventDeadline) {
+    return WaitUntil("the download thread finished", [&] { return t.Finished(); }, Deadline);
 }
 
 }  // namespace
@@ -194,11 +193,10 @@ TEST(ChooseDownload, StopAbortsAHangingTransferAtOnce) {
         auto data = std::make_shared<TChooseFundData>();
         Selkiran::THttpThread t(data, srv.BaseUrl(), home.Path() + "Data/Account/");
         t.Start();
-        for (int i = 0; i < 1000 && srv.Server().RequestCount("101030_1000.F10") == 0; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ASSERT_TRUE(WaitUntil("the returns table requested", [&] { return srv.Server().RequestCount("101030_1000.F10") > 0; }));
         ASSERT_EQ(srv.Server().RequestCount("101030_1000.F10"), 1);
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        EXPECT_FALSE(t.Finished());
+        EXPECT_TRUE(NeverWithin("the download finished while the server held its table", [&] { return t.Finished(); },
+                                std::chrono::milliseconds(100)));
         // Aborted, not waited for: well before the transfer's own limits (15 s connect, 20 s
         // stall), which a stop that only joined the worker would wait out.
         const auto before = std::chrono::steady_clock::now();
@@ -231,7 +229,7 @@ TEST(ChooseDownload, DrippedTablesEndByTheFamilyDeadline) {
     auto data = std::make_shared<TChooseFundData>();
     Selkiran::THttpThread t(data, srv.BaseUrl(), folder);
     t.Start();
-    EXPECT_TRUE(WaitFinished(t, 2 * FamilyBoundMs)) << "a dripped table outlived its family's deadline";
+    EXPECT_TRUE(WaitFinished(t, std::chrono::milliseconds(2 * FamilyBoundMs))) << "a dripped table outlived its family's deadline";
     t.Stop();
     EXPECT_EQ(srv.Server().RequestCount("_1000.F10"), 2);
     EXPECT_EQ(data->ReturnsData.Count, 2);

@@ -13,6 +13,7 @@
 #include <QTreeView>
 #include <QtTest/QTest>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 
@@ -27,6 +28,7 @@
 namespace {
 
 constexpr int WaitMs = 60000;
+constexpr std::chrono::milliseconds Deadline(WaitMs);
 
 std::string Text(const QRect& R) {
     return std::to_string(R.x()) + "," + std::to_string(R.y()) + " " + std::to_string(R.width()) + "x" +
@@ -75,18 +77,19 @@ TEST(ScreeningOnScreen, AllConditionsKeepTheDialogWholeOnTheScreen) {
     dialog.InitChooseFund();
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog, WaitMs));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.DownThread()->Finished(); }, WaitMs));
+    ASSERT_TRUE(WaitUntil("the market's files downloaded", [&] { return dialog.DownThread()->Finished(); }, Deadline));
     // Framed by the window manager: its frame is known.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.frameGeometry() != dialog.geometry(); }, WaitMs));
+    ASSERT_TRUE(WaitUntil("the window manager's frame around the dialog", [&] { return dialog.frameGeometry() != dialog.geometry(); }, Deadline));
     const int openedWidth = dialog.width();
 
     for (int n = 1; n <= ChooseConditionCount; ++n) dialog.CheckBox(n)->setChecked(true);
     dialog.ExecuteChoose->click();
     ASSERT_EQ(dialog.ResultModel()->rowCount(), int(funds.size())) << messages.entries.size();
     // Widened: the column fit runs once per turn of the event loop, the window manager resizes.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.width() > openedWidth + 300; }, WaitMs)) << dialog.width();
+    EXPECT_TRUE(WaitUntil("the dialog widened for its fitted columns", [&] { return dialog.width() > openedWidth + 300; }, Deadline))
+        << dialog.width();
     const QRect area = dialog.screen()->availableGeometry();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return area.contains(dialog.frameGeometry()); }, 5000))
+    EXPECT_TRUE(WaitUntil("the widened dialog whole on the screen", [&] { return area.contains(dialog.frameGeometry()); }))
         << Text(dialog.frameGeometry()) << " on " << Text(area) << ", the dialog " << Text(dialog.geometry());
     // The window manager agrees: the X server has the dialog at the size it thinks (xdotool's
     // place counts the frame its own way), and that place stays whole on the screen.
