@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 
 #include "PagesFixture.h"
+#include "WaitUntil.h"
 #include "ProfileFiles.h"
 #include "window/frmFund.h"
 #include "kit/uF10Grid.h"
@@ -166,10 +167,13 @@ TEST_F(IssuePageTest, ExpansionsOneColumnEachAndTheProspectusText) {
     ASSERT_FALSE(page->pnlContent->isHidden());
     EXPECT_EQ(page->lblContentTitle->text(), "扩募说明书");
     EXPECT_EQ(page->JJKMMemo->toPlainText(), "扩募全文");
-    // The second prospectus has no saved text: the panel stays hidden.
+    // The second prospectus has no saved text: the panel closes, and stays closed while its
+    // download (the text is fetched when not saved) fails in the background.
     page->TLList->setCurrentItem(page->TLList->topLevelItem(1), 0);
     Settle();
     EXPECT_TRUE(page->pnlContent->isHidden());
+    EXPECT_TRUE(NeverWithin("the document panel open for the prospectus without a saved text",
+                            [&] { return !page->pnlContent->isHidden(); }, std::chrono::milliseconds(500)));
 }
 
 TEST_F(IssuePageTest, ExpansionsWithoutEntries) {

@@ -10,6 +10,7 @@
 #include "PagesFixture.h"
 #include "ProfileFiles.h"
 #include "ServiceRecorders.h"
+#include "WaitUntil.h"
 #include "window/frmFund.h"
 #include "window/uControlCenter.h"
 #include "window/uF10Exports.h"
@@ -135,23 +136,26 @@ TEST_F(NewsPageTest, LoggedInTheLatestIsAlwaysDownloadedOlderSectionsReadWhenSav
     F10ShowCodeNum(500001, 10);
     ASSERT_NE(Shown(), nullptr);
     TIndexNewsFrame* page = Shown();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page->TimeListCombobox->count() == 3; }, 60000));
+    ASSERT_TRUE(WaitUntil("the downloaded list of sections", [&] { return page->TimeListCombobox->count() == 3; },
+                          std::chrono::seconds(60)));
     EXPECT_EQ(page->TimeListCombobox->itemText(1), "2005年3月");
     // "最新" is fetched although a (here empty) saved file exists; its first article follows. (The
     // list message may be handled twice, once for the clearing and once for the download, so
     // the titles may be asked for twice.)
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page->TLList->topLevelItemCount() == 2; }, 60000));
+    ASSERT_TRUE(WaitUntil("the newest section's two titles", [&] { return page->TLList->topLevelItemCount() == 2; },
+                          std::chrono::seconds(60)));
     EXPECT_GE(server.Server().RequestCount("Titles_1.F10"), 1);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !page->ShownFile.isEmpty(); }, 60000));
+    ASSERT_TRUE(WaitUntil("the first article shown", [&] { return !page->ShownFile.isEmpty(); }, std::chrono::seconds(60)));
     EXPECT_TRUE(page->WebContent->toPlainText().contains("最新文章"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return std::filesystem::exists(dir + "90_Content.F10"); }, 30000));
+    EXPECT_TRUE(WaitUntil("the downloaded article saved", [&] { return std::filesystem::exists(dir + "90_Content.F10"); }));
     // An older saved section is read without a download.
     page->TimeListCombobox->setCurrentIndex(2);
     page->TimeListComboboxChange();
     Settle();
     EXPECT_EQ(page->Item()->Titles.Titles.size(), 2u);
     EXPECT_EQ(page->Item()->Titles.Titles.front().Number, 60u);
-    EXPECT_EQ(server.Server().RequestCount("Titles_200502.F10"), 0);
+    EXPECT_TRUE(NeverWithin("a download of the saved older section",
+                            [&] { return server.Server().RequestCount("Titles_200502.F10") > 0; }, std::chrono::milliseconds(500)));
 }
 
 // Categories of a code need a six-digit code; unknown categories have no folder.

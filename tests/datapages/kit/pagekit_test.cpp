@@ -9,6 +9,7 @@
 
 #include "ExcelExport.h"
 #include "ServiceRecorders.h"
+#include "WaitUntil.h"
 #include "kit/uF10Grid.h"
 #include "kit/uPageColors.h"
 #include "kit/uPageFormat.h"
@@ -87,7 +88,7 @@ TEST(PageKit, GridFillsFixedRowsAndFitsItsHeight) {
     // than a few pixels of empty space below the last one.
     grid.FitHeightToRows();
     grid.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    ASSERT_TRUE(WaitShown(grid));
     const QRect shown = grid.viewport()->rect();
     for (int r = 0; r < grid.topLevelItemCount(); ++r) {
         SCOPED_TRACE(r);

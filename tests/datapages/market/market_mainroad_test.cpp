@@ -17,6 +17,7 @@
 #include "SampleWorld.h"
 #include "MarketFixture.h"
 #include "UserWindow.h"
+#include "WaitUntil.h"
 #include "window/frmFund.h"
 #include "window/uControlCenter.h"
 #include "window/uF10Exports.h"
@@ -63,9 +64,12 @@ protected:
     TF10Frm& Window() { return User->F10(); }
     TMarketFrame* Shown() { return qobject_cast<TMarketFrame*>(Window().Frame); }
     // Shows a page and waits until it has settled with rows (the tests' workers keep the normal priority).
-    bool ShowAndWait(const TPageCase& c) {
+    ::testing::AssertionResult ShowAndWait(const TPageCase& c) {
         F10ShowCodeNum(c.code, c.page);
-        return WaitPageSettled([&] { return Shown() && Shown()->RowCount() > 0 && Shown()->pnlNoData->isHidden(); });
+        if (WaitPageSettled([&] { return Shown() && Shown()->RowCount() > 0 && Shown()->pnlNoData->isHidden(); }))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "page " << int(c.page)
+                                             << " did not show its rows with its downloads done, and it should have";
     }
 
     std::unique_ptr<TSampleWorld> World;
@@ -92,7 +96,7 @@ TEST_F(MarketMainRoad, EveryTableFillsFromTheSampleServer) {
         // The table fills the visible page (its rows scroll inside): the window has no scroll bar
         // of its own, and narrowing the window shrinks the table at once, not at its next fill.
         const QScrollBar* outerBar = Window().ScrollBox->verticalScrollBar();
-        const auto noOuterBar = [&] { return QTest::qWaitFor([&] { return !outerBar->isVisible(); }, 5000); };
+        const auto noOuterBar = [&] { return WaitUntil("no outer scroll bar beside the table", [&] { return !outerBar->isVisible(); }); };
         EXPECT_TRUE(noOuterBar()) << int(c.page) << " maximised";
         const int maximisedHeight = f->pnlInfo->height();
         User->Narrow();
@@ -100,7 +104,7 @@ TEST_F(MarketMainRoad, EveryTableFillsFromTheSampleServer) {
         EXPECT_TRUE(noOuterBar()) << int(c.page) << " narrowed to 1000 x 700";
         User->Maximise();
         EXPECT_TRUE(noOuterBar()) << int(c.page) << " maximised again";
-        EXPECT_TRUE(QTest::qWaitFor([&] { return f->pnlInfo->height() == maximisedHeight; }, 5000))
+        EXPECT_TRUE(WaitUntil("the table at its maximised height again", [&] { return f->pnlInfo->height() == maximisedHeight; }))
             << int(c.page) << " maximised again: " << f->pnlInfo->height() << " against " << maximisedHeight;
     }
     // Choosing another category reloads the table in that file's order.
@@ -108,7 +112,8 @@ TEST_F(MarketMainRoad, EveryTableFillsFromTheSampleServer) {
     TMarketFrame* f = Shown();
     f->ComboDateList->setCurrentIndex(6);   // by code
     EXPECT_EQ(f->Category, 7000);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return f->RowCount() > 1 && f->MarketItem()->FilePeriod == 7000; }, 180000));
+    ASSERT_TRUE(WaitUntil("the table of the category by code",
+                          [&] { return f->RowCount() > 1 && f->MarketItem()->FilePeriod == 7000; }, std::chrono::minutes(3)));
     EXPECT_LT(f->CellText(0, 2), f->CellText(1, 2));
 }
 
@@ -153,7 +158,8 @@ TEST_F(MarketMainRoad, EveryTableOpenedInANarrowWindowIsWhole) {
         TMarketFrame* f = Shown();
         EXPECT_TRUE(ExpectFiguresWhole(f)) << int(c.page) << " opened at 1000 x 700";
         const QScrollBar* outerBar = Window().ScrollBox->verticalScrollBar();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !outerBar->isVisible(); }, 5000)) << int(c.page) << " opened at 1000 x 700";
+        EXPECT_TRUE(WaitUntil("no outer scroll bar beside the table", [&] { return !outerBar->isVisible(); }))
+            << int(c.page) << " opened at 1000 x 700";
         EXPECT_GT(f->pnlInfo->height(), 103) << int(c.page);
         for (QLabel* hint : {f->Label1, f->Label2}) EXPECT_EQ(HintFault(Window(), hint), "") << int(c.page);
         // The last row of the table scrolls into view inside the table, not the window.

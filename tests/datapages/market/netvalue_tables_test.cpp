@@ -12,6 +12,7 @@
 
 #include "base/AtomicFile.h"
 #include "MarketFixture.h"
+#include "WaitUntil.h"
 #include "records/uAttention.h"
 #include "kit/uBandedHeader.h"
 #include "market/uFrameFundFBSSJJJZ.h"
@@ -411,9 +412,11 @@ TEST_F(NetValueTest, TheFoundRowStaysInViewWhenTheTableShrinks) {
         const QRect r = f.TLInfo->visualRect(f.Model->index(60, 1));
         return r.top() >= 0 && r.bottom() < f.TLInfo->viewport()->height();
     };
-    ASSERT_TRUE(QTest::qWaitFor(rowInView, 5000));
+    ASSERT_TRUE(WaitUntil("the found row in view", rowInView));
+    const int tall = f.TLInfo->viewport()->height();
     f.TLInfo->setFixedHeight(f.TLInfo->height() - 120);
-    EXPECT_TRUE(QTest::qWaitFor(rowInView, 5000));
+    EXPECT_TRUE(WaitUntil("the found row in view of the shrunk table",
+                          [&] { return f.TLInfo->viewport()->height() < tall && rowInView(); }));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "ChartProbe.h"
 #include "PeriodFixture.h"
 #include "ServiceRecorders.h"
+#include "WaitUntil.h"
 #include "kit/uF10Grid.h"
 #include "kit/uFloatPanel.h"
 #include "period/uFrameFundGSCC.h"
@@ -138,7 +139,7 @@ TEST_F(ChartPagesTest, HoldingsPiesListHistoryAndViews) {
     EXPECT_FALSE(f->seriesHistoryTotalCountBar13->Active);
     f->ComboDateList->setCurrentIndex(1);
     emit f->ComboDateList->activated(1);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return f->TLStocks->topLevelItemCount() == 4; }, 20000));
+    ASSERT_TRUE(WaitUntil("the four stocks of the older period", [&] { return f->TLStocks->topLevelItemCount() == 4; }));
     EXPECT_FALSE(f->ProportionView);
     EXPECT_TRUE(f->btnViewCount->isChecked());
     EXPECT_EQ(f->InvestPie->Count(), 4);   // 120 percent: no remainder

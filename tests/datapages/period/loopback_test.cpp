@@ -18,6 +18,7 @@
 #include "SampleWorld.h"
 #include "PeriodFixture.h"
 #include "ServiceRecorders.h"
+#include "WaitUntil.h"
 #include "UserWindow.h"
 #include "window/uControlCenter.h"
 #include "window/uF10Exports.h"
@@ -96,7 +97,7 @@ void ShowThePagesOfTheSampleFund(TUserStart Start) {
     // so that page is taller than the window and the outer bar is what reaches its note.
     const std::set<int> fillingNarrowed = {2, 3, 7};
     const QScrollBar* outerBar = w.ScrollBox->verticalScrollBar();
-    const auto noOuterBar = [&] { return QTest::qWaitFor([&] { return !outerBar->isVisible(); }, 5000); };
+    const auto noOuterBar = [&] { return WaitUntil("no outer scroll bar beside the page", [&] { return !outerBar->isVisible(); }); };
     auto whole = [&](const QString& Name, int Page = -1) {
         if (narrow) {
             EXPECT_TRUE(ExpectFiguresWhole(w.Frame)) << Name.toStdString() << " opened at 1000 x 700";
@@ -124,7 +125,7 @@ void ShowThePagesOfTheSampleFund(TUserStart Start) {
         F10ShowCodeNum(500001, page);
         ASSERT_NE(w.Frame, nullptr) << int(page);
         // A bound on the event, generous for a busy machine (the tests' workers run at normal priority).
-        EXPECT_TRUE(QTest::qWaitFor([&] { return Filled(w.Frame); }, 60000)) << int(page);
+        EXPECT_TRUE(WaitUntil("page " + std::to_string(page) + " filled", [&] { return Filled(w.Frame); }, std::chrono::seconds(60)));
         EXPECT_TRUE(w.Frame->pnlNoData->isHidden()) << int(page);
         whole(QStringLiteral("page%1").arg(int(page), 2, 10, QLatin1Char('0')), page);
         // Every chart of the page as drawn: newest report at the right, whole labels and legends.
@@ -158,10 +159,11 @@ void ShowThePagesOfTheSampleFund(TUserStart Start) {
     }
     static_cast<TFundFrm&>(w).actFQRExecute();
     ASSERT_NE(qobject_cast<TFundFQRFrame*>(w.Frame), nullptr);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return Filled(w.Frame); }, 60000));
+    EXPECT_TRUE(WaitUntil("the sponsors' page filled", [&] { return Filled(w.Frame); }, std::chrono::seconds(60)));
     whole(QStringLiteral("sponsors"));
     // The downloads were saved, still packed, under the fund's folders.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return std::filesystem::exists(folder.Root + "Data/F10/Fund/TZMX/500001/500001_DateList.F10"); }, 30000));
+    EXPECT_TRUE(WaitUntil("the downloaded date list saved",
+                          [&] { return std::filesystem::exists(folder.Root + "Data/F10/Fund/TZMX/500001/500001_DateList.F10"); }));
     table->Release();
     config->Release();
 #endif

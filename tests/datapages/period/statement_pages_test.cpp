@@ -120,7 +120,8 @@ TEST_F(PeriodPageTest, SponsorsPageFillsTableTotalAndProfile) {
 
     // The other period has no sponsors: a 72-pixel panel, empty totals and the no-data panel.
     Choose(f->ComboDateList, 1);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return f->Item()->FilePeriod == 20070630 && f->TLInfo->topLevelItemCount() == 0; }, 20000));
+    ASSERT_TRUE(WaitUntil("the period without sponsors shown",
+                          [&] { return f->Item()->FilePeriod == 20070630 && f->TLInfo->topLevelItemCount() == 0; }));
     QCoreApplication::processEvents();
     EXPECT_EQ(f->pnlInfo->height(), 72);
     EXPECT_TRUE(f->TLTotal->CellText(0, 1).isEmpty());
@@ -172,7 +173,7 @@ TEST_F(PeriodPageTest, BalanceSheetUnitsPeriodsAndHeadings) {
     }
     // Another period keeps the unit 亿元.
     Choose(f->ComboDateList, 1);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return f->TLInfo->CellText(1, 1) == "2.50"; }, 20000));
+    ASSERT_TRUE(WaitUntil("the older period's deposit in 亿元", [&] { return f->TLInfo->CellText(1, 1) == "2.50"; }));
     EXPECT_EQ(f->btnUnit->text(), "单位：亿元");
 
     // Headings are bold, "  *基金资产净值" is not.

@@ -21,6 +21,7 @@
 #include "PagesFixture.h"
 #include "ServiceRecorders.h"
 #include "UserWindow.h"
+#include "WaitUntil.h"
 #include "window/frmFund.h"
 #include "window/uControlCenter.h"
 #include "window/uF10Exports.h"
@@ -49,8 +50,13 @@ template <class TPage>
 TPage* ShowFilled(TF10Frm& W, uint8_t Page) {
     F10ShowCodeNum(500001, Page);
     auto* p = qobject_cast<TPage*>(W.Frame);
+    EXPECT_NE(p, nullptr) << "page " << int(Page) << " shows no " << TPage::staticMetaObject.className();
+    if (!p) return nullptr;
     // A bound on the event, generous for a busy machine.
-    return p && QTest::qWaitFor([&] { return Filled(p); }, 60000) ? p : nullptr;
+    const ::testing::AssertionResult filled =
+        WaitUntil("page " + std::to_string(Page) + " filled", [&] { return Filled(p); }, std::chrono::seconds(60));
+    EXPECT_TRUE(filled);
+    return filled ? p : nullptr;
 }
 
 // Whether Column of View ends inside the view's width (not cut at its edge behind a scroll bar).
@@ -101,7 +107,7 @@ TEST(ProfileFigures, EveryTableOfThePagesShowsItsFiguresWhole) {
     // as well, where the page must not keep the height it took in the larger window.
     const std::set<int> fillingPages = {5, 11, 14, 16, 17};
     const QScrollBar* outerBar = w.ScrollBox->verticalScrollBar();
-    const auto noOuterBar = [&] { return QTest::qWaitFor([&] { return !outerBar->isVisible(); }, 5000); };
+    const auto noOuterBar = [&] { return WaitUntil("no outer scroll bar beside the page", [&] { return !outerBar->isVisible(); }); };
     const auto expectWhole = [&](const QString& Name, int Page = -1) {
         EXPECT_TRUE(ExpectFiguresWhole(w.Frame)) << Name.toStdString() << " maximised";
         EXPECT_CHARTS_READ_RIGHT(w.Frame) << Name.toStdString() << " maximised";
@@ -138,7 +144,7 @@ TEST(ProfileFigures, EveryTableOfThePagesShowsItsFiguresWhole) {
     const auto openFloat = [&] {
         custodian->TLDetail->setCurrentItem(custodian->TLDetail->topLevelItem(0), 1);
         custodian->TLDetailClick();
-        return QTest::qWaitFor([&] { return custodian->pnlFloat->isVisible(); }, 10000);
+        return WaitUntil("the custodian's floating list open", [&] { return custodian->pnlFloat->isVisible(); });
     };
     const auto floatInView = [&] {
         return InView(w, custodian->pnlFloat) && InView(w, custodian->btnHideFloat) && InView(w, custodian->RzPanel4);
@@ -152,8 +158,8 @@ TEST(ProfileFigures, EveryTableOfThePagesShowsItsFiguresWhole) {
     ASSERT_TRUE(openFloat());
     const TF10Grid* list = custodian->TLFloat;
     // In view, and its columns shared out again over the list's width (the fit follows the refill).
-    EXPECT_TRUE(QTest::qWaitFor([&] { return floatInView() && list->header()->length() == list->viewport()->width(); },
-                                5000))
+    EXPECT_TRUE(WaitUntil("the floating list in view, its columns over its width",
+                          [&] { return floatInView() && list->header()->length() == list->viewport()->width(); }))
         << "narrowed to 1000 x 700";
     // Its last fund shows or its list's own scroll bar reaches it.
     const QRect last = list->visualItemRect(list->topLevelItem(list->topLevelItemCount() - 1));
@@ -161,7 +167,8 @@ TEST(ProfileFigures, EveryTableOfThePagesShowsItsFiguresWhole) {
     if (!shots.isEmpty()) user.PictureArea()->grab().save(shots + "/fit_page16_float_narrow.png");
     user.Maximise();
     ASSERT_TRUE(openFloat());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return floatInView() && custodian->pnlFloat->height() == designHeight; }, 5000))
+    EXPECT_TRUE(WaitUntil("the floating list in view at its design height",
+                          [&] { return floatInView() && custodian->pnlFloat->height() == designHeight; }))
         << "maximised again";
     // The units page's first three changes share its table's width at either size: the third
     // ends inside the table, not behind its sideways scroll bar (kept for a fourth and later).
@@ -171,22 +178,22 @@ TEST(ProfileFigures, EveryTableOfThePagesShowsItsFiguresWhole) {
     const auto threeInside = [&] { return ColumnEndsInside(units->TLDetail, 3); };
     EXPECT_TRUE(threeInside()) << "maximised";
     user.Narrow();
-    EXPECT_TRUE(QTest::qWaitFor(threeInside, 5000)) << "narrowed to 1000 x 700";
+    EXPECT_TRUE(WaitUntil("the third change ending inside the table", threeInside)) << "narrowed to 1000 x 700";
     user.Maximise();
-    EXPECT_TRUE(QTest::qWaitFor(threeInside, 5000)) << "maximised again";
+    EXPECT_TRUE(WaitUntil("the third change ending inside the table", threeInside)) << "maximised again";
     // The initial issue's document panel open below its table.
     auto* issue = ShowFilled<TFundSCFXFrame>(w, 13);
     ASSERT_NE(issue, nullptr);
     issue->TLDetail->setCurrentItem(issue->TLDetail->topLevelItem(11), 1);
     issue->TLDetailClick();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !issue->pnlContent->isHidden(); }, 60000));
+    EXPECT_TRUE(WaitUntil("the issue's document panel open", [&] { return !issue->pnlContent->isHidden(); }, std::chrono::seconds(60)));
     expectWhole(QStringLiteral("fit_page13_document"));
     // The expansions (shown by the window's action, they have no page number), then with a
     // prospectus open in the document panel.
     static_cast<TFundFrm&>(w).actJJKMExecute();
     auto* expansions = qobject_cast<TFundJJKMFrame*>(w.Frame);
     ASSERT_NE(expansions, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Filled(expansions); }, 60000));
+    ASSERT_TRUE(WaitUntil("the expansions filled", [&] { return Filled(expansions); }, std::chrono::seconds(60)));
     expectWhole(QStringLiteral("fit_expansions"));
     // Two expansions share the table's width at either size: the second one's column ends inside the
     // table, never cut at its edge behind a scroll bar the narrowed page shows no part of.
@@ -195,12 +202,13 @@ TEST(ProfileFigures, EveryTableOfThePagesShowsItsFiguresWhole) {
     };
     EXPECT_TRUE(columnsInside()) << "maximised";
     user.Narrow();
-    EXPECT_TRUE(QTest::qWaitFor(columnsInside, 10000)) << "narrowed to 1000 x 700";
+    EXPECT_TRUE(WaitUntil("the second expansion's column ending inside the table", columnsInside)) << "narrowed to 1000 x 700";
     user.Maximise();
     ASSERT_GT(expansions->TLList->topLevelItemCount(), 0);
     expansions->TLList->setCurrentItem(expansions->TLList->topLevelItem(0), 0);
     expansions->TLListClick();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !expansions->pnlContent->isHidden(); }, 60000));
+    EXPECT_TRUE(WaitUntil("the prospectus open in the document panel", [&] { return !expansions->pnlContent->isHidden(); },
+                          std::chrono::seconds(60)));
     expectWhole(QStringLiteral("fit_expansions_document"));
     // Narrower still, the title bar's hint gives way: the fund's name and code stay whole.
     F10ShowCodeNum(1, 6);

@@ -16,6 +16,7 @@
 #include "PagesFixture.h"
 #include "ProfileFiles.h"
 #include "ServiceRecorders.h"
+#include "WaitUntil.h"
 #include "window/frmFund.h"
 #include "window/uControlCenter.h"
 #include "window/uF10Exports.h"
@@ -316,11 +317,12 @@ TEST(ProfileMainRoad, CompanyResultsPageOverTheLoopbackServer) {
     TF10Frm& w = *TControlCenterFactory::GetControlCenter()->FundForm;
     auto shown = [&] { return qobject_cast<TFundGSYJFrame*>(w.Frame); };
     ASSERT_NE(shown(), nullptr);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return shown()->TLFBDetail->topLevelItemCount() == 2; }, 60000));
+    EXPECT_TRUE(WaitUntil("the two closed-end funds downloaded and shown",
+                          [&] { return shown()->TLFBDetail->topLevelItemCount() == 2; }, std::chrono::seconds(60)));
     EXPECT_EQ(shown()->TLFBTotal->CellText(0, 3), "1.25");
     EXPECT_EQ(shown()->LineFB->count(), 2);
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return std::filesystem::exists(folder.Root + "Data/F10/Fund/GSYJ/500001/500001_Manage.F10"); }, 30000));
+    EXPECT_TRUE(WaitUntil("the downloaded results file saved",
+                          [&] { return std::filesystem::exists(folder.Root + "Data/F10/Fund/GSYJ/500001/500001_Manage.F10"); }));
     DestroyF10();
     table->Release();
     config->Release();
@@ -347,19 +349,20 @@ TEST(ProfileMainRoad, PageWhoseTransferIsCutSaysItCannotReachTheServer) {
     auto shown = [&] { return qobject_cast<TFundGSYJFrame*>(w.Frame); };
     ASSERT_NE(shown(), nullptr);
     auto notice = [&] { return shown()->pnlNoData->isHidden() ? QString() : shown()->imgNoData->accessibleName(); };
-    EXPECT_TRUE(QTest::qWaitFor([&] { return notice() == QStringLiteral("无法连接数据服务器"); }, 30000))
+    EXPECT_TRUE(WaitUntil("the notice that the data server cannot be reached",
+                          [&] { return notice() == QStringLiteral("无法连接数据服务器"); }))
         << notice().toStdString();
     EXPECT_EQ(server.Server().RequestCount("_Manage.F10"), 1);
 
     server.Server().SetFault("_Manage.F10", {.Status = 404});
     shown()->Refresh();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return server.Server().RequestCount("_Manage.F10") == 2; }, 30000));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return notice() == QStringLiteral("暂无相关数据"); }, 30000))
+    EXPECT_TRUE(WaitUntil("the refresh's request at the server", [&] { return server.Server().RequestCount("_Manage.F10") == 2; }));
+    EXPECT_TRUE(WaitUntil("the notice that there is no data", [&] { return notice() == QStringLiteral("暂无相关数据"); }))
         << notice().toStdString();
 
     server.Server().ClearFaults();
     shown()->Refresh();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return shown()->TLFBDetail->topLevelItemCount() == 2; }, 30000));
+    EXPECT_TRUE(WaitUntil("the refreshed file's two closed-end funds", [&] { return shown()->TLFBDetail->topLevelItemCount() == 2; }));
     EXPECT_TRUE(shown()->pnlNoData->isHidden());
     DestroyF10();
     table->Release();

@@ -18,6 +18,7 @@
 #include "RowBarsProbe.h"
 #include "CommaLocale.h"
 #include "ItemViewFit.h"
+#include "WaitUntil.h"
 #include "SeriesFiles.h"
 #include "UserWindow.h"
 #include "kit/uF10Grid.h"
@@ -97,7 +98,7 @@ protected:
         EXPECT_NE(f, nullptr);
         if (!f) return nullptr;
         EXPECT_EQ(f->Code, 500001);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return Ready(f); }, 20000));
+        EXPECT_TRUE(WaitUntil(std::string("the page ") + TFrame::staticMetaObject.className() + " filled", [&] { return Ready(f); }));
         TUserWindow::Settle();
         return f;
     }
@@ -161,7 +162,7 @@ TEST_F(SeriesFigures, PremiumPage) {
     ASSERT_NE(f, nullptr);
     f->ComboDateList->setCurrentIndex(1);
     emit f->ComboDateList->activated(1);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return f->TLNetValue->topLevelItemCount() == 2; }, 20000));
+    ASSERT_TRUE(WaitUntil("the two rows of the older year", [&] { return f->TLNetValue->topLevelItemCount() == 2; }));
     TUserWindow::Settle();
     EXPECT_EQ(f->TLNetValue->ShownText(0, 3), "-123.45%");
     EXPECT_BARS_READ_RIGHT(f->chrHistory, f->TLNetValue);

@@ -25,6 +25,7 @@
 #include "RowBarsProbe.h"
 #include "KeyWizard.h"
 #include "SeriesFiles.h"
+#include "WaitUntil.h"
 #include "window/uControlCenter.h"
 #include "window/uF10Exports.h"
 #include "kit/uF10Grid.h"
@@ -103,7 +104,8 @@ TEST_F(PeriodPageTest, NetValuePageFillsTableBarsTrendAndTheWindow) {
 
     // A year without a saved file: empty table, 40-pixel panel, the base's no-data panel over the table.
     Choose(v->ComboDateList, 1);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return v->TLNetValue->topLevelItemCount() == 0 && !f->pnlNoData->isHidden(); }, 20000));
+    ASSERT_TRUE(WaitUntil("the year without a file shown empty, under its no-data panel",
+                          [&] { return v->TLNetValue->topLevelItemCount() == 0 && !f->pnlNoData->isHidden(); }));
     EXPECT_EQ(v->pnlSize->height(), 40);
     EXPECT_EQ(v->SetHistoryJZ->count(), 0);
     EXPECT_EQ(f->pnlNoData->x(), (v->pnlTL->width() - f->pnlNoData->width()) / 2);
@@ -125,7 +127,7 @@ TEST(NetValuePage, OpensWithCodeOneThenFollowsATypedCode) {
     EXPECT_EQ(f->Page, 27);
     EXPECT_EQ(f->RzBitBtn1->text(),
               QStringLiteral("搜索＜") + w.RzLabelCodeName->text() + "(" + w.RzLabelCodeNum->text() + QStringLiteral(")＞最新资讯信息"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return f->View->ComboDateList->itemText(0) == "时间列表为空"; }, 20000));
+    ASSERT_TRUE(WaitUntil("fund 1's empty year list", [&] { return f->View->ComboDateList->itemText(0) == "时间列表为空"; }));
 
     // A click into the code field empties it; a typed digit opens the wizard, whose first match
     // switches the page to that fund, and the field shows the page's code again.
@@ -137,7 +139,7 @@ TEST(NetValuePage, OpensWithCodeOneThenFollowsATypedCode) {
     EXPECT_EQ(w.Code, 500001);
     auto* g = qobject_cast<TFundLSJJJZFrame*>(w.Frame);
     ASSERT_NE(g, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return g->View->TLNetValue->topLevelItemCount() == 3; }, 20000));
+    ASSERT_TRUE(WaitUntil("the three rows of the fund typed", [&] { return g->View->TLNetValue->topLevelItemCount() == 3; }));
     EXPECT_EQ(g->pnlRzCode->text(), "500001");
     EXPECT_TRUE(g->RzBitBtn1->text().contains(QStringLiteral("示例封闭基金(500001)")));
     DestroyF10();
@@ -165,7 +167,7 @@ TEST_F(PeriodPageTest, PremiumPageRowsBarsTrendAndNoDataRule) {
     EXPECT_EQ(f->TLNetValue->topLevelItemCount(), 0);
     EXPECT_EQ(f->pnlSize->height(), 40);
     Choose(f->ComboDateList, 1);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return f->TLNetValue->topLevelItemCount() == 3; }, 20000));
+    ASSERT_TRUE(WaitUntil("the three rows of the year 2007", [&] { return f->TLNetValue->topLevelItemCount() == 3; }));
     EXPECT_EQ(RowTexts(f->TLNetValue, 0), (QStringList{"2007年12月28日", "1.2345", "1.1000", "-10.90%", "-0.1345"}));
     // A rate of 0 shows "-"; a value of 0 keeps its four decimals.
     EXPECT_EQ(f->TLNetValue->ShownText(1, 3), "-");
@@ -198,7 +200,8 @@ TEST_F(PeriodPageTest, PremiumPageRowsBarsTrendAndNoDataRule) {
     EXPECT_EQ(f->LineAxisX->categoriesLabels().last(), "2007-12-28");
 
     Choose(f->ComboDateList, 2);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return f->Item()->FilePeriod == 2006 && f->TLNetValue->topLevelItemCount() == 1; }, 20000));
+    ASSERT_TRUE(WaitUntil("the one row of the year 2006",
+                          [&] { return f->Item()->FilePeriod == 2006 && f->TLNetValue->topLevelItemCount() == 1; }));
     EXPECT_FALSE(f->pnlNoData->isHidden());
     EXPECT_EQ(f->pnlNoData->x(), (f->pnlTL->width() - f->pnlNoData->width()) / 2);
 }
@@ -266,7 +269,8 @@ TEST_F(PeriodPageTest, TradingPageTablePieBandsAndHint) {
 
     // A period without seats: no-data panel, an 86-pixel table panel, an empty pie.
     Choose(f->ComboDateList, 1);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return f->Item()->FilePeriod == 20061231 && !f->pnlNoData->isHidden(); }, 20000));
+    ASSERT_TRUE(WaitUntil("the period without seats, under its no-data panel",
+                          [&] { return f->Item()->FilePeriod == 20061231 && !f->pnlNoData->isHidden(); }));
     EXPECT_EQ(f->TLInfo->topLevelItemCount(), 0);
     EXPECT_EQ(f->pnlInfo->height(), 86);
     EXPECT_EQ(f->PercentPie, nullptr);
@@ -275,7 +279,7 @@ TEST_F(PeriodPageTest, TradingPageTablePieBandsAndHint) {
     // Thirty-two seats: the colour table reaches seat 29, seat 30 on take the chart's own
     // colours; a kind in which nobody traded draws an empty pie.
     Choose(f->ComboDateList, 2);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return f->TLInfo->topLevelItemCount() == 32 && f->PercentPie; }, 20000));
+    ASSERT_TRUE(WaitUntil("the thirty-two seats and their pie", [&] { return f->TLInfo->topLevelItemCount() == 32 && f->PercentPie; }));
     ASSERT_EQ(f->PercentPie->count(), 31);
     EXPECT_EQ(f->SliceSeats().first(), 1);
     EXPECT_EQ(f->PercentPie->slices().at(28)->brush().color(), PieSliceColor(29));
@@ -304,7 +308,7 @@ TEST(NetValueTrend, AnEmptyTrendLabelsItsAxisWithDistinctValues) {
     view.resize(700, 500);
     view.show();
     view.SetTrendKind(1);
-    QCoreApplication::processEvents();
+    SettleLayouts();
     EXPECT_CHART_READS_RIGHT(view.LineChart, TChartExpect{.TimeAxis = false});
     EXPECT_EQ(view.LineChart->chart()->axes(Qt::Vertical).value(0)->property("labelFormat").toString(), "%.1f%%");
 }

@@ -15,6 +15,7 @@
 #include "Screenshot.h"
 #include "ServiceRecorders.h"
 #include "UserWindow.h"
+#include "WaitUntil.h"
 #include "kit/FrmChildBase.h"
 #include "window/uControlCenter.h"
 #include "window/uF10Exports.h"
@@ -86,7 +87,7 @@ TEST(NoDataNotice, EveryPageOfAFundWithoutDataShowsItWholeAtTheUsersSizes) {
             EXPECT_EQ(w.Frame->imgNoData->accessibleName(), QStringLiteral("暂无相关数据")) << int(page);
             shot(user, page, "");
             user.Narrow();
-            EXPECT_TRUE(QTest::qWaitFor([&] { return NoticeFault(w).empty(); }, 10000))
+            EXPECT_TRUE(WaitUntil("the notice whole in the narrowed page", [&] { return NoticeFault(w).empty(); }))
                 << "page " << int(page) << " narrowed to 1000 x 700: " << NoticeFault(w);
             shot(user, page, "_narrow");
         }
@@ -131,7 +132,8 @@ TEST(NoDataNotice, AServerLostOrFailingIsToldAtOnce) {
             ASSERT_TRUE(server.Server().WaitHeld(1, 30000));
             server.Server().Stop();
         }
-        EXPECT_TRUE(QTest::qWaitFor([&] { return notice() == QStringLiteral("无法连接数据服务器"); }, 30000))
+        EXPECT_TRUE(WaitUntil("the notice that the data server cannot be reached",
+                              [&] { return notice() == QStringLiteral("无法连接数据服务器"); }))
             << notice().toStdString();
         if (c.StopWhileAsked) {
             EXPECT_EQ(server.Server().RequestCount(c.File), 1);

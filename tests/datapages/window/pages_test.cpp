@@ -70,8 +70,10 @@ protected:
     }
     TF10Frm& Window() { return *TControlCenterFactory::GetControlCenter()->FundForm; }
     TFundGLRFrame* Shown() { return qobject_cast<TFundGLRFrame*>(Window().Frame); }
-    bool WaitForName() {
-        return QTest::qWaitFor([&] { return Shown() && Shown()->TLDetail->CellText(0, 1) == "示例基金管理有限公司"; }, 60000);
+    ::testing::AssertionResult WaitForName() {
+        return WaitUntil("the management company's name shown",
+                         [&] { return Shown() && Shown()->TLDetail->CellText(0, 1) == "示例基金管理有限公司"; },
+                         std::chrono::seconds(60));
     }
     void ExpectFilled() {
         TF10Grid* t = Shown()->TLDetail;
@@ -103,7 +105,7 @@ TEST_F(MainRoadTest, ManagementCompanyPageFromADownload) {
     ExpectFilled();
     // The download was saved packed under the fund's folder.
     const std::string saved = Folder.Root + "Data/F10/Fund/GLR/500001/500001_Manage.F10";
-    EXPECT_TRUE(QTest::qWaitFor([&] { return std::filesystem::exists(saved); }, 30000));
+    EXPECT_TRUE(WaitUntil("the download saved", [&] { return std::filesystem::exists(saved); }));
 }
 
 TEST_F(MainRoadTest, RefreshLoadsThePageAgain) {
@@ -120,10 +122,15 @@ TEST_F(MainRoadTest, RefreshLoadsThePageAgain) {
     server.PutPacked("F10DATA/XFile/Fund/GLR/500001/500001_Manage.F10", changed);
     TChildBaseFrame* shown = Window().Frame;
     Window().RzBmpButton1->click();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return Shown()->TLDetail->CellText(0, 1) == "新名称基金管理公司"; }, 60000));
+    EXPECT_TRUE(WaitUntil("the changed name shown after the refresh",
+                          [&] { return Shown()->TLDetail->CellText(0, 1) == "新名称基金管理公司"; }, std::chrono::seconds(60)));
     EXPECT_EQ(Window().Frame, shown);
-    F10RefreshData();   // through the export as well (CurrentForm is set by now)
-    EXPECT_TRUE(QTest::qWaitFor([&] { return Shown()->TLDetail->CellText(0, 1) == "新名称基金管理公司"; }, 60000));
+    // Through the export as well (CurrentForm is set by now): the server has the first name again.
+    server.PutPacked("F10DATA/XFile/Fund/GLR/500001/500001_Manage.F10", GLRFile());
+    F10RefreshData();
+    EXPECT_TRUE(WaitUntil("the first name shown again after the exported refresh",
+                          [&] { return Shown()->TLDetail->CellText(0, 1) == "示例基金管理有限公司"; }, std::chrono::seconds(60)));
+    EXPECT_EQ(Window().Frame, shown);
 }
 
 TEST_F(MainRoadTest, ManagementCompanyPageFromASavedFileWithoutLogin) {
@@ -169,7 +176,7 @@ TEST_F(MainRoadTest, ProfilePagesOfASampleFundFromTheSampleServer) {
             return false;
         };
         // A bound on the event, generous for a busy machine (the tests' workers run at normal priority).
-        EXPECT_TRUE(QTest::qWaitFor(filled, 60000)) << int(page);
+        EXPECT_TRUE(WaitUntil("page " + std::to_string(page) + " filled", filled, std::chrono::seconds(60)));
         EXPECT_TRUE(Window().Frame->pnlNoData->isHidden()) << int(page);
     }
     auto* tgr = qobject_cast<TFundTGRFrame*>(Window().Frame);
@@ -177,8 +184,8 @@ TEST_F(MainRoadTest, ProfilePagesOfASampleFundFromTheSampleServer) {
     EXPECT_FALSE(tgr->TLDetail->CellText(0, 1).isEmpty());
     // A download is saved after it was parsed, so the file may follow the page by a moment.
     for (const char* folder : {"JJGK/500001/500001_General.F10", "GLR/500001/500001_Manage.F10", "TGR/500001/500001_owner.F10"})
-        EXPECT_TRUE(QTest::qWaitFor([&] { return std::filesystem::exists(Folder.Root + "Data/F10/Fund/" + folder); }, 30000))
-            << folder;
+        EXPECT_TRUE(WaitUntil(std::string("the download saved as ") + folder,
+                              [&] { return std::filesystem::exists(Folder.Root + "Data/F10/Fund/" + folder); }));
 }
 #endif
 

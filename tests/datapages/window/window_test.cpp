@@ -14,6 +14,7 @@
 #include "FileTreeServer.h"
 #include "LoopbackServer.h"
 #include "ServiceRecorders.h"
+#include "WaitUntil.h"
 #include "download/HttpClient.h"
 #include "window/frmFund.h"
 #include "window/uFundNavigateFrame.h"
@@ -291,7 +292,7 @@ TEST_F(WindowTest, WhileTheWizardRunsOtherWindowsKeysAreItsAndTheirClicksAreRefu
     int clicks = 0;
     QObject::connect(button, &QPushButton::clicked, [&] { ++clicks; });
     other.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
+    ASSERT_TRUE(WaitShown(other));
     QString typed;
     TypeKey('5', [&](TKeyBoardFrm* w) {
         for (Qt::Key k : {Qt::Key_0, Qt::Key_0, Qt::Key_0}) QTest::keyClick(edit, k);
@@ -379,7 +380,8 @@ TEST(FrameBase, NoDataPanelPlacement) {
     f.ShowNoData(-1, 104);
     EXPECT_EQ(f.height(), 500);
     f.setFixedSize(781, 400);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return f.pnlNoData->pos() == QPoint(244, 104); }, 5000)) << f.pnlNoData->x();
+    EXPECT_TRUE(WaitUntil("the panel centred across the wider page", [&] { return f.pnlNoData->pos() == QPoint(244, 104); }))
+        << f.pnlNoData->x();
     f.HideNoData();
     EXPECT_TRUE(f.pnlNoData->isHidden());
 }

@@ -19,6 +19,7 @@
 #include "SampleWorld.h"
 #include "PagesFixture.h"
 #include "ServiceRecorders.h"
+#include "WaitUntil.h"
 #include "market/uMarketFrame.h"
 #include "window/uControlCenter.h"
 #include "window/uF10Exports.h"
@@ -41,7 +42,7 @@ protected:
         Host.show();
         F10Initialization(&Host, &Host, Table, Config);
         Host.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&Host));
+        ASSERT_TRUE(WaitUntil("the host window active", [&] { return Host.isActiveWindow(); }));
     }
     void TearDown() override {
         if (!Table) return;
@@ -56,7 +57,7 @@ protected:
     // Returns the wizard's edit text as it was right after it opened.
     QString Type(QWidget* Target, const QString& Text) {
         Target->setFocus();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return Target->hasFocus(); }));
+        EXPECT_TRUE(WaitUntil("the focus in the typing target", [&] { return Target->hasFocus(); }));
         QString opened;
         auto* timer = new QTimer;
         timer->setInterval(5);
@@ -65,7 +66,8 @@ protected:
             if (!w) return;
             timer->stop();
             timer->deleteLater();
-            EXPECT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == w->windowHandle() && w->Edit1->hasFocus(); }));
+            EXPECT_TRUE(WaitUntil("the focus in the wizard's edit field",
+                                  [&] { return QGuiApplication::focusWindow() == w->windowHandle() && w->Edit1->hasFocus(); }));
             opened = w->Edit1->text();
             EXPECT_FALSE(w->Edit1->hasSelectedText());
             EXPECT_EQ(w->Edit1->cursorPosition(), 1);
@@ -99,7 +101,7 @@ TEST_F(WizardKeys, TypingACodeInAMarketTableFindsThatFund) {
     F10ShowCodeNum(101010, 26);
     auto* frame = qobject_cast<TMarketFrame*>(Window().Frame);
     ASSERT_NE(frame, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->RowCount() > 0; }, 60000));
+    ASSERT_TRUE(WaitUntil("the market table's rows", [&] { return frame->RowCount() > 0; }, std::chrono::seconds(60)));
     auto* edit = frame->findChild<QLineEdit*>("pnlRzCode");
     ASSERT_NE(edit, nullptr);
     EXPECT_EQ(Type(edit, "000001"), "0");

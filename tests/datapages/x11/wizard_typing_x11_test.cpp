@@ -16,6 +16,7 @@
 #include "PagesFixture.h"
 #include "ServiceRecorders.h"
 #include "TypeCode.h"
+#include "WaitUntil.h"
 #include "market/uMarketFrame.h"
 #include "window/FrmF10.h"
 #include "KeyWizard.h"
@@ -55,7 +56,7 @@ protected:
     void Type(QWidget* Target, const QString& Text) {
         Target->activateWindow();
         Target->setFocus();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return Target->hasFocus(); }, WaitMs));
+        ASSERT_TRUE(WaitUntil("the focus in the typing target", [&] { return Target->hasFocus(); }, std::chrono::milliseconds(WaitMs)));
         const TTypedCode typed = TypeCode(Text, WaitMs);
         EXPECT_TRUE(typed.Typed) << typed.Errors.toStdString();
         EXPECT_FALSE(typed.LookupLeftOpen) << "the lookup was still open after the last key";
