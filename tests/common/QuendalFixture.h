@@ -65,8 +65,6 @@ protected:
         std::filesystem::create_directories(std::filesystem::path(Path(rel)).parent_path());
         ASSERT_TRUE(WriteFileAtomic(Path(rel), PackContainer(payload.data(), payload.size())));
     }
-    // Runs the event loop until Done is true or the time is up.
-    static bool WaitFor(const std::function<bool()>& Done, int Ms = 30000) { return WaitUntil(Done, Ms); }
     QStringList MessageTexts() const {
         QStringList l;
         for (const auto& e : messages_.entries) l << e.text;

@@ -19,6 +19,8 @@
 // The program folder must hold System/ (the start-up reads System/config.ini; one is written
 // when missing). Link the test with olvenarcore.
 #include <QApplication>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QScreen>
 #include <QTimer>
 #include <QtTest/QTest>
@@ -49,6 +51,13 @@ inline constexpr int kNarrowWidth = 1000, kNarrowHeight = 700;
 // Where the main window starts: maximised, or as a normal window of 1000 x 700 with its frame
 // (a user who never maximised it: every page opens at that size, not narrowed after it filled).
 enum class TUserStart { Maximised, Narrow };
+
+// The F10 window shows its page without a vertical scroll bar of its own: the page lies whole in
+// the visible area (a table that fills it scrolls its rows inside itself).
+inline ::testing::AssertionResult NoOuterBar(const TF10Frm& F10, const std::string& Beside = "page") {
+    const QScrollBar* bar = F10.ScrollBox->verticalScrollBar();
+    return WaitUntil("no outer scroll bar beside the " + Beside, [bar] { return !bar->isVisible(); });
+}
 
 class TUserWindow {
 public:

@@ -29,11 +29,6 @@ inline ::testing::AssertionResult WaitUntil(const std::string& What, const std::
     return ::testing::AssertionFailure() << "waited " << t.elapsed() << " ms for " << What << ", and it did not come";
 }
 
-// Without a name (the helpers of older fixtures): the same bounded wait, reported as "the condition".
-inline bool WaitUntil(const std::function<bool()>& Done, int TimeoutMs) {
-    return QTest::qWaitFor(Done, TimeoutMs);
-}
-
 // The layouts of every widget are settled: the layout requests a resize or a new child posted are
 // handled now (they are queued events, so sending them leaves none behind), and the events they
 // post in turn (moves, resizes, repaint requests) are handled as well.

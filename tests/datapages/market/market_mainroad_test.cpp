@@ -95,8 +95,7 @@ TEST_F(MarketMainRoad, EveryTableFillsFromTheSampleServer) {
         // The same table after the user narrows the main window to 1000 x 700.
         // The table fills the visible page (its rows scroll inside): the window has no scroll bar
         // of its own, and narrowing the window shrinks the table at once, not at its next fill.
-        const QScrollBar* outerBar = Window().ScrollBox->verticalScrollBar();
-        const auto noOuterBar = [&] { return WaitUntil("no outer scroll bar beside the table", [&] { return !outerBar->isVisible(); }); };
+        const auto noOuterBar = [&] { return NoOuterBar(Window(), "table"); };
         EXPECT_TRUE(noOuterBar()) << int(c.page) << " maximised";
         const int maximisedHeight = f->pnlInfo->height();
         User->Narrow();
@@ -157,8 +156,7 @@ TEST_F(MarketMainRoad, EveryTableOpenedInANarrowWindowIsWhole) {
         TUserWindow::Settle();
         TMarketFrame* f = Shown();
         EXPECT_TRUE(ExpectFiguresWhole(f)) << int(c.page) << " opened at 1000 x 700";
-        const QScrollBar* outerBar = Window().ScrollBox->verticalScrollBar();
-        EXPECT_TRUE(WaitUntil("no outer scroll bar beside the table", [&] { return !outerBar->isVisible(); }))
+        EXPECT_TRUE(NoOuterBar(Window(), "table"))
             << int(c.page) << " opened at 1000 x 700";
         EXPECT_GT(f->pnlInfo->height(), 103) << int(c.page);
         for (QLabel* hint : {f->Label1, f->Label2}) EXPECT_EQ(HintFault(Window(), hint), "") << int(c.page);

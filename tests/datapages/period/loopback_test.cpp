@@ -96,12 +96,11 @@ void ShowThePagesOfTheSampleFund(TUserStart Start) {
     // in view; the asset page's table keeps all its rows there (it has no scroll bar of its own),
     // so that page is taller than the window and the outer bar is what reaches its note.
     const std::set<int> fillingNarrowed = {2, 3, 7};
-    const QScrollBar* outerBar = w.ScrollBox->verticalScrollBar();
-    const auto noOuterBar = [&] { return WaitUntil("no outer scroll bar beside the page", [&] { return !outerBar->isVisible(); }); };
+    const auto noOuterBar = [&] { return NoOuterBar(w); };
     auto whole = [&](const QString& Name, int Page = -1) {
         if (narrow) {
             EXPECT_TRUE(ExpectFiguresWhole(w.Frame)) << Name.toStdString() << " opened at 1000 x 700";
-            if (fillingNarrowed.count(Page)) EXPECT_TRUE(noOuterBar()) << Name.toStdString() << " opened at 1000 x 700";
+            if (fillingNarrowed.count(Page)) { EXPECT_TRUE(noOuterBar()) << Name.toStdString() << " opened at 1000 x 700"; }
             EXPECT_CHARTS_READ_RIGHT(w.Frame) << Name.toStdString() << " opened at 1000 x 700";
             shot(Name + "_opened_narrow.png");
             return;
@@ -113,11 +112,12 @@ void ShowThePagesOfTheSampleFund(TUserStart Start) {
         shot(Name + ".png");
         user.Narrow();
         EXPECT_TRUE(ExpectFiguresWhole(w.Frame)) << Name.toStdString() << " narrowed to 1000 x 700";
-        if (fillingNarrowed.count(Page)) EXPECT_TRUE(noOuterBar()) << Name.toStdString() << " narrowed to 1000 x 700";
+        if (fillingNarrowed.count(Page)) { EXPECT_TRUE(noOuterBar()) << Name.toStdString() << " narrowed to 1000 x 700"; }
         EXPECT_CHARTS_READ_RIGHT(w.Frame) << Name.toStdString() << " narrowed to 1000 x 700";
-        if (auto* z = qobject_cast<TFundZCTZFrame*>(w.Frame))
+        if (auto* z = qobject_cast<TFundZCTZFrame*>(w.Frame)) {
             for (QChartView* pie : {static_cast<QChartView*>(z->ChartGGX), static_cast<QChartView*>(z->ChartGXZ)})
                 EXPECT_GE(PieDiameter(pie), 120) << pie->objectName().toStdString() << " narrowed to 1000 x 700";
+        }
         shot(Name + "_narrow.png");
         user.Maximise();
     };

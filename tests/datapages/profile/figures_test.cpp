@@ -100,28 +100,28 @@ TEST(ProfileFigures, EveryTableOfThePagesShowsItsFiguresWhole) {
     const QString shots = qEnvironmentVariable("TIRROWAN_SCREENSHOT_DIR");
     // The initial issue's table is sized to its twelve rows: every one shows, the link row too.
     const auto issueRows = [&] {
-        if (auto* issue = qobject_cast<TFundSCFXFrame*>(w.Frame)) EXPECT_TRUE(ExpectEveryRowShown(issue->TLDetail));
+        if (auto* issue = qobject_cast<TFundSCFXFrame*>(w.Frame)) { EXPECT_TRUE(ExpectEveryRowShown(issue->TLDetail)); }
     };
     // Every page lies whole in the maximised window: no outer vertical scroll bar. The pages of
     // one table that fills the visible page (its rows scroll inside it) fit the window narrowed
     // as well, where the page must not keep the height it took in the larger window.
     const std::set<int> fillingPages = {5, 11, 14, 16, 17};
-    const QScrollBar* outerBar = w.ScrollBox->verticalScrollBar();
-    const auto noOuterBar = [&] { return WaitUntil("no outer scroll bar beside the page", [&] { return !outerBar->isVisible(); }); };
+    const auto noOuterBar = [&] { return NoOuterBar(w); };
     const auto expectWhole = [&](const QString& Name, int Page = -1) {
         EXPECT_TRUE(ExpectFiguresWhole(w.Frame)) << Name.toStdString() << " maximised";
         EXPECT_CHARTS_READ_RIGHT(w.Frame) << Name.toStdString() << " maximised";
         // The expansions' form of 35 fixed rows (about 990 pixels, the window shows 621) is the
         // one page here taller than the maximised window: it scrolls in it.
-        if (!Name.startsWith(QStringLiteral("fit_expansions")))
+        if (!Name.startsWith(QStringLiteral("fit_expansions"))) {
             EXPECT_TRUE(noOuterBar()) << Name.toStdString() << " maximised: the page is " << w.Frame->ContentHeight()
                                       << " px high, the window shows " << w.ScrollBoxHeight();
+        }
         issueRows();
         if (!shots.isEmpty()) user.PictureArea()->grab().save(shots + "/" + Name + ".png");
         user.Narrow();
         EXPECT_TRUE(ExpectFiguresWhole(w.Frame)) << Name.toStdString() << " narrowed to 1000 x 700";
         EXPECT_CHARTS_READ_RIGHT(w.Frame) << Name.toStdString() << " narrowed to 1000 x 700";
-        if (fillingPages.count(Page)) EXPECT_TRUE(noOuterBar()) << Name.toStdString() << " narrowed to 1000 x 700";
+        if (fillingPages.count(Page)) { EXPECT_TRUE(noOuterBar()) << Name.toStdString() << " narrowed to 1000 x 700"; }
         issueRows();
         if (!shots.isEmpty()) user.PictureArea()->grab().save(shots + "/" + Name + "_narrow.png");
         user.Maximise();

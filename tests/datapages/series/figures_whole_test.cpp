@@ -108,9 +108,10 @@ protected:
     void ExpectScrollBars(bool FillsTheHeight, const std::string& Where) {
         TUserWindow::Settle();
         EXPECT_FALSE(Window().ScrollBox->horizontalScrollBar()->isVisible()) << Where;
-        if (FillsTheHeight)
-            EXPECT_FALSE(Window().ScrollBox->verticalScrollBar()->isVisible())
+        if (FillsTheHeight) {
+            EXPECT_TRUE(NoOuterBar(Window()))
                 << Where << ": the page shows " << Window().Frame->ContentHeight() << " px, the window " << Window().ScrollBoxHeight();
+        }
     }
     // The page's tables and charts as filled, maximised and narrowed; then with the widest figure
     // in every cell, narrowed and maximised again.
