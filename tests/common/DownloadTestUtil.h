@@ -9,23 +9,33 @@
 #include <thread>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "ByteBuilder.h"
 #include "download/uDownCenter.h"
 #include "FakeOutside.h"
 
-// Polls Cond until it holds or TimeoutMs passed; true when it holds.
-inline bool WaitFor(const std::function<bool()>& Cond, int TimeoutMs = 60000) {
-    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(TimeoutMs);
+// Polls Cond until it holds or TimeoutMs passed; the failure names What. It sleeps between looks
+// and runs no event loop: for what threads do (a window test waits with WaitUntil instead).
+inline ::testing::AssertionResult WaitFor(const std::string& What, const std::function<bool()>& Cond,
+                                          int TimeoutMs = 60000) {
+    const auto start = std::chrono::steady_clock::now();
+    const auto end = start + std::chrono::milliseconds(TimeoutMs);
     while (std::chrono::steady_clock::now() < end) {
-        if (Cond()) return true;
+        if (Cond()) return ::testing::AssertionSuccess();
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    return Cond();
+    if (Cond()) return ::testing::AssertionSuccess();
+    const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    return ::testing::AssertionFailure() << "waited " << waited.count() << " ms for " << What << ", and it did not come";
 }
 
 // The center has nothing queued and nothing running.
-inline bool WaitIdle(TDownCenter& Center, int TimeoutMs = 60000) {
-    return WaitFor([&] { return Center.Tasks().Count() == 0 && Center.ActiveCount() == 0; }, TimeoutMs);
+inline ::testing::AssertionResult WaitIdle(TDownCenter& Center, int TimeoutMs = 60000) {
+    ::testing::AssertionResult idle = WaitFor("the download center idle", [&] { return Center.Tasks().Count() == 0 && Center.ActiveCount() == 0; },
+                              TimeoutMs);
+    if (idle) return idle;
+    return idle << " (" << Center.Tasks().Count() << " queued, " << Center.ActiveCount() << " running)";
 }
 
 // Test transfers give up on a stalled body after a few seconds. The threshold is a stall (no byte

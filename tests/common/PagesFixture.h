@@ -3,9 +3,7 @@
 // (FakeOutside.h), a temporary program folder with System/, and helpers to drive the modal code-lookup wizard.
 #include <QApplication>
 #include <QDialog>
-#include <QPointer>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
 
@@ -20,6 +18,7 @@
 #include "base/uCommonFuncs.h"
 #include "FakeOutside.h"
 #include "KeyWizard.h"
+#include "ModalWindow.h"
 
 // A temporary program folder with System/ (and the code table file the wizard looks for).
 class TempProgramFolder {
@@ -40,34 +39,11 @@ private:
     QTemporaryDir Dir;
 };
 
-// Runs Action on the next modal window or code-lookup wizard that opens (polled from the event loop).
-// Bounded both ways: polling stops when nothing opened within Appear; a window the action should
-// have closed and that is still open Close later fails the running test and is rejected, so a
-// broken close fails the test instead of leaving its exec() waiting for ever.
-inline void OnNextModal(std::function<void(QWidget*)> Action,
-                        std::chrono::milliseconds Appear = std::chrono::seconds(30),
-                        std::chrono::milliseconds Close = std::chrono::seconds(10)) {
-    auto* timer = new QTimer;
-    timer->setInterval(5);
-    const auto deadline = std::chrono::steady_clock::now() + Appear;
-    QObject::connect(timer, &QTimer::timeout, [timer, Action, deadline, Close] {
-        QWidget* w = QApplication::activeModalWidget();
-        if (!w) w = TKeyBoardFrm::Running();
-        if (!w && std::chrono::steady_clock::now() < deadline) return;
-        timer->stop();
-        timer->deleteLater();
-        if (!w) return;
-        QPointer<QWidget> opened(w);
-        Action(w);
-        QTimer::singleShot(Close, [opened] {
-            auto* dialog = qobject_cast<QDialog*>(opened.data());
-            if (!dialog || !dialog->isVisible()) return;
-            ADD_FAILURE() << "the window " << dialog->metaObject()->className()
-                          << " was still open long after the test's keys should have closed it";
-            dialog->reject();
-        });
-    });
-    timer->start();
+// The active modal window, or else the code-lookup wizard whose exec() runs (it is shown without
+// Qt's modality): what a ModalWindow of the pages' tests acts on.
+inline QWidget* ModalOrWizard() {
+    if (QWidget* w = QApplication::activeModalWidget()) return w;
+    return TKeyBoardFrm::Running();
 }
 
 inline std::vector<uint8_t> ReadBytes(const std::string& Name) {

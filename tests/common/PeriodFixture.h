@@ -46,15 +46,16 @@ protected:
     void SetUp() override {
         Window.resize(963, 723);
         Window.show();
-        QCoreApplication::processEvents();
+        ASSERT_TRUE(WaitShown(Window));
     }
-    // Shows Frame in the window for fund 500001 and waits until Ready holds.
+    // Shows Frame in the window for fund 500001 and waits until Ready holds; the page's layouts
+    // are settled then.
     template <class TFrame, class TReady>
     TFrame* Show(TFrame* Frame, TReady Ready) {
         Window.SetFrame(Frame);
         Frame->SetCode(500001);
         EXPECT_TRUE(WaitUntil("the page ready", Ready));
-        QCoreApplication::processEvents();
+        SettleLayouts();
         return Frame;
     }
     TempProgramFolder Folder;

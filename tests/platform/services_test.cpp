@@ -6,12 +6,12 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTimer>
 
 #include <filesystem>
 #include <functional>
 
 #include "base/AtomicFile.h"
+#include "ModalWindow.h"
 #include "ServiceRecorders.h"
 #include "records/uAttention.h"
 #include "base/uCommonFuncs.h"
@@ -21,24 +21,16 @@
 
 namespace {
 
-// Runs Inspect on the modal message box as soon as it is shown.
-void WhenBoxShown(std::function<void(QMessageBox*)> Inspect) {
-    auto poll = std::make_shared<std::function<void()>>();
-    *poll = [Inspect, poll] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            Inspect(box);
-            *poll = nullptr;
-            return;
-        }
-        QTimer::singleShot(5, *poll);
-    };
-    QTimer::singleShot(0, *poll);
+// The modal message box a call shows: Inspect runs on it and closes it with a button.
+ModalWindowOptions MessageBox() {
+    return {.Find = [] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); }};
 }
 
 TEST(QtMessageServiceTest, QuestionIsPlainTextYesNoWithNoAsDefault) {
     QtMessageService service;
     bool seen = false;
-    WhenBoxShown([&](QMessageBox* box) {
+    ModalWindow question("the question box", [&](QWidget& w) {
+        auto* box = qobject_cast<QMessageBox*>(&w);
         seen = true;
         EXPECT_EQ(box->windowTitle(), "提示");
         EXPECT_EQ(box->text(), "<b>真的要进行删除?</b>");
@@ -47,21 +39,26 @@ TEST(QtMessageServiceTest, QuestionIsPlainTextYesNoWithNoAsDefault) {
         EXPECT_EQ(box->standardButtons(), QMessageBox::Yes | QMessageBox::No);
         EXPECT_EQ(box->defaultButton(), box->button(QMessageBox::No));
         box->defaultButton()->click();
-    });
+    }, MessageBox());
     EXPECT_FALSE(service.question("提示", "<b>真的要进行删除?</b>"));
+    EXPECT_TRUE(question.Done());
     EXPECT_TRUE(seen);
 
-    WhenBoxShown([](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); });
+    ModalWindow yes("the second question box",
+                    [](QWidget& w) { qobject_cast<QMessageBox*>(&w)->button(QMessageBox::Yes)->click(); }, MessageBox());
     EXPECT_TRUE(service.question("提示", "?"));
+    EXPECT_TRUE(yes.Done());
 
     seen = false;
-    WhenBoxShown([&](QMessageBox* box) {
+    ModalWindow information("the information box", [&](QWidget& w) {
+        auto* box = qobject_cast<QMessageBox*>(&w);
         seen = true;
         EXPECT_EQ(box->icon(), QMessageBox::Information);
         EXPECT_EQ(box->textFormat(), Qt::PlainText);
         box->button(QMessageBox::Ok)->click();
-    });
+    }, MessageBox());
     service.information("<a href='x'>server text</a>");
+    EXPECT_TRUE(information.Done());
     EXPECT_TRUE(seen);
 }
 
@@ -70,11 +67,13 @@ TEST(QtMessageServiceTest, TheBoxHoldsItsCaptionWhole) {
     QtMessageService service;
     const QString caption = QStringLiteral("Tirrowan基金投资分析软件");
     int width = 0;
-    WhenBoxShown([&](QMessageBox* box) {
+    ModalWindow error("the error box", [&](QWidget& w) {
+        auto* box = qobject_cast<QMessageBox*>(&w);
         width = box->width();
         box->button(QMessageBox::Ok)->click();
-    });
+    }, MessageBox());
     service.message(caption, QStringLiteral("无法读取"), MessageService::Icon::Error);
+    EXPECT_TRUE(error.Done());
     EXPECT_GE(width, QFontMetrics(QApplication::font()).horizontalAdvance(caption) + 100);
 }
 

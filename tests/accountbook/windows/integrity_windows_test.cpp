@@ -10,9 +10,9 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QTimer>
 #include <QTreeView>
 
+#include "ModalWindow.h"
 #include "OtherProcess.h"
 #include "TradeRecords.h"
 #include "QuendalFixture.h"
@@ -415,16 +415,13 @@ TEST_F(AccountWindows_, LookupTakesTheKeysSentToTheDialogWhileItOpens) {
             QCoreApplication::postEvent(d.CodeNameEdit, new QKeyEvent(QEvent::KeyPress, Qt::Key_0 + (ch - '0'), Qt::NoModifier,
                                                                       QString(QChar(ch))));
         QCoreApplication::postEvent(d.CodeNameEdit, new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r"));
-        // A lookup left open by a lost Enter is closed, so that the case ends and fails.
-        bool forced = false;
-        QTimer::singleShot(20000, &d, [&] {
-            if (TKeyBoardFrm* w = TKeyBoardFrm::Running()) {
-                forced = true;
-                w->reject();
-            }
-        });
+        // The posted keys open the code lookup and close it; a lookup left open by a lost Enter
+        // is closed, so that the case ends and fails.
+        ModalWindow lookup("the code lookup opened by the typed digits", [](QWidget&) {},
+                           {.Find = [] { return static_cast<QWidget*>(TKeyBoardFrm::Running()); },
+                            .Close = std::chrono::seconds(20), .MayNotAppear = true});
         ASSERT_TRUE(WaitUntil("the code lookup closed and the chosen fund in the field", [&] { return !TKeyBoardFrm::Running() && d.CodeNameEdit->text() != TBuyTradeDialog::CodeHint; }));
-        EXPECT_FALSE(forced);
+        EXPECT_TRUE(lookup.Done());
         EXPECT_EQ(d.FundCode, c.Code);
         EXPECT_EQ(d.CodeNameEdit->text(), c.Shown);
     }

@@ -17,6 +17,7 @@
 #include <chrono>
 #include <string>
 
+#include "ModalWindow.h"
 #include "QuendalFixture.h"
 #include "WaitUntil.h"
 #include "XPointer.h"
@@ -99,22 +100,21 @@ TEST_F(PersonTyping, AWrongPasswordIsTypedAgainAndTheRightOneOpensTheAccount) {
     ASSERT_TRUE(WaitUntil("the focus in the password field", [&] { return login.PASSWORD->hasFocus(); }, Deadline));
     const int delay = TypingDelayMs();
 
-    // Every message box that comes up is read, and closed with Enter once the typing is over, as a
-    // person does; the poll runs inside the box's own modal loop.
+    // A message box that comes up is read, and closed with Enter once the typing is over, as a
+    // person does; the driver runs inside the box's own modal loop. A box that Enter does not
+    // close is closed by the test, which fails.
     TXTypist typist;
     QStringList boxes;
     QProcess enter;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box || !box->isActiveWindow() || !typist.Finished() || enter.state() != QProcess::NotRunning) return;
-        if (boxes.size() < 5 && box->property("seen").isNull()) {
-            box->setProperty("seen", true);
-            boxes << box->text();
-        }
+    const auto pressEnter = [&](QWidget& w) {
+        auto* box = qobject_cast<QMessageBox*>(&w);
+        if (!box->isActiveWindow() || !typist.Finished()) return false;
+        boxes << box->text();
         enter.start(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
-    });
-    poll.start(50);
+        return true;
+    };
+    const ModalWindowOptions aBox{.Find = [] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); },
+                                  .Deadline = Deadline};
     const auto typeAndSettle = [&](const QString& Text) {
         typist.Type(Text, delay);
         EXPECT_TRUE(typist.Started());
@@ -128,14 +128,25 @@ TEST_F(PersonTyping, AWrongPasswordIsTypedAgainAndTheRightOneOpensTheAccount) {
     };
 
     // A wrong password and Enter: the message box, which Enter closes.
-    ASSERT_TRUE(typeAndSettle(QStringLiteral("12345x")));
+    {
+        ModalWindow wrong("the message box of the wrong password", pressEnter, aBox);
+        ASSERT_TRUE(typeAndSettle(QStringLiteral("12345x")));
+        ASSERT_TRUE(wrong.Done());
+    }
     EXPECT_EQ(boxes, QStringList{QStringLiteral("密码输入错误!")});
     EXPECT_TRUE(opened.empty());
     EXPECT_EQ(login.RzComboBox1->currentText(), QStringLiteral("示例帐户"));
     EXPECT_TRUE(login.PASSWORD->text().isEmpty());
 
     // The right one, typed straight away: the keys reach the password field and the account opens.
-    ASSERT_TRUE(typeAndSettle(QStringLiteral("123456")));
+    {
+        ModalWindowOptions noBox = aBox;
+        noBox.MayNotAppear = true;
+        ModalWindow unexpected("a message box after the right password", pressEnter, noBox);
+        ASSERT_TRUE(typeAndSettle(QStringLiteral("123456")));
+        EXPECT_TRUE(unexpected.Done());
+        EXPECT_FALSE(unexpected.Appeared());
+    }
     EXPECT_TRUE(typist.Succeeded()) << typist.Errors().toStdString();
     EXPECT_EQ(boxes.size(), 1) << boxes.join(QStringLiteral(" | ")).toStdString();
     ASSERT_EQ(opened.size(), 1u);

@@ -134,8 +134,10 @@ TEST(NetValuePage, OpensWithCodeOneThenFollowsATypedCode) {
     f->pnlRzCode->setText("000001");
     QTest::mouseClick(f->pnlRzCode, Qt::LeftButton);
     EXPECT_TRUE(f->pnlRzCode->text().isEmpty());
-    OnNextModal([](QWidget* m) { QTest::keyClick(qobject_cast<TKeyBoardFrm*>(m)->Edit1, Qt::Key_Return); });
+    ModalWindow wizard("the code-lookup wizard", [](QWidget& m) { QTest::keyClick(qobject_cast<TKeyBoardFrm*>(&m)->Edit1, Qt::Key_Return); },
+                       {.Find = ModalOrWizard});
     QTest::keyClick(f->pnlRzCode, Qt::Key_5);
+    EXPECT_TRUE(wizard.Done());
     EXPECT_EQ(w.Code, 500001);
     auto* g = qobject_cast<TFundLSJJJZFrame*>(w.Frame);
     ASSERT_NE(g, nullptr);

@@ -251,8 +251,10 @@ TEST_F(ControlCenterTest, FirstNavigationPageOpensTheFundTheTitleNames) {
     Host.show();
     ASSERT_NE(qobject_cast<TFundNavigateFrame*>(Window().Frame), nullptr);
     Table->ForcedResult = "500003";
-    OnNextModal([](QWidget* w) { QTest::keyClick(qobject_cast<TKeyBoardFrm*>(w)->Edit1, Qt::Key_Return); });
+    ModalWindow wizard("the code-lookup wizard", [](QWidget& w) { QTest::keyClick(qobject_cast<TKeyBoardFrm*>(&w)->Edit1, Qt::Key_Return); },
+                       {.Find = ModalOrWizard});
     QTest::keyClick(&Window(), Qt::Key_5);
+    ASSERT_TRUE(wizard.Done());
     ASSERT_EQ(Window().RzLabelCodeNum->text(), QStringLiteral("500003"));
     auto* nav = qobject_cast<TFundNavigateFrame*>(Window().Frame);
     ASSERT_NE(nav, nullptr);

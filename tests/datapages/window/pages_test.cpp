@@ -318,18 +318,21 @@ TEST_F(PageFillTest, KeysTypedOnAPageOpenTheWizardAndTheCodeFieldShowsTheCode) {
     Window.SetFrame(frame);
     frame->Page = 5;
     table->ForcedResult = "500002";
-    OnNextModal([](QWidget* w) {
-        auto* k = qobject_cast<TKeyBoardFrm*>(w);
+    ModalWindow wizard("the code-lookup wizard opened by W", [](QWidget& w) {
+        auto* k = qobject_cast<TKeyBoardFrm*>(&w);
         EXPECT_EQ(k->Edit1->text(), "w");
         QTest::keyClick(k->Edit1, Qt::Key_Return);
-    });
+    }, {.Find = ModalOrWizard});
     QTest::keyClick(frame->TLDetail, Qt::Key_W);
+    EXPECT_TRUE(wizard.Done());
     EXPECT_EQ(frame->Code, 500002);
     EXPECT_EQ(frame->pnlRzCode->text(), "500002");
     EXPECT_EQ(nav, (std::vector<std::pair<int32_t, uint8_t>>{{500002, 5}}));
     // Escape in the wizard: the field shows the page's code again.
-    OnNextModal([](QWidget* w) { QTest::keyClick(qobject_cast<TKeyBoardFrm*>(w)->Edit1, Qt::Key_Escape); });
+    ModalWindow escaped("the code-lookup wizard opened by 3", [](QWidget& w) { QTest::keyClick(qobject_cast<TKeyBoardFrm*>(&w)->Edit1, Qt::Key_Escape); },
+                        {.Find = ModalOrWizard});
     QTest::keyClick(frame->pnlRzCode, Qt::Key_3);
+    EXPECT_TRUE(escaped.Done());
     EXPECT_EQ(frame->pnlRzCode->text(), "500002");
     EXPECT_EQ(nav.size(), 1u);
     QTest::mouseClick(frame->pnlRzCode, Qt::LeftButton);

@@ -52,13 +52,14 @@ TEST(Screenshot, F10WindowPages) {
     Save(user, "page12_overview");
     // The code-lookup wizard over the page, a long name among its matches.
     table->Entries.push_back({500003, "示例沪深三百指数增强证券投资基金"});
-    OnNextModal([](QWidget* Wizard) {
-        EXPECT_TRUE(WaitShown(*Wizard));
-        SaveShot(Wizard, QString::fromLocal8Bit(qgetenv("TIRROWAN_SCREENSHOT_DIR")) + "/wizard.png");
-        QTest::keyClick(Wizard, Qt::Key_Escape);
-    });
+    ModalWindow wizard("the code-lookup wizard", [](QWidget& Wizard) {
+        EXPECT_TRUE(WaitShown(Wizard));
+        SaveShot(&Wizard, QString::fromLocal8Bit(qgetenv("TIRROWAN_SCREENSHOT_DIR")) + "/wizard.png");
+        QTest::keyClick(&Wizard, Qt::Key_Escape);
+    }, {.Find = ModalOrWizard});
     uint16_t key = '5';
     w.TVModulesKeyDown(nullptr, key, Qt::NoModifier);
+    EXPECT_TRUE(wizard.Done());
     F10ShowCodeNum(500001, 5);
     Save(user, "page05_company");
     F10ShowCodeNum(500001, 16);

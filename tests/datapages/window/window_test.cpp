@@ -47,8 +47,10 @@ protected:
     void TearDown() override { Table->Release(); }
     // Types Key on the window's page and lets Drive act on the wizard.
     void TypeKey(uint16_t Key, std::function<void(TKeyBoardFrm*)> Drive) {
-        OnNextModal([Drive](QWidget* w) { Drive(qobject_cast<TKeyBoardFrm*>(w)); });
+        ModalWindow wizard("the code-lookup wizard", [Drive](QWidget& w) { Drive(qobject_cast<TKeyBoardFrm*>(&w)); },
+                           {.Find = ModalOrWizard});
         Window.TVModulesKeyDown(nullptr, Key, Qt::NoModifier);
+        EXPECT_TRUE(wizard.Done());
     }
 
     TempProgramFolder Folder;
@@ -89,8 +91,10 @@ TEST_F(WindowTest, WizardOpensWithTheTypedDigitAndEnterChoosesTheFirstMatch) {
 TEST_F(WindowTest, KeysOnTheNavigationPageReachTheWizard) {
     ASSERT_NE(qobject_cast<TFundNavigateFrame*>(Window.Frame), nullptr);
     Table->ForcedResult = "500002";
-    OnNextModal([](QWidget* w) { QTest::keyClick(qobject_cast<TKeyBoardFrm*>(w)->Edit1, Qt::Key_Return); });
+    ModalWindow wizard("the code-lookup wizard", [](QWidget& w) { QTest::keyClick(qobject_cast<TKeyBoardFrm*>(&w)->Edit1, Qt::Key_Return); },
+                       {.Find = ModalOrWizard});
     QTest::keyClick(&Window, Qt::Key_5);
+    EXPECT_TRUE(wizard.Done());
     EXPECT_EQ(Window.Code, 500002);
     EXPECT_EQ(Nav.Calls, (std::vector<std::pair<int32_t, uint8_t>>{{500002, 0}}));
 }
@@ -164,12 +168,13 @@ TEST_F(WindowTest, QuickSeekHandsBackCodeAndName) {
     QString text = "old";
     uint16_t key = 'A' ;
     Table->ForcedResult = "500002";
-    OnNextModal([](QWidget* w) {
-        auto* k = qobject_cast<TKeyBoardFrm*>(w);
+    ModalWindow wizard("the code-lookup wizard", [](QWidget& w) {
+        auto* k = qobject_cast<TKeyBoardFrm*>(&w);
         EXPECT_EQ(k->Edit1->text(), "a");
         QTest::keyClick(k->Edit1, Qt::Key_Return);
-    });
+    }, {.Find = ModalOrWizard});
     Window.TVModulesQuickSeek(nullptr, key, Qt::NoModifier, text);
+    EXPECT_TRUE(wizard.Done());
     EXPECT_EQ(text, "500002,示例价值");
     EXPECT_EQ(Window.Code, 0);
     key = VK::Left;

@@ -75,7 +75,7 @@ protected:
             center.AddTask(Req(f, srv.Url(std::string("/q/") + f + ".F10"), 9, rec.Handler()));
         }
         ASSERT_TRUE(srv.Server().WaitHeld(3));
-        ASSERT_TRUE(WaitFor([&] { return center.Tasks().Count() == 0; }));
+        ASSERT_TRUE(WaitFor("the queue emptied", [&] { return center.Tasks().Count() == 0; }));
     }
 };
 
@@ -123,7 +123,7 @@ TEST_F(DownCenterTest, HigherPriorityServedFirstAndEqualPrioritiesInArrivalOrder
     // Let one worker go: it takes the priority-2 request next.
     srv.Server().ClearLog();
     srv.Server().Release("h1.F10");
-    ASSERT_TRUE(WaitFor([&] { return srv.Server().RequestLog().size() >= 1; }));
+    ASSERT_TRUE(WaitFor("the next request at the server", [&] { return srv.Server().RequestLog().size() >= 1; }));
     EXPECT_EQ(srv.Server().RequestLog().front().substr(0, 9), "/q/d.F10?");
     srv.Server().ReleaseAll();
     ASSERT_TRUE(WaitIdle(center));
@@ -140,7 +140,7 @@ TEST_F(DownCenterTest, EmptyBodyCallsNothingAndEmptyKeyOrURLIsIgnored) {
     THttpReq empty = Req("e", srv.Url("/q/empty.F10"), 1, rec.Handler());
     empty.OnFail = [&](const std::string& code, const std::string&) { failed += code == "e"; };
     center.AddTask(empty);
-    ASSERT_TRUE(WaitFor([&] { return srv.Server().RequestCount("empty.F10") == 1; }));
+    ASSERT_TRUE(WaitFor("the request of empty.F10 at the server", [&] { return srv.Server().RequestCount("empty.F10") == 1; }));
     ASSERT_TRUE(WaitIdle(center));
     EXPECT_EQ(rec.Count(), 0u);
     // The request itself hears that it brought nothing.
@@ -152,7 +152,7 @@ TEST_F(DownCenterTest, EmptyBodyCallsNothingAndEmptyKeyOrURLIsIgnored) {
     // Quendal and Druvaine queue a request when either is present.
     TDownCenter quendal(TDownPolicy::For(TDownVariant::Quendal), FastHttp());
     quendal.AddTask(Req("", srv.Url("/q/a.F10"), 1, rec.Handler()));
-    ASSERT_TRUE(WaitFor([&] { return rec.Count() == 1; }));
+    ASSERT_TRUE(WaitFor("the answer of the queued request", [&] { return rec.Count() == 1; }));
     ASSERT_TRUE(WaitIdle(quendal));
 }
 
@@ -270,7 +270,7 @@ TEST_F(DownCenterTest, RetryBoundPerVariant) {
         TDownCenter center(TDownPolicy::For(c.variant), FastHttp());
         Recorder local;
         center.AddTask(Req(name, srv.Url("/r/" + name), 1, local.Handler()));
-        ASSERT_TRUE(WaitFor([&] { return srv.Server().RequestCount(name) >= 1; }));
+        ASSERT_TRUE(WaitFor("the request of " + name + " at the server", [&] { return srv.Server().RequestCount(name) >= 1; }));
         ASSERT_TRUE(WaitIdle(center));
         EXPECT_EQ(local.Count(), c.completes ? 1u : 0u) << name;
         EXPECT_EQ(srv.Server().RequestCount(name), c.requests) << name;
@@ -301,7 +301,7 @@ TEST_F(DownCenterTest, TimeQueryPerVariant) {
     druvaine.AddTask(Req("b", srv.Url("/q/b.F10"), 1, rec.Handler()));
     ASSERT_TRUE(WaitIdle(morvith));
     ASSERT_TRUE(WaitIdle(druvaine));
-    ASSERT_TRUE(WaitFor([&] { return rec.Count() == 2; }));
+    ASSERT_TRUE(WaitFor("the answers of both requests", [&] { return rec.Count() == 2; }));
     std::map<std::string, std::string> seen;
     for (auto& t : srv.Server().RequestLog()) seen[t.substr(0, 8)] = t;
     EXPECT_EQ(seen["/q/a.F10"].rfind("/q/a.F10?time=", 0), 0u);
@@ -328,7 +328,7 @@ TEST_F(DownCenterTest, DestroyingTheCenterAbortsRunningTransfersAndJoins) {
         center->AddTask(Req("a", srv.Url("/q/a.F10"), 1, [&](const std::string&, TMemoryStream&) { ++calls; }));
         center->AddTask(Req("b", srv.Url("/q/b.F10"), 0, [&](const std::string&, TMemoryStream&) { ++calls; }));
         ASSERT_TRUE(srv.Server().WaitHeld(1));
-        ASSERT_TRUE(WaitFor([&] { return srv.Server().RequestCount("b.F10") == 1; }));
+        ASSERT_TRUE(WaitFor("the request of b.F10 at the server", [&] { return srv.Server().RequestCount("b.F10") == 1; }));
         watchdog = std::thread([&] {
             std::unique_lock<std::mutex> g(m);
             if (!cv.wait_for(g, std::chrono::seconds(10), [&] { return destroyed; })) srv.Server().ReleaseAll();
@@ -416,8 +416,8 @@ TEST(DownCenterLifetime, LastHolderReleasedInsideACompletion) {
     (*holder)->AddTask(r);
     r.OnDone = nullptr;
     holder.reset();
-    ASSERT_TRUE(WaitFor([&] { return done.load(); }));
-    EXPECT_TRUE(WaitFor([&] { return RunningDownWorkers() == before; }));
+    ASSERT_TRUE(WaitFor("the completion that released the center", [&] { return done.load(); }));
+    EXPECT_TRUE(WaitFor("the center's workers gone", [&] { return RunningDownWorkers() == before; }));
 }
 
 namespace {
@@ -447,7 +447,7 @@ TEST(DownCenterIdle, WorkersRunAtTheLowestNormalPriorityAndSleepWithoutWaking) {
     TDownCenter center(TDownPolicy::For(TDownVariant::Morvith), FastHttp());
     if (seam) ::setenv("TIRROWAN_DOWN_WORKERS", kept.c_str(), 1);
     std::vector<std::string> workers;
-    ASSERT_TRUE(WaitFor([&] {
+    ASSERT_TRUE(WaitFor("every worker started at the lowest priority", [&] {
         workers.clear();
         for (auto& id : ThreadIds())
             if (!before.count(id)) workers.push_back(id);

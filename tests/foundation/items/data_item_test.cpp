@@ -444,7 +444,7 @@ TEST_F(DataItemTest, StaleCompletionIsSavedButNotParsed) {
     item->SetPeriod(20070331);
     ASSERT_TRUE(srv.Server().WaitHeld(1));
     item->SetPeriod(20061231);
-    ASSERT_TRUE(WaitFor([&] { return log.Saw(555); }));
+    ASSERT_TRUE(WaitFor("the second period's value (555) shown", [&] { return log.Saw(555); }));
     srv.Server().ReleaseAll();
     ASSERT_TRUE(WaitIdle(*center));
     EXPECT_FALSE(log.Saw(444));

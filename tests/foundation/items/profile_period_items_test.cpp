@@ -51,8 +51,8 @@ public:
     }
 
     void Login(bool On) { Config->SetLoginState(On ? 1 : 0); }
-    bool Idle() {
-        return WaitFor([&] { return Center->Tasks().Count() == 0 && Center->ActiveCount() == 0; });
+    ::testing::AssertionResult Idle() {
+        return WaitIdle(*Center);
     }
     std::string ServerPath(const std::string& Folder, const std::string& File) {
         return "F10DATA/XFile/Fund/" + Folder + "/000001/" + File;

@@ -107,12 +107,12 @@ TEST_F(VariantItemsTest, QuendalItemsShareOneCenterThatEndsWithTheLastItem) {
     main->Request("000001", srv.Url("/fund/LSJJJZ/000001/000001_2006.F10"), "000001_2006.F10");
     ASSERT_TRUE(srv.Server().WaitHeld(1));
     main->Request("000002", srv.Url("/fund/LSJJJZ/000002/000002_2006.F10"), "000002_2006.F10");
-    ASSERT_TRUE(WaitFor([&] { return years.load() == 1; }));
+    ASSERT_TRUE(WaitFor("fund B's year saved", [&] { return years.load() == 1; }));
     // Closing a dialog does not end the main window's downloads.
     dialog.reset();
     EXPECT_EQ(RunningDownWorkers(), workersBefore + DownWorkerCount);
     srv.Server().ReleaseAll();
-    ASSERT_TRUE(WaitFor([&] { return years.load() == 2; }));
+    ASSERT_TRUE(WaitFor("fund A's year saved as well", [&] { return years.load() == 2; }));
     TMemoryStream a, b;
     ASSERT_TRUE(LoadPackedFile(root + "000001/000001_2006.F10", a));
     ASSERT_TRUE(LoadPackedFile(root + "000002/000002_2006.F10", b));
@@ -120,7 +120,7 @@ TEST_F(VariantItemsTest, QuendalItemsShareOneCenterThatEndsWithTheLastItem) {
     EXPECT_EQ(b.Bytes(), RecordPayload(32, 43, 2006, 2));
     main->Detach();
     main.reset();
-    EXPECT_TRUE(WaitFor([&] { return RunningDownWorkers() == workersBefore; }));
+    EXPECT_TRUE(WaitFor("the plug-in's download workers gone", [&] { return RunningDownWorkers() == workersBefore; }));
 }
 
 TEST_F(VariantItemsTest, QuendalDownloadThatDoesNotUnpackIsNotSavedAndFiresNothing) {
@@ -186,7 +186,7 @@ TEST_F(VariantItemsTest, DruvaineOutOfDateFileReloadsWithoutReadingSavedFiles) {
     item->SetCode("000001");
     item->LoadFromFile(file);
     EXPECT_EQ(item->Reloads.load(), 1);
-    ASSERT_TRUE(WaitFor([&] { return item->Parsed.load() == 1; }));
+    ASSERT_TRUE(WaitFor("the downloaded file parsed", [&] { return item->Parsed.load() == 1; }));
     EXPECT_EQ(item->Downloads.load(), 1);
     // Druvaine's requests carry no cache-breaking query.
     EXPECT_EQ(srv.Server().RequestLog(), (std::vector<std::string>{"/fund/LSJJJZ/000001/000001_2006.F10"}));
@@ -199,5 +199,5 @@ TEST_F(VariantItemsTest, DruvaineOutOfDateFileReloadsWithoutReadingSavedFiles) {
     EXPECT_EQ(item->Reloads.load(), 1);
     item.reset();
     // The dialog's item was the last holder: the plug-in's workers are gone.
-    EXPECT_TRUE(WaitFor([&] { return RunningDownWorkers() == workersBefore; }));
+    EXPECT_TRUE(WaitFor("the plug-in's download workers gone", [&] { return RunningDownWorkers() == workersBefore; }));
 }

@@ -6,7 +6,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QElapsedTimer>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -26,6 +25,7 @@
 #include "FileTreeServer.h"
 #include "Gavrelle.h"
 #include "LoginRoute.h"
+#include "ModalWindow.h"
 #include "base/uCommonFuncs.h"
 #include "records/uLoginResult.h"
 #include "WaitUntil.h"
@@ -82,42 +82,28 @@ protected:
     }
     std::string ResultFile() const { return (base / "program" / "System" / "Olvenar.F10").string(); }
 
-    // Runs OpenLoginForm while Script drives the modal form; returns its result.
+    // Runs OpenLoginForm while Script drives the modal form; returns its result. The script's
+    // keys close the form; a form that never shows up, or that the script leaves open, fails the
+    // test and is closed by it, so that the call returns.
     int RunForm(const std::function<void(TForm*)>& script) {
-        // Drives the form once it is on screen; a form that never shows up fails the test
-        // instead of hanging it.
-        auto* poll = new QTimer;
-        QElapsedTimer since;
-        since.start();
-        QObject::connect(poll, &QTimer::timeout, [poll, since, script] {
-            QDialog* dialog = nullptr;
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (w->objectName() == "LoginForm" && w->isVisible()) dialog = qobject_cast<QDialog*>(w);
-            if (!dialog) {
-                if (since.elapsed() > EventDeadline.count()) {
-                    ADD_FAILURE() << "waited " << since.elapsed() << " ms for the login form to show, and it did not come";
-                    poll->deleteLater();
-                    poll->stop();
-                }
-                return;
-            }
-            poll->stop();
-            poll->deleteLater();
+        ModalWindow login("the login form", [&script](QWidget& w) {
+            auto* dialog = qobject_cast<QDialog*>(&w);
             TForm form{dialog, dialog->findChild<QLineEdit*>("edtUserName"), dialog->findChild<QLineEdit*>("edtPassword"),
                        dialog->findChild<QLabel*>("lblMessage"), dialog->findChild<QPushButton*>("btnLogin"),
                        dialog->findChild<QPushButton*>("btnCancel")};
             if (!(form.edtUserName && form.edtPassword && form.lblMessage && form.btnLogin && form.btnCancel)) {
                 ADD_FAILURE() << "a control of the login form is missing";
-                dialog->reject();
                 return;
             }
             script(&form);
-            // A script that stopped at a failed assertion leaves the form open: closed here, so
-            // that the call returns and the test ends red instead of hanging.
-            if (dialog->isVisible()) dialog->reject();
-        });
-        poll->start(10);
-        return OpenLoginForm(nullptr);
+        }, {.Find = [] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->objectName() == "LoginForm" && w->isVisible()) return qobject_cast<QDialog*>(w);
+            return static_cast<QDialog*>(nullptr);
+        }});
+        const int result = OpenLoginForm(nullptr);
+        EXPECT_TRUE(login.Done());
+        return result;
     }
 
     static void Submit(TForm* form, const QString& user, const QString& password) {

@@ -11,7 +11,7 @@
 
 #include "DruvaineFixtures.h"
 #include "LoadedLibraries.h"
-#include "../ModalDriver.h"
+#include "ModalWindow.h"
 #include "ServiceRecorders.h"
 #include "uPluginLauncher.h"
 
@@ -37,17 +37,17 @@ TEST_F(PluginTest, TheLibraryIsUnmappedOnceTheCallReturns) {
     for (int round = 0; round < 2; ++round)
         for (int kind : {PluginKindSales, PluginKindNetValue}) {
             SCOPED_TRACE(testing::Message() << "round " << round << " kind " << kind);
-            ModalDriver driver("the dialog filled", [kind](QDialog& d) {
+            ModalWindow driver("the dialog filled", [kind](QWidget& d) {
                 if (kind == PluginKindNetValue) {
                     auto* table = d.findChild<QTreeWidget*>("TLNetValue");
                     return table && table->topLevelItemCount() == 2;
                 }
                 auto* hint = d.findChild<QLabel*>("pnlRefreshHint");
                 return hint && !hint->text().isEmpty();
-            });
+            }, ClosedByTheTest);
             EXPECT_TRUE(ShowPluginMainFrm("Druvaine", kind, "000001", "A"));
             EXPECT_TRUE(driver.InTime());
-            EXPECT_TRUE(driver.SawDialog());
+            EXPECT_TRUE(driver.Appeared());
             EXPECT_FALSE(IsMapped("libDruvaine.so"));
         }
 }
@@ -57,9 +57,10 @@ TEST_F(PluginTest, OtherKindsReturnAtOnceWithoutADialog) {
     ShowPluginMainFrm("Druvaine", 0, "000001", "A");
     const int threads = ThreadCount();
     for (int kind : {0, 3, -1}) {
-        ModalDriver driver("no dialog at all", [](QDialog&) { return true; }, std::chrono::seconds(3));
+        ModalWindow driver("no dialog at all", [](QWidget&) { return true; },
+                           {.Deadline = std::chrono::seconds(3), .CloseWhenDone = true, .MayNotAppear = true});
         EXPECT_TRUE(ShowPluginMainFrm("Druvaine", kind, "000001", "A"));
-        EXPECT_FALSE(driver.SawDialog()) << kind;
+        EXPECT_FALSE(driver.Appeared()) << kind;
     }
     EXPECT_EQ(ThreadCount(), threads);
 }
@@ -70,14 +71,14 @@ TEST_F(PluginTest, NetValueDialogFromSavedFilesLeavesNoThreadBehind) {
                  YearPayload(2007, {{20071231, 1.025f, 2.5f, 0.01f, -0.01234f}, {20071228, 1.0f, 2.25f, 0, 0.005f}}));
     // One call first, so that what Qt starts once for the process is there before counting.
     {
-        ModalDriver warmUp("the first dialog", [](QDialog&) { return true; });
+        ModalWindow warmUp("the first dialog", [](QWidget&) { return true; }, ClosedByTheTest);
         ShowFundNetValueForm("000009", "warm");
     }
     const int threads = ThreadCount();
     for (int round = 0; round < 2; ++round) {
         QString title, firstDate, year;
         int rows = 0, threadsWhileOpen = 0;
-        ModalDriver driver("the net value table's two rows", [&](QDialog& d) {
+        ModalWindow driver("the net value table's two rows", [&](QWidget& d) {
             auto* table = d.findChild<QTreeWidget*>("TLNetValue");
             if (!table || table->topLevelItemCount() < 2) return false;
             title = OwnCopy(d.windowTitle());
@@ -86,7 +87,7 @@ TEST_F(PluginTest, NetValueDialogFromSavedFilesLeavesNoThreadBehind) {
             year = OwnCopy(d.findChild<QComboBox*>("ComboDateList")->currentText());
             threadsWhileOpen = ThreadCount();
             return true;
-        });
+        }, ClosedByTheTest);
         ShowFundNetValueForm("000001", "华夏成长");
         ASSERT_TRUE(driver.InTime()) << round;
         EXPECT_EQ(title, "华夏成长(000001)历史净值");
@@ -106,14 +107,14 @@ TEST_F(PluginTest, SalesDialogFillsOverTheServer) {
                   XszgPayload(20040318, 20071231, 12.3456, 1, {{kGongShang + kYinHang, kYinHang, kWangWu, "010-1234"}}));
     const int threads = ThreadCount();
     QString title, hint, agency;
-    ModalDriver driver("the agencies from the server", [&](QDialog& d) {
+    ModalWindow driver("the agencies from the server", [&](QWidget& d) {
         auto* list = d.findChild<QTreeWidget*>("TLInfo");
         if (!list || list->topLevelItemCount() < 1) return false;
         title = OwnCopy(d.windowTitle());
         agency = OwnCopy(list->topLevelItem(0)->text(1));
         hint = OwnCopy(d.findChild<QLabel*>("pnlRefreshHint")->text());
         return true;
-    });
+    }, ClosedByTheTest);
     ShowFundSalesForm("000001", "华夏成长");
     ASSERT_TRUE(driver.InTime());
     EXPECT_EQ(title, "华夏成长(000001)销售机构");
@@ -130,17 +131,17 @@ TEST_F(PluginTest, NullTextsAreAcceptedAndAClosedDialogAbandonsItsDownload) {
     const int threads = ThreadCount();
     QString title;
     {
-        ModalDriver driver("the dialog", [&](QDialog& d) {
+        ModalWindow driver("the dialog", [&](QWidget& d) {
             title = OwnCopy(d.windowTitle());
             return true;
-        });
+        }, ClosedByTheTest);
         EXPECT_TRUE(ShowPluginMainFrm("Druvaine", 1, nullptr, nullptr));
         EXPECT_EQ(title, "()销售机构");
     }
     // Closed while its download is held by the server: the call still returns, the transfer
     // is aborted, and nothing of the plug-in runs on.
     {
-        ModalDriver driver("the dialog's download held by the server", [&](QDialog&) { return srv.Server().HeldCount() > 0; });
+        ModalWindow driver("the dialog's download held by the server", [&](QWidget&) { return srv.Server().HeldCount() > 0; }, ClosedByTheTest);
         ShowFundSalesForm("000001", "A");
         EXPECT_TRUE(driver.InTime());
     }

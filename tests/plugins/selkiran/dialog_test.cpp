@@ -14,7 +14,6 @@
 #include <QScreen>
 #include <QTest>
 #include <QTextEdit>
-#include <QTimer>
 #include <QTreeView>
 
 #include <chrono>
@@ -40,7 +39,7 @@
 #include "base/uCommonFuncs.h"
 #include "base/uFileLock.h"
 #include "LoadedLibraries.h"
-#include "../ModalDriver.h"
+#include "ModalWindow.h"
 #include "uPluginLauncher.h"
 
 namespace fs = std::filesystem;
@@ -354,14 +353,15 @@ TEST_F(ChooseDialog, HelpLinkShowsTheHelpWindow) {
     TChooseFund dlg;
     QString title;
     int lines = 0;
-    QTimer::singleShot(0, [&] {
-        auto* help = qobject_cast<TJjpjHelp*>(QApplication::activeModalWidget());
+    ModalWindow help("the help window", [&](QWidget& w) {
+        auto* help = qobject_cast<TJjpjHelp*>(&w);
         ASSERT_NE(help, nullptr);
         title = help->windowTitle();
         lines = help->RzRichEdit1->document()->blockCount();
         help->RzBitBtn6->click();
     });
     QTest::mouseClick(dlg.pnlTop, Qt::LeftButton);
+    EXPECT_TRUE(help.Done());
     EXPECT_EQ(title, QStringLiteral("选基平台使用帮助"));
     EXPECT_EQ(lines, 39);
 }
@@ -405,7 +405,7 @@ TEST(ChooseEntry, LoadedLibraryShowsTheDialogAndLeavesNoThreadBehind) {
         int threadsWhileOpen = -1;
         QString title;
         bool held = false;
-        ModalDriver driver("the dialog's request of the returns file", [&](QDialog& w) {
+        ModalWindow driver("the dialog's request of the returns file", [&](QWidget& w) {
             if (w.objectName() != QStringLiteral("ChooseFund")) return false;
             // Wait for this call's request of the returns file, which the server holds.
             if (market.srv.Server().RequestCount("101030_1000.F10") < call + 1) return false;
@@ -413,7 +413,7 @@ TEST(ChooseEntry, LoadedLibraryShowsTheDialogAndLeavesNoThreadBehind) {
             held = market.srv.Server().HeldCount() >= 1;
             threadsWhileOpen = PluginThreads();
             return true;   // closed while the download still hangs
-        });
+        }, ClosedByTheTest);
         // Selkiran ignores the kind and takes null texts; any kind shows the dialog.
         EXPECT_TRUE(ShowPluginMainFrm("Selkiran", call == 0 ? 1 : 0, nullptr, call == 0 ? nullptr : "x"));
         EXPECT_TRUE(driver.InTime());
@@ -435,7 +435,7 @@ TEST(ChooseEntry, TheLibraryIsUnmappedOnceTheCallReturns) {
         SCOPED_TRACE(call);
         // A whole screening each time: the grid shows rows, painted with their alignments.
         int rows = 0;
-        ModalDriver driver("the screening's rows in the grid", [&](QDialog& w) {
+        ModalWindow driver("the screening's rows in the grid", [&](QWidget& w) {
             if (auto* box = qobject_cast<QMessageBox*>(&w)) {
                 box->accept();   // "no data yet": the tables are still on their way
                 return false;
@@ -452,7 +452,7 @@ TEST(ChooseEntry, TheLibraryIsUnmappedOnceTheCallReturns) {
             QMetaObject::invokeMethod(w.findChild<QPushButton*>(QStringLiteral("ExecuteChoose")), "click",
                                       Qt::QueuedConnection);
             return false;
-        });
+        }, ClosedByTheTest);
         EXPECT_TRUE(ShowPluginMainFrm("Selkiran", 1, "", ""));
         EXPECT_TRUE(driver.InTime());
         EXPECT_GT(rows, 0);
@@ -464,9 +464,9 @@ TEST(ChooseEntry, TheLibraryIsUnmappedOnceTheCallReturns) {
 TEST(ChooseEntry, DownloadsIntoTheHostsFolders) {
     ServedMarket market;
     setenv("TIRROWAN_HOME", market.home.Path().c_str(), 1);
-    ModalDriver driver("the dialog's request of the ratings file", [&](QDialog& w) {
+    ModalWindow driver("the dialog's request of the ratings file", [&](QWidget& w) {
         return w.objectName() == QStringLiteral("ChooseFund") && market.srv.Server().RequestCount("101040_1000.F10") > 0;
-    });
+    }, ClosedByTheTest);
     EXPECT_TRUE(ShowPluginMainFrm("Selkiran", 1, "", ""));
     EXPECT_TRUE(driver.InTime());
     EXPECT_EQ(PluginThreads(), 0);

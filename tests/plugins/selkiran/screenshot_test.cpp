@@ -9,8 +9,6 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QTest>
-#include <QElapsedTimer>
-#include <QTimer>
 #include <QTreeView>
 
 #include <filesystem>
@@ -18,6 +16,7 @@
 
 #include "Screenshot.h"
 #include "ItemViewFit.h"
+#include "ModalWindow.h"
 #include "WaitUntil.h"
 #include "LoopbackServer.h"
 #include "SampleWorld.h"
@@ -56,25 +55,15 @@ TEST(Screenshot, ScreeningDialog) {
     SaveShot(dlg, dir + "/selkiran_choose.png");
     ExpectFiguresWhole(&dlg);
 
-    // The help opens modal: a timer looks for it until it shows (for the event deadline at most),
-    // takes its picture and closes it.
-    QTimer poll;
-    QElapsedTimer since;
-    since.start();
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* help = qobject_cast<TJjpjHelp*>(QApplication::activeModalWidget());
-        if (!help && since.elapsed() < EventDeadline.count()) return;
-        poll.stop();
-        if (!help) {
-            ADD_FAILURE() << "the help window did not open";
-            return;
-        }
-        SettleLayouts();
-        SaveShot(help, dir + "/selkiran_help.png");
-        help->close();
-    });
-    poll.start(10);
-    dlg.pnlTopClick();
+    // The help opens modal: its picture is taken, and the test closes it.
+    {
+        ModalWindow help("the help window", [&](QWidget& w) {
+            SettleLayouts();
+            SaveShot(w, dir + "/selkiran_help.png");
+        }, {.Find = [] { return qobject_cast<TJjpjHelp*>(QApplication::activeModalWidget()); }, .CloseWhenDone = true});
+        dlg.pnlTopClick();
+        EXPECT_TRUE(help.Done());
+    }
     ShowExtremeFigures(&dlg);
     ExpectFiguresWhole(&dlg);
     SaveShot(dlg, dir + "/selkiran_choose_extreme.png");

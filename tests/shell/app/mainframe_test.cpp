@@ -6,10 +6,10 @@
 #include <QMenuBar>
 #include <QRegularExpression>
 #include <QSystemTrayIcon>
-#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
+#include "ModalWindow.h"
 #include "ShellFixture.h"
 #include "uBulletinPane.h"
 #include "uShellTables.h"
@@ -90,15 +90,13 @@ TEST_F(ShellTest, TheLoginWindowShowsFirstAndTheDataPagesAreBuiltBehindIt) {
         QDialog login;
         login.resize(240, 120);
         login.installEventFilter(&probe);
-        QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, &login, [&] {
-            if (Log().Initializations == 0) return;
+        ModalWindow pages("the data pages built behind the login window", [&](QWidget&) {
+            if (Log().Initializations == 0) return false;
             closedByPages = true;
-            login.accept();
-        });
-        poll.start(5);
-        QTimer::singleShot(5000, &login, &QDialog::reject);
+            return true;
+        }, {.Find = [&login] { return login.isVisible() ? &login : nullptr; }, .CloseWhenDone = true});
         login.exec();
+        EXPECT_TRUE(pages.Done());
     };
     StartWindow();
     // Nothing the login window does not need is made before it shows: not the data pages, the
