@@ -59,7 +59,7 @@ public:
     ModalWindow(const ModalWindow&) = delete;
     ModalWindow& operator=(const ModalWindow&) = delete;
     ~ModalWindow() {
-        if (!FReported) EXPECT_TRUE(Done());
+        if (!FReported) { EXPECT_TRUE(Done()); }
     }
 
     // Waits until the window has come, Step is done and the window closed (or, for a window that
