@@ -15,7 +15,7 @@ inline QPoint CharacterPoint(QLineEdit* Edit, int Index) {
     return QPoint(Edit->width() / 2, y);
 }
 
-// The characters of the year, month or day (Part 0, 1, 2) of a date text with "-" between its
+// The characters of the year, month or day (0, 1, 2) of a date text with "-" between its
 // parts: the first one and their count.
 inline std::pair<int, int> DatePart(const QString& Text, int Part) {
     int first = 0;
