@@ -52,6 +52,12 @@ inline constexpr int kNarrowWidth = 1000, kNarrowHeight = 700;
 // (a user who never maximised it: every page opens at that size, not narrowed after it filled).
 enum class TUserStart { Maximised, Narrow };
 
+// A rectangle as a failure message shows it: "x,y wxh".
+inline std::string RectText(const QRect& R) {
+    return std::to_string(R.x()) + "," + std::to_string(R.y()) + " " + std::to_string(R.width()) + "x" +
+           std::to_string(R.height());
+}
+
 // The F10 window shows its page without a vertical scroll bar of its own: the page lies whole in
 // the visible area (a table that fills it scrolls its rows inside itself).
 inline ::testing::AssertionResult NoOuterBar(const TF10Frm& F10, const std::string& Beside = "page") {

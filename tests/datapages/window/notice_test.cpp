@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <QScrollArea>
 
-#include <sstream>
 #include <utility>
 #include <string>
 
@@ -29,12 +28,6 @@ constexpr std::pair<uint8_t, int32_t> kPages[] = {
     {10, 3003}, {11, 3003}, {12, 3003}, {13, 3003}, {14, 3003}, {16, 3003}, {17, 3003}, {22, 3003},   {23, 3003},
     {24, 3003}, {26, 101010}, {27, 3003}, {28, 101030}, {29, 101040}, {30, 101010}, {31, 202020}, {32, 303030}};
 
-std::string Text(const QRect& R) {
-    std::ostringstream s;
-    s << R.x() << "," << R.y() << " " << R.width() << "x" << R.height();
-    return s.str();
-}
-
 // "" when the page shows its notice whole, inside the page and inside the window's viewport,
 // centred across the visible part of the page; else what is wrong.
 std::string NoticeFault(TF10Frm& W) {
@@ -45,18 +38,18 @@ std::string NoticeFault(TF10Frm& W) {
     QWidget* viewport = W.ScrollBox->viewport();
     const QRect inViewport(notice->mapTo(viewport, QPoint(0, 0)), notice->size());
     if (!viewport->rect().contains(inViewport))
-        return "notice at " + Text(inViewport) + " outside the viewport " + Text(viewport->rect());
+        return "notice at " + RectText(inViewport) + " outside the viewport " + RectText(viewport->rect());
     if (!f->rect().contains(notice->geometry()))
-        return "notice at " + Text(notice->geometry()) + " outside its page " + Text(f->rect());
+        return "notice at " + RectText(notice->geometry()) + " outside its page " + RectText(f->rect());
     QWidget* contents = W.ScrollParent();
     const QRect inContents(notice->mapTo(contents, QPoint(0, 0)), notice->size());
     if (!contents->rect().contains(inContents))
-        return "notice at " + Text(inContents) + " outside the scrolled contents " + Text(contents->rect());
+        return "notice at " + RectText(inContents) + " outside the scrolled contents " + RectText(contents->rect());
     const QRect shown = f->geometry().intersected(QRect(contents->mapFrom(viewport, QPoint(0, 0)), viewport->size()));
     const QRect at = inContents;
     const int leftGap = at.left() - shown.left(), rightGap = shown.right() - at.right();
     if (std::abs(leftGap - rightGap) > 1)
-        return "notice at " + Text(at) + " not centred in the visible page " + Text(shown);
+        return "notice at " + RectText(at) + " not centred in the visible page " + RectText(shown);
     return {};
 }
 

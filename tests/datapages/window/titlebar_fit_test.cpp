@@ -6,7 +6,6 @@
 #include <QFontMetrics>
 #include <QLabel>
 
-#include <sstream>
 #include <string>
 
 #include "LoopbackServer.h"
@@ -18,20 +17,14 @@
 
 namespace {
 
-std::string Text(const QRect& R) {
-    std::ostringstream s;
-    s << R.x() << "," << R.y() << " " << R.width() << "x" << R.height();
-    return s.str();
-}
-
 // "" when every line of the hint is whole and inside the window; else what is wrong.
 std::string HintFault(TF10Frm& W) {
     QLabel* hint = W.rzLabel10;
     if (!hint->isVisibleTo(&W)) return "the hint is not shown";
     const QRect at(hint->mapTo(&W, QPoint(0, 0)), hint->size());
-    if (!W.rect().contains(at)) return "hint at " + Text(at) + " past the window " + Text(W.rect());
+    if (!W.rect().contains(at)) return "hint at " + RectText(at) + " past the window " + RectText(W.rect());
     const QRect strip(W.RzPanelTitl->mapTo(&W, QPoint(0, 0)), W.RzPanelTitl->size());
-    if (!strip.contains(at)) return "hint at " + Text(at) + " outside the title bar " + Text(strip);
+    if (!strip.contains(at)) return "hint at " + RectText(at) + " outside the title bar " + RectText(strip);
     const QFontMetrics fm(hint->font());
     const int room = hint->contentsRect().width();
     if (!hint->wordWrap()) {
