@@ -344,7 +344,9 @@ TEST_F(DownCenterTest, DestroyingTheCenterAbortsRunningTransfersAndJoins) {
     cv.notify_all();
     watchdog.join();
     srv.Server().ReleaseAll();
-    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(took).count(), 2000);
+    // The transfers look at the abort every 50 ms; the bound leaves room for two busy cores under
+    // the sanitizers and is still far below the 10 s after which the server lets them go.
+    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(took).count(), 5000);
     EXPECT_EQ(calls.load(), 0);
 }
 
