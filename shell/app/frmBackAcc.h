@@ -2,8 +2,9 @@
 // TBackAccount: the modal dialog behind "备份帐户" and "还原帐户". It backs up every file lying
 // directly in Data/Account/ into one archive (TBackupFile), or restores such an archive into that
 // folder, showing the archive's progress. Restored names are reduced to their file part by the
-// archive, so nothing lands outside Data/Account/. A restore replaces nothing until the whole
-// archive was read (RestoreAccountArchive).
+// archive, so nothing lands outside Data/Account/. The restore itself is a transaction of its own
+// (RestoreAccountArchive, uAccountRestore.h): nothing is replaced until the whole archive was read,
+// and a step that fails puts back what was placed.
 #include <QDialog>
 
 #include <functional>
@@ -14,6 +15,7 @@ class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class TBackupFile;
+struct TRestoreResult;
 
 // The archive's error text as the dialog shows it: the Chinese text with the archive's own
 // English text beside it ("无法读取备份文件（Cannot read archive）"); other texts unchanged.
@@ -54,34 +56,17 @@ public:
 // atomic writes and lock files are left out.
 void CollectAccountFiles(const std::string& Folder, std::vector<std::string>& List);
 
-// The name a restored file takes in Folder (ending in '/'): archives made on Windows store names in
-// lower case ("account.dat") while the account book opens "Account.dat", and Windows matched them
-// without regard to case. A name that differs only in ASCII case from a file already in the folder
-// takes that file's name; else "account.dat" and "account.key" take the account book's spelling;
-// any other name stays as stored.
-std::string AccountFileCase(const std::string& Folder, const std::string& FileName);
-// True for the name of a lock file ("….lock"): never backed up nor restored.
-bool IsLockFileName(const std::string& Name);
-
 extern const char* const BackupOkText;
 extern const char* const BackupFailedText;
 extern const char* const RestoreOkText;
-// A restore while another program writes the account list: nothing restored.
+// A restore while another program writes the account list or an account: nothing restored.
 extern const char* const AccountsBusyText;
+// 开始恢复 before an archive was chosen.
+extern const char* const ChooseArchiveText;
 extern const char* const RestoreFailedText;
 extern const char* const NothingRestoredText;
 extern const char* const DamagedListText;
-// The name a failure report gives the account list and its keys.
-extern const char* const AccountListName;
 
-// Puts the files a restore decoded (Archive with KeepRestored, into Folder, whose list lock the
-// caller holds) in place: under every account's own lock, the accounts' files first, then the list
-// and keys through the account book, so that each listed account opens with one password at every
-// point. A backup whose list or keys cannot be read restores nothing. Returns the message to show:
-// success, or which files were and were not restored.
-QString PutRestoredInPlace(TBackupFile& Archive, const std::string& Folder);
-// The whole restore of ArchiveName into the account folder Folder (ending in '/') under the
-// list's lock: nothing while another program holds it (AccountsBusyText), nothing when the archive
-// fails before its end, else PutRestoredInPlace. Throws EBackupError for an unreadable archive
-// (nothing restored). Archive brings the caller's progress and message events.
-QString RestoreAccountArchive(TBackupFile& Archive, const std::string& ArchiveName, const std::string& Folder);
+// The message a restore's result is told with: success, nothing changed and why, or which files
+// were and were not restored.
+QString RestoreResultText(const TRestoreResult& Result);

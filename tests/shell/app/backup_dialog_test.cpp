@@ -12,55 +12,17 @@
 #include "ShellFixture.h"
 #include "frmBackAcc.h"
 #include "uBackupFile.h"
-#include "base/uFileLock.h"
-#include "WriteStepPlan.h"
+#include "LockHolder.h"
 #include "uAccountFiles.h"
 #include "uAccountList.h"
+#include "uAccountRestore.h"
 
-#include <atomic>
-#include <map>
-
-#include <signal.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
 
 QString Q(const char* s) { return QString::fromUtf8(s); }
-
-// Another program holding a lock file for as long as this object lives.
-class TLockHolder {
-public:
-    explicit TLockHolder(const std::string& LockFile) {
-        int ready[2];
-        if (::pipe(ready) != 0) return;
-        FPid = ::fork();
-        if (FPid == 0) {
-            TFileLock lock(LockFile);
-            const char held = lock.Locked() ? 1 : 0;
-            (void)!::write(ready[1], &held, 1);
-            ::pause();
-            ::_exit(0);
-        }
-        char held = 0;
-        FHeld = FPid > 0 && ::read(ready[0], &held, 1) == 1 && held == 1;
-        ::close(ready[0]);
-        ::close(ready[1]);
-    }
-    ~TLockHolder() {
-        if (FPid <= 0) return;
-        ::kill(FPid, SIGKILL);
-        ::waitpid(FPid, nullptr, 0);
-    }
-    TLockHolder(const TLockHolder&) = delete;
-    TLockHolder& operator=(const TLockHolder&) = delete;
-    bool Held() const { return FHeld; }
-
-private:
-    pid_t FPid = -1;
-    bool FHeld = false;
-};
 
 class BackupDialogTest : public ShellTest {
 protected:
@@ -233,19 +195,23 @@ TEST_F(BackupDialogTest, FailuresReportTheArchiveErrorThenTheDialogMessage) {
         EXPECT_EQ(Messages.entries[1].text, Q(BackupFailedText));
         EXPECT_TRUE(dialog.BackupRestore->isEnabled());
     }
+    // 开始恢复 before a file was chosen asks for one; a chosen file that is missing restores nothing.
     struct Case {
         const char* what;
         std::string path;
+        QString text;
     };
-    const Case cases[] = {{"nothing chosen", ""}, {"missing file", Path("nowhere.zrw")}};
+    const Case cases[] = {{"nothing chosen", "", Q("请先点击“请选择备份文件的存放位置”，选择要恢复的备份文件。")},
+                          {"missing file", Path("nowhere.zrw"), Q(RestoreFailedText) + "\n" + Q(NothingRestoredText)}};
     for (const auto& c : cases) {
         Messages.entries.clear();
         TBackAccount dialog;
         dialog.SetMode(2);
         dialog.RestorePath = c.path;
         dialog.BackupRestoreClick();
-        EXPECT_EQ(Texts(), std::vector<QString>{Q(RestoreFailedText) + "\n" + Q(NothingRestoredText)}) << c.what;
+        EXPECT_EQ(Texts(), std::vector<QString>{c.text}) << c.what;
         EXPECT_EQ(ReadText(Account("Account.dat")), "a");
+        EXPECT_TRUE(dialog.BackupRestore->isEnabled());
     }
 }
 
@@ -363,7 +329,21 @@ TEST_F(BackupDialogTest, ArchiveAndRestoredFilesArePrivate) {
         blocked.RestorePath = Path("BackFile.zrw");
         blocked.BackupRestoreClick();
     }
-    EXPECT_EQ(Texts(), std::vector<QString>{Q(AccountsBusyText)});
+    EXPECT_EQ(Texts(), std::vector<QString>{Q(AccountsBusyText) + "\n" + Q(NothingRestoredText)});
+    EXPECT_EQ(ReadText(Account("Account.dat")), "new");
+
+    // A lock file that cannot be created (its name taken by a folder, which nobody, root included,
+    // can open as a file) is said as what it is, not as another program writing.
+    std::filesystem::remove(Account("Account.dat.lock"));
+    std::filesystem::create_directories(Account("Account.dat.lock"));
+    Messages.entries.clear();
+    TBackAccount noLock;
+    noLock.SetMode(2);
+    noLock.RestorePath = Path("BackFile.zrw");
+    noLock.BackupRestoreClick();
+    EXPECT_EQ(Texts(), std::vector<QString>{Q(RestoreFailedText) + "\n" + Q("无法创建锁文件") +
+                                            QString::fromStdString(Account("Account.dat.lock")) +
+                                            Q("（文件夹不可写或磁盘已满）。") + Q(NothingRestoredText)});
     EXPECT_EQ(ReadText(Account("Account.dat")), "new");
     ::umask(oldMask);
 }
@@ -430,205 +410,6 @@ TEST_F(BackupDialogTest, LowerCaseNamesOfWindowsArchivesMeetTheAccountBooksFiles
     EXPECT_EQ(ReadText(Account("new.our")), "from archive new.our");
     for (const char* name : {"account.dat", "account.key", "zhang.our"})
         EXPECT_FALSE(std::filesystem::exists(Account(name))) << name;
-}
-
-TEST(AccountFileCaseTest, NamesTakeTheCaseOfExistingOrKnownFiles) {
-    TempFolder dir;
-    std::ofstream(dir.Path() + "Li.our") << "x";
-    std::ofstream(dir.Path() + "exact.dat") << "x";
-    std::filesystem::create_directories(dir.Path() + "Sub");
-    const std::pair<const char*, const char*> cases[] = {
-        {"li.our", "Li.our"},           {"LI.OUR", "Li.our"},   {"exact.dat", "exact.dat"},
-        {"account.dat", "Account.dat"}, {"ACCOUNT.KEY", "Account.key"}, {"other.our", "other.our"},
-        {"sub", "sub"},
-    };
-    for (const auto& [in, out] : cases) EXPECT_EQ(AccountFileCase(dir.Path(), in), out) << in;
-}
-
-}  // namespace
-
-// ---- a restore replaces the account list all at once ------------------------------------------
-
-namespace {
-
-// The Nth step of one kind (counted over every file written) fails or ends the process; with Nth
-// 0 the hook only counts.
-struct TNthStep {
-    TAtomicStep Step = TAtomicStep::Rename;
-    int Nth = 0;
-    bool Kill = false;
-    std::atomic<int> Seen{0};
-};
-TNthStep GNthStep;
-
-bool NthStepHook(TAtomicStep Step, const std::string&) {
-    if (Step != GNthStep.Step) return true;
-    if (++GNthStep.Seen != GNthStep.Nth) return true;
-    if (GNthStep.Kill) ::kill(::getpid(), SIGKILL);
-    return false;
-}
-
-void PlanNthStep(TAtomicStep Step, int Nth, bool Kill) {
-    GNthStep.Step = Step;
-    GNthStep.Nth = Nth;
-    GNthStep.Kill = Kill;
-    GNthStep.Seen = 0;
-}
-
-// The archive holds 甲 and 乙 with their first passwords and files; since then 乙's password
-// changed, 甲 was deleted and 丙 added. A restore brings back 甲 and 乙 as archived and drops 丙.
-class RestoreAccountsTest : public BackupDialogTest {
-protected:
-    void SetUp() override {
-        BackupDialogTest::SetUp();
-        TAccountBook book;
-        book.Load();
-        ASSERT_EQ(book.AddAccount("甲", "jia-old", 0), TAccountResult::Ok);
-        ASSERT_EQ(book.AddAccount("乙", "yi-old", 0), TAccountResult::Ok);
-        WriteText("Data/Account/甲.our", "甲 archived");
-        WriteText("Data/Account/乙.rec", "乙 archived");
-        std::vector<std::string> files;
-        CollectAccountFiles(AccountFolder(), files);
-        TBackupFile writer;
-        writer.SaveFileID = true;
-        ASSERT_TRUE(writer.Backup(files, Archive()));
-
-        ASSERT_EQ(book.ChangePassword(size_t(book.FindAccount("乙")), "yi-old", "yi-new", 0), TAccountResult::Ok);
-        ASSERT_EQ(book.DeleteAccount(size_t(book.FindAccount("甲")), "jia-old"), TAccountResult::Ok);
-        ASSERT_EQ(book.AddAccount("丙", "bing-new", 0), TAccountResult::Ok);
-        WriteText("Data/Account/乙.rec", "乙 now");
-        std::filesystem::copy(Folder / "Data/Account", Folder / "now");
-    }
-    std::string Archive() const { return Path("accounts.zrw"); }
-    // The folder as it was before the restore.
-    void ResetFolder() {
-        std::filesystem::remove_all(Folder / "Data/Account");
-        std::filesystem::copy(Folder / "now", Folder / "Data/Account");
-    }
-    QString Restore() {
-        TBackupFile archive;
-        return RestoreAccountArchive(archive, Archive(), AccountFolder());
-    }
-    std::vector<std::string> Listed() {
-        TAccountList list;
-        std::vector<TAccountKey> keys;
-        ReadAccountFiles(Account("Account.dat"), Account("Account.key"), list, keys);
-        std::vector<std::string> names;
-        for (const auto& a : list) names.push_back(a.AccountName);
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-    // Every listed account opens with its password from before or from the archive: none is
-    // listed without a way in (which also means it can be deleted and its name used again).
-    void ExpectEveryListedAccountOpens(const std::string& What) {
-        const std::map<std::string, std::vector<std::string>> passwords = {
-            {"甲", {"jia-old"}}, {"乙", {"yi-old", "yi-new"}}, {"丙", {"bing-new"}}};
-        TAccountList list;
-        std::vector<TAccountKey> keys;
-        ASSERT_NO_THROW(ReadAccountFiles(Account("Account.dat"), Account("Account.key"), list, keys)) << What;
-        EXPECT_FALSE(list.empty()) << What;
-        for (const TAccountRecord& a : list) {
-            ASSERT_TRUE(passwords.count(a.AccountName)) << What << " " << a.AccountName;
-            const TAccountKey* key = nullptr;
-            for (const auto& k : keys)
-                if (k.AccountName == a.AccountName) key = &k;
-            bool opens = false;
-            for (const std::string& p : passwords.at(a.AccountName))
-                opens = opens || (key ? Verified(key->Hash, p) : !a.Password.empty() && a.Password == p);
-            EXPECT_TRUE(opens) << What << ": " << a.AccountName << " is listed but no password opens it";
-        }
-    }
-    // Checking a hash takes long; the same few hashes come back at every step.
-    bool Verified(const std::string& Hash, const std::string& Password) {
-        const auto key = Hash + '\n' + Password;
-        auto it = FVerified.find(key);
-        if (it == FVerified.end()) it = FVerified.emplace(key, VerifyPasswordHash(Hash, Password)).first;
-        return it->second;
-    }
-    std::map<std::string, bool> FVerified;
-};
-
-TEST_F(RestoreAccountsTest, RestoreBringsBackTheArchivedAccountsWithTheirPasswords) {
-    EXPECT_EQ(Restore(), Q(RestoreOkText));
-    EXPECT_EQ(Listed(), (std::vector<std::string>{"乙", "甲"}));
-    TAccountBook book;
-    book.Load();
-    EXPECT_TRUE(book.CheckPassword(size_t(book.FindAccount("甲")), "jia-old"));
-    EXPECT_TRUE(book.CheckPassword(size_t(book.FindAccount("乙")), "yi-old"));
-    EXPECT_FALSE(book.CheckPassword(size_t(book.FindAccount("乙")), "yi-new"));
-    EXPECT_EQ(ReadText(Account("乙.rec")), "乙 archived");
-    EXPECT_EQ(ReadText(Account("甲.our")), "甲 archived");
-}
-
-// Killed at any step of any file it writes, or failing there, a restore leaves every listed
-// account opening with one of its passwords; a failure names what was and was not restored.
-TEST_F(RestoreAccountsTest, EveryListedAccountOpensWhereverARestoreIsCutShort) {
-    std::map<TAtomicStep, int> steps;
-    for (TAtomicStep step : {TAtomicStep::Write, TAtomicStep::Rename}) {
-        ResetFolder();
-        PlanNthStep(step, 0, false);
-        SetAtomicWriteHook(&NthStepHook);
-        EXPECT_EQ(Restore(), Q(RestoreOkText));
-        SetAtomicWriteHook(nullptr);
-        steps[step] = GNthStep.Seen;
-    }
-    // Each file of the archive is written and renamed, the list and its keys are written last.
-    ASSERT_GE(steps[TAtomicStep::Rename], 5);
-    int unsaid = 0;
-    for (const auto& [step, count] : steps) {
-        for (int nth = 1; nth <= count; ++nth) {
-            for (bool kill : {true, false}) {
-                const std::string what = std::string(step == TAtomicStep::Write ? "write " : "rename ") +
-                                         std::to_string(nth) + (kill ? " killed" : " failed");
-                ResetFolder();
-                PlanNthStep(step, nth, kill);
-                if (kill) {
-                    ASSERT_TRUE(KilledInTheHook([&] {
-                        SetAtomicWriteHook(&NthStepHook);
-                        Restore();
-                    })) << what;
-                } else {
-                    SetAtomicWriteHook(&NthStepHook);
-                    const QString text = Restore();
-                    SetAtomicWriteHook(nullptr);
-                    // What is said matches what was done. Only the removal of the keys of accounts
-                    // no longer listed may fail unsaid: they are left over and harmless.
-                    const bool listed = Listed() == std::vector<std::string>{"乙", "甲"};
-                    if (text == Q(RestoreOkText)) {
-                        EXPECT_TRUE(listed) << what;
-                        ++unsaid;
-                    } else {
-                        EXPECT_TRUE(text.startsWith(Q(RestoreFailedText))) << what;
-                        const bool nothing = text.contains(Q(NothingRestoredText));
-                        EXPECT_TRUE(nothing || text.contains(Q("未恢复："))) << what;
-                        const bool saidListMissed = nothing || text.section(Q("未恢复："), 1).contains(Q(AccountListName));
-                        EXPECT_EQ(saidListMissed, !listed) << what << " " << text.toStdString();
-                    }
-                }
-                ExpectEveryListedAccountOpens(what);
-            }
-        }
-    }
-    EXPECT_LE(unsaid, 2);
-}
-
-// A restore takes every account's own lock: while another program writes one account (the list's
-// lock free), nothing is restored, so that writer can never put an older file back.
-TEST_F(RestoreAccountsTest, RestoreWaitsForNoAccountBeingWritten) {
-    for (const char* name : {"甲", "丙"}) {
-        ResetFolder();
-        std::string prefix;
-        ASSERT_TRUE(MakeAccountPrefix(name, prefix));
-        QString text;
-        {
-            TLockHolder holder(AccountLockFileName(prefix));
-            ASSERT_TRUE(holder.Held());
-            text = Restore();
-        }
-        EXPECT_TRUE(text.startsWith(Q(AccountsBusyText))) << name;
-        EXPECT_EQ(ReadText(Account("乙.rec")), "乙 now") << name;
-        EXPECT_EQ(Listed(), (std::vector<std::string>{"丙", "乙"})) << name;
-    }
 }
 
 }  // namespace
