@@ -238,7 +238,7 @@ void TBuyTradeDialog::FillNavFromHistory() {
     HqjzTool->setEnabled(true);
     double nav = 0;
     if (!SavedDayNav(FundCode, TradeDate, nav)) {
-        Info(NoNavText);
+        Info(NoNavMessage());
         return;
     }
     JZEdit->setText(F(nav, 4));

@@ -198,7 +198,7 @@ void TAddShuHui::HqjzToolClick() {
 void TAddShuHui::FillNavFromHistory() {
     HqjzTool->setEnabled(true);
     double nav = 0;
-    if (!SavedDayNav(FundCode, TradeDate, nav)) return Info(NoNavText);
+    if (!SavedDayNav(FundCode, TradeDate, nav)) return Info(NoNavMessage());
     ShuHuiJZ->setText(QString::fromStdString(FormatF(nav, 4)));
 }
 

@@ -230,7 +230,7 @@ void TAddZhuanTou::OnYearReady() {
         // The fetch ends here: the button works again, both values can still be typed.
         FetchStep = 0;
         HqjzTool->setEnabled(true);
-        return Info(NoNavText);
+        return Info(NoNavMessage());
     }
     if (FetchStep == 1) {
         ZhuanChuJZ->setText(F(nav, 4));

@@ -19,6 +19,7 @@
 #include "base/uCommonFuncs.h"
 #include "base/uFormat.h"
 #include "base/uTimeUtils.h"
+#include "download/HttpClient.h"
 #include "uAccountFiles.h"
 #include "uHoldings.h"
 #include "uPlanPurchases.h"
@@ -121,6 +122,11 @@ void BindYearReady(TLsjzF10DataItem& Item, QDialog* Dialog, std::function<void()
     Item.OnRequestFailed = [Dialog, Fill = std::move(Fill)](Quendal::TF10DataItem&, const std::string&) {
         QMetaObject::invokeMethod(Dialog, Fill, Qt::QueuedConnection);
     };
+}
+
+QString NoNavMessage() {
+    const std::string server = QuendalServerUrl("");
+    return QString::fromUtf8(!server.empty() && ServerUnreachable(server) ? NoServerNavText : NoNavText);
 }
 
 bool RequestYear(TLsjzF10DataItem& Item, const std::string& Code, int32_t Date) {

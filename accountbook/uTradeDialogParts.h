@@ -45,6 +45,12 @@ int32_t DateInt(const QDateEdit* Edit);
 void SetDateInt(QDateEdit* Edit, int32_t Date);
 
 constexpr const char* NoNavText = "没有得到该日的净值数据,您可以手工填入.";
+// The same when the data server could not be reached: the day may well have a value there.
+constexpr const char* NoServerNavText = "无法连接数据服务器,未能得到该日的净值数据,请稍后再试或手工填入.";
+// What a net-value fetch that found no value of the day says: NoServerNavText when the last
+// transfer to the account book's data server could not reach it (ServerUnreachable, the rule by
+// which the data pages and the estimate window tell it), else NoNavText.
+QString NoNavMessage();
 // Binds the item's year-file event to Fill, run on Dialog's thread. The dialog detaches the item
 // in its destructor.
 void BindYearReady(TLsjzF10DataItem& Item, QDialog* Dialog, std::function<void()> Fill);

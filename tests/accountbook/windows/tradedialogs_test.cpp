@@ -7,10 +7,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <functional>
+
 #include "TradeRecords.h"
 #include "QuendalFixture.h"
 #include "frmFenChai.h"
 #include "frmManageInvest.h"
+#include "frmShenGou.h"
 #include "frmShuHui.h"
 #include "frmZhuanTou.h"
 #include "uAccountFiles.h"
@@ -304,6 +307,82 @@ TEST_F(TradeDialogs, SwitchFetchesBothNetValuesOrEnds) {
     d.HqjzTool->click();
     ASSERT_TRUE(WaitUntil("the net value fetch over (the button enabled again)", [&] { return d.HqjzTool->isEnabled(); }));
     EXPECT_EQ(MessageTexts(), QStringList{"没有得到该日的净值数据,您可以手工填入."});
+}
+
+// A fetch that found no net value of the day tells why: the data server could not be reached (it
+// answered 503, lost the connection mid-way, or stopped) or the day has none (the year file lacks
+// it, or the server has no such file). A value saved earlier is used either way. Every dialog
+// with "获取净值" says it alike, and a server found again is no longer called unreachable.
+TEST_F(TradeDialogs, NetValueFetchTellsAnUnreachableServerFromADayWithoutValue) {
+    WritePacked("Data/Account/FundBonus.F10", BonusTable());
+    Save({Trade("000001", "基金一", ttPurchaseFront, 1000)});
+    const std::string yearFile = "F10DATA/XFile/fund/LSJJJZ/000001/000001_2007.F10";
+    server_.PutPacked(yearFile, hand::Year(2007, {{20070320, 1.12f}}));
+    // Runs a dialog's fetch of Date to its end: the value filled in (the messages are recorded).
+    auto fetchOf = [](QDateEdit* DateEdit, QPushButton* Button, QLineEdit* Nav, const QDate& Date) {
+        DateEdit->setDate(Date);
+        Button->click();
+        const bool ended = WaitUntil("the net value fetch over (the button enabled again)", [&] { return Button->isEnabled(); });
+        return ended ? Nav->text() : QString("not ended");
+    };
+    const std::pair<const char*, std::function<QString(const QDate&)>> dialogs[] = {
+        {"purchase",
+         [&](const QDate& Date) {
+             TAddShenGou d;
+             d.InitDialog();
+             d.TakeChosenCode("1");
+             return fetchOf(d.DateEdit, d.HqjzTool, d.JZEdit, Date);
+         }},
+        {"redemption",
+         [&](const QDate& Date) {
+             TAddShuHui d;
+             d.AccountPrefix = prefix_;
+             d.InitDialog();
+             return fetchOf(d.ShuHuiDate, d.HqjzTool, d.ShuHuiJZ, Date);
+         }},
+        {"switch",
+         [&](const QDate& Date) {
+             TAddZhuanTou d;
+             d.AccountPrefix = prefix_;
+             d.InitDialog();
+             return fetchOf(d.ZhuanTouDate, d.HqjzTool, d.ZhuanChuJZ, Date);
+         }},
+    };
+    const QString noValue = "没有得到该日的净值数据,您可以手工填入.";
+    const QString noServer = "无法连接数据服务器,未能得到该日的净值数据,请稍后再试或手工填入.";
+    struct Case {
+        const char* what;
+        std::function<void()> arrange;
+        QDate date;
+        QString value;    // what the net-value edit shows afterwards
+        QString message;  // the one message shown ("" for none)
+    };
+    const Case cases[] = {
+        {"the year lacks the day", [] {}, QDate(2007, 3, 21), "", noValue},
+        {"the server answers 503", [&] { server_.Server().SetFault(yearFile, {.Status = 503}); }, QDate(2007, 3, 21), "",
+         noServer},
+        {"the server answers 503, the day saved before",
+         [&] {
+             // The switch dialog's fund switched into (000003) has its day saved as well.
+             for (const char* code : {"000001", "000003"})
+                 WritePacked(std::string("Data/F10/Fund/LSJJJZ/") + code + "/" + code + "_2007.F10",
+                             hand::Year(2007, {{20070321, 1.07f}}));
+         },
+         QDate(2007, 3, 21), "1.0700", ""},
+        {"the server has no such year", [&] { server_.Server().ClearFaults(); }, QDate(2006, 3, 21), "", noValue},
+        {"the connection is lost mid-way", [&] { server_.Server().SetFault(yearFile, {.Truncate = true}); },
+         QDate(2007, 3, 22), "", noServer},
+        {"the server is found again", [&] { server_.Server().ClearFaults(); }, QDate(2007, 3, 22), "", noValue},
+        {"the server stopped", [&] { server_.Server().Stop(); }, QDate(2007, 3, 22), "", noServer},
+    };
+    for (const Case& c : cases) {
+        c.arrange();
+        for (const auto& [kind, fetch] : dialogs) {
+            messages_.entries.clear();
+            EXPECT_EQ(fetch(c.date), c.value) << c.what << ", " << kind;
+            EXPECT_EQ(MessageTexts(), c.message.isEmpty() ? QStringList{} : QStringList{c.message}) << c.what << ", " << kind;
+        }
+    }
 }
 
 TEST_F(TradeDialogs, DividendEditByKind) {
