@@ -65,7 +65,9 @@ public:
     bool Keep() {
         struct stat st {};
         if (::lstat(FTarget.c_str(), &st) != 0) return errno == ENOENT;
-        if (!S_ISREG(st.st_mode)) return false;
+        // A link is kept as the link itself (link() does not follow it), so it comes back as it was.
+        const bool symlink = S_ISLNK(st.st_mode);
+        if (!S_ISREG(st.st_mode) && !symlink) return false;
         FExisted = true;
         FTimes[0] = st.st_atim;
         FTimes[1] = st.st_mtim;
@@ -77,6 +79,7 @@ public:
             }
             if (errno != EEXIST) break;
         }
+        if (symlink) return false;
         std::vector<uint8_t> bytes;
         FCopied = ReadWholeFile(FTarget, bytes) && FCopy.Begin(FTarget) && FCopy.Write(bytes.data(), bytes.size()) &&
                   FCopy.Finish();

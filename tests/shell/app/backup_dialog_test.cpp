@@ -13,6 +13,7 @@
 #include "frmBackAcc.h"
 #include "uBackupFile.h"
 #include "LockHolder.h"
+#include "WriteStepPlan.h"
 #include "uAccountFiles.h"
 #include "uAccountList.h"
 #include "uAccountRestore.h"
@@ -346,6 +347,29 @@ TEST_F(BackupDialogTest, ArchiveAndRestoredFilesArePrivate) {
                                             Q("（文件夹不可写或磁盘已满）。") + Q(NothingRestoredText)});
     EXPECT_EQ(ReadText(Account("Account.dat")), "new");
     ::umask(oldMask);
+}
+
+// A restore whose list cannot be written puts back the files it placed and says that nothing was
+// restored, naming the file it could not write.
+TEST_F(BackupDialogTest, AFailedRestoreSaysWhatFailedAndThatNothingWasRestored) {
+    MakeAccountList();
+    WriteText("Data/Account/张三.our", "archived");
+    TBackAccount backup;
+    backup.SetMode(1);
+    backup.BackupRestoreClick();
+    WriteText("Data/Account/张三.our", "now");
+    Messages.entries.clear();
+    TBackAccount restore;
+    restore.SetMode(2);
+    restore.RestorePath = Path("BackFile.zrw");
+    {
+        PlanWriteStep(TAtomicStep::Rename, false, Account("Account.dat"));
+        TWriteStepHookScope failing;
+        restore.BackupRestoreClick();
+    }
+    EXPECT_EQ(Texts(), std::vector<QString>{Q(RestoreFailedText) + "\n" + Q("未能写入Account.dat。") + Q(NothingRestoredText)});
+    EXPECT_EQ(ReadText(Account("张三.our")), "now");
+    EXPECT_TRUE(ListHoldsZhang());
 }
 
 TEST_F(BackupDialogTest, MenuCommandsOpenTheDialogModallyInTheirMode) {

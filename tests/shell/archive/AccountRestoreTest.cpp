@@ -282,6 +282,25 @@ TEST_F(RestoreAccountsTest, AFileThatCannotBePutBackIsNamed) {
     EXPECT_EQ(TempsAfter, std::vector<std::string>{});
 }
 
+// An account file that is a symbolic link (to a file kept elsewhere) is put back as that link
+// when a later step fails; the file it leads to is never written.
+TEST_F(RestoreAccountsTest, ALinkPlacedOverComesBackAsTheLink) {
+    ResetFolder();
+    const std::string elsewhere = (home_ / "elsewhere.rec").string();
+    std::filesystem::rename(Account("乙.rec"), elsewhere);
+    std::filesystem::create_symlink(elsewhere, Account("乙.rec"));
+    PlanWriteStep(TAtomicStep::Rename, false, Account("Account.dat"));
+    SetAtomicWriteHook(&WriteStepPlanHook);
+    const TRestoreResult result = Restore();
+    SetAtomicWriteHook(nullptr);
+    EXPECT_EQ(result.Outcome, TRestoreOutcome::PutBack);
+    EXPECT_EQ(result.Failed, "Account.dat");
+    EXPECT_TRUE(std::filesystem::is_symlink(Account("乙.rec")));
+    EXPECT_EQ(std::filesystem::read_symlink(Account("乙.rec")).string(), elsewhere);
+    EXPECT_EQ(ReadText(elsewhere), "乙 now");
+    EXPECT_EQ(TempsAfter, std::vector<std::string>{});
+}
+
 // A restore takes every account's own lock: while another program writes one account (the list's
 // lock free), nothing is restored, so that writer can never put an older file back. A lock file
 // that cannot be created (its name taken by a folder, which nobody, root included, can open as a
