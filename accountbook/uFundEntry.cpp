@@ -8,6 +8,7 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "base/AtomicFile.h"
 #include "KeyWizard.h"
@@ -94,11 +95,15 @@ bool TakeChosenFund(const QString& Chosen, QLineEdit* Edit, std::string& Code, s
     return true;
 }
 
-namespace {
-
-void FitComboToEntries(QComboBox* List) {
+void FillFundList(QComboBox* List, const QStringList& Entries) {
+    // The width comes from the fit below: the list's own size hint would measure every entry again
+    // at the first show, and at every insertion under AdjustToContents.
+    List->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    List->clear();
+    List->addItems(Entries);
     int text = 0;
-    for (int i = 0; i < List->count(); ++i) text = std::max(text, List->fontMetrics().horizontalAdvance(List->itemText(i)));
+    const QFontMetrics metrics = List->fontMetrics();
+    for (const QString& e : Entries) text = std::max(text, metrics.horizontalAdvance(e));
     // The style's frame and arrow around the text field, measured at the present width.
     QStyleOptionComboBox option;
     option.initFrom(List);
@@ -110,16 +115,17 @@ void FitComboToEntries(QComboBox* List) {
     List->setMinimumWidth(std::max(List->minimumSizeHint().width(), text + 2 + around));
 }
 
-}  // namespace
-
-void KeepComboWideForEntries(QComboBox* List) {
-    FitComboToEntries(List);
-    QAbstractItemModel* m = List->model();
-    const auto refit = [List] { FitComboToEntries(List); };
-    QObject::connect(m, &QAbstractItemModel::rowsInserted, List, refit);
-    QObject::connect(m, &QAbstractItemModel::rowsRemoved, List, refit);
-    QObject::connect(m, &QAbstractItemModel::modelReset, List, refit);
-    QObject::connect(m, &QAbstractItemModel::dataChanged, List, refit);
+QStringList DistinctFundNames(const TArrAllRecord& Trades, const std::vector<size_t>& Order) {
+    QStringList names;
+    std::unordered_set<std::string> seen;
+    const auto take = [&](const TAllRecord& t) {
+        if (seen.insert(t.Name).second) names << QString::fromStdString(t.Name);
+    };
+    if (Order.empty())
+        for (const TAllRecord& t : Trades) take(t);
+    else
+        for (size_t i : Order) take(Trades[i]);
+    return names;
 }
 
 void SetupSmallList(QTreeWidget* List) {

@@ -1,12 +1,15 @@
 // The redemption, switch and dividend/split dialogs: what they offer from the account's holdings,
 // the maximum-shares rule in add and edit mode, the calculators, the refusals of bad input, the
 // net-value fetch, and the records the main window stores from them.
+#include <QAbstractItemModel>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "ComboFit.h"
 #include "TradeRecords.h"
 #include "QuendalFixture.h"
 #include "frmFenChai.h"
@@ -304,6 +307,75 @@ TEST_F(TradeDialogs, SwitchFetchesBothNetValuesOrEnds) {
     d.HqjzTool->click();
     ASSERT_TRUE(WaitUntil("the net value fetch over (the button enabled again)", [&] { return d.HqjzTool->isEnabled(); }));
     EXPECT_EQ(MessageTexts(), QStringList{"没有得到该日的净值数据,您可以手工填入."});
+}
+
+// A dividend table that puts most of the market in group 0, as the sample one does: the in list
+// holds every other fund of the out fund's group, in the table's order (not the codes'), each as
+// name + "（" + code + "）", and takes them in one insertion, however many; choosing another out
+// fund refills it the same way. The widest entry, listed in the middle, shows whole.
+TEST_F(TradeDialogs, SwitchInListTakesTheWholeGroupInOneFill) {
+    // As long as the table's name field holds (ten characters).
+    const std::string widest = "中证海外互联网联接A";
+    TFundBonus bonus;
+    for (int i = 0; i < 600; ++i) {
+        TFundBonusInfoRec f;
+        f.Code = FormatFundCode(600000 - 7 * i);
+        f.Name = i == 300 ? widest : "基金" + std::to_string(i);
+        f.Extra = i % 5 == 4 ? 3 : 0;   // every fifth in a group of its own
+        bonus.Funds.push_back(f);
+    }
+    // The first held fund sits in the table among the others; the second has no record: group 0.
+    bonus.Funds[200].Code = "000001";
+    bonus.Funds[200].Name = "基金一";
+    WritePacked("Data/Account/FundBonus.F10", WriteFundBonusPayload(bonus));
+    Save({Trade("000001", "基金一", ttPurchaseFront, 1000), Trade("000002", "基金二", ttPurchaseFront, 500)});
+    // Each candidate as its code and its entry's text.
+    using TListed = std::vector<std::pair<std::string, std::string>>;
+    const auto expected = [&](const std::string& Out) {
+        TListed l;
+        for (const TFundBonusInfoRec& f : bonus.Funds)
+            if (f.Code != Out && f.Extra == 0) l.emplace_back(f.Code, f.Name + "（" + f.Code + "）");
+        return l;
+    };
+    const auto listed = [](const TAddZhuanTou& d) {
+        TListed l;
+        for (size_t i = 0; i < std::max(d.Candidates.size(), size_t(d.ZhuanRuCodeName->count())); ++i)
+            l.emplace_back(i < d.Candidates.size() ? d.Candidates[i].Code : "",
+                           d.ZhuanRuCodeName->itemText(int(i)).toStdString());
+        return l;
+    };
+
+    int insertions = 0;
+    TAddZhuanTou d;
+    d.AccountPrefix = prefix_;
+    const auto expectWhole = [&] {
+        const QStringList cut = CutComboEntries(d.ZhuanRuCodeName);
+        EXPECT_TRUE(cut.isEmpty()) << cut.join(QLatin1Char('\n')).toStdString();
+    };
+    QObject::connect(d.ZhuanRuCodeName->model(), &QAbstractItemModel::rowsInserted, [&] { ++insertions; });
+    d.InitDialog();
+    const auto fromFirst = expected("000001");
+    ASSERT_EQ(fromFirst.size(), 479u);
+    EXPECT_EQ(listed(d), fromFirst);
+    EXPECT_EQ(insertions, 1);
+    EXPECT_EQ(d.InCode, fromFirst.front().first);
+    EXPECT_EQ(d.ZhuanRuCodeName->currentIndex(), 0);
+    d.ZhuanRuCodeNameChange(250);
+    EXPECT_EQ(d.InCode, fromFirst[250].first);
+
+    d.show();
+    ASSERT_TRUE(WaitShown(d));
+    expectWhole();
+
+    // The fund without a record shares group 0 with the rest, the first held fund among them.
+    d.ZhuanChuCodeNameChange(1);
+    const auto fromSecond = expected("000002");
+    ASSERT_EQ(fromSecond.size(), 480u);
+    EXPECT_EQ(listed(d), fromSecond);
+    EXPECT_EQ(insertions, 2);
+    EXPECT_EQ(d.InCode, fromSecond.front().first);
+    d.layout()->activate();
+    expectWhole();
 }
 
 TEST_F(TradeDialogs, DividendEditByKind) {
