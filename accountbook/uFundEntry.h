@@ -43,9 +43,10 @@ bool TakeChosenFund(const QString& Chosen, QLineEdit* Edit, std::string& Code, s
 
 // The one fill of the account book's fund lists: List's entries become Entries, in their order,
 // inserted at once, and List is made at least as wide as the widest of them needs to show whole (a
-// fund's name and code cut short could be taken for another fund). Each entry is measured once, so
-// a list of every fund of the market (tens of thousands) fills in time linear in its entries; the
-// list's own size hint no longer walks the entries either. The first entry becomes current.
+// fund's name and code cut short could be taken for another fund). Each entry is estimated from
+// its characters and only those that could be the widest are measured whole, so a list of every
+// fund of the market (tens of thousands) fills in time linear in its entries; the list's own size
+// hint no longer walks the entries either. The first entry becomes current.
 void FillFundList(QComboBox* List, const QStringList& Entries);
 // The fund names of Trades, each once, in the order of Order (indexes into Trades; all of Trades
 // in their own order when Order is empty).

@@ -3,7 +3,8 @@
 // market will list). Timed on the offscreen platform over files in a temporary program folder:
 // - BM_SwitchDialogInit: InitDialog alone (the holdings read, the table read, both lists filled);
 // - BM_SwitchDialogOpen: a fresh dialog initialised, shown and painted once, what the user waits for;
-// - BM_SwitchOutFundChange: another out fund chosen, the in list rebuilt.
+// - BM_SwitchOutFundChange: another out fund chosen, the in list rebuilt;
+// - BM_SwitchInListPopup: the in list opened and closed in the shown dialog.
 // BM_SwitchDialogInitInstructions counts the instructions of one InitDialog under callgrind
 // (valgrind) in a fresh process of this program that first runs it uncounted: a figure a loaded
 // machine does not move. Skipped when valgrind is missing.
@@ -11,6 +12,7 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QPixmap>
 
@@ -130,6 +132,23 @@ void BM_SwitchOutFundChange(benchmark::State& State) {
     CheckFilled(State, d);
 }
 BENCHMARK(BM_SwitchOutFundChange)->Arg(9000)->Arg(65000)->Unit(benchmark::kMillisecond);
+
+// The in list opened (its popup shown and closed) in a shown dialog, as the user looks for a fund.
+void BM_SwitchInListPopup(benchmark::State& State) {
+    TSwitchFolder folder(int(State.range(0)));
+    TAddZhuanTou d;
+    d.AccountPrefix = folder.prefix;
+    d.InitDialog();
+    d.show();
+    for (auto _ : State) {
+        d.ZhuanRuCodeName->showPopup();
+        QPixmap shot = d.ZhuanRuCodeName->view()->grab();
+        benchmark::DoNotOptimize(shot.width());
+        d.ZhuanRuCodeName->hidePopup();
+    }
+    CheckFilled(State, d);
+}
+BENCHMARK(BM_SwitchInListPopup)->Arg(9000)->Arg(65000)->Unit(benchmark::kMillisecond);
 
 // The counted process runs InitDialog once uncounted (fonts and glyphs loaded, the heap grown),
 // then this many times counted.

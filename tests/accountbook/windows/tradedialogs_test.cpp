@@ -17,6 +17,7 @@
 #include "frmShuHui.h"
 #include "frmZhuanTou.h"
 #include "uAccountFiles.h"
+#include "uFundEntry.h"
 #include "records/uFundSsgk.h"
 
 namespace {
@@ -376,6 +377,39 @@ TEST_F(TradeDialogs, SwitchInListTakesTheWholeGroupInOneFill) {
     EXPECT_EQ(d.InCode, fromSecond.front().first);
     d.layout()->activate();
     expectWhole();
+}
+
+// A list shapes only the entries whose characters' advances add up to nearly the widest it has
+// shaped; a text's shaped width can fall far short of that sum (kerning narrows "AV"). Beside a
+// kerned entry with the largest sum, a plain one with a smaller sum but more width on screen still
+// shows whole, wherever it stands.
+TEST_F(TradeDialogs, FundListShowsWholeAnEntryWiderThanTheOneWithTheLargestSum) {
+    QComboBox list;
+    const QFontMetrics m = list.fontMetrics();
+    const QFontMetricsF f(list.font());
+    const QString kerned = QString("AV").repeated(40);
+    const qreal kernedSum = 40 * (f.horizontalAdvance('A') + f.horizontalAdvance('V'));
+    const int kernedWidth = m.horizontalAdvance(kerned);
+    if (kernedSum - kernedWidth < 4) GTEST_SKIP() << "the font does not kern \"AV\"";
+    // Digits and dots: a sum below the kerned text's, a shaped width above its width.
+    QString plain;
+    for (int digits = 0; plain.isEmpty() && digits * f.horizontalAdvance('0') < kernedSum; ++digits)
+        for (int dots = 0; plain.isEmpty() && digits * f.horizontalAdvance('0') + dots * f.horizontalAdvance('.') < kernedSum - 1; ++dots) {
+            const QString t = QString(digits, '0') + QString(dots, '.');
+            if (digits * f.horizontalAdvance('0') + dots * f.horizontalAdvance('.') > kernedWidth + 1 &&
+                m.horizontalAdvance(t) > kernedWidth)
+                plain = t;
+        }
+    ASSERT_FALSE(plain.isEmpty());
+    for (const QStringList& entries : {QStringList{kerned, plain}, QStringList{plain, "1", kerned}}) {
+        FillFundList(&list, entries);
+        list.show();
+        ASSERT_TRUE(WaitShown(list));
+        list.adjustSize();
+        const QStringList cut = CutComboEntries(&list);
+        EXPECT_TRUE(cut.isEmpty()) << cut.join(QLatin1Char('\n')).toStdString();
+        list.hide();
+    }
 }
 
 TEST_F(TradeDialogs, DividendEditByKind) {
