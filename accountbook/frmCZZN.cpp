@@ -21,6 +21,7 @@
 #include "uAccountFiles.h"
 #include "uBonusRecords.h"
 #include "base/uFormat.h"
+#include "uFundEntry.h"
 #include "uHoldings.h"
 #include "uListCellDelegate.h"
 #include "uPluginLauncher.h"
@@ -184,12 +185,7 @@ void TCZZN::SortNewestFirst() {
 
 void TCZZN::FillFundNames() {
     const QString shown = RzFundName->currentText();
-    RzFundName->clear();
-    RzFundName->addItem("所有基金");
-    std::vector<std::string> names;
-    for (size_t i : Order)
-        if (std::find(names.begin(), names.end(), Trades[i].Name) == names.end()) names.push_back(Trades[i].Name);
-    for (const std::string& n : names) RzFundName->addItem(Q(n));
+    FillFundList(RzFundName, QStringList{"所有基金"} + DistinctFundNames(Trades, Order));
     const int at = RzFundName->findText(shown);
     if (at >= 0) RzFundName->setCurrentIndex(at);
 }

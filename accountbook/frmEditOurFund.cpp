@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <unordered_map>
 
 #include "base/IniFile.h"
 #include "MessageService.h"
@@ -234,22 +235,27 @@ void TEditOurFund::FillList() {
     } catch (...) {
         status = TFundSsgkData{};
     }
+    // Both tables list every fund of the market: each is indexed once by code, so the list fills
+    // in time linear in the tables and the followed funds together. A code listed twice gives the
+    // values of its first entry and the status of its last, as a search of each table would.
+    std::unordered_map<std::string, const TFundSSJJJZ_Fund*> values;
+    if (haveTable)
+        for (const TFundSSJJJZ_Fund& t : table.Funds) values.emplace(TrimText(t.Code), &t);
+    std::unordered_map<std::string, int32_t> statuses;
+    for (const TFundSsgk_Fund& s : status.Funds) statuses[s.Code] = s.Status;
     std::vector<TOurFundModel::TRow> rows;
     rows.reserve(OurFile.Records.size());
     for (const TMySelfFund& f : OurFile.Records) {
         TOurFundModel::TRow row;
         row.Code = f.Code();
         row.Name = f.Name();
-        if (haveTable) {
-            for (const TFundSSJJJZ_Fund& t : table.Funds) {
-                if (TrimText(t.Code) != row.Code) continue;
-                const float v[6] = {t.UnitValue, t.TotalValue, t.PrevUnitValue, t.PrevTotalValue, t.GrowthValue, t.GrowthRate};
-                std::copy(std::begin(v), std::end(v), row.Values);
-                break;
-            }
+        if (const auto v = values.find(row.Code); v != values.end()) {
+            const TFundSSJJJZ_Fund& t = *v->second;
+            const float figures[6] = {t.UnitValue, t.TotalValue, t.PrevUnitValue, t.PrevTotalValue, t.GrowthValue, t.GrowthRate};
+            std::copy(std::begin(figures), std::end(figures), row.Values);
         }
-        int32_t type = DefaultFundType;
-        FundSsgkCodes(status, row.Code, type, row.Status);
+        const auto s = statuses.find(row.Code);
+        row.Status = s == statuses.end() ? DefaultFundStatus : s->second;
         rows.push_back(std::move(row));
     }
     Model->SetRows(std::move(rows));

@@ -25,6 +25,7 @@
 #include "uDateField.h"
 #include "base/uCommonFuncs.h"
 #include "base/uFormat.h"
+#include "uFundEntry.h"
 #include "uHoldings.h"
 #include "uListCellDelegate.h"
 #include "uLsjzF10DataItem.h"
@@ -110,7 +111,7 @@ TLSYK::TLSYK(QWidget* Owner) : QDialog(Owner) {
     RzFundName = new QComboBox(this);
     RzFundName->setObjectName("RzFundName");
     RzFundName->setEditable(true);
-    RzFundName->setMinimumWidth(150);
+    RzFundName->setMinimumContentsLength(12);
     top->addWidget(RzFundName);
     top->addWidget(new QLabel("起始日期：", this));
     RzSDate = new TDateField(this);
@@ -224,11 +225,7 @@ void TLSYK::Entry(const std::string& Prefix) {
     SortTrades(Trades, int(Trades.size()) - 1, tkDateNewest);
     {
         const QSignalBlocker block(RzFundName);
-        RzFundName->clear();
-        std::vector<std::string> names;
-        for (const TAllRecord& t : Trades)
-            if (std::find(names.begin(), names.end(), t.Name) == names.end()) names.push_back(t.Name);
-        for (const std::string& n : names) RzFundName->addItem(Q(n));
+        FillFundList(RzFundName, DistinctFundNames(Trades));
     }
     if (Trades.empty()) return;
     FundCode = Trades.front().Code;

@@ -32,7 +32,6 @@ TAddShuHui::TAddShuHui(QWidget* Owner) : QDialog(Owner) {
     ComboCodeName = new QComboBox(this);
     ComboCodeName->setObjectName("ComboCodeName");
     ComboCodeName->setMinimumContentsLength(18);
-    KeepComboWideForEntries(ComboCodeName);
     grid->addWidget(ComboCodeName, row, 1, 1, 2);
     grid->addWidget(HelpMark(this, "HelpFund", "请选择当前账户中您要赎回的基金。"), row++, 3);
 
@@ -162,8 +161,7 @@ void TAddShuHui::InitDialog() {
                 break;
             }
     }
-    ComboCodeName->clear();
-    ComboCodeName->addItem(QString::fromStdString(FundEntryText(FundCode, FundName)));
+    FillFundList(ComboCodeName, {QString::fromStdString(FundEntryText(FundCode, FundName))});
     ComboCodeName->setEnabled(false);
     SetDateInt(ShuHuiDate, TradeDate);
     ShuHuiJZ->setText(QString::fromStdString(FormatF(Nav, 4)));

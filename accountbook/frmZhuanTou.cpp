@@ -38,7 +38,6 @@ TAddZhuanTou::TAddZhuanTou(QWidget* Owner) : QDialog(Owner) {
     ZhuanChuCodeName = new QComboBox(this);
     ZhuanChuCodeName->setObjectName("ZhuanChuCodeName");
     ZhuanChuCodeName->setMinimumContentsLength(18);
-    KeepComboWideForEntries(ZhuanChuCodeName);
     grid->addWidget(ZhuanChuCodeName, row, 1, 1, 2);
     grid->addWidget(HelpMark(this, "HelpOut", QString()), row++, 3);
 
@@ -46,7 +45,6 @@ TAddZhuanTou::TAddZhuanTou(QWidget* Owner) : QDialog(Owner) {
     ZhuanRuCodeName = new QComboBox(this);
     ZhuanRuCodeName->setObjectName("ZhuanRuCodeName");
     ZhuanRuCodeName->setMinimumContentsLength(18);
-    KeepComboWideForEntries(ZhuanRuCodeName);
     grid->addWidget(ZhuanRuCodeName, row, 1, 1, 2);
     grid->addWidget(HelpMark(this, "HelpIn", QString()), row++, 3);
 
@@ -179,16 +177,17 @@ void TAddZhuanTou::LoadSwitchCandidates() {
             break;
         }
     Candidates.clear();
-    ZhuanRuCodeName->clear();
     InCode.clear();
     InName.clear();
+    QStringList entries;
     for (const TFundBonusInfoRec& f : bonus.Funds) {
         if (f.Code == OutCode || f.Extra != group) continue;
         Candidates.push_back({f.Code, f.Name});
-        ZhuanRuCodeName->addItem(QString::fromStdString(FundEntryText(f.Code, f.Name)));
+        entries << QString::fromStdString(FundEntryText(f.Code, f.Name));
     }
+    // Every fund of the table may share the group: the list takes them all in one fill.
+    FillFundList(ZhuanRuCodeName, entries);
     if (!Candidates.empty()) {
-        ZhuanRuCodeName->setCurrentIndex(0);
         InCode = Candidates[0].Code;
         InName = Candidates[0].Name;
     }

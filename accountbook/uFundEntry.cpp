@@ -1,6 +1,7 @@
 #include "uFundEntry.h"
 
 #include <QComboBox>
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QStyle>
@@ -8,6 +9,9 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 #include "base/AtomicFile.h"
 #include "KeyWizard.h"
@@ -96,9 +100,53 @@ bool TakeChosenFund(const QString& Chosen, QLineEdit* Edit, std::string& Code, s
 
 namespace {
 
-void FitComboToEntries(QComboBox* List) {
-    int text = 0;
-    for (int i = 0; i < List->count(); ++i) text = std::max(text, List->fontMetrics().horizontalAdvance(List->itemText(i)));
+// The width of the widest of Texts in Font, as the list draws them. Shaping a text costs tens of
+// microseconds, too much for every fund of the market, so each is first estimated as the sum of
+// its characters' advances (each character measured once). Shaping narrows a text against that
+// sum (kerning, ligatures); it widens one, if at all, by rounding or a rare widening pair, by less
+// than the allowance of a pixel and half an average character. The text of the largest estimate is
+// shaped, and then every text whose estimate with that allowance reaches the widest shaped so far:
+// a text passed over cannot be wider. Linear in the texts; few of them are shaped.
+int WidestText(const QFont& Font, const QStringList& Texts) {
+    const QFontMetrics metrics(Font);
+    const QFontMetricsF fractional(Font);
+    std::unordered_map<char32_t, qreal> advances;
+    const auto advance = [&](char32_t Code) {
+        const auto [it, added] = advances.try_emplace(Code, 0);
+        if (added) it->second = fractional.horizontalAdvance(QString::fromUcs4(&Code, 1));
+        return it->second;
+    };
+    std::vector<qreal> sums(size_t(Texts.size()));
+    qsizetype largest = -1;
+    for (qsizetype i = 0; i < Texts.size(); ++i) {
+        qreal sum = 0;
+        const QString& t = Texts[i];
+        for (qsizetype k = 0; k < t.size(); ++k) {
+            const bool pair = t[k].isHighSurrogate() && k + 1 < t.size() && t[k + 1].isLowSurrogate();
+            sum += advance(pair ? QChar::surrogateToUcs4(t[k], t[k + 1]) : char32_t(t[k].unicode()));
+            if (pair) ++k;
+        }
+        sums[size_t(i)] = sum;
+        if (largest < 0 || sum > sums[size_t(largest)]) largest = i;
+    }
+    if (largest < 0) return 0;
+    const qreal allowance = 1 + fractional.averageCharWidth() / 2;
+    int widest = metrics.horizontalAdvance(Texts[largest]);
+    for (qsizetype i = 0; i < Texts.size(); ++i)
+        if (i != largest && sums[size_t(i)] + allowance >= widest)
+            widest = std::max(widest, metrics.horizontalAdvance(Texts[i]));
+    return widest;
+}
+
+}  // namespace
+
+void FillFundList(QComboBox* List, const QStringList& Entries) {
+    // The width comes from the fit below: the list's own size hint would measure every entry again
+    // at the first show, and at every insertion under AdjustToContents.
+    List->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    List->clear();
+    List->addItems(Entries);
+    const int text = WidestText(List->font(), Entries);
     // The style's frame and arrow around the text field, measured at the present width.
     QStyleOptionComboBox option;
     option.initFrom(List);
@@ -110,16 +158,17 @@ void FitComboToEntries(QComboBox* List) {
     List->setMinimumWidth(std::max(List->minimumSizeHint().width(), text + 2 + around));
 }
 
-}  // namespace
-
-void KeepComboWideForEntries(QComboBox* List) {
-    FitComboToEntries(List);
-    QAbstractItemModel* m = List->model();
-    const auto refit = [List] { FitComboToEntries(List); };
-    QObject::connect(m, &QAbstractItemModel::rowsInserted, List, refit);
-    QObject::connect(m, &QAbstractItemModel::rowsRemoved, List, refit);
-    QObject::connect(m, &QAbstractItemModel::modelReset, List, refit);
-    QObject::connect(m, &QAbstractItemModel::dataChanged, List, refit);
+QStringList DistinctFundNames(const TArrAllRecord& Trades, const std::vector<size_t>& Order) {
+    QStringList names;
+    std::unordered_set<std::string> seen;
+    const auto take = [&](const TAllRecord& t) {
+        if (seen.insert(t.Name).second) names << QString::fromStdString(t.Name);
+    };
+    if (Order.empty())
+        for (const TAllRecord& t : Trades) take(t);
+    else
+        for (size_t i : Order) take(Trades[i]);
+    return names;
 }
 
 void SetupSmallList(QTreeWidget* List) {

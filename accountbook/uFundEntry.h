@@ -5,9 +5,13 @@
 // (QTreeWidget): flat, read-only, striped, the clicked row yellow.
 #include <QPoint>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <string>
+#include <vector>
+
+#include "uDefTypes.h"
 
 class QEvent;
 class QComboBox;
@@ -37,9 +41,16 @@ std::function<int(TKeyBoardFrm& Wizard)>& FundWizardExec();
 // shows name + "（" + code + "）", or the code alone. A code table that does not unpack is deleted.
 bool TakeChosenFund(const QString& Chosen, QLineEdit* Edit, std::string& Code, std::string& Name);
 
-// Keeps List at least as wide as its longest entry needs to show whole (a fund's name and code cut
-// short could be taken for another fund), now and whenever its entries change.
-void KeepComboWideForEntries(QComboBox* List);
+// The one fill of the account book's fund lists: List's entries become Entries, in their order,
+// inserted at once, and List is made at least as wide as the widest of them needs to show whole (a
+// fund's name and code cut short could be taken for another fund). Each entry is estimated from
+// its characters and only those that could be the widest are measured whole, so a list of every
+// fund of the market (tens of thousands) fills in time linear in its entries; the list's own size
+// hint no longer walks the entries either. The first entry becomes current.
+void FillFundList(QComboBox* List, const QStringList& Entries);
+// The fund names of Trades, each once, in the order of Order (indexes into Trades; all of Trades
+// in their own order when Order is empty).
+QStringList DistinctFundNames(const TArrAllRecord& Trades, const std::vector<size_t>& Order = {});
 
 // Flat, read-only, single selection; the selection paints nothing over the row colours.
 void SetupSmallList(QTreeWidget* List);

@@ -14,6 +14,7 @@
 
 #include "MessageService.h"
 #include "uDateField.h"
+#include "uFundEntry.h"
 #include "uWindowOnScreen.h"
 #include "base/IniFile.h"
 #include "base/uCommonFuncs.h"
@@ -146,8 +147,9 @@ std::vector<THoldingLine> FillHoldingList(const std::string& Prefix, std::vector
         MessageService::current().error(AccountFileErrorText(e));
     }
     std::vector<THoldingLine> offered = OfferedLines(Lines);
-    List->clear();
-    for (const THoldingLine& l : offered) List->addItem(QString::fromStdString(FundEntryText(l.Code, l.Name)));
+    QStringList entries;
+    for (const THoldingLine& l : offered) entries << QString::fromStdString(FundEntryText(l.Code, l.Name));
+    FillFundList(List, entries);
     return offered;
 }
 

@@ -12,7 +12,6 @@
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QStyle>
-#include <QStyleOptionComboBox>
 #include <QStyleOptionFrame>
 #include <QTest>
 #include <QTreeView>
@@ -20,6 +19,7 @@
 
 #include "TradeRecords.h"
 #include "ChartProbe.h"
+#include "ComboFit.h"
 #include "CommaLocale.h"
 #include "base/GbkCodec.h"
 #include "ItemViewFit.h"
@@ -130,16 +130,7 @@ QStringList CutTexts(QWidget* Window) {
     }
     for (QComboBox* c : Window->findChildren<QComboBox*>()) {
         if (!c->isVisible() || inside(c)) continue;
-        QStyleOptionComboBox opt;
-        opt.initFrom(c);
-        opt.editable = c->isEditable();
-        opt.frame = c->hasFrame();
-        const QRect r = c->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, c);
-        for (int i = 0; i < c->count(); ++i) {
-            const int need = c->fontMetrics().horizontalAdvance(c->itemText(i)) + 2;
-            if (need > r.width())
-                faults << QStringLiteral("%1: \"%2\" needs %3 px, has %4").arg(c->objectName(), c->itemText(i)).arg(need).arg(r.width());
-        }
+        faults << CutComboEntries(c);
     }
     for (QLabel* l : Window->findChildren<QLabel*>()) {
         if (!l->isVisible() || l->wordWrap() || l->text().isEmpty() || l->textFormat() == Qt::RichText || inside(l)) continue;

@@ -1,14 +1,17 @@
 // The redemption, switch and dividend/split dialogs: what they offer from the account's holdings,
 // the maximum-shares rule in add and edit mode, the calculators, the refusals of bad input, the
 // net-value fetch, and the records the main window stores from them.
+#include <QAbstractItemModel>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 
 #include <functional>
 
+#include "ComboFit.h"
 #include "TradeRecords.h"
 #include "QuendalFixture.h"
 #include "frmFenChai.h"
@@ -17,6 +20,7 @@
 #include "frmShuHui.h"
 #include "frmZhuanTou.h"
 #include "uAccountFiles.h"
+#include "uFundEntry.h"
 #include "records/uFundSsgk.h"
 
 namespace {
@@ -382,6 +386,108 @@ TEST_F(TradeDialogs, NetValueFetchTellsAnUnreachableServerFromADayWithoutValue) 
             EXPECT_EQ(fetch(c.date), c.value) << c.what << ", " << kind;
             EXPECT_EQ(MessageTexts(), c.message.isEmpty() ? QStringList{} : QStringList{c.message}) << c.what << ", " << kind;
         }
+    }
+}
+
+// A dividend table that puts most of the market in group 0, as the sample one does: the in list
+// holds every other fund of the out fund's group, in the table's order (not the codes'), each as
+// name + "（" + code + "）", and takes them in one insertion, however many; choosing another out
+// fund refills it the same way. The widest entry, listed in the middle, shows whole.
+TEST_F(TradeDialogs, SwitchInListTakesTheWholeGroupInOneFill) {
+    // As long as the table's name field holds (ten characters).
+    const std::string widest = "中证海外互联网联接A";
+    TFundBonus bonus;
+    for (int i = 0; i < 600; ++i) {
+        TFundBonusInfoRec f;
+        f.Code = FormatFundCode(600000 - 7 * i);
+        f.Name = i == 300 ? widest : "基金" + std::to_string(i);
+        f.Extra = i % 5 == 4 ? 3 : 0;   // every fifth in a group of its own
+        bonus.Funds.push_back(f);
+    }
+    // The first held fund sits in the table among the others; the second has no record: group 0.
+    bonus.Funds[200].Code = "000001";
+    bonus.Funds[200].Name = "基金一";
+    WritePacked("Data/Account/FundBonus.F10", WriteFundBonusPayload(bonus));
+    Save({Trade("000001", "基金一", ttPurchaseFront, 1000), Trade("000002", "基金二", ttPurchaseFront, 500)});
+    // Each candidate as its code and its entry's text.
+    using TListed = std::vector<std::pair<std::string, std::string>>;
+    const auto expected = [&](const std::string& Out) {
+        TListed l;
+        for (const TFundBonusInfoRec& f : bonus.Funds)
+            if (f.Code != Out && f.Extra == 0) l.emplace_back(f.Code, f.Name + "（" + f.Code + "）");
+        return l;
+    };
+    const auto listed = [](const TAddZhuanTou& d) {
+        TListed l;
+        for (size_t i = 0; i < std::max(d.Candidates.size(), size_t(d.ZhuanRuCodeName->count())); ++i)
+            l.emplace_back(i < d.Candidates.size() ? d.Candidates[i].Code : "",
+                           d.ZhuanRuCodeName->itemText(int(i)).toStdString());
+        return l;
+    };
+
+    int insertions = 0;
+    TAddZhuanTou d;
+    d.AccountPrefix = prefix_;
+    const auto expectWhole = [&] {
+        const QStringList cut = CutComboEntries(d.ZhuanRuCodeName);
+        EXPECT_TRUE(cut.isEmpty()) << cut.join(QLatin1Char('\n')).toStdString();
+    };
+    QObject::connect(d.ZhuanRuCodeName->model(), &QAbstractItemModel::rowsInserted, [&] { ++insertions; });
+    d.InitDialog();
+    const auto fromFirst = expected("000001");
+    ASSERT_EQ(fromFirst.size(), 479u);
+    EXPECT_EQ(listed(d), fromFirst);
+    EXPECT_EQ(insertions, 1);
+    EXPECT_EQ(d.InCode, fromFirst.front().first);
+    EXPECT_EQ(d.ZhuanRuCodeName->currentIndex(), 0);
+    d.ZhuanRuCodeNameChange(250);
+    EXPECT_EQ(d.InCode, fromFirst[250].first);
+
+    d.show();
+    ASSERT_TRUE(WaitShown(d));
+    expectWhole();
+
+    // The fund without a record shares group 0 with the rest, the first held fund among them.
+    d.ZhuanChuCodeNameChange(1);
+    const auto fromSecond = expected("000002");
+    ASSERT_EQ(fromSecond.size(), 480u);
+    EXPECT_EQ(listed(d), fromSecond);
+    EXPECT_EQ(insertions, 2);
+    EXPECT_EQ(d.InCode, fromSecond.front().first);
+    d.layout()->activate();
+    expectWhole();
+}
+
+// A list shapes only the entries whose characters' advances add up to nearly the widest it has
+// shaped; a text's shaped width can fall far short of that sum (kerning narrows "AV"). Beside a
+// kerned entry with the largest sum, a plain one with a smaller sum but more width on screen still
+// shows whole, wherever it stands.
+TEST_F(TradeDialogs, FundListShowsWholeAnEntryWiderThanTheOneWithTheLargestSum) {
+    QComboBox list;
+    const QFontMetrics m = list.fontMetrics();
+    const QFontMetricsF f(list.font());
+    const QString kerned = QString("AV").repeated(40);
+    const qreal kernedSum = 40 * (f.horizontalAdvance('A') + f.horizontalAdvance('V'));
+    const int kernedWidth = m.horizontalAdvance(kerned);
+    if (kernedSum - kernedWidth < 4) GTEST_SKIP() << "the font does not kern \"AV\"";
+    // Digits and dots: a sum below the kerned text's, a shaped width above its width.
+    QString plain;
+    for (int digits = 0; plain.isEmpty() && digits * f.horizontalAdvance('0') < kernedSum; ++digits)
+        for (int dots = 0; plain.isEmpty() && digits * f.horizontalAdvance('0') + dots * f.horizontalAdvance('.') < kernedSum - 1; ++dots) {
+            const QString t = QString(digits, '0') + QString(dots, '.');
+            if (digits * f.horizontalAdvance('0') + dots * f.horizontalAdvance('.') > kernedWidth + 1 &&
+                m.horizontalAdvance(t) > kernedWidth)
+                plain = t;
+        }
+    ASSERT_FALSE(plain.isEmpty());
+    for (const QStringList& entries : {QStringList{kerned, plain}, QStringList{plain, "1", kerned}}) {
+        FillFundList(&list, entries);
+        list.show();
+        ASSERT_TRUE(WaitShown(list));
+        list.adjustSize();
+        const QStringList cut = CutComboEntries(&list);
+        EXPECT_TRUE(cut.isEmpty()) << cut.join(QLatin1Char('\n')).toStdString();
+        list.hide();
     }
 }
 
