@@ -22,7 +22,6 @@
 #include "ExcelExport.h"
 #include "MessageService.h"
 #include "uAccountFiles.h"
-#include "uDateField.h"
 #include "base/uCommonFuncs.h"
 #include "base/uFormat.h"
 #include "uFundEntry.h"
@@ -41,9 +40,6 @@ QString F2(double Value) { return Q(FormatF(Value, 2)); }
 int32_t DateToInt(const QDate& D) { return D.isValid() ? D.year() * 10000 + D.month() * 100 + D.day() : 0; }
 QDate IntToQDate(int32_t V) { return QDate(V / 10000, V / 100 % 100, V % 100); }
 int32_t TodayInt() { return DateToInt(QDate::currentDate()); }
-
-// Dates too far back for the date edits' range read as empty.
-const QDate EmptyDate(1900, 1, 1);
 
 std::vector<TRecordColumn> ProfitColumns() {
     std::vector<TRecordColumn> c;
@@ -114,20 +110,12 @@ TLSYK::TLSYK(QWidget* Owner) : QDialog(Owner) {
     RzFundName->setMinimumContentsLength(12);
     top->addWidget(RzFundName);
     top->addWidget(new QLabel("起始日期：", this));
-    RzSDate = new TDateField(this);
-    RzSDate->setObjectName("RzSDate");
+    RzSDate = MakeDateEdit(this, "RzSDate");
     top->addWidget(RzSDate);
     top->addWidget(new QLabel("结束日期：", this));
-    RzEDate = new TDateField(this);
-    RzEDate->setObjectName("RzEDate");
+    RzEDate = MakeDateEdit(this, "RzEDate");
     top->addWidget(RzEDate);
-    for (QDateEdit* e : {RzSDate, RzEDate}) {
-        e->setCalendarPopup(true);
-        e->setDisplayFormat("yyyy-M-d");
-        e->setMinimumDate(EmptyDate);
-        e->setSpecialValueText(" ");
-        e->setDate(EmptyDate);
-    }
+    for (QDateEdit* e : {RzSDate, RzEDate}) e->setDate(EmptyDateValue());
     RzQuery = new QPushButton("开始查询", this);
     RzQuery->setObjectName("RzQuery");
     top->addWidget(RzQuery);
@@ -242,7 +230,7 @@ void TLSYK::Entry(const std::string& Prefix) {
             break;
         }
     EndDate = TodayInt();
-    RzSDate->setDate(IntToQDate(StartDate).isValid() ? IntToQDate(StartDate) : EmptyDate);
+    RzSDate->setDate(IntToQDate(StartDate).isValid() ? IntToQDate(StartDate) : EmptyDateValue());
     RzEDate->setDate(IntToQDate(EndDate));
     LoadNavDateList(false);
     LoadNavYears(false);
@@ -349,11 +337,11 @@ void TLSYK::RzFundNameChange() {
 void TLSYK::RzQueryClick() {
     const QDate s = RzSDate->date();
     const QDate e = RzEDate->date();
-    if (s != EmptyDate && e != EmptyDate && e < s) {
+    if (s != EmptyDateValue() && e != EmptyDateValue() && e < s) {
         MessageService::current().information("起始时间不可大于结束时间！");
         return;
     }
-    if (s == EmptyDate || e == EmptyDate) return;
+    if (s == EmptyDateValue() || e == EmptyDateValue()) return;
     StartDate = DateToInt(s);
     EndDate = DateToInt(e);
     // The saved date list of the fund now chosen (the box may have changed the fund), so that its

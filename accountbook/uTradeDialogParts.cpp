@@ -90,15 +90,11 @@ void SelectDividendMode(QComboBox* List, int32_t Mode) {
     if (Mode == 2) List->setCurrentIndex(1);
 }
 
-QDate EmptyDateValue() { return QDate(1899, 12, 30); }
+QDate EmptyDateValue() { return TDateField::NoDate(); }
 
 QDateEdit* MakeDateEdit(QWidget* Parent, const char* Name) {
     auto* d = new TDateField(Parent);
     d->setObjectName(Name);
-    d->setCalendarPopup(true);
-    d->setDisplayFormat("yyyy-M-d");
-    d->setMinimumDate(EmptyDateValue());
-    d->setSpecialValueText(" ");
     d->setDate(QDate::currentDate());
     return d;
 }

@@ -37,7 +37,8 @@ QComboBox* MakeDividendModeList(QWidget* Parent);
 int32_t ListDividendMode(const QComboBox* List);
 // Selects Mode's line; another mode than 1 or 2 leaves the list as it is.
 void SelectDividendMode(QComboBox* List, int32_t Mode);
-// A date editor whose lowest date stands for "no date" and shows blank.
+// The date field of the account book's windows (TDateField), named Name, showing today. Its lowest
+// date (EmptyDateValue) stands for "no date" and shows blank.
 QDateEdit* MakeDateEdit(QWidget* Parent, const char* Name);
 QDate EmptyDateValue();
 // yyyymmdd of the editor, and the editor set from yyyymmdd (an invalid date shows no date).

@@ -1,6 +1,7 @@
 // What a person types into the account book's fields on a real X server with a window manager, X
 // mouse and key events at a typist's pace: a trade date typed part by part where the user clicked,
-// and a login whose first password was wrong.
+// dates typed whole after a click into any part of the purchase date and of the trade list's
+// period, and a login whose first password was wrong.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -22,6 +23,7 @@
 #include "WaitUntil.h"
 #include "XPointer.h"
 #include "XTypist.h"
+#include "frmCZZN.h"
 #include "frmEditAccount.h"
 #include "frmInvestLogin.h"
 #include "frmShenGou.h"
@@ -34,18 +36,29 @@ constexpr std::chrono::milliseconds Deadline(WaitMs);
 
 class PersonTyping : public QuendalTest {};
 
-TEST_F(PersonTyping, ThePurchaseDateTakesTheDigitsTypedWhereTheUserClicked) {
+// The window, made ready by Prepare, shown modally over the maximised main window as the program
+// shows it; Drive runs inside its modal run.
+template <class TWindow>
+void OverTheMainWindow(const std::function<void(TWindow&)>& Prepare, const std::function<void(TWindow&)>& Drive) {
     QMainWindow main;
     main.setWindowTitle(QStringLiteral("Tirrowan基金帐户管理"));
     main.setCentralWidget(new QWidget);
     main.showMaximized();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&main, WaitMs));
-    TAddShenGou dialog(&main);
-    dialog.InitDialog();
-    QStringList steps;
-    QTimer::singleShot(0, &dialog, [&] {
-        // Inside the dialog's own modal run, as the program shows it.
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog, WaitMs));
+    TWindow window(&main);
+    Prepare(window);
+    QTimer::singleShot(0, &window, [&] {
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window, WaitMs));
+        Drive(window);
+        window.reject();
+    });
+    window.exec();
+}
+
+TEST_F(PersonTyping, ThePurchaseDateTakesTheDigitsTypedWhereTheUserClicked) {
+    const auto init = [](TAddShenGou& dialog) { dialog.InitDialog(); };
+    OverTheMainWindow<TAddShenGou>(init, [](TAddShenGou& dialog) {
+        QStringList steps;
         QLineEdit* text = dialog.DateEdit->findChild<QLineEdit*>();
         const int delay = TypingDelayMs();
         const char* typed[] = {"2007", "03", "15"};
@@ -64,16 +77,69 @@ TEST_F(PersonTyping, ThePurchaseDateTakesTheDigitsTypedWhereTheUserClicked) {
         // The focus leaves the date: what it shows now is what it holds.
         EXPECT_TRUE(XClick(dialog.FeeEdit, dialog.FeeEdit->rect().center()));
         EXPECT_TRUE(WaitUntil("the fee field focused by the click", [&] { return dialog.FeeEdit->hasFocus(); }, Deadline));
-        dialog.reject();
+        // Each part took its digits the moment they were typed.
+        ASSERT_EQ(steps.size(), 3);
+        EXPECT_TRUE(steps[0].startsWith(QStringLiteral("2007-"))) << steps[0].toStdString();
+        EXPECT_TRUE(steps[1].startsWith(QStringLiteral("2007-03-")) || steps[1].startsWith(QStringLiteral("2007-3-")))
+            << steps[1].toStdString();
+        EXPECT_EQ(DateInt(dialog.DateEdit), 20070315) << steps.join(QStringLiteral(" | ")).toStdString();
+        EXPECT_EQ(dialog.DateEdit->text(), QStringLiteral("2007-3-15"));
     });
-    dialog.exec();
-    // Each part took its digits the moment they were typed.
-    ASSERT_EQ(steps.size(), 3);
-    EXPECT_TRUE(steps[0].startsWith(QStringLiteral("2007-"))) << steps[0].toStdString();
-    EXPECT_TRUE(steps[1].startsWith(QStringLiteral("2007-03-")) || steps[1].startsWith(QStringLiteral("2007-3-")))
-        << steps[1].toStdString();
-    EXPECT_EQ(DateInt(dialog.DateEdit), 20070315) << steps.join(QStringLiteral(" | ")).toStdString();
-    EXPECT_EQ(dialog.DateEdit->text(), QStringLiteral("2007-3-15"));
+}
+
+// Dates typed whole, as the field shows them and with the other separators, after a click into the
+// year, the month and the day of Field, which shows 2026-12-15 each time. Each typing ends with a
+// click into Away: the field is left as a person leaves it, and once Away has the focus every key
+// typed before the click has arrived. A date that does not exist brings up the message box, which
+// the test reads and closes.
+void TypeWholeDates(QDateEdit* Field, QWidget* Away) {
+    struct Typed {
+        const char* Keys;
+        int32_t Stored;   // 0: refused, the field keeps its date
+    };
+    const Typed typed[] = {
+        {"2007-2-5", 20070205}, {"2007/03/15", 20070315}, {"2007.12.31", 20071231}, {"20070215", 20070215}, {"2007-2-30", 0},
+    };
+    QLineEdit* text = Field->findChild<QLineEdit*>();
+    const int delay = TypingDelayMs();
+    for (int part = 0; part < 3; ++part) {
+        for (const Typed& t : typed) {
+            SCOPED_TRACE(std::string(t.Keys) + " after a click into part " + std::to_string(part));
+            SetDateInt(Field, 20261215);
+            QStringList boxes;
+            // The box comes with the last key typed; a box that does not come ends the test (its
+            // driver has closed the window under test).
+            ModalWindowOptions aBox{.Find = [] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); },
+                                    .Deadline = EventDeadline,
+                                    .CloseWhenDone = true,
+                                    .MayNotAppear = t.Stored != 0};
+            ModalWindow box(
+                "the message box of a date that does not exist",
+                [&](QWidget& w) { boxes << static_cast<QMessageBox&>(w).text(); }, aBox);
+            ASSERT_TRUE(XClick(text, DatePartPoint(text, part)));
+            ASSERT_TRUE(WaitUntil("the date field focused by the click", [&] { return Field->hasFocus(); }, Deadline));
+            ASSERT_TRUE(XTypeText(QString::fromLatin1(t.Keys), delay));
+            if (!t.Stored) {
+                ASSERT_TRUE(box.Done());
+            }
+            ASSERT_TRUE(XClick(Away, Away->rect().center()));
+            ASSERT_TRUE(WaitUntil("the focus moved on by the click", [&] { return Away->hasFocus(); }, Deadline));
+            EXPECT_TRUE(box.Done());
+            EXPECT_EQ(boxes.join(QStringLiteral(" | ")).toStdString(), t.Stored ? "" : "日期输入有误，请重新输入。");
+            EXPECT_EQ(DateInt(Field), t.Stored ? t.Stored : 20261215) << text->text().toStdString();
+        }
+    }
+}
+
+TEST_F(PersonTyping, ThePurchaseDateStoresADateTypedWhole) {
+    MessageService::setCurrent(nullptr);
+    OverTheMainWindow<TAddShenGou>([](TAddShenGou& dialog) { dialog.InitDialog(); },
+                                   [](TAddShenGou& dialog) { TypeWholeDates(dialog.DateEdit, dialog.FeeEdit); });
+}
+
+TEST_F(PersonTyping, TheTradeListPeriodStoresADateTypedWhole) {
+    MessageService::setCurrent(nullptr);
+    OverTheMainWindow<TCZZN>([](TCZZN&) {}, [](TCZZN& list) { TypeWholeDates(list.RzSDate, list.RzEDate); });
 }
 
 TEST_F(PersonTyping, AWrongPasswordIsTypedAgainAndTheRightOneOpensTheAccount) {
