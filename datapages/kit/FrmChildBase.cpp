@@ -24,6 +24,10 @@
 TChildBaseFrame::TChildBaseFrame(QWidget* Owner) : QFrame(Owner) {
     resize(421, 318);
     ApplyPageLook(this);
+    // The page itself takes the keys where none of its controls has the focus: the F10 window
+    // gives it the focus when it shows it, and a click on its empty part (or on a part of it that
+    // takes no focus of its own) gives it the focus again.
+    setFocusPolicy(Qt::ClickFocus);
 
     pnlNoData = new QFrame(this);
     pnlNoData->setObjectName(QStringLiteral("pnlNoData"));
@@ -275,7 +279,25 @@ bool TChildBaseFrame::event(QEvent* e) {
 
 void TChildBaseFrame::mousePressEvent(QMouseEvent* e) {
     FrameClick();
-    QFrame::mousePressEvent(e);
+    // The click was the page's: the scroll box behind it does not take it as its own as well.
+    e->accept();
+}
+
+void TChildBaseFrame::keyPressEvent(QKeyEvent* e) {
+    // Keys that the page's key path does not take (arrows, page keys) go on to the scroll box.
+    if (!PageKeyDown(this, *e)) e->ignore();
+}
+
+bool TChildBaseFrame::PageKeyDown(QObject* Sender, const QKeyEvent& e) {
+    uint16_t key = VirtualKeyOf(e);
+    bool handled = false;
+    if (IF10Host* w = F10Window()) {
+        // Digits and letters belong to the wizard; the table or the edit does not see them.
+        handled = IsWizardKey(key) && w->HasCodeTable();
+        w->TVModulesKeyDown(Sender, key, e.modifiers());
+    }
+    if (pnlRzCode) pnlRzCode->setText(QString::fromStdString(FormatFundCode(Code)));
+    return handled;
 }
 
 void TChildBaseFrame::AddCodeField(QBoxLayout* Layout) {
@@ -305,18 +327,7 @@ bool TChildBaseFrame::eventFilter(QObject* Watched, QEvent* e) {
         if (e->type() == QEvent::Move || e->type() == QEvent::Resize) RequestPlaceNoData();
         return QFrame::eventFilter(Watched, e);
     }
-    if (e->type() == QEvent::KeyPress) {
-        auto* ke = static_cast<QKeyEvent*>(e);
-        uint16_t key = VirtualKeyOf(*ke);
-        bool handled = false;
-        if (IF10Host* w = F10Window()) {
-            // Digits and letters belong to the wizard; the table or the edit does not see them.
-            handled = IsWizardKey(key) && w->HasCodeTable();
-            w->TVModulesKeyDown(Watched, key, ke->modifiers());
-        }
-        if (pnlRzCode) pnlRzCode->setText(QString::fromStdString(FormatFundCode(Code)));
-        return handled;
-    }
+    if (e->type() == QEvent::KeyPress) return PageKeyDown(Watched, *static_cast<QKeyEvent*>(e));
     if (e->type() == QEvent::InputMethod && Watched == pnlRzCode) {
         auto* ie = static_cast<QInputMethodEvent*>(e);
         if (!ie->commitString().isEmpty() || !ie->preeditString().isEmpty()) {

@@ -6,8 +6,9 @@
 // then read the item's record under the item's lock and fill the controls.
 //
 // It also offers the code field of the title strip (pnlRzCode with its hint) and the key path
-// shared by the pages: a key typed in the code field or a table goes to the F10 window's
-// TVModulesKeyDown, which opens the code-lookup wizard on digits and letters.
+// shared by the pages: a key typed in the code field, a table, or on the page itself (which holds
+// the focus where none of its controls does) goes to the F10 window's TVModulesKeyDown, which
+// opens the code-lookup wizard on digits and letters.
 #include <QFrame>
 #include <QPointer>
 
@@ -111,6 +112,8 @@ protected:
     bool event(QEvent* e) override;
     bool eventFilter(QObject* Watched, QEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
+    // Keys typed while the page itself has the focus take the page key path.
+    void keyPressEvent(QKeyEvent* e) override;
     void FrameClick() { FrameClicked(); }
 
     // Handlers of the three messages; each reads the data item's record.
@@ -132,6 +135,9 @@ protected:
     // Keys typed in Widget go through the page key path (and the code field shows the code after).
     void WatchKeys(QWidget* Widget);
 private:
+    // The page key path: the key goes to the F10 window's TVModulesKeyDown, then the code field
+    // shows the page's code. True when the key was the wizard's (no control acts on it as well).
+    bool PageKeyDown(QObject* Sender, const QKeyEvent& e);
     // The empty strip that closes the page's column (nullptr when its last shown part is content).
     QWidget* ClosingStrip() const;
     // The least height of the page's column with Panel (a part of it) at its height now.

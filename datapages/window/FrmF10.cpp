@@ -205,6 +205,11 @@ void TF10Frm::keyPressEvent(QKeyEvent* e) {
     TVModulesKeyDown(this, key, e->modifiers());
 }
 
+void TF10Frm::focusInEvent(QFocusEvent* e) {
+    QWidget::focusInEvent(e);
+    FocusPage();
+}
+
 void TF10Frm::SetCode(int32_t ACode) {
     Code = ACode;
     if (CodeTable) {
@@ -260,6 +265,15 @@ void TF10Frm::SetFrame(TChildBaseFrame* NewFrame) {
     Frame->SetCodeTable(CodeTable.get());
     Frame->SetConfigCenter(ConfigCenter.get());
     Frame->SetCode(Code);
+    FocusPage();
+}
+
+void TF10Frm::FocusPage() {
+    if (!Frame || isHidden() || Frame->isHidden()) return;
+    // A table or field of the page that has the focus keeps it.
+    const QWidget* focus = window()->focusWidget();
+    if (focus && (focus == Frame || Frame->isAncestorOf(focus))) return;
+    Frame->setFocus(Qt::OtherFocusReason);
 }
 
 void TF10Frm::PlaceFrame() {
@@ -456,6 +470,8 @@ bool TF10Frm::eventFilter(QObject* Watched, QEvent* e) {
         }
     } else if (Watched == ScrollContents) {
         if (e->type() == QEvent::MouseButtonPress) {
+            // A click beside the page gives the page the focus (through the window), as a click on
+            // its empty part does.
             setFocus(Qt::MouseFocusReason);
             ScrollBoxClick();
         }

@@ -2,7 +2,9 @@
 // The F10 window (TF10Frm): one page frame at a time in a scroll box below a title bar with the
 // fund's name and code, the buttons for the navigation page, refresh, back, previous and next
 // fund, and a hint line. It owns the keyboard path of every page: a digit or letter typed on a
-// page opens the code-lookup wizard and switches the page to the chosen fund.
+// page opens the code-lookup wizard and switches the page to the chosen fund. A page takes the
+// focus when it comes on screen (FocusPage) and when its empty part or the scroll box around it
+// is clicked.
 //
 // A replaced frame is kept hidden (PrevFrame) until the next change of frame class, so a frame's
 // own handler may cause its replacement without being freed under it; a frame dropped from
@@ -35,6 +37,12 @@ public:
     void SetConfigCenter(ICorvaneCenter* Center);
     void RefreshFrame();
     void GotoNavigate();
+    // Gives the shown page the keyboard focus, unless the focus is in it already: every way a
+    // page comes on screen (a page command, the navigation buttons, back, the window's first page)
+    // ends here, so a digit or letter typed next opens the code-lookup wizard without a click.
+    // In a window that is not active the page becomes the window's focus widget, which it takes
+    // when the window is next activated.
+    void FocusPage();
     // The page key path (virtual-key codes).
     void TVModulesKeyDown(QObject* Sender, uint16_t& Key, Qt::KeyboardModifiers Shift) override;
     // The same wizard, handing back "code,name" (or "") without changing the window.
@@ -85,9 +93,11 @@ public:
 protected:
     bool eventFilter(QObject* Watched, QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
-    // The window's own key handler: keys that no control of a page took (the navigation page has
-    // none) reach the same key path.
+    // The window's own key handler: keys that no control of a page took reach the same key path
+    // (while no page is shown the window itself holds the focus).
     void keyPressEvent(QKeyEvent* e) override;
+    // The focus that comes to the window (a click on its title bar) goes on to the shown page.
+    void focusInEvent(QFocusEvent* e) override;
     // Shows the wizard for Key; the chosen code text ("" when nothing valid was chosen) and name.
     bool RunWizard(uint16_t Key, QString& ChosenCode, QString& ChosenName);
     void ShowInputMethodMessage();

@@ -75,6 +75,8 @@ void TControlCenter::InitForms(QWidget* ParentWnd) {
             });
         }
         ResizeForms();
+        // The window's first page takes the keys the title bar promises, as every later one does.
+        for (TF10Frm* f : Forms) f->FocusPage();
         WarmUpPages(FundForm);
     } catch (...) {
         for (TF10Frm* f : Forms) delete f;
@@ -116,6 +118,9 @@ void TControlCenter::ShowCode(int32_t ACode) {
         }
     }
     if (page == 0) BindNavigateButtons();
+    // Whichever way the command came (a menu, a navigation button, back), the page shown takes
+    // the focus, the same page shown again too.
+    w->FocusPage();
 }
 
 void TControlCenter::BindNavigateButtons() {
