@@ -257,6 +257,7 @@ if [ "$RUNS" -gt 1 ]; then
         m = n % 2 ? v[int(n / 2)] : (v[n / 2 - 1] + v[n / 2]) / 2
         return sprintf(what, v[0], m)
       }
+      BEGIN { n = 0 }
       $1 == state {
         k = 0
         for (i = 1; i < NF; ++i) {
