@@ -3,10 +3,24 @@
 // as stored, in date order), the profit history of one fund holding all the trades (one row per
 // day of its net-value history, 10,000 to 1,000,000 trades), a whole trade file written and read
 // back (and its payload alone laid out and read), and one password hash.
+//
+// BM_FoldHoldingsInstructions counts the instructions of one whole FoldHoldings call under callgrind
+// (valgrind), in a fresh process of this program that first folds the same trades once uncounted,
+// as each timed iteration follows the one before (the thread's buffers kept): Minstr and
+// instr_per_trade, beside the time of BM_FoldHoldings and BM_FoldHoldingsInDateOrder at the same
+// trades. The count is checked against the difference of two whole-process counts, with and without
+// the counted fold; a count that leaves part of the call out fails the benchmark. Skipped when
+// valgrind is missing.
+//   bench_accountbook --benchmark_filter='FoldHoldings.*/1000000'    time and instructions at 1M trades
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <string_view>
 
 #include "uAccountFiles.h"
 #include "uBonusRecords.h"
@@ -14,6 +28,7 @@
 #include "base/uCommonFuncs.h"
 #include "uHoldings.h"
 #include "uProfitHistory.h"
+#include "BenchCallgrind.h"
 
 namespace {
 
@@ -119,9 +134,14 @@ BENCHMARK(BM_ProfitHistoryOneFund)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(
 
 // The fold over a trade file as it is stored (date order, oldest first): the walk needs no sort.
 // Argument: trades of ten funds.
-void BM_FoldHoldingsInDateOrder(benchmark::State& state) {
-    TArrAllRecord trades = OneFundTrades(int(state.range(0)));
+TArrAllRecord DatedTrades(int Count) {
+    TArrAllRecord trades = OneFundTrades(Count);
     for (size_t i = 0; i < trades.size(); ++i) trades[i].Code = FormatFundCode(1 + int(i % 10));
+    return trades;
+}
+
+void BM_FoldHoldingsInDateOrder(benchmark::State& state) {
+    const TArrAllRecord trades = DatedTrades(int(state.range(0)));
     size_t held = 0;
     for (auto _ : state) {
         TArrCCMXRecord h = FoldHoldings(trades);
@@ -197,6 +217,95 @@ void BM_HashPassword(benchmark::State& state) {
 }
 BENCHMARK(BM_HashPassword)->Unit(benchmark::kMillisecond);
 
+// The counted call: callgrind collects only within it (--toggle-collect), so the count is the whole
+// FoldHoldings call and the move of its result, whatever the fold inlines or calls.
+[[gnu::noinline]] void CountedFold(const TArrAllRecord& Trades, TArrCCMXRecord& Holdings) { Holdings = FoldHoldings(Trades); }
+
+// The trades of a counted fold, by their set: "mixed,TRADES,FUNDS" as BM_FoldHoldings makes them
+// (out of date order), "dated,TRADES" as BM_FoldHoldingsInDateOrder does. Empty when Set names
+// neither.
+TArrAllRecord CountedTrades(const std::string& Set) {
+    int count = 0, funds = 0;
+    if (std::sscanf(Set.c_str(), "mixed,%d,%d", &count, &funds) == 2 && count > 0 && funds > 0) return MakeTrades(count, funds);
+    if (std::sscanf(Set.c_str(), "dated,%d", &count) == 1 && count > 0) return DatedTrades(count);
+    return {};
+}
+
+// A process started by BM_FoldHoldingsInstructions: --count-fold=SET folds the trades once
+// uncounted, then once in CountedFold; with --skip-counted it leaves the counted fold out (the
+// other half of the check). Prints the holdings of the last fold.
+int RunCountedFold(const std::string& Set, bool SkipCounted) {
+    const TArrAllRecord trades = CountedTrades(Set);
+    if (trades.empty()) return 2;
+    TArrCCMXRecord first = FoldHoldings(trades);
+    TArrCCMXRecord counted;
+    if (!SkipCounted) CountedFold(trades, counted);
+    std::printf("%zu\n", SkipCounted ? first.size() : counted.size());
+    return 0;
+}
+
+// Instructions callgrind collected in one process of this program (-1 on failure): only within
+// CountedFold when Toggled, else the whole process.
+double CountFoldProcess(const std::string& Set, bool Toggled, bool SkipCounted) {
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    return bench::CallgrindCount(std::string("valgrind --tool=callgrind --callgrind-out-file=/dev/null ") +
+                                 (Toggled ? "--toggle-collect='*CountedFold*' " : "") + "'" + self + "' --count-fold=" + Set +
+                                 (SkipCounted ? " --skip-counted" : "") + " >/dev/null");
+}
+
+// Set: as CountedTrades takes it; Trades: how many it makes.
+void BM_FoldHoldingsInstructions(benchmark::State& State, std::string Set, int Trades) {
+    if (bench::NoValgrind(State)) return;
+    double count = -1;
+    for (auto _ : State) {
+        count = CountFoldProcess(Set, true, false);
+        const double with = CountFoldProcess(Set, false, false), without = CountFoldProcess(Set, false, true);
+        if (count <= 0 || with <= 0 || without <= 0) {
+            State.SkipWithError("a process under callgrind did not report its count");
+            return;
+        }
+        // The whole call is what the process with it executes beyond the process without it; the
+        // two differ otherwise only by the few instructions of the call's own frame and result.
+        State.counters["whole_process_Minstr"] = (with - without) / 1e6;
+        if (std::fabs(count - (with - without)) > std::max(0.01 * count, 50e3)) {
+            const std::string error = "the counted region is not the whole fold: it counts " + std::to_string(count / 1e6) +
+                                      "M, the process executes " + std::to_string((with - without) / 1e6) + "M more with it";
+            State.SkipWithError(error.c_str());
+            return;
+        }
+        State.SetIterationTime(count / 1e9);
+    }
+    State.counters["Minstr"] = count / 1e6;
+    State.counters["instr_per_trade"] = count / Trades;
+}
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    std::string countFold;
+    bool skipCounted = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view a = argv[i];
+        if (a.starts_with("--count-fold=")) countFold = std::string(a.substr(13));
+        if (a == "--skip-counted") skipCounted = true;
+    }
+    if (!countFold.empty()) return RunCountedFold(countFold, skipCounted);
+    // Named after the timed benchmark of the same trades.
+    struct TCounted {
+        const char* Name;
+        const char* Set;
+        int Trades;
+    };
+    for (const TCounted& c : {TCounted{"BM_FoldHoldingsInstructions/10000/40", "mixed,10000,40", 10000},
+                              TCounted{"BM_FoldHoldingsInstructions/1000000/40", "mixed,1000000,40", 1000000},
+                              TCounted{"BM_FoldHoldingsInDateOrderInstructions/1000000", "dated,1000000", 1000000}})
+        benchmark::RegisterBenchmark(c.Name, BM_FoldHoldingsInstructions, std::string(c.Set), c.Trades)
+            ->UseManualTime()
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

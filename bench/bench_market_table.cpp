@@ -119,32 +119,21 @@ void ReadTable(benchmark::State& state, bool Wide) {
         Data rec;
         const auto t0 = Clock::now();
         ReadOnce<Data, Read>(Table(Wide), rec);
-        read.Add(std::chrono::duration<double>(Clock::now() - t0).count());
+        const double seconds = std::chrono::duration<double>(Clock::now() - t0).count();
         funds = rec.Funds.size();
+        return seconds;
     };
     const auto inflateOnce = [&] {
         const auto t0 = Clock::now();
         InflateOnce(Table(Wide), out);
-        bare.Add(std::chrono::duration<double>(Clock::now() - t0).count());
+        return std::chrono::duration<double>(Clock::now() - t0).count();
     };
-    bool readFirst = true;
-    for (auto _ : state) {
-        // The sides take turns at going first, so neither always runs on caches the other warmed.
-        if (readFirst) {
-            readOnce();
-            inflateOnce();
-        } else {
-            inflateOnce();
-            readOnce();
-        }
-        readFirst = !readFirst;
-    }
+    TimeInTurns(state, readOnce, read, inflateOnce, bare);
     if (funds != size_t(kFunds)) state.SkipWithError("table not read whole");
     state.counters["funds"] = double(funds);
     read.Report(state, "read_us", 1e6);
     bare.Report(state, "inflate_us", 1e6);
-    state.counters["ratio_min"] = bare.Min() > 0 ? read.Min() / bare.Min() : 0;
-    state.counters["ratio_median"] = bare.Median() > 0 ? read.Median() / bare.Median() : 0;
+    ReportRatios(state, "ratio", read, bare);
 }
 
 void BM_ReadSSJJJZ(benchmark::State& state) { ReadTable<TFundSSJJJZData, &TFundSSJJJZFile::ReadSSJJJZData>(state, false); }
@@ -154,57 +143,22 @@ BENCHMARK(BM_BareInflate)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReadSSJJJZ)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReadSSJJCP)->Unit(benchmark::kMicrosecond);
 
-// The counted process's side runs this many times uncounted first (the decode table built, the heap
-// holding the blocks a read takes), then this many times counted.
-constexpr int kWarmRuns = 3, kCountedRuns = 4;
-
-// The counted runs; callgrind collects only within this function (--toggle-collect).
-template <class TFn>
-[[gnu::noinline]] void CountedRuns(TFn&& Side) {
-    for (int i = 0; i < kCountedRuns; ++i) Side();
-}
-
 // A process started by BM_ReadSSJJJZInstructions: "read" or "inflate" of the SSJJJZ table.
 int RunCountedSide(std::string_view Side) {
     std::vector<uint8_t> out;
     // Each run reads into a record of its own that outlives the count, as the timed read leaves
     // its record's freeing out.
-    std::vector<TFundSSJJJZData> recs(kWarmRuns + kCountedRuns);
+    std::vector<TFundSSJJJZData> recs(bench::kWarmRuns + bench::kCountedRuns);
     size_t next = 0;
-    const auto read = [&] { ReadOnce<TFundSSJJJZData, &TFundSSJJJZFile::ReadSSJJJZData>(Table(false), recs[next++]); };
-    const auto inflate = [&] { InflateOnce(Table(false), out); };
-    for (int i = 0; i < kWarmRuns; ++i) Side == "read" ? read() : inflate();
-    if (Side == "read") CountedRuns(read);
-    else CountedRuns(inflate);
+    if (Side == "read")
+        bench::RunSideCounted([&] { ReadOnce<TFundSSJJJZData, &TFundSSJJJZFile::ReadSSJJJZData>(Table(false), recs[next++]); });
+    else
+        bench::RunSideCounted([&] { InflateOnce(Table(false), out); });
     return 0;
 }
 
-// Instructions of one run of a side, counted by callgrind in a fresh process (-1 on failure).
-double CountSide(const char* Side) {
-    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    const double count = bench::CallgrindCount("valgrind --tool=callgrind --callgrind-out-file=/dev/null --toggle-collect='*CountedRuns*' '" +
-                                               self + "' --count-side=" + Side + " >/dev/null");
-    return count > 0 ? count / kCountedRuns : -1;
-}
-
 void BM_ReadSSJJJZInstructions(benchmark::State& State) {
-    if (std::system("valgrind --version >/dev/null 2>&1") != 0) {
-        State.SkipWithError("valgrind is not installed (tools/deps.sh's test packages)");
-        return;
-    }
-    double read = -1, inflate = -1;
-    for (auto _ : State) {
-        read = CountSide("read");
-        inflate = CountSide("inflate");
-        if (read <= 0 || inflate <= 0) {
-            State.SkipWithError("a process under callgrind did not report its count");
-            return;
-        }
-        State.SetIterationTime(read / 1e9);
-    }
-    State.counters["read_Minstr"] = read / 1e6;
-    State.counters["inflate_Minstr"] = inflate / 1e6;
-    State.counters["ratio"] = read / inflate;
+    bench::CountTwoSides(State, "read", "--count-side=read", "inflate", "--count-side=inflate");
 }
 BENCHMARK(BM_ReadSSJJJZInstructions)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 

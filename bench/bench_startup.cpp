@@ -11,8 +11,10 @@
 //           other modal window painting first (a message box of the start-up) fails the benchmark.
 // The platform is offscreen unless QT_QPA_PLATFORM names another (xcb under Xvfb, say).
 // BM_FirstPaint reports each side's minimum and median milliseconds (bare_ms, anchor_ms, login_ms),
-// the shared objects each had loaded at its first paint (*_objects), and the login side's ratios
-// to the anchor and to the bare window (vs_anchor_*, vs_bare_*).
+// the shared objects each had loaded at its first paint (*_objects), the median of each side's
+// processor time in the kernel and in the program (*_sys_ms, *_user_ms: the process to its end
+// right after the first paint) and of its minor page faults (*_minflt), and the login side's
+// ratios to the anchor and to the bare window (vs_anchor_*, vs_bare_*).
 //
 // BM_FirstPaintInstructions runs each side once under callgrind (valgrind) and reports the
 // instructions executed up to the same first paint (bare_Minstr, anchor_Minstr, login_Minstr) and
@@ -22,8 +24,15 @@
 // (./run.sh's build-run/bin, named by TIRROWAN_RUN_BIN; skipped without it): a fresh process per
 // iteration loads the library, shows the 10,000-fund table and five pages from saved files and
 // reports the time of each show and its peak resident memory; the two builds take turns.
+//
+// The figures, a command each (build-bench/bench/bench_startup):
+//   start-up to the login's first paint against the anchor, time and instructions:
+//       bench_startup --benchmark_filter='BM_FirstPaint'   (time alone: 'BM_FirstPaint/')
+//   the same on X (xcb on Xvfb):
+//       xvfb-run -a -s '-screen 0 1280x800x24' env QT_QPA_PLATFORM=xcb bench_startup --benchmark_filter='BM_FirstPaint'
 #include <benchmark/benchmark.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -41,6 +50,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchCallgrind.h"
 #include "BenchProgramFolder.h"
 #include "BenchTimes.h"
 #include "base/AtomicFile.h"
@@ -134,9 +144,10 @@ int RunPages(int argc, char** argv, const std::string& Root) {
 // Spawns Program (with Mode, when not empty) and returns the milliseconds until it wrote its first
 // line (negative when it wrote none), which goes to Output. Launcher, when given, is the command
 // line that runs Program (valgrind and its options); its error output goes to Errors.
+// Usage, when given, receives the process's own resource use (processor times, page faults).
 double TimeProcess(const std::string& Program, const char* Mode, std::string& Output, char** Environment = environ,
                    const std::vector<std::string>& Launcher = {}, const std::string& Errors = {},
-                   pid_t* Spawned = nullptr) {
+                   pid_t* Spawned = nullptr, rusage* Usage = nullptr) {
     Output.clear();
     int out[2];
     if (::pipe(out) != 0) return -1;
@@ -173,7 +184,9 @@ double TimeProcess(const std::string& Program, const char* Mode, std::string& Ou
             }
         }
         int status = 0;
-        ::waitpid(pid, &status, 0);
+        rusage usage{};
+        ::wait4(pid, &status, 0, &usage);
+        if (Usage) *Usage = usage;
     }
     ::close(out[0]);
     return ms;
@@ -186,14 +199,16 @@ int PaintedObjects(const std::string& Line) {
     return std::sscanf(Line.c_str(), "painted %d", &objects) == 1 ? objects : -1;
 }
 
-// One side's start in a fresh process: its milliseconds to the first paint and the shared objects
-// it had loaded then; false when it did not report its first paint.
-bool StartSide(const TStartSide& Side, double& Ms, int& Objects) {
+// One side's start in a fresh process: its milliseconds to the first paint, the shared objects it
+// had loaded then and its resource use; false when it did not report its first paint.
+bool StartSide(const TStartSide& Side, double& Ms, int& Objects, rusage& Usage) {
     std::string line;
-    Ms = TimeProcess(Side.Program, Side.Mode, line);
+    Ms = TimeProcess(Side.Program, Side.Mode, line, environ, {}, {}, nullptr, &Usage);
     Objects = PaintedObjects(line);
     return Ms >= 0 && Objects >= 0;
 }
+
+double Seconds(const timeval& Time) { return double(Time.tv_sec) + double(Time.tv_usec) / 1e6; }
 
 // The login side's ratios to the anchor and to the bare window, from a figure of each side.
 void ReportRatios(benchmark::State& State, const std::string& Suffix, const double (&Figure)[SideCount]) {
@@ -202,16 +217,17 @@ void ReportRatios(benchmark::State& State, const std::string& Suffix, const doub
 }
 
 void BM_FirstPaint(benchmark::State& State) {
-    TIterationTimes times[SideCount];
+    TIterationTimes times[SideCount], kernel[SideCount], user[SideCount], faults[SideCount];
     int objects[SideCount] = {};
     int turn = 0;
     for (auto _ : State) {
         double ms[SideCount];
+        rusage usage[SideCount];
         bool ok = true;
         // The side that goes first moves on by one each iteration.
         for (int i = 0; i < SideCount && ok; ++i) {
             const int side = (turn + i) % SideCount;
-            ok = StartSide(kSides[side], ms[side], objects[side]);
+            ok = StartSide(kSides[side], ms[side], objects[side], usage[side]);
         }
         ++turn;
         if (!ok) {
@@ -219,13 +235,21 @@ void BM_FirstPaint(benchmark::State& State) {
             break;
         }
         State.SetIterationTime(ms[Login] / 1e3);
-        for (int side = 0; side < SideCount; ++side) times[side].Add(ms[side] / 1e3);
+        for (int side = 0; side < SideCount; ++side) {
+            times[side].Add(ms[side] / 1e3);
+            kernel[side].Add(Seconds(usage[side].ru_stime));
+            user[side].Add(Seconds(usage[side].ru_utime));
+            faults[side].Add(double(usage[side].ru_minflt));
+        }
     }
     if (times[Login].Empty()) return;
     double mins[SideCount], medians[SideCount];
     for (int side = 0; side < SideCount; ++side) {
         times[side].Report(State, std::string(kSides[side].Name) + "_ms", 1e3);
         State.counters[std::string(kSides[side].Name) + "_objects"] = objects[side];
+        State.counters[std::string(kSides[side].Name) + "_sys_ms"] = kernel[side].Median() * 1e3;
+        State.counters[std::string(kSides[side].Name) + "_user_ms"] = user[side].Median() * 1e3;
+        State.counters[std::string(kSides[side].Name) + "_minflt"] = faults[side].Median();
         mins[side] = times[side].Min();
         medians[side] = times[side].Median();
     }
@@ -256,10 +280,7 @@ double CountInstructions(const TStartSide& Side) {
 }
 
 void BM_FirstPaintInstructions(benchmark::State& State) {
-    if (std::system("valgrind --version >/dev/null 2>&1") != 0) {
-        State.SkipWithError("valgrind is not installed (tools/deps.sh's test packages)");
-        return;
-    }
+    if (bench::NoValgrind(State)) return;
     double count[SideCount] = {};
     for (auto _ : State) {
         for (int side = 0; side < SideCount; ++side) {
