@@ -11,6 +11,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <memory>
+
 #include "uColumnFit.h"
 #include "MessageService.h"
 #include "frmEditAccount.h"
@@ -146,6 +148,18 @@ TInvestLogin::TInvestLogin(QWidget* Owner) : QDialog(Owner) {
     RzBitBtn5->setEnabled(false);
     RzBitBtn6->setEnabled(false);
     adjustSize();
+}
+
+bool TInvestLogin::Open(const std::function<void(TInvestLogin&)>& Run) {
+    std::unique_ptr<TInvestLogin> login;
+    try {
+        login = std::make_unique<TInvestLogin>();
+    } catch (const std::exception& e) {
+        MessageService::current().error(AccountFileErrorText(e));
+        return false;
+    }
+    Run(*login);
+    return true;
 }
 
 void TInvestLogin::RefreshWindow() {

@@ -25,6 +25,10 @@ class TInvestLogin : public QDialog {
 public:
     // Reads Account.dat and Account.key; throws EF10DataError when they are damaged.
     explicit TInvestLogin(QWidget* Owner = nullptr);
+    // Makes the window and hands it to Run (the program's main form: show it and run it). A list
+    // of accounts that cannot be read stops the window before it shows: the account book's own
+    // message says why, and the answer is false.
+    static bool Open(const std::function<void(TInvestLogin&)>& Run);
 
     TAccountBook Book;
 

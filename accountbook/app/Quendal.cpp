@@ -2,7 +2,6 @@
 // variant, and the login window as the main form. Closing the login window ends the program.
 #include <QApplication>
 
-#include "MessageService.h"
 #include "base/MemoryReuse.h"
 #include "frmCZZN.h"
 #include "frmDinTou.h"
@@ -27,13 +26,10 @@ int main(int argc, char** argv) {
     };
     // The regular-plan window and the dividend and split search.
     InstallPlanAndBonusWindows();
-    try {
-        TInvestLogin login;
-        login.show();
-        return login.exec() == QDialog::Accepted ? 0 : 0;
-    } catch (const std::exception& e) {
-        // A damaged Account.dat stops the window's creation with the error shown.
-        MessageService::current().error(QString::fromUtf8(e.what()));
-        return 1;
-    }
+    // A damaged Account.dat stops the window's creation with the account book's message.
+    const bool opened = TInvestLogin::Open([](TInvestLogin& Login) {
+        Login.show();
+        Login.exec();
+    });
+    return opened ? 0 : 1;
 }

@@ -6,6 +6,7 @@
 #include <unordered_set>
 
 #include "MessageService.h"
+#include "uLocalFileMessages.h"
 #include "records/uAttention.h"
 #include "kit/uBandedHeader.h"
 #include "kit/uPageRegistry.h"
@@ -45,11 +46,16 @@ TFundMYFUNDFrame::TFundMYFUNDFrame(QWidget* Owner) : TFundSSJJJZFrame(Owner, MYF
     connect(AddToAtt, &QPushButton::clicked, this, [this] { AddToAttClick(); });
 }
 
-std::vector<int> TFundMYFUNDFrame::ShownRecords() {
+std::optional<std::vector<int>> TFundMYFUNDFrame::ShownRecords() {
     // Read at every fill: the file is shared with the other writers of the watched funds. A file
-    // that cannot be unpacked throws (the fill reports it and shows no rows).
+    // that cannot be read shows no rows, and is said once however often the table fills.
     TAttentionFile file;
-    LoadAttentionFile(AttentionFileName(), file);
+    try {
+        LoadAttentionFile(AttentionFileName(), file);
+    } catch (const std::exception& e) {
+        SayLocalFileError(AttentionFileName(), e);
+        return std::nullopt;
+    }
     std::unordered_set<std::string> watched;
     for (const TMySelfFund& r : file.Records) watched.insert(r.Code());
     std::vector<int> rows;
@@ -73,7 +79,7 @@ void TFundMYFUNDFrame::DeleteRow(int Row) {
             return true;
         });
     } catch (const std::exception& e) {
-        MessageService::current().error(QString::fromUtf8(e.what()));
+        SayLocalFileError(AttentionFileName(), e);
         return;
     }
     PostF10Message(WM_F10_DATA);
@@ -83,7 +89,7 @@ void TFundMYFUNDFrame::AddToAttClick() {
     try {
         AddToAttentionList(SeekCode, SeekName, MessageService::infoCallback());
     } catch (const std::exception& e) {
-        MessageService::current().error(QString::fromUtf8(e.what()));
+        SayLocalFileError(AttentionFileName(), e);
     }
     if (edtSeek) edtSeek->clear();
     SeekCode.clear();

@@ -14,6 +14,6 @@ public:
     void AddToAttClick();
 
 protected:
-    std::vector<int> ShownRecords() override;
+    std::optional<std::vector<int>> ShownRecords() override;
     void DeleteRow(int Row) override;
 };

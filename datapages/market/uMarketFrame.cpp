@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <exception>
 #include <mutex>
 #include <optional>
 
@@ -21,6 +22,7 @@
 #include "records/uAttention.h"
 #include "kit/uBandedHeader.h"
 #include "uColumnFit.h"
+#include "uLocalFileMessages.h"
 #include "base/uCommonFuncs.h"
 #include "items/uFundMarketDataItems.h"
 #include "kit/uPageColors.h"
@@ -388,7 +390,7 @@ QString TMarketFrame::TopText(const THead& Head) const {
     return QStringLiteral("数据最后更新时间为：") + QString::fromStdString(Head.UpdateTime).left(20);
 }
 
-std::vector<int> TMarketFrame::ShownRecords() {
+std::optional<std::vector<int>> TMarketFrame::ShownRecords() {
     std::vector<int> rows(static_cast<size_t>(RecordCount()));
     for (size_t i = 0; i < rows.size(); ++i) rows[i] = int(i);
     return rows;
@@ -419,12 +421,14 @@ void TMarketFrame::FillData() {
     pnlTop->clear();
     THead head;
     int32_t period = 0;
+    std::exception_ptr watchedFailure;
     {
         // A copy of the record and of the lookups it needs: the item may replace its record on a
         // worker at any time, the rows are painted later.
         std::lock_guard<std::recursive_mutex> lock(FItem->Lock());
         head.Lead = TakeRecord(head);
         period = FItem->Period;
+        watchedFailure = FItem->AttentionFailure;
         TCodeMap<const TFundSsgk_Fund*> ssgk;
         for (const TFundSsgk_Fund& f : FItem->Ssgk.Funds) ssgk.Set(f.Code, &f);   // the last entry counts
         TCodeMap<bool> watched;
@@ -446,14 +450,17 @@ void TMarketFrame::FillData() {
         TLInfo->Bands()->SetBandCaption(FDesign.DateBand2, PageText::Date(int32_t(head.Date2)));
     }
     pnlTop->setText(TopText(head));
-    bool failed = false;
-    try {
-        FRows = ShownRecords();
-    } catch (const std::exception& e) {
-        FRows.clear();
-        failed = true;
-        MessageService::current().error(QString::fromUtf8(e.what()));
+    // The watched funds the item could not load: the rows show uncoloured, and the user learns why.
+    if (watchedFailure) {
+        try {
+            std::rethrow_exception(watchedFailure);
+        } catch (const std::exception& e) {
+            SayLocalFileError(AttentionFileName(), e);
+        }
     }
+    std::optional<std::vector<int>> shown = ShownRecords();
+    const bool failed = !shown;
+    FRows = failed ? std::vector<int>() : std::move(*shown);
     Model->Reset(int(FRows.size()));
     // The rows laid out once, now: the scroll range of the new rows, before the position is put
     // back (the panel's new height below finds them laid out and does not lay them out again).
@@ -593,7 +600,7 @@ void TMarketFrame::TLInfoDblClick() {
     try {
         AddToAttentionList(code.toStdString(), name.toStdString(), MessageService::infoCallback());
     } catch (const std::exception& e) {
-        MessageService::current().error(QString::fromUtf8(e.what()));
+        SayLocalFileError(AttentionFileName(), e);
     }
 }
 

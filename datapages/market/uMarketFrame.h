@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -199,9 +200,9 @@ protected:
     virtual QString ValueText(int Record, int Column) const = 0;
     virtual QVariant ValueRaw(int Record, int Column) const = 0;
     virtual QString TopText(const THead& Head) const;
-    // The records shown, in record order (the watched-funds table keeps only watched funds).
-    // May throw; the table is then left empty.
-    virtual std::vector<int> ShownRecords();
+    // The records shown, in record order (the watched-funds table keeps only watched funds);
+    // nothing when they cannot be had (the frame has said why): the table is then left empty.
+    virtual std::optional<std::vector<int>> ShownRecords();
     // True where a value cell shows a mark of no value ("-") whatever its raw value holds.
     virtual bool ValueMissing(int, int) const { return false; }
     // The action of the delete column (watched-funds table).

@@ -102,6 +102,12 @@ class EFileReadError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+// A file that could not be written (its folder not writable, a full disk): the file on disk is the
+// one that was there before.
+class EFileWriteError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 // The whole of a saved file, for a reader that deletes damaged files and must tell them from files
 // it merely could not read: Missing, Unreadable (open or read failed: keep the file), TooLarge
 // (larger than MaxSize, which no file of ours ever is: damaged), or Read.

@@ -7,6 +7,7 @@
 // writers pass a turnstile before the lock, so a writer that waits is served before a writer that
 // just let go takes it again, however tight that writer's loop. The lock file itself is left in place on purpose:
 // deleting it would let a waiting writer lock a file that a newer writer no longer sees.
+#include <stdexcept>
 #include <string>
 
 class TFileLock {
@@ -26,6 +27,14 @@ public:
 private:
     int FFd = -1;
     bool FUnavailable = false;
+};
+
+// A lock that was not had: another writer held it past the wait (Unavailable false), or the lock
+// file could not be made at all (Unavailable true). Nothing was written.
+class EFileLockError : public std::runtime_error {
+public:
+    EFileLockError(const std::string& What, bool Unavailable) : std::runtime_error(What), Unavailable(Unavailable) {}
+    bool Unavailable;
 };
 
 // "<FileName>.lock": the lock file that guards FileName.

@@ -66,15 +66,17 @@ void TFundMarketDataItem::LoadPeriod(int32_t, int32_t ACategory, bool Force) {
 void TFundMarketDataItem::LoadWatchedFunds() {
     // An Attention.our that cannot be read or unpacked is an empty list; the status file is still
     // loaded where the table wants it.
+    AttentionFailure = nullptr;
     try {
-        LoadAttentionList(Attention, Ssgk);
+        LoadAttentionListFrom(AttentionFileName(), Attention);
     } catch (const std::exception&) {
+        AttentionFailure = std::current_exception();
         Attention = TFundHighLightData{};
-        try {
-            LoadFundSsgk(Ssgk);
-        } catch (const std::exception&) {
-            Ssgk = TFundSsgkData{};
-        }
+    }
+    try {
+        LoadFundSsgk(Ssgk);
+    } catch (const std::exception&) {
+        Ssgk = TFundSsgkData{};
     }
 }
 

@@ -6,8 +6,9 @@
 //   FBSSJJJZ, HBSSJJJZ: the watched list when LoadWatched, nothing else;
 //   SSJJCP, SSJJPJ: always the watched list.
 // A watched-funds file that cannot be read or unpacked counts as an empty list: it never stops
-// the table.
+// the table; AttentionFailure keeps why, for the page to say.
 #include <cstdint>
+#include <exception>
 
 #include "records/uAttention.h"
 #include "items/uDatedF10DataItem.h"
@@ -23,6 +24,8 @@ public:
     // The page frames of the three net-value tables set it; the watched-funds page clears it.
     bool LoadWatched = false;
     TFundHighLightData Attention;
+    // Why the last load of the watched list failed (nothing when it did not, or did not run).
+    std::exception_ptr AttentionFailure;
     TFundSsgkData Ssgk;
 
     TMarketTable Table() const { return FTable; }

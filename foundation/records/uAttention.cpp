@@ -79,23 +79,28 @@ std::string AttentionFileName() { return SystemFolder() + "Attention.our"; }
 
 bool LoadAttentionFile(const std::string& FileName, TAttentionFile& File) {
     File = TAttentionFile{};
-    if (!FileExists(FileName)) return false;
     std::vector<uint8_t> raw;
-    if (!ReadWholeFile(FileName, raw)) throw EF10DataError("watched funds file cannot be read: " + FileName);
+    switch (ReadSavedFile(FileName, raw)) {
+    case TReadOutcome::Missing: return false;
+    // A file that could not be opened or read now may be perfectly good: not damage.
+    case TReadOutcome::Unreadable: throw EFileReadError("watched funds file cannot be read: " + FileName);
+    case TReadOutcome::TooLarge: throw EF10DataError("watched funds file is larger than any payload: " + FileName);
+    case TReadOutcome::Read: break;
+    }
     ReadAttentionPayload(UnpackContainer(raw.data(), raw.size()), File);
     return true;
 }
 
 bool UpdateAttentionFile(const std::string& FileName, const std::function<bool(TAttentionFile&, bool)>& Change) {
     TFileLock lock(LockFileNameFor(FileName));
-    if (!lock.Locked()) throw std::runtime_error("watched funds file is locked: " + FileName);
+    if (!lock.Locked()) throw EFileLockError("watched funds file is locked: " + FileName, lock.Unavailable());
     // Re-read under the lock: whatever another writer saved a moment ago is kept.
     TAttentionFile file;
     const bool exists = LoadAttentionFile(FileName, file);
     if (!Change(file, exists)) return false;
     const std::vector<uint8_t> payload = WriteAttentionPayload(file);
     const std::vector<uint8_t> packed = PackContainer(payload.data(), payload.size());
-    if (!WriteFileAtomic(FileName, packed)) throw std::runtime_error("watched funds file cannot be written: " + FileName);
+    if (!WriteFileAtomic(FileName, packed)) throw EFileWriteError("watched funds file cannot be written: " + FileName);
     return true;
 }
 

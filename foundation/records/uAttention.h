@@ -76,12 +76,14 @@ std::vector<uint8_t> WriteAttentionPayload(const TAttentionFile& File);
 std::string AttentionFileName();   // SystemFolder() + "Attention.our"
 
 // False when the file does not exist (File is then empty with a zero header). Throws EF10DataError
-// when it cannot be read or unpacked.
+// when its bytes are damaged (they do not unpack, or no payload is that large) and EFileReadError
+// when it cannot be opened or read now.
 bool LoadAttentionFile(const std::string& FileName, TAttentionFile& File);
 // Read-modify-write of a watched-funds file under its lock file: loads the file (or an empty one
 // with a zero header), calls Change(File, Exists), and writes the file atomically when Change
-// returns true. Returns what Change returned. Throws EF10DataError when the file cannot be unpacked
-// (nothing is written) and std::runtime_error when the lock cannot be taken or the write fails.
+// returns true. Returns what Change returned. Nothing is written when it throws: as
+// LoadAttentionFile, EFileLockError when the lock cannot be had, EFileWriteError when the write
+// fails.
 bool UpdateAttentionFile(const std::string& FileName, const std::function<bool(TAttentionFile&, bool)>& Change);
 
 // Fills Attention from System/Attention.our (at most 500 entries, each marked 2; count 0 when the

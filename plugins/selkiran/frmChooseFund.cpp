@@ -25,6 +25,7 @@
 #include "frmJjpjHelp.h"
 #include "records/uAttention.h"
 #include "uChooseResultModel.h"
+#include "uLocalFileMessages.h"
 #include "base/uCommonFuncs.h"
 #include "uWindowOnScreen.h"
 
@@ -403,7 +404,7 @@ void TChooseFund::TLInfo_ChooseDblClick() {
     try {
         AddToAttentionList(code.toStdString(), name.toStdString(), MessageService::infoCallback());
     } catch (const std::exception& e) {
-        MessageService::current().error(QStringLiteral("无法将该基金加入我所关注的基金：") + QString::fromUtf8(e.what()));
+        SayLocalFileError(AttentionFileName(), e);
     }
 }
 

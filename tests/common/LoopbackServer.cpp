@@ -30,13 +30,13 @@ TempFolder::~TempFolder() {
 }
 
 LoopbackServer::LoopbackServer() : FRoot(MakeTempDir("tirrowan-server-")), FOwnRoot(true) {
-    FServer = new TFileTreeServer(FRoot);
+    FServer = new TTestServer(FRoot);
     if (!FServer->Start("127.0.0.1", 0)) throw std::runtime_error("cannot start the loopback server");
 }
 
 LoopbackServer::LoopbackServer(const std::string& Root) : FRoot(Root) {
     if (!FRoot.empty() && FRoot.back() != '/') FRoot += '/';
-    FServer = new TFileTreeServer(FRoot);
+    FServer = new TTestServer(FRoot);
     if (!FServer->Start("127.0.0.1", 0)) throw std::runtime_error("cannot start the loopback server");
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Test fixture: a data server on 127.0.0.1 (a free port) serving a temporary folder of its own,
-// with the fault injection of TFileTreeServer (HTTP error, body cut mid-way, stalled body, held
-// requests, slow answers). Put files with PutFile / PutPacked and fetch them at Url(path).
+// with the tests' fault plan (FaultPlan.h: HTTP error, body cut mid-way, stalled body, held
+// requests, slow answers, the request log). Put files with PutFile / PutPacked and fetch them at Url(path).
 //
 //   LoopbackServer srv;
 //   srv.PutPacked("F10DATA/XFile/Fund/JJGK/000001/000001_General.F10", payload);
@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "FileTreeServer.h"
+#include "FaultPlan.h"
 
 class LoopbackServer {
 public:
@@ -28,7 +28,7 @@ public:
     // BaseUrl() + Path (Path starts with '/').
     std::string Url(const std::string& Path) const { return BaseUrl() + Path; }
     const std::string& Root() const { return FRoot; }
-    TFileTreeServer& Server() { return *FServer; }
+    TTestServer& Server() { return *FServer; }
 
     // Writes a file below the served folder (relative path with '/'), creating folders.
     void PutFile(const std::string& RelPath, const std::vector<uint8_t>& Bytes);
@@ -39,7 +39,7 @@ public:
 private:
     std::string FRoot;
     bool FOwnRoot = false;
-    TFileTreeServer* FServer = nullptr;
+    TTestServer* FServer = nullptr;
 };
 
 // A fresh temporary folder (with trailing '/'), removed by the destructor.

@@ -1,5 +1,6 @@
 // The login window and the account dialog: adding, logging in, remembering, changing passwords
 // and deleting accounts, with the passwords held only as hashes.
+#include <QRegularExpression>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -267,6 +268,23 @@ TEST_F(Login, NamesThatCannotNameFilesAreRefused) {
 TEST_F(Login, DamagedAccountListStopsTheWindow) {
     ASSERT_TRUE(WriteFileAtomic(Path("Data/Account/Account.dat"), std::vector<uint8_t>{50, 0, 0, 0, 1, 2, 3}));
     EXPECT_THROW(TInvestLogin w, std::exception);
+}
+
+// The program's main form over a damaged account list: no window, and the account book's message
+// in Chinese, not the reader's own words; the list stays as it was.
+TEST_F(Login, ADamagedAccountListIsSaidInChineseAndOpensNothing) {
+    const std::vector<uint8_t> damaged{0xFF, 0xFF, 0xFF, 0xFF, 0x78, 0xDA, 1, 2, 3};
+    ASSERT_TRUE(WriteFileAtomic(Path("Data/Account/Account.dat"), damaged));
+    bool shown = false;
+    EXPECT_FALSE(TInvestLogin::Open([&](TInvestLogin&) { shown = true; }));
+    EXPECT_FALSE(shown);
+    ASSERT_EQ(MessageTexts().size(), 1);
+    EXPECT_TRUE(MessageTexts().front().contains(QStringLiteral("已损坏"))) << MessageTexts().front().toStdString();
+    EXPECT_FALSE(MessageTexts().front().contains(QRegularExpression(QStringLiteral("[A-Za-z]"))))
+        << MessageTexts().front().toStdString();
+    std::vector<uint8_t> after;
+    ASSERT_TRUE(ReadWholeFile(Path("Data/Account/Account.dat"), after));
+    EXPECT_EQ(after, damaged);
 }
 
 }  // namespace

@@ -6,12 +6,14 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QtTest/QTest>
 
 #include "Screenshot.h"
+#include "base/AtomicFile.h"
 #include "ItemViewFit.h"
 #include "LoopbackServer.h"
 #include "SampleWorld.h"
@@ -114,6 +116,58 @@ TEST_F(MarketMainRoad, EveryTableFillsFromTheSampleServer) {
     ASSERT_TRUE(WaitUntil("the table of the category by code",
                           [&] { return f->RowCount() > 1 && f->MarketItem()->FilePeriod == 7000; }, std::chrono::minutes(3)));
     EXPECT_LT(f->CellText(0, 2), f->CellText(1, 2));
+}
+
+// A watched-funds file whose declared length no payload could have, met by page 30's fills (its
+// category list, the first category, every refill), by page 26 colouring its rows, by a
+// double-click add on page 26 and by the add button of page 30: the user is told once, in
+// Chinese, which file is damaged; the reader's own words never show; the file stays byte for byte.
+TEST_F(MarketMainRoad, ADamagedWatchedFileIsSaidOnceInChinese) {
+    const std::string file = AttentionFileName();
+    const std::vector<uint8_t> damaged = {0xFF, 0xFF, 0xFF, 0xFF, 0x78, 0xDA, 0x63, 0x60, 0x00, 0x00};
+    ASSERT_TRUE(WriteFileAtomic(file, damaged));
+    const TPageCase& watched = kPages[5];
+    const TPageCase& latest = kPages[0];
+    ASSERT_EQ(watched.page, 30);
+    ASSERT_EQ(latest.page, 26);
+    const auto said = [&] {
+        QStringList texts;
+        for (const auto& e : Messages.entries)
+            if (!e.isQuestion) texts << e.text;
+        return texts;
+    };
+
+    F10ShowCodeNum(watched.code, watched.page);
+    ASSERT_TRUE(WaitPageSettled("page 30 with its first category read", [&] {
+        return Shown() && Shown()->objectName() == QLatin1String(watched.frameName) && Shown()->MarketItem()->FilePeriod != 0;
+    }));
+    EXPECT_EQ(Shown()->RowCount(), 0);
+    ASSERT_TRUE(ShowAndWait(latest));
+    TMarketFrame* f = Shown();
+    f->TLInfo->setCurrentIndex(f->Model->index(0, 3));
+    Messages.answer = true;
+    f->TLInfoDblClick();
+    F10ShowCodeNum(watched.code, watched.page);
+    ASSERT_TRUE(WaitPageSettled("page 30 again", [&] {
+        return Shown() && Shown()->objectName() == QLatin1String(watched.frameName) && Shown()->MarketItem()->FilePeriod != 0;
+    }));
+    auto* mine = qobject_cast<TFundMYFUNDFrame*>(Shown());
+    ASSERT_NE(mine, nullptr);
+    mine->SeekCode = "000001";
+    mine->SeekName = "示例成长混合";
+    mine->AddToAttClick();
+    ASSERT_TRUE(WaitPageSettled("page 30 after the add", [&] { return Shown()->MarketItem()->FilePeriod != 0; }));
+
+    const QStringList texts = said();
+    ASSERT_EQ(texts.size(), 1) << texts.join(QStringLiteral(" | ")).toStdString();
+    const QString text = texts.front();
+    EXPECT_TRUE(text.contains(QString::fromStdString(file))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("已损坏"))) << text.toStdString();
+    // Beside the file's name, not one Latin letter: no reader's text reached the window.
+    QString rest = text;
+    rest.remove(QString::fromStdString(file));
+    EXPECT_FALSE(rest.contains(QRegularExpression(QStringLiteral("[A-Za-z]")))) << text.toStdString();
+    EXPECT_EQ(ReadBytes(file), damaged);
 }
 
 // "" when the hint label is whole where the user sees it: every line of its text inside the label,

@@ -19,6 +19,8 @@
 #include "market/uFrameFundHBSSJJJZ.h"
 #include "market/uFrameFundSSJJJZ.h"
 #include "kit/uPageColors.h"
+#include "base/PayloadLimits.h"
+#include "uLocalFileMessages.h"
 
 namespace {
 
@@ -373,6 +375,21 @@ TEST_F(NetValueTest, DoubleClickAddsToTheWatchedFunds) {
     f.TLInfoDblClick();   // already watched: the message, the file unchanged
     EXPECT_EQ(Messages.entries.back().text, QString::fromUtf8(AttentionExistsMessage));
     EXPECT_EQ(ReadBytes(AttentionFileName()), before);
+}
+
+// A damaged watched-funds file does not stop the latest net-value table: its rows show, none
+// coloured, and the page says once which file is damaged, however often the table fills.
+TEST_F(NetValueTest, ADamagedWatchedFileLeavesTheRowsAndIsSaidOnce) {
+    const std::vector<uint8_t> damaged = {0xFF, 0xFF, 0xFF, 0xFF, 0x78, 0xDA, 1, 2, 3};
+    ASSERT_TRUE(WriteFileAtomic(AttentionFileName(), damaged));
+    TFundSSJJJZFrame f;
+    f.Item()->SetPeriod(1000);   // the chosen category loads the watched list
+    for (int fill = 0; fill < 3; ++fill) Fill(f, SampleTable(), 1000);
+    EXPECT_EQ(f.RowCount(), 4);
+    EXPECT_FALSE(f.RowWatched(0));
+    ASSERT_EQ(Messages.entries.size(), 1);
+    EXPECT_EQ(Messages.entries[0].text, LocalFileErrorText(AttentionFileName(), EF10DataError("")));
+    EXPECT_EQ(ReadBytes(AttentionFileName()), damaged);
 }
 
 TEST_F(NetValueTest, CodeSearchFocusesTheFund) {

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "ByteBuilder.h"
+#include "base/uFileLock.h"
 #include "WatchedFixture.h"
 #include "records/uAttention.h"
 #include "records/uFundSsgk.h"
@@ -133,6 +134,28 @@ TEST_F(AttentionTest, MissingFileGivesEmptyListAndDamagedFileThrowsWithoutWritin
     EXPECT_THROW(AddToAttentionList("000001", "A", Recorder()), EF10DataError);
     EXPECT_EQ(ReadRaw("System/Attention.our"), damaged);
     EXPECT_TRUE(messages.empty());
+}
+
+// What kept a change from being made is told apart, for the message that names it: damaged bytes
+// (above), a file that cannot be read (something that is no file stands in its place: nothing in
+// it is damaged), a lock that cannot be made. None of them writes anything.
+TEST_F(AttentionTest, DamageReadFailureAndLockFailureAreToldApart) {
+    std::filesystem::create_directories(Path("Other/Attention.our"));
+    TAttentionFile file;
+    EXPECT_THROW(LoadAttentionFile(Path("Other/Attention.our"), file), EFileReadError);
+
+    const std::vector<uint8_t> payload = AttentionBytes(1, {{"000001", "A"}}).bytes();
+    const std::vector<uint8_t> good = PackContainer(payload.data(), payload.size());
+    WriteRaw("System/Attention.our", good);
+    // The lock file cannot be made: a folder stands where it would be.
+    std::filesystem::create_directories(Path("System/Attention.our.lock/x"));
+    try {
+        AddToAttentionList("000002", "B", Recorder());
+        ADD_FAILURE() << "an add without its lock";
+    } catch (const EFileLockError& e) {
+        EXPECT_TRUE(e.Unavailable);
+    }
+    EXPECT_EQ(ReadRaw("System/Attention.our"), good);
 }
 
 TEST_F(AttentionTest, AddToMissingFileCreatesZeroHeaderWithCountOne) {

@@ -35,6 +35,8 @@
 
 #include "frmJjpjHelp.h"
 #include "records/uAttention.h"
+#include "base/PayloadLimits.h"
+#include "uLocalFileMessages.h"
 #include "uChooseResultModel.h"
 #include "base/uCommonFuncs.h"
 #include "base/uFileLock.h"
@@ -338,13 +340,17 @@ TEST_F(ChooseDialog, DoubleClickAddsTheFundToTheWatchedFundsUnderTheLock) {
     ReadWholeFile(file, after);
     EXPECT_EQ(before, after);
 
-    // A file that does not unpack: the error report, nothing written.
+    // A file that does not unpack: the error report naming the damaged file in Chinese, once;
+    // nothing written.
     ASSERT_TRUE(WriteFileAtomic(file, std::vector<uint8_t>{9, 9, 9}));
     messages.entries.clear();
     dlg.TLInfo_Choose->setCurrentIndex(dlg.ResultModel()->index(0, 0));
     dlg.TLInfo_ChooseDblClick();
     ASSERT_EQ(messages.entries.size(), 2);
     EXPECT_EQ(messages.entries[1].icon, MessageService::Icon::Error);
+    EXPECT_EQ(messages.entries[1].text, LocalFileErrorText(file, EF10DataError("")));
+    dlg.TLInfo_ChooseDblClick();
+    EXPECT_EQ(messages.entries.size(), 3) << "only the question again";
     ReadWholeFile(file, after);
     EXPECT_EQ(after, std::vector<uint8_t>({9, 9, 9}));
 }

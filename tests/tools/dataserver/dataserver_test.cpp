@@ -274,6 +274,41 @@ TEST(FileTreeServer, SilentAndDribblingClientsHoldNoWorker) {
     for (int fd : fds) ::close(fd);
 }
 
+#include <future>
+
+// The fault plan reaches the server only through its hooks: the plan sees every request in order,
+// shapes the answers of the files it names, and a request it holds ends when the server stops,
+// without the test letting it go (a server that did not tell its hooks would wait for ever).
+TEST(FileTreeServer, TheHooksShapeAnswersAndAHeldRequestEndsWithTheServer) {
+    TempFolder root;
+    ASSERT_TRUE(WriteFileAtomic(root.Path() + "F10DATA/a.F10", std::vector<uint8_t>(100, 7)));
+    ASSERT_TRUE(WriteFileAtomic(root.Path() + "F10DATA/b.F10", std::vector<uint8_t>(100, 8)));
+    auto server = std::make_unique<TTestServer>(root.Path());
+    ASSERT_TRUE(server->Start());
+    server->SetFault("a.F10", {.Status = 404, .FailTimes = 1});
+    server->SetFault("b.f10", {.Truncate = true});
+    std::vector<uint8_t> body;
+    EXPECT_EQ(HttpGet(server->BaseUrl() + "/F10DATA/a.F10?time=1", body).Status, 404);
+    EXPECT_TRUE(HttpGet(server->BaseUrl() + "/f10data/A.F10", body).Ok);
+    EXPECT_EQ(body, std::vector<uint8_t>(100, 7));
+    EXPECT_FALSE(HttpGet(server->BaseUrl() + "/F10DATA/b.F10", body).Ok);
+    EXPECT_EQ(server->RequestLog(), (std::vector<std::string>{"/F10DATA/a.F10?time=1", "/f10data/A.F10", "/F10DATA/b.F10"}));
+    EXPECT_EQ(server->RequestCount("A.f10"), 2);
+
+    server->SetFault("a.F10", {.Hold = true});
+    auto answered = std::async(std::launch::async, [&] {
+        std::vector<uint8_t> held;
+        return HttpGet(server->BaseUrl() + "/F10DATA/a.F10", held);
+    });
+    ASSERT_TRUE(server->WaitHeld(1));
+    auto stopped = std::async(std::launch::async, [&] { server->Stop(); });
+    const bool ended = stopped.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+    if (!ended) server->ReleaseAll();
+    stopped.wait();
+    EXPECT_TRUE(ended) << "the server's stop waited for the held request";
+    EXPECT_FALSE(answered.get().Ok);
+}
+
 #include "LoginRoute.h"
 
 namespace {
@@ -363,7 +398,7 @@ TEST(FileTreeServer, FilesAreAnsweredUnderOversizedHeadsAndParallelLogins) {
     const std::string users = root.Path() + "users.txt";
     const std::string line = MakeUserLine("alice", "right") + "\n";
     ASSERT_TRUE(WriteFileAtomic(users, line.data(), line.size()));
-    TFileTreeServer server(root.Path());
+    TTestServer server(root.Path());
     AddLoginRoute(server, users);
     ASSERT_TRUE(server.Start());
 
@@ -475,12 +510,12 @@ int SendFrom(const char* From, int Port, const std::string& Request) {
 // A server with one user, alice, whose password is "right".
 struct TLoginServer {
     TempFolder root;
-    std::unique_ptr<TFileTreeServer> server;
+    std::unique_ptr<TTestServer> server;
     TLoginServer() {
         const std::string users = root.Path() + "users.txt";
         const std::string line = MakeUserLine("alice", "right") + "\n";
         EXPECT_TRUE(WriteFileAtomic(users, line.data(), line.size()));
-        server = std::make_unique<TFileTreeServer>(root.Path());
+        server = std::make_unique<TTestServer>(root.Path());
         AddLoginRoute(*server, users);
         EXPECT_TRUE(server->Start());
     }
