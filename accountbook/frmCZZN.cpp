@@ -19,6 +19,7 @@
 #include "frmShenGou.h"
 #include "frmShuHui.h"
 #include "uAccountFiles.h"
+#include "uPlanPurchases.h"
 #include "uBonusRecords.h"
 #include "base/uFormat.h"
 #include "uFundEntry.h"
@@ -442,6 +443,13 @@ void TCZZN::DeleteRow(int Row) {
             ::DeleteTrade(Preview, At, table, &Affected);
         }))
         return;
+    // A plan purchase the user deletes stays deleted: its plan settles the purchase's month before
+    // the trade goes (a purchase that stays after a failed delete is no harm to a settled month).
+    const TUpdateResult settled = SettleDeletedPlanPurchase(AccountPrefix, chosen);
+    if (settled != TUpdateResult::Written && settled != TUpdateResult::Unchanged) {
+        MessageService::current().error("定投记录文件无法读取或写入，该定投交易记录未删除（否则定投会在下次刷新时再次记录这一期），请稍后再试。");
+        return;
+    }
     const std::optional<TAllRecord> selected = SelectedTrade();
     Store(chosen, [table](TArrAllRecord& File, size_t At) { return ::DeleteTrade(File, At, table); },
           selected && !SameTrade(*selected, chosen) ? selected : std::nullopt);

@@ -301,10 +301,14 @@ bool TAddDinTou::StorePlan(const TDinTouRecord& Plan, int Mode) {
             return false;
         }
         if (found == Stored.end() && Mode == 1) return false;
+        // The months the plan has bought stay bought, whatever its new day: they are settled from
+        // the plan as it was stored and the purchases the trade file holds.
+        const TDinTouRecord settled = WithSettledMonths(Plan, found != Stored.end() ? &*found : nullptr, Trades);
         if (found != Stored.end())
-            *found = Plan;
+            *found = settled;
         else
-            Stored.push_back(Plan);
+            Stored.push_back(settled);
+        AcceptedPlan = settled;
         return stored = true;
     });
     if (exists) {
@@ -361,32 +365,45 @@ bool TAddDinTou::ReadPlan(const TPlanGroup& Group, TDinTouRecord& Plan) {
 void TAddDinTou::OKClick(const TPlanGroup& Group, int Mode) {
     TDinTouRecord plan;
     if (!ReadPlan(Group, plan)) return;
-    // The plan's purchases join the fund's history from its first plan day: the user hears which
-    // dividend and split records they touch before the plan is stored.
+    // The trades and the plans as the files hold them now.
+    if (!LoadTradesOrSay(AccountPrefix, Header, Trades)) return;
     {
-        TFundBonus bonus;
-        const TFundBonus* table = LoadSavedBonusTable(bonus) ? &bonus : nullptr;
-        AccountHeader header;
-        TArrAllRecord trades;
+        AccountHeader planHeader;
+        TArrDinTouRecord stored;
         try {
-            LoadTrades(AccountPrefix, header, trades);
+            LoadPlans(AccountPrefix, planHeader, stored);
         } catch (const std::exception&) {
         }
-        if (!ConfirmAffectedRecords(PlanTouchedRecords(trades, plan, TodayDate(), table), "添加")) return;
+        const auto found = std::find_if(stored.begin(), stored.end(), [&plan](const TDinTouRecord& p) { return p.Code == plan.Code; });
+        // The purchases the plan will record join the fund's history from its first month not
+        // bought yet: the user hears which dividend and split records they touch before the plan
+        // is stored.
+        const TDinTouRecord settled =
+            WithSettledMonths(plan, Mode == 1 && found != stored.end() ? &*found : nullptr, Trades);
+        TFundBonus bonus;
+        const TFundBonus* table = LoadSavedBonusTable(bonus) ? &bonus : nullptr;
+        const QString verb = Mode == 0 ? "添加" : "修改";
+        if (!ConfirmAffectedRecords(PlanTouchedRecords(Trades, settled, TodayDate(), table), verb,
+                                    verb + "定投设置后补记的定投交易记录"))
+            return;
     }
     AcceptedMode = Mode;
+    // On success the generation works on the plan as stored (AcceptedPlan): what the form shows
+    // later never changes it.
+    const std::optional<TDinTouRecord> earlier = AcceptedPlan;
     if (StorePlan(plan, Mode)) {
-        // The generation works on this copy: what the form shows later never changes it.
-        AcceptedPlan = plan;
+        const TDinTouRecord& stored = *AcceptedPlan;
         const int32_t today = TodayDate();
-        if (today >= plan.StartMonth * 100 + plan.DayOfMonth) {
-            const int last = std::min(PlanYear(plan.EndMonth) + 1, today / 10000);
-            for (int year = PlanYear(plan.StartMonth); year <= last; ++year) {
-                const std::string url = QuendalServerUrl(TLsjzF10DataItem::YearPath(plan.Code, year));
+        if (!PlanDueDates(stored, today).empty()) {
+            const int last = std::min(PlanYear(stored.EndMonth) + 1, today / 10000);
+            for (int year = PlanYear(stored.StartMonth); year <= last; ++year) {
+                const std::string url = QuendalServerUrl(TLsjzF10DataItem::YearPath(stored.Code, year));
                 if (!url.empty() && LsjzItem)
-                    LsjzItem->Request(plan.Code, url, TLsjzF10DataItem::YearFileName(plan.Code, year));
+                    LsjzItem->Request(stored.Code, url, TLsjzF10DataItem::YearFileName(stored.Code, year));
             }
         }
+    } else {
+        AcceptedPlan = earlier;
     }
     RefreshPlanList();
 }

@@ -43,7 +43,7 @@ THONGLI::THONGLI(QWidget* Owner) : QDialog(Owner) {
 
 bool THONGLI::DetectBonusRecords(const std::string& Prefix) {
     AccountPrefix = Prefix;
-    Outcome = ::DetectBonusRecords(Prefix, Rows);
+    Outcome = ::DetectBonusRecords(Prefix, Rows, &Recounted);
     FillBonusList();
     RecordsAdded = Outcome == TBonusOutcome::Added && !Rows.empty();
     return RecordsAdded;
@@ -106,8 +106,10 @@ TDividendSearch FindMissingDividendsWindow(QWidget* Owner, const std::string& Pr
             Exec(form);
         else
             form.exec();
+        TellAffectedRecords(form.Recounted, WaitingRecordsLead);
         return TDividendSearch::Added;
     }
+    TellAffectedRecords(form.Recounted, WaitingRecordsLead);
     const QString why = THONGLI::OutcomeMessage(form.Outcome);
     if (why.isEmpty()) return TDividendSearch::NothingNew;
     MessageService::current().information(why);

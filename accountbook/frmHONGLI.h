@@ -22,6 +22,8 @@ public:
 
     std::string AccountPrefix;
     std::vector<TBonusRow> Rows;
+    // The records that waited for a dividend table, counted again (or kept) by the detection.
+    std::vector<TAffectedRecord> Recounted;
     bool RecordsAdded = false;
     TBonusOutcome Outcome = TBonusOutcome::NothingNew;
     bool SelectionShown = false;
@@ -43,6 +45,7 @@ private:
 };
 
 // The main window's hook: detection, then the form modally when records were added, or the reason
-// why nothing could be looked for. Exec shows the form (replaceable in tests).
+// why nothing could be looked for; afterwards what became of the records that waited for a
+// dividend table. Exec shows the form (replaceable in tests).
 TDividendSearch FindMissingDividendsWindow(QWidget* Owner, const std::string& Prefix,
                                            const std::function<int(QDialog&)>& Exec = {});

@@ -11,6 +11,7 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 #include "MessageService.h"
@@ -131,6 +132,7 @@ TSuperviseInvest::TSuperviseInvest(QWidget* Owner) : QDialog(Owner) {
     // FormCreate: the two data items, whose events arrive on download workers.
     NavItem = std::make_shared<Quendal::TFundF10DataItem>();
     NavItem->OnChanged = [this](Quendal::TF10DataItem&) { NotifyUpdateData(); };
+    NavItem->OnBonusChanged = [this](Quendal::TF10DataItem&) { NotifyUpdateBonus(); };
     LsjzItem = std::make_shared<TLsjzF10DataItem>();
     LsjzItem->OnYearReady = [this](Quendal::TF10DataItem&) { NotifyUpdateLsjzData(); };
     TodayDate = [] { return TodayInt(); };
@@ -188,6 +190,8 @@ void TSuperviseInvest::RefreshAccount() {
         return;
     }
     if (!ReloadAccount()) return;
+    // A table saved meanwhile (another window, an earlier session) counts the waiting records now.
+    RecountWaitingRecords();
     if (NavItem) {
         const std::string navUrl = QuendalServerUrl(Quendal::TFundF10DataItem::LatestNavPath);
         const std::string bonusUrl = QuendalServerUrl(Quendal::TFundF10DataItem::BonusPath);
@@ -292,6 +296,46 @@ void TSuperviseInvest::AddPlanPurchases() {
     if (run.Added.empty()) return;
     Holdings = FoldHoldings(Trades);
     ApplyLatestNav();
+    // Recorded without a question: the user hears afterwards which records the purchases touched.
+    TellOnce(run.Affected, "自动添加了" + QString::number(run.Added.size()) + "笔定投交易记录");
+}
+
+void TSuperviseInvest::RecountWaitingRecords() {
+    TFundBonus bonus;
+    if (AccountPrefix.empty() || !LoadSavedBonusTable(bonus)) return;
+    std::vector<TAffectedRecord> affected;
+    const TUpdateResult result = UpdateTrades(AccountPrefix, [&](TArrAllRecord& Trades) {
+        affected = RecountAwaitingRecords(Trades, bonus);
+        return !affected.empty();
+    });
+    // Nothing waited; or the file could not be changed now, and the records wait for the next
+    // table or refresh.
+    if (result != TUpdateResult::Written) return;
+    ReloadAccount();
+    TellOnce(affected, WaitingRecordsLead);
+}
+
+void TSuperviseInvest::NotifyUpdateBonus() {
+    QMetaObject::invokeMethod(this, [this] { RecountWaitingRecords(); }, Qt::QueuedConnection);
+}
+
+void TSuperviseInvest::TellOnce(const std::vector<TAffectedRecord>& Affected, const QString& Lead) {
+    auto same = [](const TAffectedRecord& A, const TAffectedRecord& B) {
+        const TAllRecord &a = A.Record, &b = B.Record;
+        return A.Fate == B.Fate && a.Code == b.Code && a.TradeDate == b.TradeDate && a.TradeType == b.TradeType &&
+               a.DividendMode == b.DividendMode;
+    };
+    std::vector<TAffectedRecord> news;
+    for (const TAffectedRecord& a : Affected)
+        if (std::none_of(Told.begin(), Told.end(), [&](const TAffectedRecord& t) { return same(t, a); })) news.push_back(a);
+    if (news.empty()) return;
+    Told.insert(Told.end(), news.begin(), news.end());
+    // Before the window is shown (the recount at the login's first refresh) the message waits for
+    // the window, so that it is said in it.
+    if (isVisible())
+        TellAffectedRecords(news, Lead);
+    else
+        QTimer::singleShot(0, this, [news, Lead] { TellAffectedRecords(news, Lead); });
 }
 
 void TSuperviseInvest::NotifyUpdateLsjzData() {

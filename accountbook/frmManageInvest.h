@@ -5,13 +5,20 @@
 //
 // Threads: the data items' events fire on download workers. NotifyUpdateData only queues the
 // start of Timer1 and the regular-plan check on the window's thread; the table is read and
-// refilled in Timer1Timer alone. NotifyUpdateLsjzData queues the recording of plan purchases.
+// refilled in Timer1Timer alone. NotifyUpdateLsjzData queues the recording of plan purchases,
+// NotifyUpdateBonus the recount of the records that waited for a dividend table.
+//
+// What this window changes without a question (the plan purchases it records, the records it
+// counts again once a dividend table is there) it tells the user afterwards, in one message per
+// run, naming each dividend or split record it touched once: which it counted again, and which it
+// kept with figures the table cannot confirm, and why.
 #include <QDialog>
 
 #include <functional>
 #include <memory>
 #include <string>
 
+#include "uBonusRecords.h"
 #include "uDefTypes.h"
 #include "uHoldingsModel.h"
 
@@ -91,6 +98,15 @@ public:
     void AddPlanPurchases();
     // Download worker: a history year file arrived; hands AddPlanPurchases to the window thread.
     void NotifyUpdateLsjzData();
+    // Window thread: the dividend and split records that a change made while no dividend table was
+    // saved left waiting are counted again from the saved table (RefreshAccount and each arriving
+    // table run it); the user hears what became of them.
+    void RecountWaitingRecords();
+    // Download worker: a dividend table arrived; hands RecountWaitingRecords to the window thread.
+    void NotifyUpdateBonus();
+    // The dividend and split records already named to the user (with their fate), so that each is
+    // named once.
+    std::vector<TAffectedRecord> Told;
     // Today as yyyymmdd; replaceable in tests.
     std::function<int32_t()> TodayDate;
 
@@ -130,5 +146,7 @@ protected:
 
 private:
     void FormResize();
+    // TellAffectedRecords for the records of Affected not named yet.
+    void TellOnce(const std::vector<TAffectedRecord>& Affected, const QString& Lead);
     void BuyTrade(bool Subscription);
 };

@@ -4,6 +4,7 @@
 #include "base/uCommonFuncs.h"
 #include "items/uF10DataItem.h"
 #include "container/uF10DataTypes.h"
+#include "records/uFundSsgk.h"
 
 namespace {
 constexpr uint8_t LatestNavGroup = 31;
@@ -33,6 +34,7 @@ void TFundF10DataItem::ParseData(TMemoryStream& Stream) {
     TF10Header header;
     if (ReadF10Header(Stream, header) < F10HeaderSize) return;
     if (header.Group == LatestNavGroup && header.Kind == LatestNavKind) Fire(OnChanged);
+    if (header.Group == FundBonusGroup && header.Kind == FundBonusKind) Fire(OnBonusChanged);
 }
 
 }  // namespace Quendal

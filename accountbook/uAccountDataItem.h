@@ -1,8 +1,9 @@
 #pragma once
 // TFundF10DataItem: fetches the two files the account book keeps in Data/Account/, the latest
 // net values of all funds (101010_7000.F10) and the dividend table (FundBonus.F10), and fires
-// OnChanged when a latest net-value table (group 31, kind 41) has arrived. The event fires on a
-// download worker: the owner hands the refresh to its window thread.
+// OnChanged when a latest net-value table (group 31, kind 41) has arrived, OnBonusChanged when a
+// dividend table (group 36, kind 47) has. The events fire on a download worker: the owner hands
+// the work to its window thread.
 #include <string>
 
 #include "items/uQuendalDataItem.h"
@@ -22,6 +23,8 @@ public:
     void ParseData(TMemoryStream& Stream) override;
 
     TNotifyEvent OnChanged;
+    // The records that wait for a dividend table are counted again when one arrives.
+    TNotifyEvent OnBonusChanged;
 
     static constexpr const char* LatestNavPath = "/F10DATA/XFile/fund/SSJJJZ/101010/101010_7000.F10";
     static constexpr const char* LatestNavFile = "101010_7000.F10";

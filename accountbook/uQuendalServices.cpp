@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <algorithm>
 #include <memory>
 #include <new>
 #include <vector>
@@ -150,13 +151,31 @@ bool LoadTradesOrSay(const std::string& Prefix, AccountHeader& Header, TArrAllRe
     }
 }
 
-bool ConfirmAffectedRecords(const std::vector<TAffectedRecord>& Affected, const QString& Verb) {
+namespace {
+// What happens to the records listed, said after the list.
+QString AffectedAdvice(const std::vector<TAffectedRecord>& Affected) {
+    const bool noTable = std::any_of(Affected.begin(), Affected.end(),
+                                     [](const TAffectedRecord& a) { return a.Fate == TRecordFate::NoTable; });
+    if (noTable)
+        return "目前尚未取得分红表，无法重新计算：这些记录暂时保留原值，取得分红表后将自动重新计算（手工修改过的记录除外），"
+               "不会被删除。";
+    return "分红表中能重新计算的记录将立即按新的持仓重新计算，其余记录保留原值，不会被删除。";
+}
+}  // namespace
+
+bool ConfirmAffectedRecords(const std::vector<TAffectedRecord>& Affected, const QString& Verb, const QString& What) {
     if (Affected.empty()) return true;
     return MessageService::current().question(
-        "提示", "本次" + Verb + "的交易记录影响到以下分红或拆分记录：\n" +
-                    QString::fromStdString(AffectedRecordsText(Affected)) +
-                    "分红表中能重新计算的记录将立即按新的持仓重新计算，其余记录保留原值，不会被删除。真的要进行" + Verb +
-                    "?");
+        "提示", "本次" + (What.isEmpty() ? Verb + "的交易记录" : What) + "影响到以下分红或拆分记录：\n" +
+                    QString::fromStdString(AffectedRecordsText(Affected)) + AffectedAdvice(Affected) + "真的要进行" +
+                    Verb + "?");
+}
+
+void TellAffectedRecords(const std::vector<TAffectedRecord>& Affected, const QString& Lead) {
+    if (Affected.empty()) return;
+    QString text = Lead + "，以下分红或拆分记录受到影响：\n" + QString::fromStdString(AffectedRecordsText(Affected));
+    if (AnyKept(Affected)) text += "保留原值的记录无法由分红表确认，请在［交易记录］窗口中核对。";
+    MessageService::current().information(text);
 }
 
 QString TradeWriteFailureText(TUpdateResult Result) {

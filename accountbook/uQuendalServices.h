@@ -51,8 +51,17 @@ bool LoadTradesOrSay(const std::string& Prefix, AccountHeader& Header, TArrAllRe
 struct TAffectedRecord;
 // Asks the user, before a trade is added, changed or deleted (Verb: "添加", "修改", "删除"), about
 // the dividend and split records the change touches: which are counted again from the dividend
-// table and which stay as they are. True (go on) on Yes, or at once when the change touches none.
-bool ConfirmAffectedRecords(const std::vector<TAffectedRecord>& Affected, const QString& Verb);
+// table and which stay as they are, and why (no table saved says so). What names the trades that
+// touch them ("本次" + What + "影响到…"; empty: Verb + "的交易记录"). True (go on) on Yes, or at
+// once when the change touches none.
+bool ConfirmAffectedRecords(const std::vector<TAffectedRecord>& Affected, const QString& Verb,
+                            const QString& What = QString());
+// Tells the user, in one message after the fact, which dividend and split records a change made
+// without a question touched (Lead says what made it) and what became of them: the records kept
+// with figures the table cannot confirm, and why. Nothing when Affected is empty.
+void TellAffectedRecords(const std::vector<TAffectedRecord>& Affected, const QString& Lead);
+// The lead of that message for the records that waited for a dividend table and were counted again.
+inline constexpr const char* WaitingRecordsLead = "已取得分红表，先前因没有分红表而暂时保留原值的记录现已处理";
 
 enum class TUpdateResult;
 // The message for a read-modify-write of the trade file that wrote nothing ("" when it was written

@@ -133,13 +133,13 @@ template <> struct TRecordDesc<TOldTradeRecord> {
     };
 };
 
-// A plan of .din; bytes 98..298 are zero.
+// A plan of .din; bytes 98..298 are zero. The leading int32 holds the plan's settled month.
 template <> struct TRecordDesc<TDinTouRecord> {
     using R = TDinTouRecord;
     using enum TFieldType;
     static constexpr size_t Size = 299;
     static constexpr auto Fields = std::tuple{
-        Field("lead", 0, I32, &R::Lead),
+        Field("doneMonth", 0, I32, &R::DoneMonth),
         Field("code", 4, LenText, 8, &R::Code),
         Field("name", 13, LenText, 20, &R::Name),
         Field("tradeType", 34, I32, &R::TradeType),

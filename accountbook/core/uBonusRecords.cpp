@@ -26,10 +26,6 @@ TGroupShares SharesBefore(const TArrAllRecord& Trades, const std::string& Code, 
 
 namespace {
 
-bool IsEventRecord(const TAllRecord& t) {
-    return t.TradeType == ttDividendReinvest || t.TradeType == ttCashDividend || t.TradeType == ttSplit;
-}
-
 // The event kind a record belongs to: 1 dividend, 2 split, 0 none.
 int32_t RecordKind(const TAllRecord& t) {
     if (t.TradeType == ttDividendReinvest || t.TradeType == ttCashDividend) return 1;
@@ -146,33 +142,54 @@ std::vector<TBonusRow> DetectEvents(TArrAllRecord& Trades, const TFundBonus& Bon
     return rows;
 }
 
-// Whether the detection builds Record again from the table, with the trades as they are (before
-// the change): its event is in the table, it has the form the detection writes, and its amount
-// and net value are what the detection gives.
-TRecordFate FateOf(const TArrAllRecord& Trades, const TAllRecord& Record, const TFundBonus* Bonus) {
-    if (!Bonus) return TRecordFate::NotInTable;
-    const bool formed = Record.TradeType == ttSplit ? (Record.DividendMode == 1 || Record.DividendMode == 2)
-                                                    : Record.DividendMode == (Record.TradeType == ttDividendReinvest ? 1 : 2);
-    bool inTable = false;
-    for (const TFundBonusInfoRec& fund : Bonus->Funds) {
+// True when the table holds the event of Record (a usable event of its fund, date and kind).
+bool EventInTable(const TFundBonus& Bonus, const TAllRecord& Record) {
+    for (const TFundBonusInfoRec& fund : Bonus.Funds) {
         if (fund.Code != Record.Code) continue;
-        for (const TBonusDetail& e : fund.Events) {
-            if (e.Date != Record.TradeDate || e.Kind != RecordKind(Record) || !EventUsable(e)) continue;
-            inTable = true;
-            if (!formed || std::fabs(e.Nav - Record.Nav) > 1e-9) continue;
-            const TGroupShares before = SharesBefore(Trades, Record.Code, e.Date);
-            const double held = Record.DividendMode == 1 ? before.Reinvest : before.Cash;
-            if (held > 0 && std::fabs(RoundTo2(EventAmount(e, Record.TradeType, held)) - Record.Shares) < 0.005)
-                return TRecordFate::Recounted;
-        }
+        for (const TBonusDetail& e : fund.Events)
+            if (e.Date == Record.TradeDate && e.Kind == RecordKind(Record) && EventUsable(e)) return true;
     }
-    return inTable ? TRecordFate::Corrected : TRecordFate::NotInTable;
+    return false;
+}
+
+// What a change does with a record it touches (uBonusRecords.h): the user's figures stay; without a
+// table the record waits; the table's own event is counted again; anything else stays.
+TRecordFate FateOf(const TAllRecord& Record, const TFundBonus* Bonus) {
+    if (IsHandCorrected(Record)) return TRecordFate::Corrected;
+    if (!Bonus) return TRecordFate::NoTable;
+    return EventInTable(*Bonus, Record) ? TRecordFate::Recounted : TRecordFate::NotInTable;
+}
+
+bool SameEventRecord(const TAllRecord& A, const TAllRecord& B) {
+    return A.Code == B.Code && A.TradeDate == B.TradeDate && A.TradeType == B.TradeType && A.DividendMode == B.DividendMode;
+}
+
+// The records of Affected marked Recounted, which have left Trades, are counted again: the
+// detection runs on their events only (an event the user left unrecorded stays so until the next
+// detection), and each one's new amount goes into Affected.
+void RebuildRecounted(TArrAllRecord& Trades, const TFundBonus& Bonus, std::vector<TAffectedRecord>& Affected) {
+    const auto recounted = [](const TAffectedRecord& a) { return a.Fate == TRecordFate::Recounted; };
+    if (std::none_of(Affected.begin(), Affected.end(), recounted)) return;
+    DetectEvents(Trades, Bonus, nullptr, [&Affected](const std::string& Code, const TBonusDetail& e) {
+        return std::any_of(Affected.begin(), Affected.end(), [&](const TAffectedRecord& a) {
+            return a.Fate == TRecordFate::Recounted && a.Record.Code == Code && a.Record.TradeDate == e.Date &&
+                   RecordKind(a.Record) == e.Kind;
+        });
+    });
+    for (TAffectedRecord& a : Affected) {
+        if (a.Fate != TRecordFate::Recounted) continue;
+        a.Shares = 0;
+        for (const TAllRecord& t : Trades)
+            if (SameEventRecord(t, a.Record)) a.Shares = t.Shares;
+    }
 }
 
 }  // namespace
 
 std::vector<TBonusRow> DetectBonus(TArrAllRecord& Trades, const TFundBonus& Bonus,
-                                   std::vector<TFundSsgk_Fund>& Status) {
+                                   std::vector<TFundSsgk_Fund>& Status, std::vector<TAffectedRecord>* Recounted) {
+    std::vector<TAffectedRecord> awaiting = RecountAwaitingRecords(Trades, Bonus);
+    if (Recounted) *Recounted = std::move(awaiting);
     return DetectEvents(Trades, Bonus, &Status, nullptr);
 }
 
@@ -184,10 +201,6 @@ bool Touches(const std::vector<TTouchedFund>& Touched, const TAllRecord& t) {
            });
 }
 
-bool SameEventRecord(const TAllRecord& A, const TAllRecord& B) {
-    return A.Code == B.Code && A.TradeDate == B.TradeDate && A.TradeType == B.TradeType && A.DividendMode == B.DividendMode;
-}
-
 }  // namespace
 
 std::vector<TAffectedRecord> TouchedRecords(const TArrAllRecord& Trades, const std::vector<TTouchedFund>& Touched,
@@ -197,7 +210,7 @@ std::vector<TAffectedRecord> TouchedRecords(const TArrAllRecord& Trades, const s
         if (!Touches(Touched, t)) continue;
         TAffectedRecord a;
         a.Record = t;
-        a.Fate = FateOf(Trades, t, Bonus);
+        a.Fate = FateOf(t, Bonus);
         a.Shares = -1;
         affected.push_back(std::move(a));
     }
@@ -224,12 +237,15 @@ std::vector<TAffectedRecord> ChangeTrades(TArrAllRecord& Trades, const std::vect
     std::vector<TAffectedRecord> affected;
     std::vector<char> drop(Trades.size(), 0);
     for (size_t i = 0; i < Trades.size(); ++i) {
-        const TAllRecord& t = Trades[i];
+        TAllRecord& t = Trades[i];
         if (i == Target || !Touches(Touched, t)) continue;
         TAffectedRecord a;
         a.Record = t;
-        a.Fate = FateOf(Trades, t, Bonus);
+        a.Fate = FateOf(t, Bonus);
         drop[i] = a.Fate == TRecordFate::Recounted;
+        // Kept without a table to count it, its recount waits for the table; with a table its
+        // fate is decided now (a record the table does not hold waits no more).
+        SetAwaitsRecount(t, a.Fate == TRecordFate::NoTable);
         affected.push_back(std::move(a));
     }
     TArrAllRecord rest;
@@ -242,23 +258,29 @@ std::vector<TAffectedRecord> ChangeTrades(TArrAllRecord& Trades, const std::vect
     }
     Trades = std::move(rest);
     Change(Trades, target);
+    if (Bonus) RebuildRecounted(Trades, *Bonus, affected);
+    return affected;
+}
 
-    const bool anyDropped = std::any_of(affected.begin(), affected.end(),
-                                        [](const TAffectedRecord& a) { return a.Fate == TRecordFate::Recounted; });
-    if (!anyDropped) return affected;
-    // Only the events whose records were dropped are counted again: an event the user left
-    // unrecorded stays so until the next detection.
-    DetectEvents(Trades, *Bonus, nullptr, [&affected](const std::string& Code, const TBonusDetail& e) {
-        return std::any_of(affected.begin(), affected.end(), [&](const TAffectedRecord& a) {
-            return a.Fate == TRecordFate::Recounted && a.Record.Code == Code && a.Record.TradeDate == e.Date &&
-                   RecordKind(a.Record) == e.Kind;
-        });
-    });
-    for (TAffectedRecord& a : affected) {
-        if (a.Fate != TRecordFate::Recounted) continue;
-        for (const TAllRecord& t : Trades)
-            if (SameEventRecord(t, a.Record)) a.Shares = t.Shares;
+std::vector<TAffectedRecord> RecountAwaitingRecords(TArrAllRecord& Trades, const TFundBonus& Bonus) {
+    std::vector<TAffectedRecord> affected;
+    TArrAllRecord rest;
+    rest.reserve(Trades.size());
+    for (TAllRecord& t : Trades) {
+        if (IsEventRecord(t) && AwaitsRecount(t)) {
+            TAffectedRecord a;
+            a.Record = t;
+            a.Fate = FateOf(t, &Bonus);
+            const bool dropped = a.Fate == TRecordFate::Recounted;
+            affected.push_back(std::move(a));
+            if (dropped) continue;
+            SetAwaitsRecount(t, false);
+        }
+        rest.push_back(std::move(t));
     }
+    Trades = std::move(rest);
+    for (size_t i = 0; i < Trades.size(); ++i) Trades[i].Seq = static_cast<int32_t>(i);
+    RebuildRecounted(Trades, Bonus, affected);
     return affected;
 }
 
@@ -293,10 +315,16 @@ std::string AffectedRecordsText(const std::vector<TAffectedRecord>& Affected) {
             break;
         case TRecordFate::NotInTable: text += "：分红表中没有这一事件，无法重新计算，保留原值，请核对"; break;
         case TRecordFate::Corrected: text += "：金额已手工修改，保留原值，请核对"; break;
+        case TRecordFate::NoTable: text += "：尚未取得分红表，暂时保留原值，取得分红表后将重新计算"; break;
         }
         text += "\n";
     }
     return text;
+}
+
+bool AnyKept(const std::vector<TAffectedRecord>& Affected) {
+    return std::any_of(Affected.begin(), Affected.end(),
+                       [](const TAffectedRecord& a) { return a.Fate != TRecordFate::Recounted; });
 }
 
 bool LoadSavedBonusTable(TFundBonus& Bonus) {
@@ -312,8 +340,10 @@ bool LoadSavedBonusTable(TFundBonus& Bonus) {
     });
 }
 
-TBonusOutcome DetectBonusRecords(const std::string& Prefix, std::vector<TBonusRow>& Rows) {
+TBonusOutcome DetectBonusRecords(const std::string& Prefix, std::vector<TBonusRow>& Rows,
+                                 std::vector<TAffectedRecord>* Recounted) {
     Rows.clear();
+    if (Recounted) Recounted->clear();
     const std::string bonusFile = FundBonusFileName();
     if (!FileExists(bonusFile)) return TBonusOutcome::NoTable;
     TFundBonus bonus;
@@ -323,9 +353,10 @@ TBonusOutcome DetectBonusRecords(const std::string& Prefix, std::vector<TBonusRo
     // now, and written before the lock goes: no other window's change is lost.
     std::vector<TFundSsgk_Fund> status;
     std::vector<TBonusRow> rows;
+    std::vector<TAffectedRecord> recounted;
     const TUpdateResult result = UpdateTrades(Prefix, [&](TArrAllRecord& Trades) {
-        rows = DetectBonus(Trades, bonus, status);
-        return !rows.empty();
+        rows = DetectBonus(Trades, bonus, status, &recounted);
+        return !rows.empty() || !recounted.empty();
     });
     if (result == TUpdateResult::NoLock) return TBonusOutcome::NoLock;
     if (result == TUpdateResult::Busy || result == TUpdateResult::Unreadable) return TBonusOutcome::BadTrades;
@@ -335,6 +366,7 @@ TBonusOutcome DetectBonusRecords(const std::string& Prefix, std::vector<TBonusRo
     } catch (const std::exception&) {
     }
     if (result == TUpdateResult::WriteFailed) return TBonusOutcome::WriteFailed;
+    if (Recounted) *Recounted = std::move(recounted);
     if (rows.empty()) return TBonusOutcome::NothingNew;
     Rows = std::move(rows);
     return TBonusOutcome::Added;

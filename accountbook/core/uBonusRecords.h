@@ -41,19 +41,22 @@ TGroupShares SharesBefore(const TArrAllRecord& Trades, const std::string& Code, 
 // only for the groups that hold shares and that no record of the event covers, so a half of a
 // mixed dividend that was deleted comes back at the next run.
 
-// The detection over trades in memory: sorts Trades oldest first, inserts the missing records
-// (each event's records in front of the trades of the event's date, which the event did not count)
-// and renumbers; returns one row per record added. A record whose shares or amount round to 0.00
-// is not added.
+// The detection over trades in memory: counts again the records that await their recount
+// (RecountAwaitingRecords, below; Recounted receives them), sorts Trades oldest first, inserts the
+// missing records (each event's records in front of the trades of the event's date, which the
+// event did not count) and renumbers; returns one row per record added. A record whose shares or
+// amount round to 0.00 is not added.
 // A fund's events are taken in date order (equal dates as listed), whatever the table's order.
 // Only funds that appear in Trades are looked at; an event with an impossible date, kind or value
 // is passed over. Status receives one entry per fund of the table, held or not.
+struct TAffectedRecord;
 std::vector<TBonusRow> DetectBonus(TArrAllRecord& Trades, const TFundBonus& Bonus,
-                                   std::vector<TFundSsgk_Fund>& Status);
+                                   std::vector<TFundSsgk_Fund>& Status, std::vector<TAffectedRecord>* Recounted = nullptr);
 
 enum class TBonusOutcome {
     Added,          // records were added and the trade file written
-    NothingNew,     // the table was read; every event is recorded already
+    NothingNew,     // the table was read; every event is recorded already (records awaiting their
+                    // recount may have been counted again and written)
     NoTable,        // FundBonus.F10 is missing: nothing touched
     BadTable,       // FundBonus.F10 does not unpack or is not a dividend table: deleted, nothing else
     BadTrades,      // the trade file cannot be read, does not unpack or is locked: nothing touched
@@ -68,12 +71,17 @@ bool LoadSavedBonusTable(TFundBonus& Bonus);
 
 // ---- Dividend and split records a trade change touches.
 // A dividend or split record was counted from the trades before its date: a trade that enters,
-// leaves or moves in a fund's history before it makes its amount stale. Such a record is dropped
-// only where the detection builds it again from the dividend table at hand: the table holds its
-// event and the record holds what the detection gives before the change (the user did not correct
-// it). Those records are counted again at once after the change, so the holdings never show a gap.
-// Every other record (an event the table does not hold, an amount the user corrected, no table)
-// is kept as it is; the caller tells the user which records a change touches before writing.
+// leaves or moves in a fund's history before it makes its amount stale. What happens to such a
+// record:
+// - the user corrected it (hand-corrected mark, uDefTypes.h): kept as it is;
+// - no dividend table is saved: kept for now and marked to be counted again once a table is there
+//   (RecountAwaitingRecords);
+// - the table holds its event: dropped and counted again at once after the change, so the holdings
+//   never show a gap;
+// - the table does not hold its event: kept as it is, since nothing can count it again.
+// The caller tells the user which records a change touches and what becomes of them: before
+// writing where the user asked for the change, afterwards where the change was made without a
+// question.
 
 // A fund whose history a change alters: its records dated after Date are touched.
 struct TTouchedFund {
@@ -83,8 +91,9 @@ struct TTouchedFund {
 
 enum class TRecordFate {
     Recounted,     // dropped and counted again from the table
-    NotInTable,    // kept as it is: the table does not hold its event (or there is no table)
-    Corrected,     // kept as it is: its amount or net value differs from what the table gives
+    NotInTable,    // kept as it is: the table does not hold its event
+    Corrected,     // kept as it is: the user corrected it (hand-corrected mark)
+    NoTable,       // kept for now: no dividend table is saved; counted again once one is there
 };
 struct TAffectedRecord {
     TAllRecord Record;          // as it was before the change
@@ -94,7 +103,8 @@ struct TAffectedRecord {
 
 // Applies Change to Trades under that rule. Target is the index of the trade Change edits or
 // removes (npos: none); Change receives its index after the stale records left. Bonus may be null
-// (no table: every touched record is kept). Returns the touched records, in array order.
+// (no table: every touched record not corrected by the user is marked to await its recount).
+// Returns the touched records, in array order.
 std::vector<TAffectedRecord> ChangeTrades(TArrAllRecord& Trades, const std::vector<TTouchedFund>& Touched,
                                           const TFundBonus* Bonus, size_t Target,
                                           const std::function<void(TArrAllRecord& Trades, size_t Target)>& Change);
@@ -115,10 +125,20 @@ std::vector<TAffectedRecord> TouchedRecords(const TArrAllRecord& Trades, const s
 // first state before and takes its latest fate.
 void MergeAffected(std::vector<TAffectedRecord>& Into, const std::vector<TAffectedRecord>& More);
 
+// The records that await their recount (marked by a change made without a table), counted again
+// from Bonus: a record whose event the table holds is dropped and counted again (its events only,
+// as a change does), any other keeps its figures and loses the mark (it is said once). A record
+// the user corrected meanwhile carries no such mark. Returns them, in array order, with their fate.
+std::vector<TAffectedRecord> RecountAwaitingRecords(TArrAllRecord& Trades, const TFundBonus& Bonus);
+
 // The list of touched records the warnings show, one line each (empty when there are none).
 std::string AffectedRecordsText(const std::vector<TAffectedRecord>& Affected);
+// True when a record of Affected was kept with figures the table cannot confirm (not recounted).
+bool AnyKept(const std::vector<TAffectedRecord>& Affected);
 
-// The whole run on an account: reads FundBonus.F10, adds the missing records to <prefix>.rec by a
-// read-modify-write under the account's lock (UpdateTrades), writes FundSsgk.F10. Rows receives
-// the records added.
-TBonusOutcome DetectBonusRecords(const std::string& Prefix, std::vector<TBonusRow>& Rows);
+// The whole run on an account: reads FundBonus.F10, counts again the records awaiting their recount
+// and adds the missing records to <prefix>.rec by a read-modify-write under the account's lock
+// (UpdateTrades), writes FundSsgk.F10. Rows receives the records added, Recounted (when given) the
+// records that awaited their recount and what became of them.
+TBonusOutcome DetectBonusRecords(const std::string& Prefix, std::vector<TBonusRow>& Rows,
+                                 std::vector<TAffectedRecord>* Recounted = nullptr);

@@ -84,6 +84,15 @@ bool SameTrade(const TAllRecord& A, const TAllRecord& B) {
            SameBits(A.PlanAmount, B.PlanAmount) && SameBits(A.RedeemFeeRate, B.RedeemFeeRate);
 }
 
+bool IsEventRecord(const TAllRecord& Trade) {
+    return Trade.TradeType == ttDividendReinvest || Trade.TradeType == ttCashDividend || Trade.TradeType == ttSplit;
+}
+
+bool IsHandCorrected(const TAllRecord& Trade) { return Trade.Extra1 == 1; }
+void SetHandCorrected(TAllRecord& Trade, bool On) { Trade.Extra1 = On ? 1 : 0; }
+bool AwaitsRecount(const TAllRecord& Trade) { return Trade.Extra3 == 1; }
+void SetAwaitsRecount(TAllRecord& Trade, bool On) { Trade.Extra3 = On ? 1 : 0; }
+
 void QuickSortTrades(TArrAllRecord& Trades, int L, int R, int Key) {
     if (Trades.empty()) return;
     if (L < 0) L = 0;

@@ -49,9 +49,9 @@ struct TAllRecord {
     int32_t DeductMode = 0;    // 1 external, 2 internal, 0 not set
     int32_t TradeDate = 0;     // yyyymmdd
     double Nav = 0;
-    double Extra1 = 0;
+    double Extra1 = 0;         // a dividend or split record's hand-corrected mark (below)
     double Extra2 = 0;
-    double Extra3 = 0;
+    double Extra3 = 0;         // a dividend or split record's awaits-recount mark (below)
     double Shares = 0;         // type 9: cash amount; type 10: shares after the split
     double PlanAmount = 0;
     double FeeRate = 0;        // percent
@@ -69,9 +69,27 @@ TAllRecord NewTrade(int32_t TradeType, const std::string& Code, const std::strin
 // (Seq), Mark and the carried-over fields are not compared.
 bool SameTrade(const TAllRecord& A, const TAllRecord& B);
 
+// True for a dividend or split record (types 8, 9, 10).
+bool IsEventRecord(const TAllRecord& Trade);
+// Two marks of a dividend or split record, kept in Extra1 and Extra3, the fields that only records
+// carried over from the 99-byte layout fill (0 in every record written otherwise); a mark is set
+// when its field holds exactly 1, so the file layout stays as it is.
+// Hand-corrected (Extra1): the user saved the record through the trade list's edit. Its figures
+// are the user's: no change of the trades counts it again.
+// Awaits recount (Extra3): a change of the fund's earlier trades touched the record while no
+// dividend table was saved, so its amount may be stale; it is counted again from the table once
+// one is there (unless the user corrected it meanwhile).
+bool IsHandCorrected(const TAllRecord& Trade);
+void SetHandCorrected(TAllRecord& Trade, bool On);
+bool AwaitsRecount(const TAllRecord& Trade);
+void SetAwaitsRecount(TAllRecord& Trade, bool On);
+
 // One regular-investment plan (299 bytes on disk).
 struct TDinTouRecord {
-    int32_t Lead = 0;
+    // yyyymm: the plan's months up to this one are settled (bought, or bought and the purchase
+    // deleted by the user, or bought under the plan's earlier day) and never get a purchase again;
+    // 0: none. Stored in the plan record's leading int32, which is 0 in plans stored otherwise.
+    int32_t DoneMonth = 0;
     std::string Code;
     std::string Name;
     int32_t TradeType = 0;     // always 11

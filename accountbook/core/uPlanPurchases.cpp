@@ -16,11 +16,20 @@ bool PlanIsValid(const TDinTouRecord& Plan) {
            Plan.DayOfMonth >= 1 && Plan.DayOfMonth <= 31;
 }
 
-std::vector<int32_t> PlanDueDates(const TDinTouRecord& Plan, int32_t Today) {
-    std::vector<int32_t> dates;
-    if (!PlanIsValid(Plan)) return dates;
+namespace {
+
+// One plan day of a plan.
+struct TPlanDay {
+    int32_t Month = 0;   // the plan month, yyyymm
+    int32_t Raw = 0;     // year x 10000 + month x 100 + the plan's day, whether the month has it or not
+    int32_t Date = 0;    // the calendar date: Raw, or the day after the month's last day
+};
+
+// Every plan day from the plan's first month to its last, oldest first, whatever today is.
+std::vector<TPlanDay> PlanDays(const TDinTouRecord& Plan) {
+    std::vector<TPlanDay> days;
+    if (!PlanIsValid(Plan)) return days;
     const int32_t d = Plan.DayOfMonth;
-    if (Today < Plan.StartMonth * 100 + d) return dates;
     const int32_t last = Plan.EndMonth * 100 + d;
     const int firstYear = PlanYear(Plan.StartMonth);
     const int count = (PlanYear(Plan.EndMonth) - firstYear + 1) * 12;
@@ -32,18 +41,75 @@ std::vector<int32_t> PlanDueDates(const TDinTouRecord& Plan, int32_t Today) {
             month = 12;
             year -= 1;
         }
-        const int32_t date = year * 10000 + month * 100 + d;
-        if (date > Today || date > last) break;
-        if (d <= DaysInMonth(year, month)) {
-            dates.push_back(date);
-        } else if (month == 12) {
-            dates.push_back((year + 1) * 10000 + 101);
-        } else {
+        TPlanDay day;
+        day.Month = year * 100 + month;
+        day.Raw = year * 10000 + month * 100 + d;
+        if (day.Raw > last) break;
+        if (d <= DaysInMonth(year, month))
+            day.Date = day.Raw;
+        else if (month == 12)
+            day.Date = (year + 1) * 10000 + 101;
+        else
             // The plan day does not exist this month: the day after the month's last day.
-            dates.push_back(year * 10000 + (month + 1) * 100 + 1);
-        }
+            day.Date = year * 10000 + (month + 1) * 100 + 1;
+        days.push_back(day);
+    }
+    return days;
+}
+
+// The date of the fund's latest plan purchase (type 11); 0 when it has none.
+int32_t LastPlanPurchase(const TArrAllRecord& Trades, const std::string& Code) {
+    int32_t last = 0;
+    for (const TAllRecord& t : Trades)
+        if (t.Code == Code && t.TradeType == ttPlanPurchase) last = std::max(last, t.TradeDate);
+    return last;
+}
+
+}  // namespace
+
+std::vector<int32_t> PlanDueDates(const TDinTouRecord& Plan, int32_t Today) {
+    std::vector<int32_t> dates;
+    if (Today < Plan.StartMonth * 100 + Plan.DayOfMonth) return dates;
+    for (const TPlanDay& day : PlanDays(Plan)) {
+        if (day.Raw > Today) break;
+        if (day.Month > Plan.DoneMonth) dates.push_back(day.Date);
     }
     return dates;
+}
+
+int32_t PlanMonthOf(const TDinTouRecord& Plan, int32_t Date) {
+    int32_t month = 0;
+    for (const TPlanDay& day : PlanDays(Plan)) {
+        if (day.Date > Date) break;
+        month = day.Month;
+    }
+    return month;
+}
+
+TDinTouRecord WithSettledMonths(TDinTouRecord Plan, const TDinTouRecord* Stored, const TArrAllRecord& Trades) {
+    const int32_t last = LastPlanPurchase(Trades, Plan.Code);
+    if (Stored)
+        Plan.DoneMonth = std::max(Stored->DoneMonth, last != 0 ? PlanMonthOf(*Stored, last) : 0);
+    else
+        Plan.DoneMonth = last / 100;
+    return Plan;
+}
+
+bool SettleDeletedPurchase(TArrDinTouRecord& Plans, const TAllRecord& Purchase) {
+    if (Purchase.TradeType != ttPlanPurchase) return false;
+    for (TDinTouRecord& p : Plans) {
+        if (p.Code != Purchase.Code) continue;
+        const int32_t month = PlanMonthOf(p, Purchase.TradeDate);
+        if (month <= p.DoneMonth) return false;
+        p.DoneMonth = month;
+        return true;
+    }
+    return false;
+}
+
+TUpdateResult SettleDeletedPlanPurchase(const std::string& Prefix, const TAllRecord& Purchase) {
+    if (Purchase.TradeType != ttPlanPurchase) return TUpdateResult::Unchanged;
+    return UpdatePlans(Prefix, [&Purchase](TArrDinTouRecord& Plans) { return SettleDeletedPurchase(Plans, Purchase); });
 }
 
 TAllRecord PlanCandidate(const TDinTouRecord& Plan, int32_t Date) {

@@ -11,10 +11,17 @@
 // published yet gets no purchase now; it is recorded by a later run, never at a guessed value.
 // Runs are idempotent: a purchase of the same fund, date (after the history lookup) and type 11
 // is never recorded twice.
+//
+// One purchase per plan month: a plan keeps the month up to which its months are settled
+// (TDinTouRecord::DoneMonth), and a settled month never gets a purchase again. Changing a plan
+// settles the months its purchases bought under the plan as it was, so a new day, start or end
+// does not buy them again; a new plan for a fund starts after the month of the fund's last plan
+// purchase; a plan purchase the user deletes settles its month, so the deletion stays.
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "uAccountFiles.h"
 #include "uBonusRecords.h"
 #include "uDefTypes.h"
 
@@ -24,8 +31,20 @@ int PlanYear(int32_t Month);
 // before its start and whose day is 1..31. Other plans have no plan days.
 bool PlanIsValid(const TDinTouRecord& Plan);
 // The plan days (yyyymmdd, real calendar dates, oldest first) that are due on Today: on or before
-// Today and not after the plan's last month. Empty while Today is before the first plan day.
+// Today, not after the plan's last month, and in a month after the plan's settled month. Empty
+// while Today is before the first plan day.
 std::vector<int32_t> PlanDueDates(const TDinTouRecord& Plan, int32_t Today);
+// The plan month (yyyymm) of a purchase dated Date: the month of the latest plan day on or before
+// Date (a purchase is dated on its plan day or the next trading day after it); 0 before the first.
+int32_t PlanMonthOf(const TDinTouRecord& Plan, int32_t Date);
+// Plan, about to be stored, with its settled month (DoneMonth): when it replaces Stored (the plan
+// of the fund stored until now), Stored's settled month or the plan month (under Stored) of the
+// fund's last plan purchase, whichever is later; a new plan (Stored null) the calendar month of
+// the fund's last plan purchase (0 without one).
+TDinTouRecord WithSettledMonths(TDinTouRecord Plan, const TDinTouRecord* Stored, const TArrAllRecord& Trades);
+// For a plan purchase the user deletes: the plan of its fund settles the purchase's plan month.
+// True when a plan changed.
+bool SettleDeletedPurchase(TArrDinTouRecord& Plans, const TAllRecord& Purchase);
 
 // A zeroed type-11 trade of the plan's fund on Date (Code, Name, FeeMode, DeductMode, TradeDate).
 TAllRecord PlanCandidate(const TDinTouRecord& Plan, int32_t Date);
@@ -71,6 +90,10 @@ struct TPlanRunResult {
 };
 TPlanRunResult AddDuePlanPurchasesToFile(const std::string& Prefix, const TArrDinTouRecord& Plans, int32_t Today,
                                          bool StopAtZeroShares, AccountHeader& Header, TArrAllRecord& Trades);
+
+// The same on the account's plan file, one read-modify-write under the account's lock (Unchanged
+// for a trade that is no plan purchase or whose month was settled already).
+TUpdateResult SettleDeletedPlanPurchase(const std::string& Prefix, const TAllRecord& Purchase);
 
 // Today as yyyymmdd (local time).
 int32_t TodayInt();

@@ -106,9 +106,15 @@ bool ModifyTrade(TArrAllRecord& Trades, size_t Index, const TAllRecord& Record, 
     // now: a trade moved later leaves stale records between its old and new date, one moved
     // earlier misses the events in between. The fund it had and the fund it has both count.
     const int32_t from = std::min(before.TradeDate, Record.TradeDate);
+    // A dividend or split record saved by the user holds the user's figures from now on.
+    TAllRecord edited = Record;
+    if (IsEventRecord(edited)) {
+        SetHandCorrected(edited, true);
+        SetAwaitsRecount(edited, false);
+    }
     auto affected = ChangeTrades(Trades, {{before.Code, from}, {Record.Code, from}}, Bonus, Index,
-                                 [&Record](TArrAllRecord& t, size_t At) {
-                                     t[At] = Record;
+                                 [&edited](TArrAllRecord& t, size_t At) {
+                                     t[At] = edited;
                                      SortTradesByDate(t);
                                  });
     if (Affected) *Affected = std::move(affected);

@@ -55,7 +55,8 @@ std::string FundEntryText(const std::string& Code, const std::string& Name);
 // split and a purchase of one day fold in the order they were entered), and sets Seq to the
 // position.
 void SortTradesByDate(TArrAllRecord& Trades);
-// Replaces the trade at Index with Record (its Seq is reassigned) and sorts by date. The dividend
+// Replaces the trade at Index with Record (its Seq is reassigned) and sorts by date: the user's
+// edit, so a dividend or split record is stored hand-corrected (uDefTypes.h). The dividend
 // and split records dated after the earlier of the old and the new date, of the old and of the new
 // fund, are touched: dropped and counted again where the table (Bonus, may be null) rebuilds them,
 // kept otherwise (uBonusRecords.h); Affected (when given) receives the touched records. False, and

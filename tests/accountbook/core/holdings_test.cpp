@@ -34,12 +34,15 @@ TEST(TradeInsertion, ANewTradeTouchesTheLaterDividendsOfItsFund) {
     ASSERT_EQ(touched.size(), 2u);
     EXPECT_EQ(touched[0].Record.TradeDate, 20070601);
     EXPECT_EQ(touched[1].Record.TradeDate, 20070511);
-    // Without a dividend table none of them can be counted again: all stay.
+    // Without a dividend table none of them can be counted again: all stay, and wait for a table.
     std::vector<TAffectedRecord> affected;
     InsertTrades(trades, {T("000001", ttPurchaseFront, 20070510)}, nullptr, &affected);
     EXPECT_EQ(trades.size(), 7u);
     ASSERT_EQ(affected.size(), 2u);
-    for (const TAffectedRecord& a : affected) EXPECT_EQ(a.Fate, TRecordFate::NotInTable);
+    for (const TAffectedRecord& a : affected) EXPECT_EQ(a.Fate, TRecordFate::NoTable);
+    size_t waiting = 0;
+    for (const TAllRecord& t : trades) waiting += AwaitsRecount(t);
+    EXPECT_EQ(waiting, 2u);
 }
 
 TEST(TradeInsertion, InsertRenumbersInDateOrderAndAppends) {

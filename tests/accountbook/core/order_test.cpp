@@ -155,9 +155,10 @@ TEST(StaleRecords, AnEditOfTheFundAndADelete) {
     EXPECT_EQ(EventRecords(trades, kB), 1u);
 }
 
-// Only a record the table rebuilds as it stands is dropped: a split the table does not hold, a
-// dividend corrected by hand and every record without a table stay with their shares, and the
-// change says which records it touched and what became of them.
+// Only a record the table can count is dropped: a split the table does not hold, a dividend the
+// user corrected and every record without a table stay with their shares, and the change says which
+// records it touched and what became of them. A figure that differs from the table is no
+// correction by itself: only the user's edit marks one.
 TEST(StaleRecords, WhatTheTableCannotRebuildIsKept) {
     // 5000 subscribed; a split of 1.1 on 04-02 (5500) that only the account records; a dividend of
     // 0.01 a unit at 1.0 on 05-30, which the table holds: 55 reinvested on 5500.
@@ -175,13 +176,21 @@ TEST(StaleRecords, WhatTheTableCannotRebuildIsKept) {
         double split;                     // the split record's shares afterwards
         double dividend;                  // the dividend record's shares afterwards
     };
+    // The user's own figure, saved through the trade list's edit.
     TArrAllRecord corrected = start;
-    corrected[2].Shares = 60;   // the user's own figure
+    TAllRecord edited = corrected[2];
+    edited.Shares = 60;
+    ASSERT_TRUE(ModifyTrade(corrected, 2, edited, &table));
+    ASSERT_TRUE(IsHandCorrected(corrected[2]));
+    // The same figure written by another program, or counted from other trades: nobody corrected it.
+    TArrAllRecord differing = start;
+    differing[2].Shares = 60;
     const std::vector<Case> cases = {
         // The split stays at 5500 and sets the count; the dividend counts from it again: 55.
         {"split not in the table", start, &table, {buy, plan}, {TRecordFate::NotInTable, TRecordFate::Recounted}, 5500, 55},
         {"corrected dividend", corrected, &table, {buy, plan}, {TRecordFate::NotInTable, TRecordFate::Corrected}, 5500, 60},
-        {"no table", start, nullptr, {buy}, {TRecordFate::NotInTable, TRecordFate::NotInTable}, 5500, 55},
+        {"differing dividend", differing, &table, {buy, plan}, {TRecordFate::NotInTable, TRecordFate::Recounted}, 5500, 55},
+        {"no table", start, nullptr, {buy}, {TRecordFate::NoTable, TRecordFate::NoTable}, 5500, 55},
     };
     for (const Case& c : cases) {
         TArrAllRecord trades = c.trades;
@@ -230,6 +239,77 @@ TEST(StaleRecords, ARebuildableRecordIsCountedAgainAtOnce) {
     ASSERT_EQ(affected.size(), 1u);
     EXPECT_EQ(affected[0].Fate, TRecordFate::Recounted);
     EXPECT_DOUBLE_EQ(SharesOf(trades, kA), 6060);
+}
+
+// A change made while no dividend table is saved keeps the records it touches and says why; they
+// wait, and once a table is there they are counted from it, except the ones the user corrected
+// meanwhile. 1000 and 500 bought before a split of 2 (3000 after it), the 500 deleted without a
+// table: 3000 stays for now, 2000 once the table is there. A reinvested dividend of 0.1 a unit on
+// 05-01 (300 on 3000) is counted again too, unless the user edited it.
+TEST(StaleRecords, RecordsKeptWithoutATableAreCountedOnceATableIsThere) {
+    const TFundBonus table = Table(kA, {{20070301, 2, 2.0, 1.0}, {20070501, 1, 0.1, 1.0}});
+    for (const bool userEditsDividend : {false, true}) {
+        const char* name = userEditsDividend ? "dividend edited" : "dividend untouched";
+        TArrAllRecord trades = {Trade(kA, ttPurchaseFront, 20070105, 1000), Trade(kA, ttPurchaseFront, 20070110, 500)};
+        Detect(trades, table);
+        ASSERT_DOUBLE_EQ(SharesOf(trades, kA), 3300) << name;
+        if (userEditsDividend) {
+            size_t at = 0;
+            while (trades[at].TradeType != ttDividendReinvest) ++at;
+            TAllRecord edited = trades[at];
+            edited.Shares = 310;
+            ASSERT_TRUE(ModifyTrade(trades, at, edited, &table));
+        }
+
+        std::vector<TAffectedRecord> affected;
+        ASSERT_TRUE(DeleteTrade(trades, 1, nullptr, &affected));
+        ASSERT_EQ(affected.size(), 2u) << name;
+        EXPECT_EQ(affected[0].Fate, TRecordFate::NoTable) << name;
+        EXPECT_EQ(affected[1].Fate, userEditsDividend ? TRecordFate::Corrected : TRecordFate::NoTable) << name;
+        // The question says there is no table, not that the table lacks the event.
+        const std::string said = AffectedRecordsText(affected);
+        EXPECT_NE(said.find("拆分 3000.00：尚未取得分红表"), std::string::npos) << said;
+        EXPECT_EQ(said.find("分红表中没有这一事件"), std::string::npos) << said;
+        EXPECT_DOUBLE_EQ(SharesOf(trades, kA), userEditsDividend ? 3310 : 3300) << name;
+
+        // A second change without a table touches them again and they go on waiting; then the
+        // table arrives.
+        InsertTrades(trades, {Trade(kA, ttRedeem, 20070111, 0.01)}, nullptr, &affected);
+        ASSERT_EQ(affected.size(), 2u) << name;
+        size_t redemption = 0;
+        while (trades[redemption].TradeType != ttRedeem) ++redemption;
+        ASSERT_TRUE(DeleteTrade(trades, redemption, nullptr));
+        const std::vector<TAffectedRecord> counted = RecountAwaitingRecords(trades, table);
+        ASSERT_EQ(counted.size(), userEditsDividend ? 1u : 2u) << name;
+        EXPECT_EQ(counted[0].Fate, TRecordFate::Recounted) << name;
+        EXPECT_DOUBLE_EQ(counted[0].Shares, 2000) << name;
+        // Split 2000, then 200 reinvested; the user's 310 stays.
+        EXPECT_DOUBLE_EQ(SharesOf(trades, kA), userEditsDividend ? 2310 : 2200) << name;
+        for (const TAllRecord& t : trades) EXPECT_FALSE(AwaitsRecount(t)) << name << " " << t.TradeType;
+        for (size_t i = 0; i < trades.size(); ++i) EXPECT_EQ(trades[i].Seq, int32_t(i)) << name;
+        // Counted once: nothing waits any more.
+        EXPECT_TRUE(RecountAwaitingRecords(trades, table).empty()) << name;
+    }
+}
+
+// The detection counts the waiting records too, and a waiting record whose event the table does
+// not hold is kept, said once, and waits no more.
+TEST(StaleRecords, TheDetectionCountsWaitingRecords) {
+    const TFundBonus table = Table(kA, {{20070301, 2, 2.0, 1.0}});
+    TArrAllRecord trades = {Trade(kA, ttPurchaseFront, 20070105, 1000), Trade(kA, ttPurchaseFront, 20070110, 500),
+                            Trade(kA, ttSplit, 20070301, 3000), Trade(kA, ttSplit, 20070601, 3300)};
+    ASSERT_TRUE(DeleteTrade(trades, 1, nullptr));
+    std::vector<TFundSsgk_Fund> status;
+    std::vector<TAffectedRecord> recounted;
+    EXPECT_TRUE(DetectBonus(trades, table, status, &recounted).empty());
+    ASSERT_EQ(recounted.size(), 2u);
+    EXPECT_EQ(recounted[0].Fate, TRecordFate::Recounted);
+    EXPECT_EQ(recounted[1].Fate, TRecordFate::NotInTable);
+    EXPECT_TRUE(AnyKept(recounted));
+    EXPECT_DOUBLE_EQ(SharesOf(trades, kA), 3300);   // the 06-01 split the table does not hold sets the count
+    for (const TAllRecord& t : trades) EXPECT_FALSE(AwaitsRecount(t)) << t.TradeDate;
+    EXPECT_TRUE(DetectBonus(trades, table, status, &recounted).empty());
+    EXPECT_TRUE(recounted.empty());
 }
 
 // A fund held in both dividend groups gets a reinvested and a cash record of one dividend; the

@@ -3,6 +3,7 @@
 // record, idempotence on the trade file, the years fetched, and a crash while the file is written.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <cmath>
 #include <map>
@@ -176,8 +177,8 @@ TEST_F(PlanHistory, ZeroSharesSkipOrEndTheRun) {
     EXPECT_TRUE(AddDuePlanPurchases(ended, {tiny(200704, 200704), tiny(200701, 200706)}, 20070801, true).empty());
 }
 
-// Without a dividend table to count it again, the fund's later dividend record stays, and the run
-// says it touched it.
+// Without a dividend table to count it again, the fund's later dividend record stays, waits for a
+// table, and the run says it touched it.
 TEST_F(PlanHistory, InsertionTouchesLaterDividendRecordsOfTheFund) {
     SaveYear(2007, 20071228);
     TAllRecord dividend;
@@ -195,7 +196,98 @@ TEST_F(PlanHistory, InsertionTouchesLaterDividendRecordsOfTheFund) {
     EXPECT_EQ(trades[2].TradeDate, 20070215);
     ASSERT_EQ(affected.size(), 1u);
     EXPECT_EQ(affected[0].Record.Code, "000001");
-    EXPECT_EQ(affected[0].Fate, TRecordFate::NotInTable);
+    EXPECT_EQ(affected[0].Fate, TRecordFate::NoTable);
+    // It waits for a table to be counted from; the other fund's record was not touched.
+    EXPECT_TRUE(AwaitsRecount(trades[0]));
+    EXPECT_FALSE(AwaitsRecount(trades[1]));
+}
+
+TEST(PlanDays, ThePlanMonthOfAPurchase) {
+    struct Case {
+        int32_t day, date, month;
+    } cases[] = {
+        {15, 20070614, 200705}, {15, 20070615, 200706}, {15, 20070618, 200706},
+        {15, 20070114, 0},                                  // before the first plan day
+        {15, 20080301, 200712},                             // after the last one
+        // Day 31: February's plan day is March 1, March's is March 31.
+        {31, 20070301, 200702}, {31, 20070330, 200702}, {31, 20070402, 200703}, {31, 20070501, 200704},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PlanMonthOf(Plan(200701, 200712, c.day), c.date), c.month) << "day " << c.day << " on " << c.date;
+}
+
+// A plan whose day moves keeps the months it has bought: only months it has not bought yet get a
+// purchase, on the new day. Before the change it bought January to June on the 15th (six
+// purchases); moved to the 20th it bought five more months, all of them bought already.
+TEST_F(PlanHistory, AMovedDayBuysNoMonthAgain) {
+    SaveYear(2007, 20071228);
+    struct Case {
+        int32_t oldDay, newDay, today;           // the plan's change happens on today
+        size_t bought;                           // purchases under the old day by then
+        std::vector<int32_t> atOnce;             // recorded on today under the new day
+        int32_t later;
+        std::vector<int32_t> byThen;             // recorded on a later day
+    } cases[] = {
+        {15, 20, 20070618, 6, {}, 20070620, {}},
+        {15, 20, 20070618, 6, {}, 20070720, {20070720}},
+        // Moved earlier before June's purchase: June is bought on its new day, once.
+        {15, 10, 20070612, 5, {20070611}, 20070620, {}},
+        // Day 31: April's purchase is dated May 1; May is still to buy on the 10th.
+        {31, 10, 20070520, 4, {20070510}, 20070615, {20070611}},
+    };
+    for (const Case& c : cases) {
+        TArrAllRecord trades;
+        const TDinTouRecord before = Plan(200701, 200712, c.oldDay);
+        ASSERT_EQ(AddDuePlanPurchases(trades, {before}, c.today, false).size(), c.bought) << c.oldDay;
+        TDinTouRecord moved = before;
+        moved.DayOfMonth = c.newDay;
+        const TDinTouRecord stored = WithSettledMonths(moved, &before, trades);
+        EXPECT_EQ(Dates(AddDuePlanPurchases(trades, {stored}, c.today, false)), c.atOnce) << c.oldDay << "->" << c.newDay;
+        EXPECT_EQ(Dates(AddDuePlanPurchases(trades, {stored}, c.later, false)), c.byThen) << c.oldDay << "->" << c.newDay;
+    }
+}
+
+// A plan purchase the user deleted settles its month: the next runs do not record it again, and
+// the months after it are bought as before.
+TEST_F(PlanHistory, ADeletedPurchaseIsNotRecordedAgain) {
+    SaveYear(2007, 20071228);
+    TArrDinTouRecord plans{Plan(200701, 200712, 15)};
+    TArrAllRecord trades;
+    ASSERT_EQ(AddDuePlanPurchases(trades, plans, 20070618, false).size(), 6u);
+    for (int32_t month : {3, 6}) {
+        const auto it = std::find_if(trades.begin(), trades.end(),
+                                     [month](const TAllRecord& t) { return t.TradeDate / 100 % 100 == month; });
+        ASSERT_NE(it, trades.end());
+        EXPECT_TRUE(SettleDeletedPurchase(plans, *it));
+        trades.erase(it);
+    }
+    EXPECT_EQ(plans[0].DoneMonth, 200706);
+    EXPECT_TRUE(AddDuePlanPurchases(trades, plans, 20070618, false).empty());
+    EXPECT_FALSE(PlanPurchasesMissing(trades, plans[0], 20070618));
+    EXPECT_EQ(Dates(AddDuePlanPurchases(trades, plans, 20070716, false)), (std::vector<int32_t>{20070716}));
+    // Another fund's purchase, or a trade that is no plan purchase, settles nothing.
+    TAllRecord other = trades.back();
+    other.Code = "000002";
+    EXPECT_FALSE(SettleDeletedPurchase(plans, other));
+    other = trades.back();
+    other.TradeType = ttPurchaseFront;
+    EXPECT_FALSE(SettleDeletedPurchase(plans, other));
+}
+
+// A new plan for a fund with plan purchases (its earlier plan deleted) starts after the month of
+// the fund's last plan purchase, whatever its day.
+TEST_F(PlanHistory, ANewPlanStartsAfterTheFundsLastPlanPurchase) {
+    SaveYear(2007, 20071228);
+    TArrAllRecord trades;
+    ASSERT_EQ(AddDuePlanPurchases(trades, {Plan(200701, 200712, 15)}, 20070618, false).size(), 6u);
+    for (int32_t day : {10, 20}) {
+        TArrAllRecord t = trades;
+        const TDinTouRecord fresh = WithSettledMonths(Plan(200701, 200712, day), nullptr, t);
+        EXPECT_EQ(fresh.DoneMonth, 200706) << day;
+        EXPECT_TRUE(AddDuePlanPurchases(t, {fresh}, 20070625, false).empty()) << day;
+    }
+    // A fund without plan purchases: nothing is settled.
+    EXPECT_EQ(WithSettledMonths(Plan(200701, 200712, 20, 1000, "000002"), nullptr, trades).DoneMonth, 0);
 }
 
 TEST_F(PlanHistory, YearsToFetch) {

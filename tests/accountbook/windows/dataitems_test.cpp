@@ -33,18 +33,22 @@ TEST_F(DataItems, YearFilesLandInTheFolderOfTheirOwnRequest) {
     item->Detach();
 }
 
+// The latest net-value table fires OnChanged alone, the dividend table OnBonusChanged alone.
 TEST_F(DataItems, OnlyTheLatestNetValueTableFiresOnChanged) {
     server_.PutPacked("F10DATA/XFile/fund/SSJJJZ/101010/101010_7000.F10", hand::LatestTable());
     server_.PutPacked("F10DATA/XFile/fund/Bonus/FundBonusH.F10", hand::HeaderOnly(36, 47));
     auto item = std::make_shared<Quendal::TFundF10DataItem>();
-    std::atomic<int> changed{0};
+    std::atomic<int> changed{0}, bonus{0};
     item->OnChanged = [&](Quendal::TF10DataItem&) { ++changed; };
+    item->OnBonusChanged = [&](Quendal::TF10DataItem&) { ++bonus; };
     item->Request("ignored", server_.Url(Quendal::TFundF10DataItem::BonusPath), Quendal::TFundF10DataItem::BonusFile);
-    ASSERT_TRUE(WaitUntil("the bonus file saved", [&] { return FileExists(Path("Data/Account/FundBonus.F10")); }));
+    ASSERT_TRUE(WaitUntil("the dividend table reported", [&] { return bonus > 0; }));
+    EXPECT_TRUE(FileExists(Path("Data/Account/FundBonus.F10")));
     item->Request("", server_.Url(Quendal::TFundF10DataItem::LatestNavPath), Quendal::TFundF10DataItem::LatestNavFile);
     ASSERT_TRUE(WaitUntil("the latest net value table reported", [&] { return changed > 0; }));
     EXPECT_TRUE(FileExists(Path("Data/Account/101010_7000.F10")));
-    EXPECT_TRUE(NeverWithin("a second OnChanged", [&] { return changed > 1; }, std::chrono::milliseconds(200)));
+    EXPECT_TRUE(NeverWithin("a second OnChanged or OnBonusChanged", [&] { return changed > 1 || bonus > 1; },
+                            std::chrono::milliseconds(200)));
     item->Detach();
 }
 

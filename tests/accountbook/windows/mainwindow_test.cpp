@@ -266,9 +266,9 @@ TEST_F(MainWindow, AcceptedPurchaseIsStoredAndShown) {
     EXPECT_EQ(trades.size(), 4u);
 }
 
-// A purchase dated before a split the dividend table does not hold: the window says which record
-// the purchase touches and that it stays as it is, before anything is written; No writes nothing,
-// Yes adds the purchase and keeps the split.
+// A purchase dated before a split, with no dividend table saved: the window says which record the
+// purchase touches, that there is no table and that the record stays as it is until one is there,
+// before anything is written; No writes nothing, Yes adds the purchase and keeps the split.
 TEST_F(MainWindow, AnAddedTradeSaysWhichRecordsItTouches) {
     AccountHeader h;
     TArrAllRecord trades{Buy("000005", "基金五", 1000), MakeTrade(ttSplit, "000005", "基金五", 20070601, 1.0, 1100)};
@@ -285,7 +285,8 @@ TEST_F(MainWindow, AnAddedTradeSaysWhichRecordsItTouches) {
         EXPECT_TRUE(messages_.entries[0].isQuestion);
         EXPECT_TRUE(text.contains("2007年06月01日")) << text.toStdString();
         EXPECT_TRUE(text.contains("拆分 1100.00")) << text.toStdString();
-        EXPECT_TRUE(text.contains("分红表中没有这一事件")) << text.toStdString();
+        EXPECT_TRUE(text.contains("拆分 1100.00：尚未取得分红表")) << text.toStdString();
+        EXPECT_FALSE(text.contains("分红表中没有这一事件")) << text.toStdString();
         ASSERT_TRUE(LoadTrades(prefix_, h, trades));
         if (!yes) EXPECT_EQ(FileContent(TradeFileName(prefix_)), before);
     }

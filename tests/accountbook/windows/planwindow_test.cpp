@@ -11,7 +11,12 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 
+#include <algorithm>
+#include <cmath>
+
 #include "QuendalFixture.h"
+#include "TradeRecords.h"
+#include "frmCZZN.h"
 #include "frmDinTou.h"
 #include "frmHONGLI.h"
 #include "frmManageInvest.h"
@@ -29,6 +34,26 @@ std::vector<uint8_t> Year2007() {
                              {20070116, 1.05f}, {20070115, 1.0f}});
 }
 const char* YearPath = "F10DATA/XFile/fund/LSJJJZ/000001/000001_2007.F10";
+
+// Fund 000001's history of 2007: every weekday up to Through, newest first, at 1 + month / 10.
+std::vector<uint8_t> Weekdays2007(int32_t Through) {
+    std::vector<std::pair<int32_t, float>> entries;
+    for (QDate d(2007, 1, 1); d.year() == 2007; d = d.addDays(1)) {
+        const int32_t date = d.year() * 10000 + d.month() * 100 + d.day();
+        if (d.dayOfWeek() <= 5 && date <= Through) entries.insert(entries.begin(), {date, 1.0f + d.month() / 10.0f});
+    }
+    return hand::Year(2007, entries);
+}
+
+// A dividend table of fund 000001 with one event (kind 1 dividend, 2 split); the fund's name is left
+// empty, so records counted from it take the name the account's trades give.
+std::vector<uint8_t> BonusTable(int32_t Date, int32_t Kind, double Value, double Nav) {
+    ByteBuilder b;
+    b.header(1, 7, 36, 47).at(11).u32(1).u32(1);
+    b.u32(0).text(8, "000001").text(20, "").i32(22).i32(1).i32(0).u32(1);
+    b.i32(Date).i32(Kind).f64(Value).f64(Nav);
+    return b.take();
+}
 
 TArrAllRecord Trades(const std::string& prefix) {
     AccountHeader h;
@@ -197,6 +222,77 @@ TEST_F(PlanWindow, ChangeAndDeleteFromTheList) {
     EXPECT_EQ(PlanPurchases(prefix_), 3);
 }
 
+// Six purchases on the 15th (January to June); the plan's day moves to the 20th: no month is bought
+// again, not by the plan window, not by the main window's runs, not on the 20th of June. July is
+// bought on its new day.
+TEST_F(PlanWindow, AMovedDayBuysNoMonthAgain) {
+    WritePacked("Data/F10/Fund/LSJJJZ/000001/000001_2007.F10", Weekdays2007(20070720));
+    auto w = Open(20070618);
+    FillAdd(*w);
+    w->a.OK->click();
+    w->NotifyUpdateData();
+    ASSERT_EQ(PlanPurchases(prefix_), 6);
+    w->TLInfoClick(w->TLInfo->topLevelItem(0), TAddDinTou::colModify);
+    w->m.Day->setCurrentText("20");
+    w->m.OK->click();
+    EXPECT_TRUE(MessageTexts().isEmpty());
+    EXPECT_EQ(Plans(prefix_)[0].DayOfMonth, 20);
+    w->NotifyUpdateData();
+    EXPECT_EQ(PlanPurchases(prefix_), 6);
+    EXPECT_EQ(w->TLInfo->topLevelItem(0)->text(5), "6期");
+    for (int32_t today : {20070618, 20070620, 20070720}) {
+        TSuperviseInvest main;
+        main.AccountPrefix = prefix_;
+        main.TodayDate = [today] { return today; };
+        main.ReloadAccount();
+        main.CheckPlanPurchases();
+        EXPECT_EQ(PlanPurchases(prefix_), today < 20070720 ? 6 : 7) << today;
+    }
+    EXPECT_EQ(Trades(prefix_).back().TradeDate, 20070720);
+}
+
+// The question before a plan is stored names what the user does: adding a plan, or changing one.
+// The plan's purchases from January on enter the history of 000001 before its dividend of 03-01.
+TEST_F(PlanWindow, TheQuestionSpeaksOfWhatTheUserDoes) {
+    TAllRecord dividend = MakeTrade(ttDividendReinvest, "000001", "基金一", 20070301, 1.0, 5);
+    dividend.FeeMode = 1;
+    ASSERT_TRUE(SaveTrades(prefix_, AccountHeader{}, {dividend}));
+    struct Case {
+        int mode;
+        const char* lead;
+        const char* verb;
+    } cases[] = {{0, "本次添加定投设置后补记的定投交易记录影响到以下分红或拆分记录：\n", "真的要进行添加?"},
+                 {1, "本次修改定投设置后补记的定投交易记录影响到以下分红或拆分记录：\n", "真的要进行修改?"}};
+    for (const Case& c : cases) {
+        messages_.entries.clear();
+        messages_.answer = false;
+        auto w = Open();
+        if (c.mode == 0) {
+            FillAdd(*w);
+            w->a.OK->click();
+        } else {
+            w->TLInfoClick(w->TLInfo->topLevelItem(0), TAddDinTou::colModify);
+            w->m.Amount->setText("800");
+            w->m.OK->click();
+        }
+        ASSERT_EQ(messages_.entries.size(), 1) << c.mode;
+        const QString text = messages_.entries[0].text;
+        EXPECT_TRUE(messages_.entries[0].isQuestion);
+        EXPECT_TRUE(text.startsWith(c.lead)) << text.toStdString();
+        EXPECT_TRUE(text.contains("2007年03月01日 基金一（000001）红利再投 5.00：尚未取得分红表")) << text.toStdString();
+        EXPECT_TRUE(text.endsWith(c.verb)) << text.toStdString();
+        // No: nothing stored.
+        EXPECT_EQ(Plans(prefix_).size(), size_t(c.mode)) << c.mode;
+        if (c.mode == 0) {
+            messages_.answer = true;
+            w->a.OK->click();
+            ASSERT_EQ(Plans(prefix_).size(), 1u);
+        } else {
+            EXPECT_EQ(Plans(prefix_)[0].Amount, 1000);
+        }
+    }
+}
+
 class MainWindowPlans : public QuendalTest {
 protected:
     void SetUp() override {
@@ -266,6 +362,91 @@ TEST_F(MainWindowPlans, AYearArrivingAfterTheWindowClosedIsNotApplied) {
     ASSERT_TRUE(WaitUntil("every download worker ended with the window", [&] { return RunningDownWorkers() == 0; }));
     for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
     EXPECT_EQ(PlanPurchases(prefix_), 0);
+}
+
+// A plan purchase the user deletes in the trade list is not recorded again by the next run, nor
+// after a refresh.
+TEST_F(MainWindowPlans, ADeletedPlanPurchaseIsNotRecordedAgain) {
+    WritePacked("Data/F10/Fund/LSJJJZ/000001/000001_2007.F10", Year2007());
+    auto w = Open();
+    w->CheckPlanPurchases();
+    ASSERT_EQ(PlanPurchases(prefix_), 3);
+    const TArrDinTouRecord plans = Plans(prefix_);
+    {
+        TCZZN list;
+        list.Entry(prefix_, "所有基金");
+        messages_.answer = true;
+        auto deleteFebruary = [&] {
+            int row = -1;
+            for (int r = 0; r < list.Model->rowCount(); ++r)
+                if (list.Model->Rows()[size_t(r)].Trade.TradeDate == 20070215) row = r;
+            ASSERT_GE(row, 0);
+            list.TLInfoClick(row, TTradeListModel::colDelete);
+        };
+        // A plan file that cannot be read cannot keep the month: the purchase is not deleted.
+        const std::vector<uint8_t> junk{9, 0, 0, 0, 1, 2, 3};
+        ASSERT_TRUE(WriteFileAtomic(PlanFileName(prefix_), junk));
+        deleteFebruary();
+        EXPECT_EQ(PlanPurchases(prefix_), 3);
+        EXPECT_EQ(messages_.entries.last().icon, MessageService::Icon::Error);
+        EXPECT_TRUE(messages_.entries.last().text.contains("未删除")) << messages_.entries.last().text.toStdString();
+        ASSERT_TRUE(SavePlans(prefix_, AccountHeader{}, plans));
+        deleteFebruary();
+    }
+    ASSERT_EQ(PlanPurchases(prefix_), 2);
+    EXPECT_EQ(Plans(prefix_)[0].DoneMonth, 200702);
+    w->CheckPlanPurchases();
+    w->AddPlanPurchases();
+    w->Hand_Update->click();
+    w->CheckPlanPurchases();
+    EXPECT_EQ(PlanPurchases(prefix_), 2);
+    for (const TAllRecord& t : Trades(prefix_)) EXPECT_NE(t.TradeDate, 20070215);
+}
+
+// Plan purchases recorded before a split while no dividend table is saved: the window says once,
+// after the fact, which record they touched and why it stays as it is; once a table arrives, the
+// split is counted again from it, and the window says so.
+TEST_F(MainWindowPlans, KeptRecordsAreSaidOnceAndCountedWhenTheTableArrives) {
+    TDinTouRecord plan = Plans(prefix_)[0];
+    plan.StartMonth = 200612;
+    ASSERT_TRUE(SavePlans(prefix_, AccountHeader{}, {plan}));
+    TAllRecord bought = MakeTrade(ttPurchaseFront, "000001", "基金一", 20061205, 1.0, 1000);
+    TAllRecord split = MakeTrade(ttSplit, "000001", "基金一", 20070301, 1.0, 2000);
+    split.FeeMode = 1;
+    ASSERT_TRUE(SaveTrades(prefix_, AccountHeader{}, {bought, split}));
+    WritePacked("Data/F10/Fund/LSJJJZ/000001/000001_2007.F10", Year2007());
+    auto w = Open();
+    w->CheckPlanPurchases();
+    ASSERT_EQ(PlanPurchases(prefix_), 3);
+    ASSERT_TRUE(WaitUntil("the window saying which record the purchases touched", [&] { return !MessageTexts().isEmpty(); }));
+    ASSERT_EQ(MessageTexts().size(), 1);
+    const QString said = MessageTexts()[0];
+    EXPECT_FALSE(messages_.entries[0].isQuestion);
+    EXPECT_TRUE(said.startsWith("自动添加了3笔定投交易记录")) << said.toStdString();
+    EXPECT_TRUE(said.contains("2007年03月01日 基金一（000001）拆分 2000.00：尚未取得分红表")) << said.toStdString();
+    // December 2006's year arrives: its purchase touches the split again, which was said already.
+    WritePacked("Data/F10/Fund/LSJJJZ/000001/000001_2006.F10", hand::Year(2006, {{20061215, 1.0f}}));
+    w->AddPlanPurchases();
+    ASSERT_EQ(PlanPurchases(prefix_), 4);
+    EXPECT_TRUE(NeverWithin("a second message about the split", [&] { return MessageTexts().size() > 1; },
+                            std::chrono::milliseconds(100)));
+
+    // The table arrives with the next refresh: the split is counted from every share before it.
+    server_.PutPacked("F10DATA/XFile/fund/Bonus/FundBonusH.F10", BonusTable(20070301, 2, 2.0, 1.0));
+    w->Hand_Update->click();
+    ASSERT_TRUE(WaitUntil("the window saying the split was counted again",
+                          [&] { return MessageTexts().size() == 2; }));
+    EXPECT_TRUE(MessageTexts()[1].contains("拆分 2000.00：按分红表重新计算为")) << MessageTexts()[1].toStdString();
+    double before = 0, after = -1;
+    for (const TAllRecord& t : Trades(prefix_)) {
+        if (t.TradeDate < 20070301) before += t.Shares;
+        if (t.TradeType == ttSplit) {
+            after = t.Shares;
+            EXPECT_FALSE(AwaitsRecount(t));
+        }
+    }
+    EXPECT_EQ(after, std::nearbyint(before * 2 * 100) / 100);
+    EXPECT_GT(after, 2000);
 }
 
 class DividendButton : public QuendalTest {
@@ -351,6 +532,45 @@ TEST_F(DividendButton, WithoutATableNothingIsAddedAndTheReasonShown) {
     EXPECT_EQ(after, before);
 }
 
+// A reinvested dividend kept without a table (99 shares, waiting) is counted by the button's
+// detection from the table that is there now (1000 x 0.05 / 1.25 = 40), and the window says so
+// besides saying that no new event was found.
+TEST_F(DividendButton, AWaitingRecordIsCountedAndSaid) {
+    PutBonus();
+    TArrAllRecord trades = Trades(prefix_);
+    TAllRecord waiting = MakeTrade(ttDividendReinvest, "000001", "基金一", 20070628, 1.25, 99);
+    waiting.FeeMode = 1;
+    SetAwaitsRecount(waiting, true);
+    trades.push_back(waiting);
+    ASSERT_TRUE(SaveTrades(prefix_, AccountHeader{}, trades));
+    auto w = std::make_unique<TSuperviseInvest>();
+    w->AccountPrefix = prefix_;
+    w->TodayDate = [] { return 20070320; };
+    // Opening counts it already, since the table is saved: the window says so once it is there.
+    w->RefreshAccount();
+    EXPECT_TRUE(MessageTexts().isEmpty());
+    ASSERT_TRUE(WaitUntil("the window saying it counted the waiting record", [&] { return !MessageTexts().isEmpty(); }));
+    EXPECT_TRUE(NeverWithin("a second message", [&] { return MessageTexts().size() > 1; }, std::chrono::milliseconds(100)));
+    ASSERT_EQ(MessageTexts().size(), 1);
+    EXPECT_TRUE(MessageTexts()[0].contains("2007年06月28日 基金一（000001）红利再投 99.00：按分红表重新计算为 40.00"))
+        << MessageTexts()[0].toStdString();
+    EXPECT_EQ(Trades(prefix_).back().Shares, 40);
+    EXPECT_FALSE(AwaitsRecount(Trades(prefix_).back()));
+
+    // Waiting again (a change without a table in another session): the button counts it.
+    trades = Trades(prefix_);
+    trades.back().Shares = 99;
+    SetAwaitsRecount(trades.back(), true);
+    ASSERT_TRUE(SaveTrades(prefix_, AccountHeader{}, trades));
+    messages_.entries.clear();
+    w->Add_HongLi->click();
+    EXPECT_TRUE(shown_.empty());
+    ASSERT_EQ(MessageTexts().size(), 2);
+    EXPECT_TRUE(MessageTexts()[0].contains("红利再投 99.00：按分红表重新计算为 40.00")) << MessageTexts()[0].toStdString();
+    EXPECT_EQ(MessageTexts()[1], THONGLI::NothingNewText);
+    EXPECT_EQ(Trades(prefix_).back().Shares, 40);
+}
+
 }  // namespace
 
 #ifdef SAMPLEDATA_PATH
@@ -362,9 +582,10 @@ using SamplePlansAndDividends = QuendalTest;
 
 // The sample account as ./run.sh serves it: its plan records a purchase for every plan day up to
 // the sample world's latest net values (2007-06-15: January to June, the stored February one
-// included); the later months wait for net values that are not published yet. The account's own
-// dividend records of 000001, whose amounts are not the table's, stay as they are; the dividend
-// button finds the sample table's events the account does not record.
+// included); the later months wait for net values that are not published yet. The purchases enter
+// the history of 000001 before its own dividend records, whose amounts nobody corrected: they are
+// counted again from the table (at once, or once the table has arrived), and the window says so.
+// The dividend button finds the sample table's events the account does not record.
 TEST_F(SamplePlansAndDividends, BothFeaturesFindSomething) {
     TSampleWorld sample(home_.string());
     ASSERT_TRUE(sample.Written());
@@ -374,6 +595,23 @@ TEST_F(SamplePlansAndDividends, BothFeaturesFindSomething) {
     w.AccountPrefix = prefix;
     w.RefreshAccount();
     ASSERT_TRUE(WaitUntil("both plans' six purchases recorded", [&] { return PlanPurchases(prefix) == 6; }));
+    ASSERT_TRUE(WaitUntil("no record waiting for the dividend table", [&] {
+        const TArrAllRecord trades = Trades(prefix);
+        return std::none_of(trades.begin(), trades.end(), [](const TAllRecord& t) { return AwaitsRecount(t); });
+    }));
+    const TArrAllRecord trades = Trades(prefix);
+    const auto first = std::find_if(trades.begin(), trades.end(), [](const TAllRecord& t) {
+        return t.Code == "000001" && t.TradeType == ttDividendReinvest;
+    });
+    ASSERT_NE(first, trades.end());
+    EXPECT_EQ(first->TradeDate, 20070301);
+    EXPECT_EQ(first->Shares, 23.09);
+    ASSERT_TRUE(WaitUntil("the window saying it counted the dividend again", [&] {
+        return std::any_of(messages_.entries.begin(), messages_.entries.end(), [](const auto& m) {
+            return m.text.contains("红利再投 20.00：按分红表重新计算为 23.09");
+        });
+    }));
+    const qsizetype told = messages_.entries.size();
     int found = 0;
     AccountWindows().FindMissingDividends = [&](QWidget* Owner, const std::string& Prefix) {
         return FindMissingDividendsWindow(Owner, Prefix, [&](QDialog& d) {
@@ -383,8 +621,8 @@ TEST_F(SamplePlansAndDividends, BothFeaturesFindSomething) {
     };
     w.Add_HongLi->click();
     AccountWindows() = TAccountWindows{};
-    EXPECT_GE(found, 3);
-    EXPECT_TRUE(MessageTexts().isEmpty());
+    EXPECT_GE(found, 2);
+    EXPECT_EQ(messages_.entries.size(), told);
     EXPECT_EQ(PlanPurchases(prefix), 6);
 }
 

@@ -281,10 +281,13 @@ TEST_F(TradeList, ModifyThroughTheDialogsKeepsWhatTheyDoNotShow) {
     ASSERT_NE(split, trades.end());
     EXPECT_EQ(split->Nav, 1.1);
     EXPECT_EQ(split->Shares, 3000);
+    // The user's own figure: no later change counts it again.
+    EXPECT_TRUE(IsHandCorrected(*split));
 
     // A purchase moved to a later date: the fund's dividend and split records after its old date
-    // were counted with it there; no dividend table counts them again, so they stay as they are,
-    // and the user was told so before the change was written.
+    // were counted with it there; no dividend table is saved to count them again, so they stay as
+    // they are for now, and the user was told so before the change was written. The split the user
+    // edited above is the user's own figure.
     messages_.entries.clear();
     w->ExecDialog = [&](QDialog& d) {
         ++shown;
@@ -307,8 +310,10 @@ TEST_F(TradeList, ModifyThroughTheDialogsKeepsWhatTheyDoNotShow) {
     EXPECT_EQ(kept, 3);
     ASSERT_FALSE(messages_.entries.isEmpty());
     EXPECT_TRUE(messages_.entries.last().isQuestion);
-    EXPECT_TRUE(messages_.entries.last().text.contains("2007年06月01日 基金一（000001）红利再投 10.00：分红表中没有这一事件"))
-        << messages_.entries.last().text.toStdString();
+    const QString question = messages_.entries.last().text;
+    EXPECT_TRUE(question.contains("2007年06月01日 基金一（000001）红利再投 10.00：尚未取得分红表")) << question.toStdString();
+    EXPECT_TRUE(question.contains("2007年03月01日 基金一（000001）拆分 3000.00：金额已手工修改")) << question.toStdString();
+    EXPECT_FALSE(question.contains("分红表中没有这一事件")) << question.toStdString();
     const auto it = std::find_if(trades.begin(), trades.end(), [](const TAllRecord& t) { return t.TradeDate == 20070510; });
     ASSERT_NE(it, trades.end());
     EXPECT_EQ(it->Shares, 1100);

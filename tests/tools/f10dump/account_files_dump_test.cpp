@@ -40,7 +40,7 @@ TEST_F(AccountDump, EveryAccountFileAsJson) {
     // The other families: each dumps with its records by name.
     struct { const char* file; size_t recordSize; const char* expect; } cases[] = {
         {"b.rec", 99, "\"recordSize\":99,\"trades\":[{\"seq\":0,\"code\":\"000001\""},
-        {"a.din", 299, "\"plans\":[{\"lead\":0,\"code\":\"000001\""},
+        {"a.din", 299, "\"plans\":[{\"doneMonth\":0,\"code\":\"000001\""},
         {"a.our", 66, "\"funds\":[{\"code\":\"000001\",\"name\":\"华夏基金\",\"values\":[0,0,0,0,0,0]}]"},
         {"a.inn", 115, "\"buys\":[{\"code\":\"000001\",\"name\":\"华夏基金\",\"purchaseFlag\":0"},
         {"a.out", 160, "\"sells\":[{\"code\":\"000001\",\"name\":\"华夏基金\",\"nav\":0"},
