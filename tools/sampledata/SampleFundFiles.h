@@ -28,7 +28,7 @@ inline void WritePage(SampleContext& Ctx, const char* Folder, const SampleFund& 
 // fund and period (Index 0 for the newest).
 template <typename TBody>
 void WritePeriodPage(SampleContext& Ctx, const char* Folder, uint8_t Group, uint8_t Kind, TBody Body) {
-    for (const auto& f : SampleFunds()) {
+    for (const auto& f : SamplePageFunds()) {
         int index = 0;
         for (uint32_t period : SamplePageDates(Folder)) {
             std::vector<uint8_t> out;

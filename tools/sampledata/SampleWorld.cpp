@@ -15,8 +15,13 @@ bool GSmall = false;
 
 // A generated fund's name says what it invests in: an open-end fund in shares, bonds, both or an
 // index; a closed-end and a money-market fund say so.
+// The fund companies of the market: a generated fund's name begins with its company's.
+const char* const kHouses[] = {"华夏", "嘉实", "南方", "博时", "易方达", "广发", "富国", "大成", "银华", "鹏华"};
+// The company of the sample funds.
+const char* const kSampleHouse = "示例";
+
 std::string MakeName(std::mt19937& rng, int i, int kind) {
-    static const char* houses[] = {"华夏", "嘉实", "南方", "博时", "易方达", "广发", "富国", "大成", "银华", "鹏华"};
+    const char* const* houses = kHouses;
     static const char* styles[] = {"成长", "价值", "精选", "优势", "稳健", "红利", "增长", "蓝筹"};
     static const char* kinds[] = {"混合", "股票", "债券", "指数"};
     const char* house = houses[rng() % 10];
@@ -79,10 +84,42 @@ const std::vector<SampleMarketFund>& SampleMarket(int Kind) {
     return Kind == 2 ? closed : Kind == 3 ? money : open;
 }
 
+const std::vector<int32_t>& SampleHolidays() {
+    static const std::vector<int32_t> days = {
+        20050103,                                                                          // New Year
+        20050207, 20050208, 20050209, 20050210, 20050211, 20050214, 20050215,              // Spring Festival
+        20050502, 20050503, 20050504, 20050505, 20050506,                                  // May Day
+        20051003, 20051004, 20051005, 20051006, 20051007,                                  // National Day
+        20060102, 20060103,
+        20060126, 20060127, 20060130, 20060131, 20060201, 20060202, 20060203,
+        20060501, 20060502, 20060503, 20060504, 20060505,
+        20061002, 20061003, 20061004, 20061005, 20061006,
+        20070101, 20070102, 20070103,
+        20070219, 20070220, 20070221, 20070222, 20070223,
+        20070501, 20070502, 20070503, 20070504, 20070507,
+        20071001, 20071002, 20071003, 20071004, 20071005,
+    };
+    return days;
+}
+
+bool IsSampleTradingDay(int32_t Date) {
+    const int dow = DayOfWeek(IntToDate(Date));
+    if (dow == 1 || dow == 7) return false;
+    const auto& h = SampleHolidays();
+    return !std::binary_search(h.begin(), h.end(), Date);
+}
+
+int32_t SampleTradingDayOnOrBefore(int32_t Date) {
+    TDateTime day = IntToDate(Date);
+    while (!IsSampleTradingDay(DateToInt(day))) day -= 1;
+    return DateToInt(day);
+}
+
 double SampleUnitNav(const std::string& Code, int Kind, int32_t Date) {
     if (Kind == 3) return 1.0;
     const uint32_t seed = CodeSeed(Code);
-    const int i = WorkDayIndex(Date);
+    // A day without trading carries the value of the trading day before.
+    const int i = WorkDayIndex(SampleTradingDayOnOrBefore(Date));
     // A start value between 0.8 and 1.6, a slow trend of -10% to +60% a year and two waves.
     const double base = 0.8 + double(seed % 800) / 1000.0;
     const double trend = (double(seed / 800 % 700) / 1000.0 - 0.1) / 250.0;
@@ -114,8 +151,7 @@ std::vector<int32_t> SampleWorkDays(int Year, int32_t Last) {
                 m = 13;   // no later month either
                 break;
             }
-            const int dow = DayOfWeek(EncodeDate(Year, m, d));
-            if (dow != 1 && dow != 7) days.push_back(date);
+            if (IsSampleTradingDay(date)) days.push_back(date);
         }
     constexpr size_t SmallDays = 6;
     if (GSmall && days.size() > SmallDays) days.erase(days.begin(), days.end() - SmallDays);
@@ -139,8 +175,74 @@ const std::vector<uint32_t>& SampleHistoryYears() {
 }
 
 const std::vector<uint32_t>& SampleHistoryYearsOf(const std::string& Code) {
-    static const std::vector<uint32_t> latest = {uint32_t(kSampleLatestDate / 10000)};
-    return IsSampleFund(Code) ? SampleHistoryYears() : latest;
+    static const std::vector<uint32_t> latest = {uint32_t(kSampleLatestDate / 10000)},
+                                       two = {uint32_t(kSampleLatestDate / 10000), uint32_t(kSampleLatestDate / 10000 - 1)};
+    if (IsSampleFund(Code)) return SampleHistoryYears();
+    return SampleFacts(Code).Founded / 10000 >= kSampleLatestDate / 10000 ? latest : two;
+}
+
+int32_t SampleHistoryStart(const std::string& Code) {
+    const int32_t oldest = int32_t(SampleHistoryYearsOf(Code).back()) * 10000 + 101;
+    int32_t start = std::max(oldest, SampleFacts(Code).Founded);
+    while (!IsSampleTradingDay(start)) start = DateToInt(IntToDate(start) + 1);
+    return start;
+}
+
+std::vector<int32_t> SampleHistoryDays(const std::string& Code, int Year) {
+    std::vector<int32_t> days = SampleWorkDays(Year, SampleFacts(Code).LastPublished);
+    const int32_t start = SampleHistoryStart(Code);
+    days.erase(days.begin(), std::lower_bound(days.begin(), days.end(), start));
+    return days;
+}
+
+namespace {
+
+// The same day Months months before Date (the month's last day where that month is shorter).
+int32_t MonthsBefore(int32_t Date, int Months) {
+    int y = Date / 10000, m = Date / 100 % 100 - Months;
+    while (m <= 0) {
+        m += 12;
+        --y;
+    }
+    return y * 10000 + m * 100 + std::min(Date % 100, DaysInMonth(y, m));
+}
+
+}  // namespace
+
+bool SampleGrowth(const std::string& Code, int Kind, SamplePeriod Period, int32_t AsOf, double& Percent) {
+    const int32_t start = SampleHistoryStart(Code);
+    const int32_t last = SampleTradingDayOnOrBefore(std::min(AsOf, SampleFacts(Code).LastPublished));
+    int32_t from = 0;
+    switch (Period) {
+    case SamplePeriod::Week: from = DateToInt(IntToDate(AsOf) - 7); break;
+    case SamplePeriod::Month: from = MonthsBefore(AsOf, 1); break;
+    case SamplePeriod::Quarter: from = MonthsBefore(AsOf, 3); break;
+    case SamplePeriod::HalfYear: from = MonthsBefore(AsOf, 6); break;
+    case SamplePeriod::Year: from = MonthsBefore(AsOf, 12); break;
+    case SamplePeriod::ThisYear: {
+        // From the year's first value: the year's first trading day, or the history's start when later.
+        const std::vector<int32_t> days = SampleHistoryDays(Code, AsOf / 10000);
+        if (days.empty()) return false;
+        from = days.front();
+        break;
+    }
+    case SamplePeriod::SinceStart:
+        // Only a history that begins with the fund itself tells its growth since it began.
+        if (SampleFacts(Code).Founded < int32_t(SampleHistoryYearsOf(Code).back()) * 10000 + 101) return false;
+        from = start;
+        break;
+    }
+    if (from < start || last < start) return false;
+    const double begin = SampleUnitNav(Code, Kind, SampleTradingDayOnOrBefore(from));
+    Percent = (SampleUnitNav(Code, Kind, last) / begin - 1.0) * 100.0;
+    return true;
+}
+
+int32_t SampleSwitchGroup(const std::string& Name) {
+    if (Name.starts_with(kSampleHouse)) return int32_t(std::size(kHouses)) + 1;
+    for (size_t h = 0; h < std::size(kHouses); ++h)
+        if (Name.starts_with(kHouses[h])) return int32_t(h) + 1;
+    return 0;
 }
 
 const std::vector<SamplePage>& SamplePages() {
@@ -168,6 +270,23 @@ std::vector<SampleMarketFund> SampleWorldFunds() {
     return all;
 }
 
+const std::vector<SampleFund>& SamplePageFunds() {
+    static const std::vector<SampleFund> funds = [] {
+        std::vector<SampleFund> all = SampleFunds();
+        for (const char* kind : {"股票", "混合", "债券"})
+            for (const SampleMarketFund& m : SampleMarket(1)) {
+                const SampleFundFacts& facts = SampleFacts(m.Code);
+                if (IsSampleFund(m.Code) || m.Name.find(kind) == std::string::npos || facts.LastPublished != kSampleLatestDate ||
+                    facts.Founded >= kSampleHistoryStart)
+                    continue;
+                all.push_back({uint32_t(std::stoul(m.Code)), m.Code.c_str(), m.Name.c_str(), m.Kind});
+                break;
+            }
+        return all;
+    }();
+    return funds;
+}
+
 bool IsSampleFund(const std::string& Code) {
     for (const SampleFund& s : SampleFunds())
         if (Code == s.CodeText) return true;
@@ -193,6 +312,12 @@ std::unordered_map<std::string, SampleFundFacts> MakeFacts() {
             if (f.FundType == 0) {
                 f.FundType = TypeByName(kind, market[i].Name);
                 f.Status = kind == 2 ? 9 : 1;
+                // Most funds are older than the history the server holds of them; a few were
+                // founded within it (their history, and their growth since they began, start there).
+                f.Founded = i % 23 == 5 ? 20070312 : i % 11 == 3 ? 20060905 : int32_t(20020104 + 10000 * (i % 3));
+                // Its issue ran three weeks before; its units of the latest report, 亿份.
+                f.IssueDate = DateToInt(IntToDate(f.Founded) - 21);
+                f.Units = 2.0 + 0.8 * double(i % 37);
             }
             // A few funds of the net-value tables have not published the latest day's value yet.
             if (kind != 3 && i % 97 == 13) f.LastPublished = kSamplePrevDate;

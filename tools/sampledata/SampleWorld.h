@@ -27,8 +27,9 @@ struct SampleMarketFund {
 // The funds of one kind in the market tables: that kind's sample funds first, then generated ones.
 const std::vector<SampleMarketFund>& SampleMarket(int Kind);
 
-// Unit net value of a fund on a working day (money-market funds: 1.0; weekends carry the value
-// of the Friday before). Deterministic: the same everywhere for one code and date.
+// Unit net value of a fund on a trading day (money-market funds: 1.0; a weekend or an exchange
+// holiday carries the value of the trading day before). Deterministic: the same everywhere for
+// one code and date.
 double SampleUnitNav(const std::string& Code, int Kind, int32_t Date);
 // Accumulated net value: the unit value plus the dividends paid out since the fund began.
 double SampleAccNav(const std::string& Code, int Kind, int32_t Date);
@@ -42,7 +43,7 @@ const std::vector<uint32_t>& SampleQuarterEnds();
 const std::vector<uint32_t>& SampleHalfYearEnds();
 const std::vector<uint32_t>& SampleHistoryYears();
 // The years of a fund's net-value history, newest first: the whole history for a sample fund, the
-// latest year for the generated funds of the market (whose pages the sample does not show).
+// last two years for the generated funds of the market (only the latest for one founded in it).
 const std::vector<uint32_t>& SampleHistoryYearsOf(const std::string& Code);
 
 // A page of the fund window with a date list: its folder below F10DATA/XFile/Fund/, its group,
@@ -91,6 +92,13 @@ struct SampleFundFacts {
 const SampleFundFacts& SampleFacts(const std::string& Code);
 // Every fund of the market: the open-end, closed-end and money-market funds, each once.
 std::vector<SampleMarketFund> SampleWorldFunds();
+// A fund's entry of the dividend table: its type, status and switch group, and its dividends (on
+// their ex-dividend days) and splits, each with its net value of the day.
+struct TFundBonusInfoRec;
+TFundBonusInfoRec SampleBonusEntry(const std::string& Code, const std::string& Name, int Kind);
+// The funds whose every page has files: the sample funds, then one stock fund, one mixed fund and
+// one bond fund of the market (the first of each kind of name whose history spans the server's years).
+const std::vector<SampleFund>& SamplePageFunds();
 // True for the handful of sample funds (SampleFunds), whose every page has files.
 bool IsSampleFund(const std::string& Code);
 
@@ -98,5 +106,30 @@ bool IsSampleFund(const std::string& Code);
 // few working days of every span of days, so that each file holds a header and a few records.
 void SetSampleWorldSmall(bool Small);
 
-// Working days (Monday to Friday) of a year up to Last (inclusive), as yyyymmdd, oldest first.
+// The weekdays on which the exchanges were closed (New Year, the Spring Festival week, the May Day
+// week and the National Day week of the world's years), as yyyymmdd, oldest first. No fund
+// publishes a net value on them.
+const std::vector<int32_t>& SampleHolidays();
+// True for a weekday that is no exchange holiday.
+bool IsSampleTradingDay(int32_t Date);
+// The trading day on Date or the last one before it.
+int32_t SampleTradingDayOnOrBefore(int32_t Date);
+
+// Trading days (Monday to Friday, exchange holidays left out) of a year up to Last (inclusive), as
+// yyyymmdd, oldest first.
 std::vector<int32_t> SampleWorkDays(int Year, int32_t Last = kSampleLatestDate);
+// The first day of a fund's net-value history: the first trading day of the oldest year of its
+// history (SampleHistoryYearsOf), or its founding day when it was founded later.
+int32_t SampleHistoryStart(const std::string& Code);
+// The trading days of a year of a fund's history: from its history's start to its latest published day.
+std::vector<int32_t> SampleHistoryDays(const std::string& Code, int Year);
+
+// The growth of the returns ranking, computed from a fund's own history: from the value of the
+// period's start (the last value on or before it) to the fund's latest value on or before
+// AsOf, in per cent. False where the history does not reach back to the period's start.
+enum class SamplePeriod { Week, Month, Quarter, HalfYear, Year, ThisYear, SinceStart };
+bool SampleGrowth(const std::string& Code, int Kind, SamplePeriod Period, int32_t AsOf, double& Percent);
+
+// A fund company's switch group: the funds of one company share it (the house its name begins
+// with; the sample funds are all of the sample company). 0 for a fund of no known company.
+int32_t SampleSwitchGroup(const std::string& Name);

@@ -6,7 +6,11 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "base/uTimeUtils.h"
+#include "records/uFundSsgk.h"
 #include "uAccountList.h"
+#include "uBonusRecords.h"
+#include "uPlanPurchases.h"
 #include "uAccountRecords.h"
 #include "uHoldings.h"
 
@@ -20,6 +24,40 @@ double Nav(const char* code, int32_t date, int kind = 1) { return SampleUnitNav(
 double SwitchInShares() {
     const double money = 1000 * Nav("500001", 20070312, 2) * (1 - 0.005);
     return std::nearbyint(money / Nav("000001", 20070312) * 100) / 100;
+}
+
+// The account's dividend and split records, as the account book's detection makes them from the
+// dividend table once the first login has added the plan's due purchases (the purchases the first
+// login makes are not in the file; the records count them): every record equals the table's
+// figure after that login. The cash half of 000001's second dividend is left out, for the
+// detection (分红拆分) to find; so are the events of the funds the sample does not record.
+TArrAllRecord WithDividendRecords(TArrAllRecord Trades, const TDinTouRecord& Plan) {
+    TArrAllRecord all = Trades;
+    for (int32_t due : PlanDueDates(Plan, kSampleLatestDate)) {
+        TAllRecord candidate = PlanCandidate(Plan, due);
+        // Valued at the day's net value, or the next trading day's when the day has none.
+        while (!IsSampleTradingDay(candidate.TradeDate)) candidate.TradeDate = DateToInt(IntToDate(candidate.TradeDate) + 1);
+        candidate.Nav = Nav(Plan.Code.c_str(), candidate.TradeDate);
+        if (!TradeExists(all, candidate)) all.push_back(PricePlanPurchase(Plan, candidate));
+    }
+    TFundBonus table;
+    for (const SampleFund& f : SampleFunds()) table.Funds.push_back(SampleBonusEntry(f.CodeText, f.Name, f.Kind));
+    std::vector<TFundSsgk_Fund> status;
+    DetectBonus(all, table, status);
+    const int32_t secondDividend = SampleFacts("000001").Dividends.back().ExDate;
+    TArrAllRecord kept;
+    for (const TAllRecord& t : all) {
+        const bool record = t.TradeType == ttDividendReinvest || t.TradeType == ttCashDividend || t.TradeType == ttSplit;
+        if (record) {
+            const bool wanted = (t.Code == "000001" && !(t.TradeType == ttCashDividend && t.TradeDate == secondDividend)) ||
+                                (t.Code == "003003" && t.TradeType == ttSplit);
+            if (wanted) kept.push_back(t);
+        } else if (TradeExists(Trades, t)) {
+            kept.push_back(t);   // the account's own trades, not the login's purchases
+        }
+    }
+    for (size_t i = 0; i < kept.size(); ++i) kept[i].Seq = static_cast<int32_t>(i);
+    return kept;
 }
 
 void WriteSampleAccount(SampleContext& ctx) {
@@ -51,32 +89,11 @@ void WriteSampleAccount(SampleContext& ctx) {
     plan.RedeemFeeRate = 0.5;
     plan.Shares = CalcPlanShares(plan);
     trades.push_back(plan);
-    TAllRecord reinvest = NewTrade(ttDividendReinvest, "000001", growth, 20070301, Nav("000001", 20070301), 20, 0, 1);
-    reinvest.FeeMode = 1;
-    trades.push_back(reinvest);
-    TAllRecord cash = NewTrade(ttCashDividend, "000001", growth, 20070301, Nav("000001", 20070301), 25, 0, 2);
-    cash.FeeMode = 1;
-    trades.push_back(cash);
     trades.push_back(NewTrade(ttSwitchOut, "500001", closed, 20070312, Nav("500001", 20070312, 2), 1000, 0.5, 1));
     trades.push_back(NewTrade(ttSwitchIn, "000001", growth, 20070312, Nav("000001", 20070312), SwitchInShares(), 0.5, 1));
     trades.push_back(NewTrade(ttRedeem, "000001", growth, 20070320, Nav("000001", 20070320), 300, 0.5, 1));
-    // The money-market fund's split, as the dividend table lists it: the shares it left.
-    const SampleSplit& moneySplit = SampleFacts("003003").Splits.front();
-    TAllRecord split = NewTrade(ttSplit, "003003", money, moneySplit.Date, Nav("003003", moneySplit.Date, 3),
-                                MoneySubscribed * moneySplit.Ratio, 0, 1);
-    split.FeeMode = 1;
-    trades.push_back(split);
-    // After the split: part of the money-market shares redeemed, a second dividend reinvested.
+    // After the split: part of the money-market shares redeemed.
     trades.push_back(NewTrade(ttRedeem, "003003", money, 20070410, 1.0, 1500, 0, 1));
-    // Dividends fall on the fund's ex-dividend days (the same as its dividends page and the bonus table).
-    const int32_t secondDividend = SampleFacts("000001").Dividends.back().ExDate;
-    TAllRecord reinvestLater = NewTrade(ttDividendReinvest, "000001", growth, secondDividend, Nav("000001", secondDividend), 12.5, 0, 1);
-    reinvestLater.FeeMode = 1;
-    trades.push_back(reinvestLater);
-    for (size_t i = 0; i < trades.size(); ++i) trades[i].Seq = static_cast<int32_t>(i);
-
-    const std::string prefix = std::string("Data/Account/") + account;
-    WriteProgramFile(ctx, prefix + ".rec", WriteTradesPayload(AccountHeader{}, trades));
 
     // The plan behind the plan purchase above: monthly on the 15th through 2007, one purchase made.
     const TDinTouRecord p{.Code = plan.Code, .Name = plan.Name, .TradeType = ttPlanPurchase, .FeeMode = plan.FeeMode,
@@ -84,6 +101,10 @@ void WriteSampleAccount(SampleContext& ctx) {
                           .FirstDate = plan.TradeDate, .LastDate = plan.TradeDate, .PurchaseCount = 1,
                           .Amount = plan.PlanAmount, .FeeRate = plan.FeeRate, .RedeemFeeRate = plan.RedeemFeeRate,
                           .DividendMode = plan.DividendMode};
+    trades = WithDividendRecords(std::move(trades), p);
+    const std::string prefix = std::string("Data/Account/") + account;
+    WriteProgramFile(ctx, prefix + ".rec", WriteTradesPayload(AccountHeader{}, trades));
+
     WriteProgramFile(ctx, prefix + ".din", WritePlansPayload(AccountHeader{}, {p}));
 
     TAttentionFile followed;

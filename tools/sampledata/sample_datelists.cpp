@@ -4,6 +4,7 @@
 // the writers of the pages write one file for each, so a list never offers a file that is missing.
 // The program folder holds the net-value history of the sample funds as a download would have
 // left it (the year files, written by the series writer) with the same date list beside them.
+#include <map>
 #include <string>
 
 #include "base/ByteReader.h"
@@ -23,24 +24,32 @@ std::vector<uint8_t> SampleDateList(uint8_t Group, const std::vector<uint32_t>& 
 }
 
 static SampleRegistrar reg("date lists", 10, [](SampleContext& ctx) {
-    for (const auto& f : SampleFunds()) {
+    for (const auto& f : SamplePageFunds()) {
         std::string code = f.CodeText;
         for (const SamplePage& p : SamplePages()) {
             if (p.ClosedEndOnly && f.Kind != 2) continue;
+            // A fund of the market has the net-value list of its own years (below).
+            if (std::string(p.Folder) == "LSJJJZ" && !IsSampleFund(code)) continue;
             std::string rel = std::string(p.Folder) + "/" + code + "/" + code + "_DateList.F10";
             auto payload = SampleDateList(p.Group, *p.Dates);
             WriteServerFile(ctx, "F10DATA/XFile/Fund/" + rel, payload);
             if (std::string(p.Folder) == "LSJJJZ") WriteProgramFile(ctx, "Data/F10/Fund/" + rel, payload);
         }
     }
-    // Every other fund of the market has its net-value history too: the same list for each,
-    // packed once.
+    // Every other fund of the market has its net-value history too: each list packed once for
+    // the funds whose history has the same years.
     for (const SamplePage& p : SamplePages()) {
         if (std::string(p.Folder) != "LSJJJZ") continue;
-        const auto payload = SampleDateList(p.Group, SampleHistoryYearsOf(""));   // a generated fund's
-        const auto packed = PackContainer(payload.data(), payload.size());
-        for (const SampleMarketFund& f : SampleWorldFunds())
-            if (!IsSampleFund(f.Code))
-                WriteServerFile(ctx, "F10DATA/XFile/Fund/LSJJJZ/" + f.Code + "/" + f.Code + "_DateList.F10", packed, false);
+        std::map<std::vector<uint32_t>, std::vector<uint8_t>> packedByYears;
+        for (const SampleMarketFund& f : SampleWorldFunds()) {
+            if (IsSampleFund(f.Code)) continue;
+            const std::vector<uint32_t>& years = SampleHistoryYearsOf(f.Code);
+            auto it = packedByYears.find(years);
+            if (it == packedByYears.end()) {
+                const auto payload = SampleDateList(p.Group, years);
+                it = packedByYears.emplace(years, PackContainer(payload.data(), payload.size())).first;
+            }
+            WriteServerFile(ctx, "F10DATA/XFile/Fund/LSJJJZ/" + f.Code + "/" + f.Code + "_DateList.F10", it->second, false);
+        }
     }
 });

@@ -1,6 +1,8 @@
 // The valuation program's files: the estimates of the sample funds and of a few dozen more, the
 // information file with the same update time (server and program folder), and a followed-funds list.
 #include <cmath>
+#include <random>
+#include <vector>
 
 #include "SampleData.h"
 #include "SampleWorld.h"
@@ -20,11 +22,23 @@ static TAEstimate_Lists SampleEstimate(const std::string& Code, const std::strin
     // The estimate misses the published value by a few hundredths of a percent.
     const double target = (closeValue * (1.0 + double((Seed % 5) - 2) * 0.0004) / r.PrevNav - 1.0) * 100.0;
     const int last = int(EstimateLayout::MinuteCount) - 1;
-    constexpr double Pi = 3.14159265358979323846;
-    for (int k = 0; k <= last; ++k) {
-        const double wave = 0.35 * std::sin((k + Seed * 13) / 23.0) * (Seed % 3 + 1) / 3.0 * std::sin(Pi * k / last);
-        r.MinuteNav[size_t(k)] = float(r.PrevNav * (1.0 + (target * k / last + wave) / 100.0));
+    // The path of a market day: a random walk of the minutes (steadier at noon than at the opening
+    // and near the close), bent so that it opens at the value of the day before and closes at the
+    // estimate. Seeded by the fund, so each fund has its own day.
+    std::mt19937 rng(uint32_t(Seed) * 2654435761u + 17u);
+    std::normal_distribution<double> step(0.0, 1.0);
+    std::vector<double> walk(size_t(last) + 1, 0.0);
+    const double vol = 0.035 + 0.01 * (Seed % 4);   // per cent a minute
+    for (int k = 1; k <= last; ++k) {
+        const double busy = 1.0 + 1.2 * std::exp(-k / 15.0) + 0.6 * std::exp(-(last - k) / 20.0);
+        walk[size_t(k)] = walk[size_t(k - 1)] + vol * busy * step(rng);
     }
+    for (int k = 0; k <= last; ++k) {
+        const double bridge = walk[size_t(k)] - walk[size_t(last)] * k / last;
+        r.MinuteNav[size_t(k)] = float(r.PrevNav * (1.0 + (target * k / last + bridge) / 100.0));
+    }
+    // The last minute is the estimate itself, exactly.
+    r.MinuteNav[size_t(last)] = float(r.PrevNav * (1.0 + target / 100.0));
     r.LastMinute = last;
     r.EstNav = r.MinuteNav[size_t(last)];
     r.EstGrowth = (r.EstNav - r.PrevNav) * 100.0f / r.PrevNav;
@@ -41,12 +55,14 @@ static void WriteEstimateSamples(SampleContext& ctx) {
     TAFundEstimateData data;
     data.Info.UpdateTime = EncodeDate(kSampleLatestDate / 10000, kSampleLatestDate / 100 % 100, kSampleLatestDate % 100) +
                            kSampleUpdateMinute / 1440.0;
-    int seed = 1;
-    for (const auto& f : SampleFunds()) data.Lists.push_back(SampleEstimate(f.CodeText, f.Name, f.Kind, seed++));
-    // And a few dozen open-end funds of the market.
+    // Open-end funds only: the sample one and a few dozen of the market (a closed-end fund trades
+    // at its market price, a money-market fund's unit value stays 1.0000). Each fund's seed is its
+    // place in the market's list, so its day is the same whichever funds are estimated.
+    for (const auto& f : SampleFunds())
+        if (f.Kind == 1) data.Lists.push_back(SampleEstimate(f.CodeText, f.Name, f.Kind, 1));
     const auto& market = SampleMarket(1);
     for (size_t i = 1; i <= 45 && i < market.size(); ++i)
-        data.Lists.push_back(SampleEstimate(market[i].Code, market[i].Name, 1, seed++));
+        data.Lists.push_back(SampleEstimate(market[i].Code, market[i].Name, 1, int(i) + 3));
     data.Count = int32_t(data.Lists.size());
     const auto payload = WriteEstimatePayload(data);
     const std::vector<uint8_t> info = WriteEstimateInfo(data.Info);
@@ -57,7 +73,7 @@ static void WriteEstimateSamples(SampleContext& ctx) {
 
     TFundSSJJGSData followed;
     followed.Funds.push_back({SampleFunds().front().CodeText, SampleFunds().front().Name});
-    followed.Funds.push_back({data.Lists[5].Code, data.Lists[5].Name});
+    followed.Funds.push_back({market[3].Code, market[3].Name});
     followed.Count = uint16_t(followed.Funds.size());
     WriteProgramFile(ctx, "Data/Account/ForeCast.dat", WriteForeCastPayload(followed));
 }

@@ -2,6 +2,7 @@
 // file per report period (sponsors, holdings, holding changes, industry portfolio, asset
 // allocation, company cross-holdings).
 #include <string>
+#include <vector>
 #include <type_traits>
 
 #include "SampleFundFiles.h"
@@ -48,10 +49,21 @@ TFundFQRData FQRBody(const SampleFund&, uint32_t period, int index) {
     return r;
 }
 
-TFundTZMXData TZMXBody(const SampleFund&, uint32_t period, int index) {
+// What a fund holds follows its type: a money-market fund no stocks at all (bonds, deposits and
+// cash), a bond fund mostly bonds and a few stocks, the others mostly stocks.
+enum class TMix { Stocks, Bonds, Money };
+TMix MixOf(const SampleFund& f) {
+    const int32_t type = SampleFacts(f.CodeText).FundType;
+    return type == 60 ? TMix::Money : type == 24 ? TMix::Bonds : TMix::Stocks;
+}
+
+TFundTZMXData TZMXBody(const SampleFund& f, uint32_t period, int index) {
     TFundTZMXData r{.Lead = 1, .ReportDate = period};
+    if (MixOf(f) == TMix::Money) return r;   // no stocks to list
+    // A bond fund's few stocks weigh a fraction of a stock fund's.
+    const double weight = MixOf(f) == TMix::Bonds ? 0.15 : 1.0;
     for (int k = 0; k < 5; ++k) {
-        TFundTZMX_Top10Rec top{.Code = kStocks[k].Code, .Name = kStocks[k].Name, .NetShare = 9.0 - k - 0.1 * index};
+        TFundTZMX_Top10Rec top{.Code = kStocks[k].Code, .Name = kStocks[k].Name, .NetShare = (9.0 - k - 0.1 * index) * weight};
         for (int h = 0; h < 5; ++h)
             top.History.push_back({.Date = int32_t(Back(period, h)),
                                    .Units = 2000.0 - 100.0 * h - 50.0 * k,
@@ -61,15 +73,15 @@ TFundTZMXData TZMXBody(const SampleFund&, uint32_t period, int index) {
     for (int k = 0; k < 5; ++k)
         r.Stocks.push_back({.Name = kStocks[k].Name,
                             .Code = kStocks[k].Code,
-                            .MarketValue = 30000.0 - 2000.0 * k + 100.0 * index,
-                            .NetShare = 9.0 - k - 0.1 * index,
+                            .MarketValue = (30000.0 - 2000.0 * k + 100.0 * index) * weight,
+                            .NetShare = (9.0 - k - 0.1 * index) * weight,
                             .Shares = 2000.0 - 50.0 * k,
                             .FloatShare = 0.8 - 0.1 * k,
                             .TotalShare = 0.2 - 0.02 * k});
     return r;
 }
 
-TFundCCTZData CCTZBody(const SampleFund&, uint32_t period, int index) {
+TFundCCTZData CCTZBody(const SampleFund& f, uint32_t period, int index) {
     TFundCCTZData r{.Lead = 1, .ReportDate = period};
     // A bond first: the page lists the stocks first whatever the file's order.
     r.Changes.push_back({.Name = "07国债03",
@@ -80,6 +92,18 @@ TFundCCTZData CCTZBody(const SampleFund&, uint32_t period, int index) {
                          .ChangeRate = 100.0f,
                          .ValueChange = 50000.0,
                          .NetShareChange = 2.5f});
+    if (MixOf(f) == TMix::Money) {
+        // Bonds and bills only.
+        r.Changes.push_back({.Name = "07央行票据25",
+                             .Code = "0701025",
+                             .Kind = 1,
+                             .ChangeKind = "增持",
+                             .Change = 800.0 + index,
+                             .ChangeRate = 40.0f,
+                             .ValueChange = 80000.0,
+                             .NetShareChange = 3.1f});
+        return r;
+    }
     for (int k = 0; k < 3; ++k)
         r.Changes.push_back({.Name = kStocks[k].Name,
                              .Code = kStocks[k].Code,
@@ -94,8 +118,9 @@ TFundCCTZData CCTZBody(const SampleFund&, uint32_t period, int index) {
 
 const char* kIndustries[] = {"金融保险业", "房地产业", "食品饮料", "信息技术业", "采掘业"};
 
-TFundHYTZData HYTZBody(const SampleFund&, uint32_t period, int index) {
+TFundHYTZData HYTZBody(const SampleFund& f, uint32_t period, int index) {
     TFundHYTZData r{.Lead = 1, .ReportDate = period};
+    if (MixOf(f) == TMix::Money) return r;   // no stocks, so no industries
     for (int k = 0; k < 5; ++k) r.Top10.push_back({.Name = kIndustries[k], .Share = float(20.0 - 3.0 * k - index)});
     for (int k = 0; k < 5; ++k) {
         TFundHYTZ_ListRec row{.Name = kIndustries[k],
@@ -115,25 +140,38 @@ TFundHYTZData HYTZBody(const SampleFund&, uint32_t period, int index) {
     return r;
 }
 
-TFundZCTZData ZCTZBody(const SampleFund&, uint32_t period, int index) {
+// The asset allocation rows of each mix, with their shares of the net assets in per cent.
+struct TAllocation {
+    const char* Name;
+    double Share;
+};
+const std::vector<TAllocation>& AllocationOf(TMix Mix) {
+    static const std::vector<TAllocation> stocks = {{"股票", 70.0}, {"国债及现金", 20.0}, {"除国债以外债券", 6.0}, {"其他资产", 4.0},
+                                                    {"国债", 12.0}, {"现金", 8.0},       {"金融债", 6.0}};
+    static const std::vector<TAllocation> bonds = {{"股票", 12.0}, {"国债及现金", 38.0}, {"除国债以外债券", 46.0}, {"其他资产", 4.0},
+                                                   {"国债", 30.0}, {"现金", 8.0},        {"金融债", 28.0}};
+    static const std::vector<TAllocation> money = {{"除国债以外债券", 42.0}, {"银行存款", 30.0}, {"国债及现金", 25.0}, {"其他资产", 3.0},
+                                                   {"国债", 10.0},           {"现金", 15.0},     {"金融债", 22.0}};
+    return Mix == TMix::Money ? money : Mix == TMix::Bonds ? bonds : stocks;
+}
+
+TFundZCTZData ZCTZBody(const SampleFund& f, uint32_t period, int index) {
     TFundZCTZData r{.Lead = 1, .ReportDate = period, .NetAssets = 300000.0 - 10000.0 * index, .ValueChange = 12000.0};
     for (int p = 0; p < 3; ++p)
         r.WorthTrend.push_back(
             {.Date = int32_t(Back(period, p)), .NetAssets = 300000.0 - 10000.0 * p, .IndexClose = 5200.0 - 400.0 * p});
-    const char* rows[] = {"股票", "国债及现金", "除国债以外债券", "其他资产", "国债", "现金", "金融债"};
-    const double shares[] = {70.0, 20.0, 6.0, 4.0, 12.0, 8.0, 6.0};
-    for (int k = 0; k < 7; ++k) {
-        TFundZCTZ_ListRec row{.Name = rows[k],
-                              .MarketValue = 300000.0 * shares[k] / 100.0,
-                              .Share = float(shares[k]),
+    const std::vector<TAllocation>& rows = AllocationOf(MixOf(f));
+    for (size_t k = 0; k < rows.size(); ++k) {
+        const double share = rows[k].Share;
+        TFundZCTZ_ListRec row{.Name = rows[k].Name,
+                              .MarketValue = 300000.0 * share / 100.0,
+                              .Share = float(share),
                               .Change = k == 0 ? "增持" : "",
                               .ShareChange = k == 0 ? 1.5f : 0.0f,
                               .ValueChange = k == 0 ? 4500.0 : 0.0};
+        for (int p = 0; p < 3; ++p) row.Proportions.push_back({.Date = int32_t(Back(period, p)), .Share = float(share - p)});
         for (int p = 0; p < 3; ++p)
-            row.Proportions.push_back({.Date = int32_t(Back(period, p)), .Share = float(shares[k] - p)});
-        for (int p = 0; p < 3; ++p)
-            row.Trend.push_back(
-                {.Date = int32_t(Back(period, p)), .Share = float(shares[k] - p), .IndexClose = 5200.0 - 400.0 * p});
+            row.Trend.push_back({.Date = int32_t(Back(period, p)), .Share = float(share - p), .IndexClose = 5200.0 - 400.0 * p});
         r.List.push_back(std::move(row));
     }
     return r;

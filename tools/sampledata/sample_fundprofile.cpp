@@ -218,7 +218,7 @@ void WriteFHSP(SampleContext& ctx, const SampleFund& f) {
 }
 
 SampleRegistrar reg("fund profile pages", 30, [](SampleContext& ctx) {
-    for (const auto& f : SampleFunds()) {
+    for (const auto& f : SamplePageFunds()) {
         WriteJJGK(ctx, f);
         WriteGLR(ctx, f);
         WriteGSYJ(ctx, f);

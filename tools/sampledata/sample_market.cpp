@@ -165,26 +165,34 @@ void WriteNetTables(SampleContext& ctx) {
     WriteTable(ctx, TMarketTable::HBSSJJJZ, money, moneyOrder, NetTable<TFundHBSSJJJZData>(), MoneyRow);
 }
 
-void WriteReturns(SampleContext& ctx) {
-    std::mt19937 rng(101030);
-    auto funds = MakeFunds(1);
-    for (size_t i = 0; i < funds.size(); ++i) {
-        Fund& f = funds[i];
-        f.v[7] = float(SampleUnitNav(f.Code, 1, SampleFacts(f.Code).LastPublished));  // latest unit net value
-        const double spread[7] = {3, 8, 15, 25, 40, 30, 200};
-        for (int p = 0; p < 7; ++p) {
-            // Young funds have no value for the longer periods.
-            const bool none = (p >= 3 && i % 23 == 5) || (p == 4 && i % 11 == 3);
-            f.place[p] = none ? SSJJCPNoValue : 0;
-            f.v[p] = none ? 0.f : Uniform(rng, -spread[p] / 2, spread[p]);
+// Each fund's growth over the seven periods, from its own history up to the table's date; a
+// period its history does not reach back to has no value (shown as "-").
+void FillReturns(std::vector<Fund>& funds) {
+    static constexpr SamplePeriod periods[cpPeriodCount] = {SamplePeriod::Week,     SamplePeriod::Month, SamplePeriod::Quarter,
+                                                            SamplePeriod::HalfYear, SamplePeriod::Year,  SamplePeriod::ThisYear,
+                                                            SamplePeriod::SinceStart};
+    for (Fund& f : funds) {
+        f.v[7] = float(SampleUnitNav(f.Code, f.Kind, SampleFacts(f.Code).LastPublished));  // latest unit net value
+        for (int p = 0; p < cpPeriodCount; ++p) {
+            double growth = 0;
+            const bool known = SampleGrowth(f.Code, f.Kind, periods[p], int32_t(kToday), growth);
+            f.place[p] = known ? 0 : SSJJCPNoValue;
+            f.v[p] = known ? float(growth) : 0.f;
         }
     }
-    // Ranking places per period: 1 for the best growth; funds without a value keep the marker.
+}
+
+void WriteReturns(SampleContext& ctx) {
+    auto funds = MakeFunds(1);
+    FillReturns(funds);
+    // Ranking places per period: 1 for the best growth, equal growth in the order of the codes;
+    // funds without a value keep the marker.
     for (int p = 0; p < 7; ++p) {
         std::vector<Fund*> ranked;
         for (Fund& f : funds)
             if (f.place[p] != SSJJCPNoValue) ranked.push_back(&f);
-        std::stable_sort(ranked.begin(), ranked.end(), [p](const Fund* a, const Fund* b) { return a->v[p] > b->v[p]; });
+        std::stable_sort(ranked.begin(), ranked.end(),
+                         [p](const Fund* a, const Fund* b) { return a->v[p] != b->v[p] ? a->v[p] > b->v[p] : a->Code < b->Code; });
         for (size_t k = 0; k < ranked.size(); ++k) ranked[k]->place[p] = int32_t(k + 1);
     }
     auto order = [](uint32_t c) -> Less {
@@ -212,19 +220,27 @@ void WriteReturns(SampleContext& ctx) {
 void WriteRatings(SampleContext& ctx) {
     std::mt19937 rng(101040);
     auto funds = MakeFunds(1);
+    // Category 1000 sorts by last week's growth, the ranking's (a fund without one comes last).
+    FillReturns(funds);
     for (size_t i = 0; i < funds.size(); ++i) {
         Fund& f = funds[i];
-        f.v[0] = Uniform(rng, -2.0, 4.0);  // last week's growth, only for the sort of category 1000
+        f.v[0] = f.place[0] == SSJJCPNoValue ? -1e9f : f.v[0];
         // Funds younger than a span have no grade there (shown as "-").
         f.star = i % 7 == 0 ? 0 : int32_t(1 + rng() % 5);
         for (int s = 0; s < 4; ++s)
             for (int g = 0; g < 4; ++g) f.grade[s][g] = (s > 0 && i % (3 + s) == 0) ? 0 : int32_t(1 + rng() % 5);
     }
+    // Best first: the most stars; a Lipper level of 1 is the best and 5 the worst; a fund without
+    // a rating comes after every rated one. Equal ratings in the order of the codes.
     auto order = [](uint32_t c) -> Less {
-        if (c == 1000) return ByValueDesc(0);
-        if (c == 2000) return [](const Fund& a, const Fund& b) { return a.star > b.star; };
+        if (c == 1000)
+            return [](const Fund& a, const Fund& b) { return a.v[0] != b.v[0] ? a.v[0] > b.v[0] : a.Code < b.Code; };
+        if (c == 2000) return [](const Fund& a, const Fund& b) { return a.star != b.star ? a.star > b.star : a.Code < b.Code; };
         const int k = int(c / 1000) - 3, s = k / 4, g = k % 4;
-        return [s, g](const Fund& a, const Fund& b) { return a.grade[s][g] > b.grade[s][g]; };
+        return [s, g](const Fund& a, const Fund& b) {
+            const int ka = a.grade[s][g] == 0 ? 6 : a.grade[s][g], kb = b.grade[s][g] == 0 ? 6 : b.grade[s][g];
+            return ka != kb ? ka < kb : a.Code < b.Code;
+        };
     };
     TFundSSJJPJData head;
     head.StarDate = 20070531;

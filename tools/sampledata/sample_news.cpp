@@ -147,7 +147,7 @@ void WriteJJKM(SampleContext& ctx, const SampleFund& f) {
 }
 
 SampleRegistrar reg("documents and news", 60, [](SampleContext& ctx) {
-    for (const SampleFund& f : SampleFunds()) {
+    for (const SampleFund& f : SamplePageFunds()) {
         WriteDocuments(ctx, f, "JJGG", "公告");
         WriteDocuments(ctx, f, "YJBG", "业绩报告");
         WriteSCFX(ctx, f);

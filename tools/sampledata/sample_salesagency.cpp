@@ -32,7 +32,7 @@ std::vector<uint8_t> SalesPayload(const SampleFund& f, int32_t foundDate, int32_
 }
 
 SampleRegistrar reg("sales agencies", 40, [](SampleContext& ctx) {
-    for (const SampleFund& f : SampleFunds()) {
+    for (const SampleFund& f : SamplePageFunds()) {
         // The founding date and the units of the latest report are the fund's facts.
         const SampleFundFacts& facts = SampleFacts(f.CodeText);
         const int32_t reported = int32_t(SampleHalfYearEnds().front());

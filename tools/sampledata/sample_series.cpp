@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/ByteReader.h"
+#include "base/uTimeUtils.h"
 #include "SampleData.h"
 #include "SampleRecord.h"
 #include "SampleWorld.h"
@@ -21,32 +22,34 @@ std::string FundPath(const char* folder, const SampleFund& f) {
     return std::string("F10DATA/XFile/Fund/") + folder + "/" + f.CodeText + "/";
 }
 
+// The close of the Shanghai composite index on a trading day, beside the fund's values in its trend.
+double SampleIndexClose(int32_t day) {
+    const double t = IntToDate(day) - IntToDate(20050104);   // calendar days since the history began
+    return std::nearbyint(1200.0 * (1.0 + 0.0025 * t) * (1.0 + 0.03 * std::sin(t / 17.0)) * 100.0) / 100.0;
+}
+
 double Unit(const SampleFund& f, int32_t date) { return SampleUnitNav(f.CodeText, f.Kind, date); }
 
 // The history's years, newest first (the date lists offer the same).
 const std::vector<uint32_t>& kYears = SampleHistoryYears();
 
 // The net-value history of a fund of the market: one file per year of its history
-// (SampleHistoryYearsOf) up to the fund's latest published day. A sample fund also has the trend,
-// and its year files go into the program folder too, as a download would have left them.
+// (SampleHistoryYearsOf) from its start to the fund's latest published day, and its trend. A sample
+// fund's year files go into the program folder too, as a download would have left them.
 void WriteLSJJJZ(SampleContext& ctx, const std::string& code, int kind) {
     const std::string dir = "F10DATA/XFile/Fund/LSJJJZ/" + code + "/";
-    const int32_t last = SampleFacts(code).LastPublished;
     const bool sample = IsSampleFund(code);
     const std::vector<uint32_t>& years = SampleHistoryYearsOf(code);
 
     std::vector<TFundLSJJJZ_Trend> daily;
-    // The day before each day: the previous year's last working day before a year's first (the
-    // history's very first day is its own predecessor).
+    // The day before each day: the trading day before the history's first (a fund founded within
+    // the history has no day before: its first day is its own predecessor).
+    const int32_t start = SampleHistoryStart(code);
     double prev = -1;
+    if (SampleFacts(code).Founded < start) prev = SampleUnitNav(code, kind, SampleTradingDayOnOrBefore(DateToInt(IntToDate(start) - 1)));
     for (auto it = years.rbegin(); it != years.rend(); ++it) {
         const int year = int(*it);
-        const auto days = SampleWorkDays(year, last);
-        // A history that starts after the world's first year starts from the day before.
-        if (prev < 0 && year > int(kYears.back())) {
-            const auto before = SampleWorkDays(year - 1);
-            if (!before.empty()) prev = SampleUnitNav(code, kind, before.back());
-        }
+        const auto days = SampleHistoryDays(code, year);
         TFundLSJJJZData rec{.Lead = 1, .Year = uint16_t(year), .Note = "净值数据", .Count = uint16_t(days.size())};
         std::vector<TFundLSJJJZ_List> oldestFirst;
         oldestFirst.reserve(days.size());
@@ -55,7 +58,7 @@ void WriteLSJJJZ(SampleContext& ctx, const std::string& code, int kind) {
             if (prev < 0) prev = v;
             const float acc = float(SampleAccNav(code, kind, day));
             oldestFirst.push_back({day, float(v), acc, float(v - prev), float((v - prev) / prev)});
-            daily.push_back({day, acc, 1200.0 + 3.0 * double(daily.size())});
+            daily.push_back({day, acc, SampleIndexClose(day)});
             prev = v;
         }
         // Newest first, as the page lists them.
@@ -65,7 +68,6 @@ void WriteLSJJJZ(SampleContext& ctx, const std::string& code, int kind) {
         WriteServerFile(ctx, dir + name, out);
         if (sample) WriteProgramFile(ctx, "Data/F10/Fund/LSJJJZ/" + code + "/" + name, out);
     }
-    if (!sample) return;
 
     auto series = [&](size_t step) {
         std::vector<TFundLSJJJZ_Trend> pts;
@@ -137,10 +139,10 @@ void WriteCPTJ(SampleContext& ctx, const SampleFund& f) {
 }
 
 SampleRegistrar reg("time series", 40, [](SampleContext& ctx) {
-    // Every fund a market table lists has its net-value history (the history page and the trade
-    // dialogs read it); the sample funds' also lie in the program folder.
+    // Every fund a market table lists has its net-value history and trend (the history page, its
+    // chart and the trade dialogs read them); the sample funds' years also lie in the program folder.
     for (const SampleMarketFund& f : SampleWorldFunds()) WriteLSJJJZ(ctx, f.Code, f.Kind);
-    for (const SampleFund& f : SampleFunds()) {
+    for (const SampleFund& f : SamplePageFunds()) {
         if (f.Kind == 2) WriteSTSL(ctx, f);
         WriteCPTJ(ctx, f);
     }

@@ -147,7 +147,8 @@ TEST_F(SampleWorldFacts, HoldingsAndReportsAreDatedWithinTheWorld) {
             auto s = Server("F10DATA/XFile/Fund/TZMX/" + std::string(code) + "/" + code + "_" + std::to_string(period) + ".F10");
             TFundTZMXData d;
             ASSERT_TRUE(TFundTZMXFile::ReadTZMXData(s, d));
-            ASSERT_FALSE(d.Top10.empty());
+            // A money-market fund holds no stocks; the others list theirs.
+            ASSERT_EQ(d.Top10.empty(), std::string(code) == "003003");
             for (const auto& stock : d.Top10)
                 for (const auto& h : stock.History) EXPECT_LE(uint32_t(h.Date), period) << "a holding dated after its report";
         }
@@ -312,7 +313,7 @@ TEST_F(SampleWorldFacts, TheSampleAccountShowsTheFiguresWorkedByHand) {
     const Expected funds[] = {
         {"500001", 1000.00, 2020.00, 409.35},
         {"003003", 4000.00, 5000.00, 500.00},
-        {"000001", 1828.83, 5963.88, -53.30},
+        {"000001", 1853.19, 5963.88, 14.04},
     };
     ASSERT_EQ(holdings.size(), std::size(funds));
     TAccountTotals totals;
@@ -327,9 +328,9 @@ TEST_F(SampleWorldFacts, TheSampleAccountShowsTheFiguresWorkedByHand) {
         EXPECT_NEAR(h.TotalProfit, e->Profit, 0.005);
     }
     EXPECT_NEAR(totals.Invested, 12983.88, 0.005);
-    EXPECT_NEAR(totals.TotalProfit, 856.05, 0.005);
-    EXPECT_NEAR(totals.TotalYield(), 6.59, 0.005);
-    EXPECT_NEAR(totals.MarketValue, 10280.27, 0.005);
+    EXPECT_NEAR(totals.TotalProfit, 923.39, 0.005);
+    EXPECT_NEAR(totals.TotalYield(), 7.11, 0.005);
+    EXPECT_NEAR(totals.MarketValue, 10347.60, 0.005);
 }
 
 // The type a fund's name tells, as the ranking and screening tables show it.

@@ -76,14 +76,15 @@ TEST_F(SampleWorld, OneNetValuePerFundAndDateInEveryFamily) {
         ASSERT_TRUE(TFundJJGKFile::ReadJJGKData(general, profile));
         EXPECT_FLOAT_EQ(profile.Info.NetValue, row.UnitValue);
         EXPECT_FLOAT_EQ(profile.Info.TotalNetValue, row.TotalValue);
-        // The latest day's estimate starts from the value of the day before.
+        // The latest day's estimate of an open-end fund starts from the value of the day before; a
+        // closed-end or money-market fund is not estimated.
         bool estimated = false;
         for (const auto& e : estimates.Lists)
             if (e.Code == code) {
                 estimated = true;
                 EXPECT_FLOAT_EQ(e.PrevNav, row.PrevUnitValue);
             }
-        EXPECT_TRUE(estimated);
+        EXPECT_EQ(estimated, std::string(code) == "000001");
     }
     // The money-market fund keeps its unit value of 1; the closed-end table agrees with the open one.
     EXPECT_FLOAT_EQ(latest["003003"]->UnitValue, 1.0f);
