@@ -1,7 +1,10 @@
 #include "kit/uBandedHeader.h"
 
+#include <QHash>
 #include <QMouseEvent>
 #include <QPainter>
+
+#include <utility>
 
 #include "uColumnFit.h"
 #include "kit/uPageColors.h"
@@ -46,6 +49,27 @@ void TBandedHeader::SetShowColumnTitles(bool Show) {
 
 int TBandedHeader::RowHeight() const {
     return fontMetrics().height() + RowPadding;
+}
+
+QSize TBandedHeader::sectionSizeFromContents(int logicalIndex) const {
+    // A section's size from its title is a full text layout in the style, and the header asks it of
+    // every section again whenever its sections change (each fill of the table). Titles measured
+    // once per style, font and text serve every header of the process; a section with a size, font
+    // or icon of its own is measured as it comes.
+    const QAbstractItemModel* m = model();
+    if (!m) return QHeaderView::sectionSizeFromContents(logicalIndex);
+    const auto data = [&](int Role) { return m->headerData(logicalIndex, orientation(), Role); };
+    if (data(Qt::SizeHintRole).isValid() || data(Qt::FontRole).isValid() || data(Qt::DecorationRole).isValid())
+        return QHeaderView::sectionSizeFromContents(logicalIndex);
+    const int sort = isSortIndicatorShown() && sortIndicatorSection() == logicalIndex ? 1 + int(sortIndicatorOrder()) : 0;
+    const std::pair<const QStyle*, TCellTextCache::TKey> key{style(), {data(Qt::DisplayRole).toString(), font(), sort, 0}};
+    static QHash<std::pair<const QStyle*, TCellTextCache::TKey>, QSize> sizes;   // the window thread's
+    const auto it = sizes.constFind(key);
+    if (it != sizes.constEnd()) return *it;
+    if (sizes.size() >= TCellTextCache::kLimit) sizes.clear();
+    const QSize size = QHeaderView::sectionSizeFromContents(logicalIndex);
+    sizes.insert(key, size);
+    return size;
 }
 
 QSize TBandedHeader::sizeHint() const {

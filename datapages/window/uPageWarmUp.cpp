@@ -10,11 +10,13 @@
 #include <QWidget>
 
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "kit/FrmChildBase.h"
 #include "kit/uPageRegistry.h"
+#include "records/uFundSsgk.h"
 
 namespace {
 
@@ -138,6 +140,10 @@ void Step(std::shared_ptr<TWarmUp> W) {
 
 void WarmUpPages(QWidget* Window, std::function<void()> Done) {
     if (!Window) return;
+    // The market tables' purchase and redemption status: a dividend table not yet converted into
+    // the status file is converted now, on a worker, so the first market table finds it done.
+    const std::string bonusFile = FundBonusFileName(), ssgkFile = FundSsgkFileName();
+    if (FundBonusAwaitsConversion(bonusFile, ssgkFile)) ConvertFundBonusAside(bonusFile, ssgkFile);
     auto w = std::make_shared<TWarmUp>();
     w->Window = Window;
     w->Done = std::move(Done);

@@ -1,9 +1,6 @@
 #include "download/uDownCenter.h"
 
-#include <pthread.h>
-#include <sched.h>
-#include <sys/resource.h>
-#include <unistd.h>
+#include "base/uWorkerPriority.h"
 
 #include <algorithm>
 #include <cctype>
@@ -33,25 +30,6 @@ long long MillisecondsOfDay() {
     localtime_r(&t, &local);
     auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
     return (static_cast<long long>(local.tm_hour) * 3600 + local.tm_min * 60 + local.tm_sec) * 1000 + ms;
-}
-
-// The workers run at the lowest normal priority: nice 19 in the batch class. The user's own work
-// comes first, yet a page's file still arrives within seconds on a desktop whose cores are busy
-// (the idle class would get no time at all there). Refusal (a restricted container) leaves the
-// normal class.
-void LowerWorkerPriority() {
-    sched_param p{};
-    p.sched_priority = 0;
-    pthread_setschedparam(pthread_self(), SCHED_BATCH, &p);
-    setpriority(PRIO_PROCESS, id_t(gettid()), 19);
-}
-
-// Test seam: with TIRROWAN_DOWN_WORKERS=normal in the environment the workers keep the normal
-// priority, so a test run that keeps every core busy never waits for a low-priority thread to get
-// time. Read once per center, on the thread that creates it.
-bool WorkersKeepNormalPriority() {
-    const char* v = std::getenv("TIRROWAN_DOWN_WORKERS");
-    return v && std::string(v) == "normal";
 }
 
 }  // namespace
@@ -289,6 +267,7 @@ TDownCenter::TDownCenter(const TDownPolicy& Policy, const THttpOptions& Http)
     FShared->Policy = Policy;
     FShared->Http = Http;
     FShared->Http.Abort = nullptr;
+    // Read once per center, on the thread that creates it.
     FShared->NormalPriority = WorkersKeepNormalPriority();
     for (int i = 0; i < DownWorkerCount; ++i) {
         {

@@ -1,5 +1,7 @@
 #include "items/uFundMarketDataItems.h"
 
+#include <algorithm>
+#include <memory>
 #include <mutex>
 
 #include "base/ByteReader.h"
@@ -73,26 +75,49 @@ void TFundMarketDataItem::LoadWatchedFunds() {
         AttentionFailure = std::current_exception();
         Attention = TFundHighLightData{};
     }
-    try {
-        LoadFundSsgk(Ssgk);
-    } catch (const std::exception&) {
-        Ssgk = TFundSsgkData{};
-    }
+    LoadStatus();
+}
+
+namespace {
+bool SameStatus(const TFundSsgkData& A, const TFundSsgkData& B) {
+    return A.Count == B.Count &&
+           std::equal(A.Funds.begin(), A.Funds.end(), B.Funds.begin(), B.Funds.end(),
+                      [](const TFundSsgk_Fund& a, const TFundSsgk_Fund& b) {
+                          return a.Code == b.Code && a.FundType == b.FundType && a.Status == b.Status &&
+                                 a.Extra == b.Extra;
+                      });
+}
+}  // namespace
+
+void TFundMarketDataItem::LoadStatus() {
+    // The status file as it stands now. A dividend table this process has not yet converted is
+    // converted on a worker: the table's first show never waits for the unpacking, and when the
+    // conversion changed the statuses they are read again and the table told its data changed.
+    const std::string bonusFile = FundBonusFileName(), ssgkFile = FundSsgkFileName();
+    ReadFundSsgkFile(ssgkFile, Ssgk);
+    if (!FundBonusAwaitsConversion(bonusFile, ssgkFile)) return;
+    std::weak_ptr<TLeanDataItem> self = weak_from_this();
+    ConvertFundBonusAside(bonusFile, ssgkFile, [self, ssgkFile] {
+        const std::shared_ptr<TLeanDataItem> alive = self.lock();
+        if (!alive) return;
+        auto& item = static_cast<TFundMarketDataItem&>(*alive);
+        TFundSsgkData now;
+        ReadFundSsgkFile(ssgkFile, now);
+        Guard g(item.Lock());
+        if (SameStatus(now, item.Ssgk)) return;
+        item.Ssgk = std::move(now);
+        item.Fire(item.OnDataChanged);
+    });
 }
 
 void TFundMarketDataItem::Chosen(bool Again) {
     if (Again) return;
     switch (FTable) {
     case TMarketTable::SSJJJZ:
-        if (LoadWatched) {
+        if (LoadWatched)
             LoadWatchedFunds();
-        } else {
-            try {
-                LoadFundSsgk(Ssgk);
-            } catch (const std::exception&) {
-                Ssgk = TFundSsgkData{};
-            }
-        }
+        else
+            LoadStatus();
         break;
     case TMarketTable::FBSSJJJZ:
     case TMarketTable::HBSSJJJZ:

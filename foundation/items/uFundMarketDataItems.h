@@ -6,7 +6,9 @@
 //   FBSSJJJZ, HBSSJJJZ: the watched list when LoadWatched, nothing else;
 //   SSJJCP, SSJJPJ: always the watched list.
 // A watched-funds file that cannot be read or unpacked counts as an empty list: it never stops
-// the table; AttentionFailure keeps why, for the page to say.
+// the table; AttentionFailure keeps why, for the page to say. The status is read from the status
+// file as it stands; a dividend table not yet converted into it is converted on a worker, and the
+// item fires OnDataChanged (on that worker) once the statuses it read changed.
 #include <cstdint>
 #include <exception>
 
@@ -44,6 +46,8 @@ protected:
 
 private:
     void LoadWatchedFunds();
+    // The purchase and redemption status: read now, converted from the dividend table aside.
+    void LoadStatus();
     TMarketTable FTable;
 };
 

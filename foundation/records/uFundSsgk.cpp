@@ -2,11 +2,14 @@
 
 #include <map>
 #include <mutex>
+#include <system_error>
+#include <thread>
 
 #include "base/AtomicFile.h"
 #include "base/ByteReader.h"
 #include "base/TMemoryStream.h"
 #include "base/uCommonFuncs.h"
+#include "base/uWorkerPriority.h"
 #include "container/uF10RecordIO.h"
 #include "container/uZLibCompress.h"
 
@@ -95,31 +98,45 @@ namespace {
 struct TConverted {
     std::string Bonus, Ssgk;
 };
-std::mutex GConvertedLock;
-std::map<std::pair<std::string, std::string>, TConverted> GConverted;
+// They live as long as the process: a conversion on a worker may end while static objects are
+// being destroyed.
+struct TConversions {
+    std::mutex Lock;   // guards Done
+    std::map<std::pair<std::string, std::string>, TConverted> Done;
+    std::mutex Running;   // one conversion at a time, on whichever thread
+};
+TConversions& Conversions() {
+    static TConversions* conversions = new TConversions();
+    return *conversions;
+}
 
 bool ConvertedAlready(const std::string& BonusFileName, const std::string& SsgkFileName) {
     const std::string bonus = FileIdentity(BonusFileName), ssgk = FileIdentity(SsgkFileName);
-    std::lock_guard<std::mutex> lock(GConvertedLock);
-    const auto it = GConverted.find({BonusFileName, SsgkFileName});
-    return it != GConverted.end() && it->second.Bonus == bonus && it->second.Ssgk == ssgk;
+    std::lock_guard<std::mutex> lock(Conversions().Lock);
+    const auto it = Conversions().Done.find({BonusFileName, SsgkFileName});
+    return it != Conversions().Done.end() && it->second.Bonus == bonus && it->second.Ssgk == ssgk;
 }
 
 void RememberConverted(const std::string& BonusFileName, const std::string& SsgkFileName) {
     TConverted now{FileIdentity(BonusFileName), FileIdentity(SsgkFileName)};
-    std::lock_guard<std::mutex> lock(GConvertedLock);
-    GConverted[{BonusFileName, SsgkFileName}] = std::move(now);
+    std::lock_guard<std::mutex> lock(Conversions().Lock);
+    Conversions().Done[{BonusFileName, SsgkFileName}] = std::move(now);
 }
 
 void Forget(const std::string& BonusFileName, const std::string& SsgkFileName) {
-    std::lock_guard<std::mutex> lock(GConvertedLock);
-    GConverted.erase({BonusFileName, SsgkFileName});
+    std::lock_guard<std::mutex> lock(Conversions().Lock);
+    Conversions().Done.erase({BonusFileName, SsgkFileName});
 }
 
 }  // namespace
 
+bool FundBonusAwaitsConversion(const std::string& BonusFileName, const std::string& SsgkFileName) {
+    return FileExists(BonusFileName) && !ConvertedAlready(BonusFileName, SsgkFileName);
+}
+
 void ConvertFundBonusFile(const std::string& BonusFileName, const std::string& SsgkFileName) {
     if (!FileExists(BonusFileName)) return;
+    std::lock_guard<std::mutex> running(Conversions().Running);
     if (ConvertedAlready(BonusFileName, SsgkFileName)) return;
     TFundBonus bonus;
     try {
@@ -158,8 +175,29 @@ void ConvertFundBonusFile(const std::string& BonusFileName, const std::string& S
 
 void ConvertFundBonus() { ConvertFundBonusFile(FundBonusFileName(), FundSsgkFileName()); }
 
+void ConvertFundBonusAside(const std::string& BonusFileName, const std::string& SsgkFileName,
+                           std::function<void()> Done) {
+    const bool normal = WorkersKeepNormalPriority();
+    auto work = [BonusFileName, SsgkFileName, Done = std::move(Done)] {
+        ConvertFundBonusFile(BonusFileName, SsgkFileName);
+        if (Done) Done();
+    };
+    try {
+        std::thread([work, normal] {
+            if (!normal) LowerWorkerPriority();
+            work();
+        }).detach();
+    } catch (const std::system_error&) {
+        work();   // no thread to be had: converted here, as before
+    }
+}
+
 void LoadFundSsgkFiles(const std::string& BonusFileName, const std::string& SsgkFileName, TFundSsgkData& Ssgk) {
     ConvertFundBonusFile(BonusFileName, SsgkFileName);
+    ReadFundSsgkFile(SsgkFileName, Ssgk);
+}
+
+void ReadFundSsgkFile(const std::string& SsgkFileName, TFundSsgkData& Ssgk) {
     std::vector<uint8_t> bytes;
     try {
         // Missing or unreadable (or no memory for it): no statuses now; the file stays.

@@ -6,6 +6,7 @@
 // codes and the lookup of a fund's entry that the market tables and the account book use.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -164,9 +165,21 @@ std::string FundSsgkFileName();    // AccountFolder() + "FundSsgk.F10"
 void ConvertFundBonus();
 void ConvertFundBonusFile(const std::string& BonusFileName, const std::string& SsgkFileName);
 
+// Whether ConvertFundBonusFile has work to do: the dividend table exists and this process has not
+// converted it into the status file as both files stand now.
+bool FundBonusAwaitsConversion(const std::string& BonusFileName, const std::string& SsgkFileName);
+// ConvertFundBonusFile on a thread of its own at the workers' lowest priority, so a window never
+// waits for the unpacking; Done, when given, is called on that thread after it. Conversions run one
+// at a time: a second one of the same files finds the first one's result and returns.
+void ConvertFundBonusAside(const std::string& BonusFileName, const std::string& SsgkFileName,
+                           std::function<void()> Done = {});
+
 // ConvertFundBonus, then fills Ssgk from FundSsgk.F10 (empty when the file is missing).
 void LoadFundSsgk(TFundSsgkData& Ssgk);
 void LoadFundSsgkFiles(const std::string& BonusFileName, const std::string& SsgkFileName, TFundSsgkData& Ssgk);
+// Fills Ssgk from the status file as it stands, converting nothing (empty when the file is missing
+// or cannot be read).
+void ReadFundSsgkFile(const std::string& SsgkFileName, TFundSsgkData& Ssgk);
 
 // Display texts. Type: 10 "封闭型", 21 "股票型", ... 60 "货币型", any other code "". Status 1..9 packs
 // 3 x (purchase - 1) + redemption, each state 1 "开放", 2 "暂停", 3 "封闭"; 0, negative or above 9: "".

@@ -4,12 +4,14 @@
 #include <QDir>
 #include <QFile>
 #include <QScrollBar>
+#include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QtTest/QTest>
 
 #include "ExcelExport.h"
 #include "ServiceRecorders.h"
 #include "WaitUntil.h"
+#include "kit/uBandedHeader.h"
 #include "kit/uF10Grid.h"
 #include "kit/uPageColors.h"
 #include "kit/uPageFormat.h"
@@ -111,6 +113,40 @@ TEST(PageKit, GridLinesUseTheShownTexts) {
     EXPECT_EQ(grid.RowLine(0), "#1\t500001\t-\t");
     EXPECT_EQ(grid.RowLine(1), "#2\t-\t1.25\t");
     EXPECT_EQ(grid.ShownText(5, 0), "");
+}
+
+// The banded header keeps the sizes of its titles across headers and fills: each must still be
+// the size the style gives that title in that font, whatever was measured before it.
+TEST(PageKit, BandedHeaderSectionSizesFollowTitleAndFont) {
+    struct Banded : TBandedHeader {
+        using TBandedHeader::sectionSizeFromContents;
+    };
+    struct Plain : QHeaderView {
+        Plain() : QHeaderView(Qt::Horizontal) {}
+        using QHeaderView::sectionSizeFromContents;
+    };
+    QStandardItemModel model(1, 4);
+    model.setHorizontalHeaderLabels({QStringLiteral("代码"), QStringLiteral("基金名称"), QStringLiteral("单位净值\n(元)"), QString()});
+    Banded banded;
+    Plain plain;
+    banded.setModel(&model);
+    plain.setModel(&model);
+    QFont big = banded.font();
+    big.setPointSize(big.pointSize() + 6);
+    QFont bold = banded.font();
+    bold.setBold(true);
+    for (const QFont& font : {banded.font(), big, bold, banded.font()}) {
+        banded.setFont(font);
+        plain.setFont(font);
+        for (int pass = 0; pass < 2; ++pass) {
+            // The second pass: the first title made longer in place, as a new fill may.
+            if (pass == 1) model.setHeaderData(0, Qt::Horizontal, QStringLiteral("代码与简称") + font.key());
+            for (int c = 0; c < model.columnCount(); ++c)
+                EXPECT_EQ(banded.sectionSizeFromContents(c), plain.sectionSizeFromContents(c))
+                    << c << " " << pass << " " << font.key().toStdString();
+        }
+        model.setHeaderData(0, Qt::Horizontal, QStringLiteral("代码"));
+    }
 }
 
 TEST(PageKit, ClipboardLinesEndWithCarriageReturnLineFeed) {

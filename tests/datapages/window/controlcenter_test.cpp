@@ -7,6 +7,7 @@
 #include <QSet>
 #include <QToolButton>
 
+#include "DividendTable.h"
 #include "kit/FrmChildBase.h"
 #include "PagesFixture.h"
 #include "ServiceRecorders.h"
@@ -131,6 +132,19 @@ TEST_F(ControlCenterTest, WarmUpLeavesTheWindowAsItWasAndWritesNothing) {
     EXPECT_FALSE(frame->isHidden());
     EXPECT_EQ(files(), filesBefore);
     EXPECT_TRUE(Messages.entries.isEmpty());
+}
+
+// The warm-up converts a dividend table into the status file without a market table being asked
+// for, so the first market table finds the statuses ready.
+TEST_F(ControlCenterTest, WarmUpConvertsTheDividendTableIntoTheStatusFile) {
+    ASSERT_TRUE(WriteOneFundDividendTable("500001", 60, 5));
+    Init();
+    const auto converted = [] {
+        TFundSsgkData ssgk;
+        ReadFundSsgkFile(FundSsgkFileName(), ssgk);
+        return ssgk.Funds.size() == 1 && ssgk.Funds[0].Code == "500001" && ssgk.Funds[0].Status == 5;
+    };
+    EXPECT_TRUE(WaitUntil("the status file converted from the dividend table", converted));
 }
 
 TEST_F(ControlCenterTest, PageCommandWritesRoutesAndHistory) {

@@ -5,8 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <future>
+#include <thread>
 
+#include "DividendTable.h"
 #include "DownloadTestUtil.h"
 #include "base/AtomicFile.h"
 #include "ByteBuilder.h"
@@ -266,6 +270,51 @@ TEST_F(MarketWatchTest, UnreadableWatchedFileCountsAsEmpty) {
         EXPECT_TRUE(item->Attention.Funds.empty());
         EXPECT_EQ(item->Ssgk.Funds.size(), 1u);  // the status still loads
         EXPECT_EQ(item->FilePeriod, 1000);
+    }
+}
+
+// A dividend table this process has not converted yet: choosing a category reads the status file
+// as it stands and returns without unpacking the table; the conversion runs on another thread, and
+// once it has changed the statuses the item holds the new ones and says its data changed. The
+// item's lock is held over the choice, so a conversion that ends at once cannot hide that the
+// choice itself returned the old statuses.
+TEST_F(MarketWatchTest, DividendTableIsConvertedAsideAndTheNewStatusArrivesWithADataChange) {
+    for (TMarketTable table : {TMarketTable::SSJJJZ, TMarketTable::SSJJCP}) {
+        SCOPED_TRACE(int(table));
+        // Each table meets a dividend table it has not seen converted: a new one for the second.
+        const int32_t status = table == TMarketTable::SSJJJZ ? 5 : 9;
+        ASSERT_TRUE(WriteOneFundDividendTable("000001", 60, status));
+        std::shared_ptr<TFundMarketDataItem> item;
+        if (table == TMarketTable::SSJJJZ)
+            item = NewItem<TFundSSJJJZDataItem>();
+        else
+            item = NewItem<TFundSSJJCPDataItem>();
+        item->SetCode(int32_t(MarketTableInfo(table).PseudoCode));
+        std::promise<std::thread::id> converted;
+        std::atomic<bool> told{false};
+        item->OnDataChanged = [&](TF10DataItem&) {
+            std::lock_guard<std::recursive_mutex> g(item->Lock());
+            if (item->Ssgk.Funds.size() == 1 && item->Ssgk.Funds[0].Status == status && !told.exchange(true))
+                converted.set_value(std::this_thread::get_id());
+        };
+        int32_t before = -1;
+        {
+            std::lock_guard<std::recursive_mutex> g(item->Lock());
+            item->SetPeriod(1000);
+            ASSERT_EQ(item->Ssgk.Funds.size(), 1u);
+            before = item->Ssgk.Funds[0].Status;
+        }
+        EXPECT_NE(before, status);   // the status file as it stood before the conversion
+        std::future<std::thread::id> done = converted.get_future();
+        ASSERT_EQ(done.wait_for(std::chrono::seconds(30)), std::future_status::ready) << "the converted status never arrived";
+        EXPECT_NE(done.get(), std::this_thread::get_id());
+        std::lock_guard<std::recursive_mutex> g(item->Lock());
+        EXPECT_EQ(item->Ssgk.Funds[0].FundType, 60);
+        TFundSsgkData onDisk;
+        ReadFundSsgkFile(FundSsgkFileName(), onDisk);
+        ASSERT_EQ(onDisk.Funds.size(), 1u);
+        EXPECT_EQ(onDisk.Funds[0].Status, status);
+        item->OnDataChanged = nullptr;
     }
 }
 
