@@ -4,9 +4,12 @@
 #include <QBarSet>
 #include <QCategoryAxis>
 #include <QFontMetrics>
+#include <QGraphicsLayout>
 #include <QGraphicsRectItem>
 #include <QGraphicsSimpleTextItem>
+#include <QGraphicsTextItem>
 #include <QPen>
+#include <QTextDocument>
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
@@ -20,9 +23,8 @@
 #include "base/uFormat.h"
 
 namespace {
-// Room Qt's axis and legend items take around a text beyond its advance (text document margins
-// and label padding), with a little to spare.
-constexpr int LabelExtra = 22;
+// The padding Qt keeps on either side of an axis label.
+constexpr int LabelPadding = 4;
 // The same above and below a value-axis label: Qt gives each label the axis height divided by
 // the number of labels (one more on a category axis) less twice its padding of 4, and draws a
 // label taller than that as "...".
@@ -91,6 +93,8 @@ TF10Chart::TF10Chart(QWidget* Parent, const QString& Name, TChartKind Kind, cons
     connect(chart(), &QChart::plotAreaChanged, this, [this] { LayoutExtras(); });
     Redraw();
 }
+
+TF10Chart::~TF10Chart() = default;
 
 TChartSeries& TF10Chart::AddSeries(const QString& Name, const QString& Title, const QColor& Color) {
     Q_ASSERT(FSeries.size() < FSeries.capacity());
@@ -288,6 +292,25 @@ void TF10Chart::LayoutExtras() {
     FitBottomLabels();
     PlaceMarks();
     FInLayout = false;
+    RequestWholeRepaint();
+}
+
+void TF10Chart::RequestWholeRepaint() {
+    // The margins, legend, labels and marks placed here move Qt's own items (title, axes, plot)
+    // in a second layout pass that Qt runs after this one. The scene does not always mark the
+    // places those items leave, so the window would keep a stale copy there (a title drawn twice,
+    // a value label missing) until something repaints it whole. So once Qt's layout has run, the
+    // chart repaints its whole view itself, with the events of the same turn.
+    if (FRepaintPending) return;
+    FRepaintPending = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            FRepaintPending = false;
+            if (QGraphicsLayout* l = chart()->layout(); l && !l->isActivated()) l->activate();
+            viewport()->update();
+        },
+        Qt::QueuedConnection);
 }
 
 std::vector<std::pair<QString, double>> TF10Chart::LeftTicks(int Steps) const {
@@ -346,14 +369,18 @@ void TF10Chart::FitBottomLabels() {
     auto* x = axes.isEmpty() ? nullptr : qobject_cast<QCategoryAxis*>(axes.first());
     if (!x) return;
     const int n = int(FBottomLabels.size());
-    const QRectF plot = chart()->plotArea();
-    const double w = plot.width() > 20 ? plot.width() : std::max(40, width() - 60);
-    const QFontMetrics fm(x->labelsFont());
-    int widest = 0;
-    for (const QString& l : FBottomLabels) widest = std::max(widest, fm.horizontalAdvance(l));
-    // Qt gives each label the axis width divided by the number of labels plus one; a label
-    // wider than that is cut. Show every step-th label instead, the right end always.
-    const int room = std::max(1, int(w / (widest + LabelExtra)) - 1);
+    // Qt gives each bottom label the width of the axis (the chart's whole width inside its
+    // margins, wider than the plot) divided by the number of labels plus one, less the padding on
+    // either side, and cuts a label it measures wider. Show every step-th label, the right end
+    // always, with as many labels as fit whole.
+    QChart* c = chart();
+    qreal left = 0, top = 0, right = 0, bottom = 0;
+    if (c->layout()) c->layout()->getContentsMargins(&left, &top, &right, &bottom);
+    double w = std::floor(c->size().width() - left - right - c->margins().left() - c->margins().right());
+    if (c->size().width() < 40) w = std::max(40, width() - 60);   // not laid out yet
+    double widest = 0;
+    for (const QString& l : FBottomLabels) widest = std::max(widest, MeasuredLabelWidth(x->labelsFont(), l));
+    const int room = std::max(1, int(w / (widest + 2 * LabelPadding)) - 1);
     const int step = std::max(1, (n + room - 1) / room);
     QList<int> shown;
     QStringList wanted;
@@ -366,6 +393,18 @@ void TF10Chart::FitBottomLabels() {
     if (x->categoriesLabels() == wanted) return;
     for (const QString& l : x->categoriesLabels()) x->remove(l);
     for (int i = 0; i < shown.size(); ++i) x->append(wanted[i], shown[i]);
+}
+
+double TF10Chart::MeasuredLabelWidth(const QFont& Font, const QString& Text) {
+    // As Qt measures an axis label: the text in a text item with a document margin of half a
+    // pixel on either side.
+    if (!FLabelProbe) {
+        FLabelProbe = std::make_unique<QGraphicsTextItem>();
+        FLabelProbe->document()->setDocumentMargin(0.5);
+    }
+    FLabelProbe->setFont(Font);
+    FLabelProbe->setHtml(Text);
+    return FLabelProbe->boundingRect().width();
 }
 
 void TF10Chart::BuildLegend() {
