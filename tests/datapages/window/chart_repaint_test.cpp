@@ -6,6 +6,7 @@
 // window returns exactly that), not from QWidget::grab, which paints everything anew.
 #include <gtest/gtest.h>
 
+#include <QChartView>
 #include <QGuiApplication>
 #include <QImage>
 #include <QScreen>
@@ -20,7 +21,6 @@
 #include "UserWindow.h"
 #include "WaitUntil.h"
 #include "kit/FrmChildBase.h"
-#include "kit/uPeriodCharts.h"
 
 namespace {
 
@@ -49,7 +49,7 @@ QImage PaintedAfresh(QWidget* Window, const QRect& Area) {
 // chart differs and in how many pixels.
 std::string StaleCharts(TChildBaseFrame* Page) {
     std::string faults;
-    for (TF10Chart* chart : Page->findChildren<TF10Chart*>()) {
+    for (QChartView* chart : Page->findChildren<QChartView*>()) {
         if (!chart->isVisible()) continue;
         const QRect area = SeenInWindow(chart);
         if (area.isEmpty()) continue;
@@ -71,9 +71,10 @@ std::string StaleCharts(TChildBaseFrame* Page) {
     return faults;
 }
 
-// The chart pages of a fund for which the server has nothing: each chart, empty, places its
-// legend and labels after its first paint. Once the page has settled the window shows what a
-// fresh paint shows, maximised and after narrowing to 1000 x 700.
+// The chart pages of a fund for which the server has nothing (holdings, industries, assets,
+// company results, net-value history): each chart, empty, places its legend and labels after its
+// first paint. Once the page has settled the window shows what a fresh paint shows, maximised and
+// after narrowing to 1000 x 700.
 TEST(ChartRepaint, ChartPagesOfAFundWithoutDataShowWhatAFreshPaintShows) {
     TempProgramFolder folder;
     LoopbackServer server;   // holds no file
@@ -84,13 +85,13 @@ TEST(ChartRepaint, ChartPagesOfAFundWithoutDataShowWhatAFreshPaintShows) {
     {
         TUserWindow user(table, config);
         TF10Frm& w = user.F10();
-        for (const uint8_t page : {uint8_t(1), uint8_t(3), uint8_t(4)}) {
+        for (const uint8_t page : {uint8_t(1), uint8_t(3), uint8_t(4), uint8_t(6), uint8_t(27)}) {
             SCOPED_TRACE("page " + std::to_string(page));
             user.Maximise();
             F10ShowCodeNum(100, page);
             ASSERT_NE(w.Frame, nullptr);
             ASSERT_TRUE(WaitPageSettled("the page with its notice", [&] { return !w.Frame->pnlNoData->isHidden(); }, 60000));
-            ASSERT_FALSE(w.Frame->findChildren<TF10Chart*>().isEmpty());
+            ASSERT_FALSE(w.Frame->findChildren<QChartView*>().isEmpty());
             EXPECT_TRUE(WaitUntil("the charts shown as a fresh paint shows them", [&] { return StaleCharts(w.Frame).empty(); }))
                 << "maximised: " << StaleCharts(w.Frame);
             user.Narrow();
