@@ -17,10 +17,11 @@
 //            warm-up (total_ms); the label names the step of the turn that was longest most often.
 //   code lookup: a fresh process's first search of its freshly loaded code table by a letter, as
 //            the code wizard's first typed key asks it (BM_CodeLookupFirstKey).
-//   instructions: the market pages' process-cold, process-warm and later shows (a fresh process
-//            that shows the page, then shows it again) and the lookup's first search, each counted
-//            by callgrind (valgrind) in one fresh process (BM_PageInstructions: Minstr), a figure a
-//            loaded machine does not move. Skipped when valgrind is missing.
+//   instructions: the process-cold, process-warm and later shows (a fresh process that shows the
+//            page, then shows it again) of the market pages and of the industry and asset pages
+//            with their charts, and the lookup's first search, each counted by callgrind
+//            (valgrind) in one fresh process (BM_PageInstructions: Minstr), a figure a loaded
+//            machine does not move. Skipped when valgrind is missing.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -381,7 +382,8 @@ int main(int argc, char** argv) {
         }
     benchmark::RegisterBenchmark("BM_CodeLookupFirstKey", BM_CodeLookupFirstKey)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_WarmUpSteps", BM_WarmUpSteps)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
-    for (int page : {26, 28, 29})
+    // The market tables, and the industry and asset pages with their charts.
+    for (int page : {26, 28, 29, 3, 4})
         for (const char* mode : {"cold", "warm", "later"}) {
             const std::string name = std::string("BM_PageInstructions/") + mode + "/" + std::to_string(page);
             benchmark::RegisterBenchmark(name.c_str(), BM_PageInstructions, std::string(mode), uint8_t(page))

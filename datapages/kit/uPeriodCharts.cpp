@@ -110,6 +110,8 @@ void TF10Chart::SetTitle(const QString& Title) {
     FTitle = Title;
     chart()->setTitle(Title);
     PlaceLegend();
+    FMovedQtItems = false;
+    RequestWholeRepaint();
 }
 
 void TF10Chart::Redraw() {
@@ -292,15 +294,17 @@ void TF10Chart::LayoutExtras() {
     FitBottomLabels();
     PlaceMarks();
     FInLayout = false;
-    RequestWholeRepaint();
+    if (FMovedQtItems) RequestWholeRepaint();
+    FMovedQtItems = false;
 }
 
 void TF10Chart::RequestWholeRepaint() {
-    // The margins, legend, labels and marks placed here move Qt's own items (title, axes, plot)
-    // in a second layout pass that Qt runs after this one. The scene does not always mark the
-    // places those items leave, so the window would keep a stale copy there (a title drawn twice,
-    // a value label missing) until something repaints it whole. So once Qt's layout has run, the
-    // chart repaints its whole view itself, with the events of the same turn.
+    // New margins and axis labels move Qt's own items (title, axes, plot) in a second layout pass
+    // that Qt runs after this one. The scene does not always mark the places those items leave,
+    // so the window would keep a stale copy there (a title drawn twice, a value label missing)
+    // until something repaints it whole. So once Qt's layout has run, the chart repaints its
+    // whole view itself, with the events of the same turn. (Marking the view dirty at once is not
+    // enough: the window may paint before Qt's second pass.)
     if (FRepaintPending) return;
     FRepaintPending = true;
     QMetaObject::invokeMethod(
@@ -361,6 +365,7 @@ void TF10Chart::FitLeftLabels() {
     v->setRange(ticks.front().second, ticks.back().second);
     v->setStartValue(ticks.front().second - step / 1000);
     for (const auto& [text, value] : ticks) v->append(text, value);
+    FMovedQtItems = true;
 }
 
 void TF10Chart::FitBottomLabels() {
@@ -378,8 +383,12 @@ void TF10Chart::FitBottomLabels() {
     if (c->layout()) c->layout()->getContentsMargins(&left, &top, &right, &bottom);
     double w = std::floor(c->size().width() - left - right - c->margins().left() - c->margins().right());
     if (c->size().width() < 40) w = std::max(40, width() - 60);   // not laid out yet
-    double widest = 0;
-    for (const QString& l : FBottomLabels) widest = std::max(widest, MeasuredLabelWidth(x->labelsFont(), l));
+    // The widest label by its advance, measured once as Qt measures it.
+    const QFontMetricsF fm(x->labelsFont());
+    const QString* widestText = nullptr;
+    for (const QString& l : FBottomLabels)
+        if (!widestText || fm.horizontalAdvance(l) > fm.horizontalAdvance(*widestText)) widestText = &l;
+    const double widest = widestText ? MeasuredLabelWidth(x->labelsFont(), *widestText) : 0;
     const int room = std::max(1, int(w / (widest + 2 * LabelPadding)) - 1);
     const int step = std::max(1, (n + room - 1) / room);
     QList<int> shown;
@@ -393,6 +402,7 @@ void TF10Chart::FitBottomLabels() {
     if (x->categoriesLabels() == wanted) return;
     for (const QString& l : x->categoriesLabels()) x->remove(l);
     for (int i = 0; i < shown.size(); ++i) x->append(wanted[i], shown[i]);
+    FMovedQtItems = true;
 }
 
 double TF10Chart::MeasuredLabelWidth(const QFont& Font, const QString& Text) {
@@ -504,7 +514,10 @@ void TF10Chart::PlaceLegend() {
             FLegendTexts[i]->setPos(at[i].x() + LegendMarkerWidth + 4, at[i].y() + (entryH - fm.height()) / 2.0);
         }
     }
-    if (c->margins() != m) c->setMargins(m);
+    if (c->margins() != m) {
+        c->setMargins(m);
+        FMovedQtItems = true;
+    }
 }
 
 void TF10Chart::PlaceMarks() {

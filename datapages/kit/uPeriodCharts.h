@@ -89,7 +89,8 @@ private:
     void BuildLegend();
     void PlaceLegend();
     void PlaceMarks();
-    // A repaint of the whole view once the chart's pending layout has run (see LayoutExtras).
+    // A repaint of the whole view once the chart's pending layout has run: after new margins or
+    // axis labels (see LayoutExtras).
     void RequestWholeRepaint();
 
     TChartKind FKind;
@@ -102,6 +103,7 @@ private:
     std::vector<QPointF> FMarkPoints;    // (drawing position, value) of each mark
     bool FInLayout = false;
     bool FRepaintPending = false;
+    bool FMovedQtItems = false;   // this layout set new margins or axis labels (see LayoutExtras)
     std::unique_ptr<QGraphicsTextItem> FLabelProbe;   // measures labels (MeasuredLabelWidth)
     double FValueLo = 0, FValueHi = 1;   // the value range the left axis covers
     // The series drawn by the last redraw of bars or lines (one per active series, in order), the
