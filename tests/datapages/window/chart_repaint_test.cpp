@@ -24,7 +24,7 @@
 
 namespace {
 
-// The part of Widget the user sees, in its window's coordinates: clipped by every parent.
+// What the user sees of Widget, in its window's coordinates: clipped by every parent.
 QRect SeenInWindow(QWidget* Widget) {
     QRect seen = Widget->rect();
     for (QWidget* w = Widget; !w->isWindow(); w = w->parentWidget()) {
