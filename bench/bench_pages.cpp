@@ -681,7 +681,7 @@ int main(int argc, char** argv) {
     };
     for (int page : pages)
         for (const char* mode : {"cold", "warm"}) countOnce(mode, page);
-    for (int page : {26, 28, 29}) countOnce("later", page);
+    for (int page : {26, 28, 29, 3, 4}) countOnce("later", page);
     for (const char* mode : {"lookup-cold", "lookup-warm", "first-search"}) countOnce(mode, 0);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -88,7 +88,7 @@ void TLsjzView::SetSource(TFundLSJJJZDataItem* Item, std::function<void(uint16_t
 void TLsjzView::BuildChart() {
     // Room on the right for half of the newest date's label.
     std::tie(SeriesLJJZ, SeriesSZZZ, LineAxisX, LineAxisY, LineChart) =
-        MakeDatedLineChart(pnlChart, QMargins(4, 2, 36, 0), QStringLiteral("%.0f%%"), "SeriesLJJZ", QStringLiteral("累计净值"), Qt::red,
+        MakeDatedLineChart(pnlChart, QMargins(4, 2, 36, 0), QStringLiteral("%.0f%"), "SeriesLJJZ", QStringLiteral("累计净值"), Qt::red,
                            "SeriesSZZZ", QStringLiteral("上证综指"), Qt::blue)
             .Parts();
     LineChart->chart()->setTitle(QStringLiteral("基金净值增长率折线图"));

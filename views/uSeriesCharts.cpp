@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QFontMetricsF>
 #include <QLineSeries>
+#include <QLocale>
 #include <QRegularExpression>
 #include <QTimer>
 #include <QValueAxis>
@@ -75,6 +76,10 @@ TDatedLines MakeDatedLineChart(QWidget* Panel, const QMargins& Margins, const QS
     chart->setAnimationOptions(QChart::NoAnimation);
     chart->legend()->setAlignment(Qt::AlignBottom);
     chart->setMargins(Margins);
+    // Value labels with "," between thousands and "." before decimals whatever the user's locale;
+    // the label format's text after the number ("%") is written as it stands.
+    chart->setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+    chart->setLocalizeNumbers(true);
     TDatedLines l = MakeDatedLines(chart, FirstName, FirstCaption, FirstColour, SecondName, SecondCaption, SecondColour);
     l.Y->setLabelFormat(LabelFormat);
     l.View = new QChartView(chart, Panel);
@@ -88,28 +93,12 @@ TDatedLines MakeDatedLineChart(QWidget* Panel, const QMargins& Margins, const QS
 }
 
 namespace {
-// Value labels as fine as their ticks: a format with fewer decimals than the tick step needs
-// ("%.0f%%" for ticks of 0.5, on an empty chart's -1 to 1) would print two ticks alike, "1% 1%
-// 0% -1% -1%". The decimals of the axis's own format grow to the step's (up to four).
-void FitLabelDecimals(QValueAxis* Axis) {
-    static const QRegularExpression format(QStringLiteral("^(.*%\\.)(\\d+)(f.*)$"));
-    QString design = Axis->property("designLabelFormat").toString();
-    if (design.isEmpty()) {
-        design = Axis->labelFormat();
-        Axis->setProperty("designLabelFormat", design);
-    }
-    const QRegularExpressionMatch m = format.match(design);
-    if (!m.hasMatch()) return;
-    int decimals = m.captured(2).toInt();
-    if (Axis->tickCount() > 1) {
-        const double step = (Axis->max() - Axis->min()) / (Axis->tickCount() - 1);
-        while (decimals < 4) {
-            const double scaled = step * std::pow(10.0, decimals);
-            if (std::fabs(scaled - std::round(scaled)) < 1e-6 * std::max(1.0, std::fabs(scaled))) break;
-            ++decimals;
-        }
-    }
-    Axis->setLabelFormat(m.captured(1) + QString::number(decimals) + m.captured(3));
+// The smallest step between value labels that the axis's format tells apart: one unit of its last
+// decimal ("%.0f%" shows whole numbers, "%.2f" hundredths); 0 for a format that says nothing.
+double LabelUnit(const QValueAxis* Axis) {
+    static const QRegularExpression format(QStringLiteral("%\\.(\\d+)f"));
+    const QRegularExpressionMatch m = format.match(Axis->labelFormat());
+    return m.hasMatch() ? std::pow(10.0, -m.captured(1).toInt()) : 0.0;
 }
 }  // namespace
 
@@ -124,31 +113,31 @@ void FillDatedLines(const TDatedLines& Lines, const QStringList& Labels, const Q
     }
     Lines.First->replace(a);
     Lines.Second->replace(b);
+    // Without points the value axis spans -1 to 1.
+    qreal low = -1, high = 1;
     if (n == 0) {
         Lines.X->setRange(0, 1);
-        Lines.Y->setRange(-1, 1);
-        FitLabelDecimals(Lines.Y);
-        return;
-    }
-    // Whole labels only: each label gets its text width and a gap, so Qt never has to cut one.
-    const int labelWidth = QFontMetrics(Lines.X->labelsFont()).horizontalAdvance(Labels[0]) + 24;
-    const int fitting = std::max(1, PlotWidth / std::max(labelWidth, 1));
-    const int step = std::max(1, (n + fitting - 1) / fitting);
-    // From the newest point (the right end) leftwards, then appended left to right.
-    QList<int> shown;
-    for (int i = 0; i < n; i += step) shown.prepend(i);
-    Lines.X->setStartValue(-1);
-    for (int i : shown) Lines.X->append(Labels[i], DatedX(n, i));
-    Lines.X->setRange(0, std::max(1, n - 1));
-    qreal low = First[0], high = First[0];
-    for (const auto* list : {&a, &b})
-        for (const QPointF& p : *list) {
-            low = std::min(low, p.y());
-            high = std::max(high, p.y());
+    } else {
+        // Whole labels only: each label gets its text width and a gap, so Qt never has to cut one.
+        const int labelWidth = QFontMetrics(Lines.X->labelsFont()).horizontalAdvance(Labels[0]) + 24;
+        const int fitting = std::max(1, PlotWidth / std::max(labelWidth, 1));
+        const int step = std::max(1, (n + fitting - 1) / fitting);
+        // From the newest point (the right end) leftwards, then appended left to right.
+        QList<int> shown;
+        for (int i = 0; i < n; i += step) shown.prepend(i);
+        Lines.X->setStartValue(-1);
+        for (int i : shown) Lines.X->append(Labels[i], DatedX(n, i));
+        Lines.X->setRange(0, std::max(1, n - 1));
+        low = high = First[0];
+        for (const auto* list : {&a, &b})
+            for (const QPointF& p : *list) {
+                low = std::min(low, p.y());
+                high = std::max(high, p.y());
+            }
+        if (high - low < 1e-9) {
+            low -= 1;
+            high += 1;
         }
-    if (high - low < 1e-9) {
-        low -= 1;
-        high += 1;
     }
     // Qt's nice numbers, worked out on an axis of no chart: the shown axis lays out its labels
     // once for its new range instead of once for the raw range and again for the nice one.
@@ -173,9 +162,25 @@ void FillDatedLines(const TDatedLines& Lines, const QStringList& Labels, const Q
             break;
         --ticks;
     }
-    Lines.Y->setTickCount(nice.tickCount());
-    Lines.Y->setRange(nice.min(), nice.max());
-    FitLabelDecimals(Lines.Y);
+    // Ticks the format tells apart: a step finer than the format's last decimal ("%.0f%" with
+    // ticks of 0.5) would print two ticks alike ("1% 1% 0% -1% -1%") or grow decimals the chart's
+    // pattern does not have. Such a step becomes 1, 2, 5, 10, ... units, the finest that the
+    // ticks allowed hold (three for a span across zero), over the whole units around the points.
+    double min = nice.min(), max = nice.max();
+    int count = nice.tickCount();
+    const double unit = LabelUnit(Lines.Y);
+    if (unit > 0 && count > 1 && (max - min) / (count - 1) < unit * (1 - 1e-9)) {
+        const int allowed = std::max(count, 3);
+        const auto ticksOf = [&](double Step) {
+            return int(std::lround(std::ceil(high / Step - 1e-9) - std::floor(low / Step + 1e-9))) + 1;
+        };
+        const double step = NiceStep(unit, [&](double Step) { return ticksOf(Step) <= allowed; });
+        min = std::floor(low / step + 1e-9) * step;
+        max = std::ceil(high / step - 1e-9) * step;
+        count = ticksOf(step);
+    }
+    Lines.Y->setTickCount(count);
+    Lines.Y->setRange(min, max);
 }
 
 QScrollArea* MakeRowsScrollBox(QFrame* Panel) {

@@ -49,14 +49,16 @@ TDatedLines MakeDatedLines(QChart* Chart, const char* FirstName, const QString& 
                            const char* SecondName, const QString& SecondCaption, const QColor& SecondColour);
 // The dated line chart filling Panel: a chart without animation, its legend below, Margins
 // around the plot, the two lines of MakeDatedLines, in an antialiased view "LineChart" without
-// rubber band; the value axis labels in LabelFormat (printf-style).
+// rubber band; the value axis labels in LabelFormat ("%.Nf" with text before or after it, taken
+// as it stands: "%.0f%" reads "1,250%"), the number with "," thousands and "." decimals.
 TDatedLines MakeDatedLineChart(QWidget* Panel, const QMargins& Margins, const QString& LabelFormat, const char* FirstName, const QString& FirstCaption,
                                const QColor& FirstColour, const char* SecondName, const QString& SecondCaption,
                                const QColor& SecondColour);
 // Replaces the points: Labels, First and Second in file order (newest first), all of one length.
 // Point i sits at x = n - 1 - i, so the newest is at the right end. PlotWidth (pixels) decides how
 // many date labels are shown, PlotHeight (pixels, 0 for no limit) how many value labels: never so
-// many that Qt would have to cut a label.
+// many that Qt would have to cut a label, and never closer than the label format's last decimal
+// tells apart. Without points the value axis spans -1 to 1.
 void FillDatedLines(const TDatedLines& Lines, const QStringList& Labels, const QList<qreal>& First,
                     const QList<qreal>& Second, int PlotWidth, int PlotHeight = 0);
 // Runs Refill (which calls FillDatedLines with the chart's plot area) again once the chart's plot

@@ -4,9 +4,12 @@
 #include <QBarSet>
 #include <QCategoryAxis>
 #include <QFontMetrics>
+#include <QGraphicsLayout>
 #include <QGraphicsRectItem>
 #include <QGraphicsSimpleTextItem>
+#include <QGraphicsTextItem>
 #include <QPen>
+#include <QTextDocument>
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
@@ -20,9 +23,8 @@
 #include "base/uFormat.h"
 
 namespace {
-// Room Qt's axis and legend items take around a text beyond its advance (text document margins
-// and label padding), with a little to spare.
-constexpr int LabelExtra = 22;
+// The padding Qt keeps on either side of an axis label.
+constexpr int LabelPadding = 4;
 // The same above and below a value-axis label: Qt gives each label the axis height divided by
 // the number of labels (one more on a category axis) less twice its padding of 4, and draws a
 // label taller than that as "...".
@@ -92,6 +94,8 @@ TF10Chart::TF10Chart(QWidget* Parent, const QString& Name, TChartKind Kind, cons
     Redraw();
 }
 
+TF10Chart::~TF10Chart() = default;
+
 TChartSeries& TF10Chart::AddSeries(const QString& Name, const QString& Title, const QColor& Color) {
     Q_ASSERT(FSeries.size() < FSeries.capacity());
     FSeries.push_back(TChartSeries{Name, Title, Color, true, {}});
@@ -106,6 +110,8 @@ void TF10Chart::SetTitle(const QString& Title) {
     FTitle = Title;
     chart()->setTitle(Title);
     PlaceLegend();
+    FMovedQtItems = false;
+    RequestWholeRepaint();
 }
 
 void TF10Chart::Redraw() {
@@ -288,6 +294,27 @@ void TF10Chart::LayoutExtras() {
     FitBottomLabels();
     PlaceMarks();
     FInLayout = false;
+    if (FMovedQtItems) RequestWholeRepaint();
+    FMovedQtItems = false;
+}
+
+void TF10Chart::RequestWholeRepaint() {
+    // New margins and axis labels move Qt's own items (title, axes, plot) in a second layout pass
+    // that Qt runs after this one. The scene does not always mark the places those items leave,
+    // so the window would keep a stale copy there (a title drawn twice, a value label missing)
+    // until something repaints it whole. So once Qt's layout has run, the chart repaints its
+    // whole view itself, with the events of the same turn. (Marking the view dirty at once is not
+    // enough: the window may paint before Qt's second pass.)
+    if (FRepaintPending) return;
+    FRepaintPending = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            FRepaintPending = false;
+            if (QGraphicsLayout* l = chart()->layout(); l && !l->isActivated()) l->activate();
+            viewport()->update();
+        },
+        Qt::QueuedConnection);
 }
 
 std::vector<std::pair<QString, double>> TF10Chart::LeftTicks(int Steps) const {
@@ -338,6 +365,7 @@ void TF10Chart::FitLeftLabels() {
     v->setRange(ticks.front().second, ticks.back().second);
     v->setStartValue(ticks.front().second - step / 1000);
     for (const auto& [text, value] : ticks) v->append(text, value);
+    FMovedQtItems = true;
 }
 
 void TF10Chart::FitBottomLabels() {
@@ -346,14 +374,22 @@ void TF10Chart::FitBottomLabels() {
     auto* x = axes.isEmpty() ? nullptr : qobject_cast<QCategoryAxis*>(axes.first());
     if (!x) return;
     const int n = int(FBottomLabels.size());
-    const QRectF plot = chart()->plotArea();
-    const double w = plot.width() > 20 ? plot.width() : std::max(40, width() - 60);
-    const QFontMetrics fm(x->labelsFont());
-    int widest = 0;
-    for (const QString& l : FBottomLabels) widest = std::max(widest, fm.horizontalAdvance(l));
-    // Qt gives each label the axis width divided by the number of labels plus one; a label
-    // wider than that is cut. Show every step-th label instead, the right end always.
-    const int room = std::max(1, int(w / (widest + LabelExtra)) - 1);
+    // Qt gives each bottom label the width of the axis (the chart's whole width inside its
+    // margins, wider than the plot) divided by the number of labels plus one, less the padding on
+    // either side, and cuts a label it measures wider. Show every step-th label, the right end
+    // always, with as many labels as fit whole.
+    QChart* c = chart();
+    qreal left = 0, top = 0, right = 0, bottom = 0;
+    if (c->layout()) c->layout()->getContentsMargins(&left, &top, &right, &bottom);
+    double w = std::floor(c->size().width() - left - right - c->margins().left() - c->margins().right());
+    if (c->size().width() < 40) w = std::max(40, width() - 60);   // not laid out yet
+    // The widest label by its advance, measured once as Qt measures it.
+    const QFontMetricsF fm(x->labelsFont());
+    const QString* widestText = nullptr;
+    for (const QString& l : FBottomLabels)
+        if (!widestText || fm.horizontalAdvance(l) > fm.horizontalAdvance(*widestText)) widestText = &l;
+    const double widest = widestText ? MeasuredLabelWidth(x->labelsFont(), *widestText) : 0;
+    const int room = std::max(1, int(w / (widest + 2 * LabelPadding)) - 1);
     const int step = std::max(1, (n + room - 1) / room);
     QList<int> shown;
     QStringList wanted;
@@ -366,6 +402,19 @@ void TF10Chart::FitBottomLabels() {
     if (x->categoriesLabels() == wanted) return;
     for (const QString& l : x->categoriesLabels()) x->remove(l);
     for (int i = 0; i < shown.size(); ++i) x->append(wanted[i], shown[i]);
+    FMovedQtItems = true;
+}
+
+double TF10Chart::MeasuredLabelWidth(const QFont& Font, const QString& Text) {
+    // As Qt measures an axis label: the text in a text item with a document margin of half a
+    // pixel on either side.
+    if (!FLabelProbe) {
+        FLabelProbe = std::make_unique<QGraphicsTextItem>();
+        FLabelProbe->document()->setDocumentMargin(0.5);
+    }
+    FLabelProbe->setFont(Font);
+    FLabelProbe->setHtml(Text);
+    return FLabelProbe->boundingRect().width();
 }
 
 void TF10Chart::BuildLegend() {
@@ -465,7 +514,10 @@ void TF10Chart::PlaceLegend() {
             FLegendTexts[i]->setPos(at[i].x() + LegendMarkerWidth + 4, at[i].y() + (entryH - fm.height()) / 2.0);
         }
     }
-    if (c->margins() != m) c->setMargins(m);
+    if (c->margins() != m) {
+        c->setMargins(m);
+        FMovedQtItems = true;
+    }
 }
 
 void TF10Chart::PlaceMarks() {

@@ -8,7 +8,10 @@
 // The chart orders the points itself: with InvertBottom the first point of a series is drawn at
 // the right end (the pages keep their lists newest first, so time runs left to right). Bottom
 // labels are never cut: when they do not all fit, every n-th label is shown, counted from the
-// right end; value-axis labels likewise thin out to as many as the chart's height holds whole.
+// right end, with n as small as lets every shown label stand whole (so every date that fits is
+// labelled); value-axis labels likewise thin out to as many as the chart's height holds whole.
+// After placing its legend, margins and labels the chart repaints its whole view, so the window
+// never keeps a stale picture of what Qt moved for them.
 // A pie with its legend below takes the legend beside it where that leaves the pie larger. Value
 // texts (left axis, bar marks, legend percentages) use number patterns such as "#,##0.###%" (see
 // FormatNumberPattern).
@@ -16,12 +19,14 @@
 #include <QColor>
 #include <QString>
 
+#include <memory>
 #include <utility>
 #include <vector>
 
 class QAbstractSeries;
 class QGraphicsItem;
 class QGraphicsSimpleTextItem;
+class QGraphicsTextItem;
 
 struct TChartPoint {
     double Value = 0;
@@ -51,6 +56,7 @@ class TF10Chart : public QChartView {
     Q_OBJECT
 public:
     TF10Chart(QWidget* Parent, const QString& Name, TChartKind Kind, const QString& Title);
+    ~TF10Chart() override;
     // Adds a series; the reference stays valid for the chart's life.
     TChartSeries& AddSeries(const QString& Name, const QString& Title = QString(), const QColor& Color = QColor());
     TChartSeries& Series(int Index) { return FSeries[size_t(Index)]; }
@@ -75,12 +81,17 @@ protected:
 private:
     void LayoutExtras();   // label step, legend and bar marks: everything that depends on the size
     void FitBottomLabels();
+    // The width Qt gives an axis label of Text in Font when it decides whether to cut it.
+    double MeasuredLabelWidth(const QFont& Font, const QString& Text);
     void FitLeftLabels();
     // The value-axis labels of a number pattern with Steps or fewer steps: text and value.
     std::vector<std::pair<QString, double>> LeftTicks(int Steps) const;
     void BuildLegend();
     void PlaceLegend();
     void PlaceMarks();
+    // A repaint of the whole view once the chart's pending layout has run: after new margins or
+    // axis labels (see LayoutExtras).
+    void RequestWholeRepaint();
 
     TChartKind FKind;
     QString FTitle;
@@ -91,6 +102,9 @@ private:
     std::vector<QGraphicsSimpleTextItem*> FLegendTexts;
     std::vector<QPointF> FMarkPoints;    // (drawing position, value) of each mark
     bool FInLayout = false;
+    bool FRepaintPending = false;
+    bool FMovedQtItems = false;   // this layout set new margins or axis labels (see LayoutExtras)
+    std::unique_ptr<QGraphicsTextItem> FLabelProbe;   // measures labels (MeasuredLabelWidth)
     double FValueLo = 0, FValueHi = 1;   // the value range the left axis covers
     // The series drawn by the last redraw of bars or lines (one per active series, in order), the
     // names of those series and the kind of value axis: kept and refilled while they stay alike.

@@ -304,7 +304,7 @@ void TMarketFrame::BuildForm() {
     TLInfo->setProperty(kScrollsSidewaysWhenNarrow, true);
     FitColumnsToFigures(TLInfo);
     cv->addWidget(TLInfo, 1);
-    auto* pnlBottom = new QFrame(pnlCenter);
+    pnlBottom = new QFrame(pnlCenter);
     pnlBottom->setObjectName(QStringLiteral("pnlBottom"));
     pnlBottom->setFixedHeight(FDesign.BottomHeight);
     auto* bh = new QHBoxLayout(pnlBottom);
@@ -312,13 +312,13 @@ void TMarketFrame::BuildForm() {
     Label1 = HintLabel(pnlBottom, QStringLiteral("Label1"), FDesign.Label1);
     Label1->setAlignment(Qt::AlignCenter);
     bh->addWidget(Label1);
-    // The strip is at least as high as the hint's lines: a strip lower than its one line cuts
-    // the text at the top and bottom.
+    // The strip is at least as high as the hint's lines (the label's own need, line spacing
+    // included): a strip lower than its one line cuts the text at the top and bottom.
     const bool twoLines = FDesign.Label1.contains(QLatin1Char('\r')) || FDesign.Label1.contains(QLatin1Char('\n'));
     if (twoLines) Label1->setText(QString(FDesign.Label1).replace(QLatin1Char('\r'), QLatin1Char('\n')));
     if (!FDesign.Label1.isEmpty())
-        pnlBottom->setFixedHeight(std::max(FDesign.BottomHeight, twoLines ? 2 * Label1->fontMetrics().height() + 4
-                                                                          : Label1->fontMetrics().height()));
+        pnlBottom->setFixedHeight(std::max({FDesign.BottomHeight, Label1->sizeHint().height(),
+                                            twoLines ? 2 * Label1->fontMetrics().height() + 4 : Label1->fontMetrics().height()}));
     cv->addWidget(pnlBottom);
     ih->addWidget(pnlLeft);
     ih->addWidget(pnlCenter, 1);
@@ -330,7 +330,8 @@ void TMarketFrame::BuildForm() {
     pnlFrameBottom->setFixedHeight(224);
     pnlFrameBottom->installEventFilter(this);
     v->addWidget(pnlFrameBottom);
-    resize(FDesign.FrameWidth, titleHeight + pnlInfo->height() + 224);
+    pnlInfo->setFixedHeight(EmptyInfoHeight());
+    resize(FDesign.FrameWidth, titleHeight + pnlInfo->minimumHeight() + 224);
 
     WatchKeys(ComboDateList);
     WatchKeys(TLInfo);
@@ -396,10 +397,32 @@ std::optional<std::vector<int>> TMarketFrame::ShownRecords() {
     return rows;
 }
 
+int TMarketFrame::EmptyInfoHeight() const {
+    // The designed height, or more where the panel's parts need it to show whole at the fonts in
+    // use: the update time, the double-click hint, the table's header with room for the sideways
+    // scroll bar of a narrowed window, and the hint line that closes the panel.
+    const QMargins m = pnlInfo->layout()->contentsMargins();
+    const int table = TLInfo->Bands()->height() + 2 * TLInfo->frameWidth() + TLInfo->horizontalScrollBar()->sizeHint().height();
+    const int parts = m.top() + m.bottom() + pnlTop->height() + Label2->sizeHint().height() + table + pnlBottom->height();
+    return std::max(FDesign.EmptyHeight, parts);
+}
+
+int TMarketFrame::NoticeTop() const {
+    // Room between the notice and what lies above it.
+    constexpr int Gap = 12;
+    // A table without rows: below the panel, which stays whole above it with its hint line. Rows
+    // drawn while the record says there is no data: over the rows, below the table's header, well
+    // above the hint line at the bottom of the panel that fills the page.
+    if (FRows.empty()) return pnlTitle->height() + pnlInfo->minimumHeight() + Gap;
+    return pnlTitle->height() + pnlInfo->layout()->contentsMargins().top() + pnlTop->height() + Label2->sizeHint().height() +
+           TLInfo->frameWidth() + TLInfo->Bands()->height() + Gap;
+}
+
 void TMarketFrame::FitInfoPanel() {
     // A table with rows fills the visible page below the title (its rows scroll inside); without
-    // rows the panel keeps the height that shows the notice.
-    const int infoHeight = FRows.empty() ? FDesign.EmptyHeight : std::max(FDesign.EmptyHeight, ScrollBoxHeight() - pnlTitle->height());
+    // rows the panel holds its parts whole, and the notice lies below it.
+    const int empty = EmptyInfoHeight();
+    const int infoHeight = FRows.empty() ? empty : std::max(empty, ScrollBoxHeight() - pnlTitle->height());
     pnlInfo->setFixedHeight(infoHeight);
     resize(width(), pnlTitle->height() + infoHeight + pnlFrameBottom->height());
 }
@@ -479,7 +502,7 @@ void TMarketFrame::FillData() {
     if (RecordCount() > 0 && head.Lead != 0 && period != 0)
         HideNoData();
     else
-        ShowNoData((pnlInfo->width() - pnlNoData->width()) / 2, -1);
+        ShowNoData((pnlInfo->width() - pnlNoData->width()) / 2, NoticeTop());
 }
 
 QString TMarketFrame::ValueOrDash(double Value, int Decimals) {

@@ -97,6 +97,8 @@ struct TMarketDesign {
     int TypeColumn = -1, PurchaseColumn = -1, RedeemColumn = -1, DeleteColumn = -1;
     bool PaintWatched = true;
     bool AddOnDblClick = true;
+    // The designed height of the table's panel without rows: the least it takes (it grows where
+    // its parts need more to show whole at the fonts in use).
     int EmptyHeight = 103;
 
     QString BoardConfirm, BoardDone, ExcelConfirm;
@@ -174,6 +176,7 @@ public:
     QLabel* pnlTop;
     QLabel* Label2;
     TMarketTreeView* TLInfo;
+    QFrame* pnlBottom;
     QLabel* Label1;
     QFrame* pnlFrameBottom;
     TMarketTableModel* Model;
@@ -222,6 +225,10 @@ private:
     void ActOnRow(int Row, int Column);
     // The table's panel at its height for the visible page and the rows it has.
     void FitInfoPanel();
+    // The height of the panel of a table without rows (see FitInfoPanel).
+    int EmptyInfoHeight() const;
+    // Where the no-data panel's top lies in the page (see FillData).
+    int NoticeTop() const;
 
     TMarketDesign FDesign;
     TFundMarketDataItem* FItem;

@@ -100,8 +100,9 @@ void TFundHYTZFrame::FillData() {
             total += d.Top10[i].Share;
             StockPie->Add(d.Top10[i].Share, PageText::Text(d.Top10[i].Name) + QStringLiteral("  "), PieColor(int(i)));
         }
-        if (total < 100 && !RoundsToZero(100 - total, 2) && !d.Top10.empty())
-            StockPie->Add(100 - total, QStringLiteral("其它  "), PieRestColor());
+        // The rest of the net value is one grey slice; a period without a top ten is all rest, so
+        // its pie is that one slice of 100.
+        if (total < 100 && !RoundsToZero(100 - total, 2)) StockPie->Add(100 - total, QStringLiteral("其它  "), PieRestColor());
         TLIndustry->setUpdatesEnabled(false);
         for (const TFundHYTZ_ListRec& r : d.List)
             TLIndustry->AddRow({PageText::Text(r.Name), PageText::Percent(r.Share), PageText::N(r.MarketValue), PageText::Text(r.Change),

@@ -6,9 +6,15 @@
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
 #include <QValueAxis>
+
+#include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "ChartProbe.h"
 #include "kit/uPeriodCharts.h"
@@ -85,6 +91,64 @@ TEST(PeriodChart, LinesInvertedAndNotInverted) {
         chart.Redraw();
         EXPECT_CHART_READS_RIGHT(&chart, TChartExpect{.NewestValue = {{QStringLiteral("LineJJTrend"), 50}, {QStringLiteral("LineHYTrend"), 20}}})
             << invert;
+    }
+}
+
+// The dates a chart labels: the category labels of its bottom axis and the positions they end at.
+std::vector<std::pair<QString, double>> BottomCategories(TF10Chart& Chart) {
+    std::vector<std::pair<QString, double>> out;
+    auto* x = qobject_cast<QCategoryAxis*>(Chart.chart()->axes(Qt::Horizontal).value(0));
+    if (!x) return out;
+    for (const QString& l : x->categoriesLabels()) out.push_back({l, x->endValue(l)});
+    return out;
+}
+
+// Whether Qt draws the given bottom labels whole and every one of them: no label cut, none hidden
+// for want of room.
+bool QtDrawsWhole(TF10Chart& Chart, const std::vector<std::pair<QString, double>>& Labels) {
+    auto* x = qobject_cast<QCategoryAxis*>(Chart.chart()->axes(Qt::Horizontal).value(0));
+    for (const QString& l : x->categoriesLabels()) x->remove(l);
+    for (const auto& [text, at] : Labels) x->append(text, at);
+    const TChartReading r = ReadChart(&Chart);
+    if (r.BottomLabels.size() != qsizetype(Labels.size())) return false;
+    for (const TDrawnText& d : r.BottomLabels)
+        if (d.Text.contains(QStringLiteral("...")) || d.Text.contains(QChar(0x2026))) return false;
+    return true;
+}
+
+// A bar chart labels every date that fits whole: the history panel's three report dates in about
+// 77 pixels a bar all show; where they do not all fit, every step-th date shows, newest at the
+// right, and one step finer would no longer draw whole (Qt itself says so on the same axis).
+TEST(PeriodChart, BottomLabelsShowEveryDateThatFits) {
+    struct Case {
+        int Count, Width;
+        bool All;   // every date fits
+    };
+    for (const Case& c : {Case{3, 300, true}, Case{4, 360, true}, Case{12, 300, false}, Case{12, 520, false},
+                          Case{30, 400, false}, Case{30, 900, false}}) {
+        SCOPED_TRACE(std::to_string(c.Count) + " dates in " + std::to_string(c.Width) + " pixels");
+        TF10Chart chart(nullptr, QStringLiteral("chrProportion"), TChartKind::Bar, QStringLiteral("行业投资净值占比变化图"));
+        chart.InvertBottom = true;
+        chart.LeftFormat = QStringLiteral("#,##0.###%");
+        TChartSeries& s = chart.AddSeries(QStringLiteral("BarProportion"), QString(), QColor(80, 150, 226));
+        for (int k = 0; k < c.Count; ++k) s.Add(10 + k, HalfYear(k));
+        chart.resize(c.Width, 230);
+        chart.show();
+        chart.Redraw();
+        EXPECT_CHART_READS_RIGHT(&chart, TChartExpect{.NewestValue = {{QStringLiteral("BarProportion"), 10}}});
+        const std::vector<std::pair<QString, double>> shown = BottomCategories(chart);
+        ASSERT_FALSE(shown.empty());
+        if (c.All) {
+            EXPECT_EQ(int(shown.size()), c.Count);
+        }
+        if (int(shown.size()) == c.Count) continue;
+        // One step finer, counted from the newest date at the right end as the chart counts.
+        const int step = shown.size() > 1 ? int(std::lround(shown.back().second - shown[shown.size() - 2].second)) : c.Count;
+        ASSERT_GT(step, 1);
+        std::vector<std::pair<QString, double>> finer;
+        for (int p = c.Count - 1; p >= 0; p -= step - 1) finer.insert(finer.begin(), {HalfYear(c.Count - 1 - p), double(p)});
+        EXPECT_FALSE(QtDrawsWhole(chart, finer)) << shown.size() << " dates shown at a step of " << step << "; a step of "
+                                                << step - 1 << " (" << finer.size() << " dates) draws whole as well";
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
+#include <QLabel>
 
 #include <memory>
 #include <mutex>
@@ -16,6 +17,7 @@
 #include "PagesFixture.h"
 #include "ServiceRecorders.h"
 #include "items/uFundMarketDataItems.h"
+#include "kit/uBandedHeader.h"
 #include "market/uMarketFrame.h"
 
 class RecordingExcel : public ExcelExport {
@@ -67,6 +69,31 @@ protected:
 
     std::vector<std::unique_ptr<QAbstractItemModelTester>> Testers;
 };
+
+// "" when the table's panel shows its parts whole and the no-data notice leaves its hint line
+// readable: the panel at least Least pixels high, the table's header whole inside the table and
+// the panel, the hint line whole inside the panel, and the notice (when shown) over no part of
+// the hint line; else what is wrong. Shows the frame and its window (their layouts place the parts).
+inline std::string PanelFault(TMarketFrame& F, int Least) {
+    F.show();
+    F.window()->show();
+    for (int i = 0; i < 3; ++i) QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    const auto text = [](const QRect& R) {
+        return std::to_string(R.x()) + "," + std::to_string(R.y()) + " " + std::to_string(R.width()) + "x" + std::to_string(R.height());
+    };
+    QWidget* panel = F.pnlInfo;
+    if (panel->height() < Least) return "panel " + std::to_string(panel->height()) + " high, less than " + std::to_string(Least);
+    const auto inPanel = [panel](QWidget* W) { return QRect(W->mapTo(panel, QPoint(0, 0)), W->size()); };
+    const QRect header = inPanel(F.TLInfo->Bands()), table = inPanel(F.TLInfo), hint = inPanel(F.Label1);
+    if (!table.contains(header) || !panel->rect().contains(header))
+        return "header at " + text(header) + " cut by the table " + text(table) + " or the panel " + text(panel->rect());
+    if (!panel->rect().contains(hint) || !inPanel(F.pnlBottom).contains(hint))
+        return "hint line at " + text(hint) + " cut by the panel " + text(panel->rect());
+    const QRect hintInPage(F.Label1->mapTo(&F, QPoint(0, 0)), F.Label1->size());
+    if (!F.pnlNoData->isHidden() && F.pnlNoData->geometry().intersects(hintInPage))
+        return "notice at " + text(F.pnlNoData->geometry()) + " over the hint line at " + text(hintInPage);
+    return {};
+}
 
 inline TFundSSJJJZ_Fund NetFund(const std::string& Code, const std::string& Name, float Unit, float Growth, float Rate) {
     TFundSSJJJZ_Fund f;

@@ -126,9 +126,9 @@ TEST_F(NetValueTest, NoDataRuleAndHeights) {
         if (!c.funds) d.Funds.clear();
         Fill(f, d, c.period);
         EXPECT_EQ(!f.pnlNoData->isHidden(), c.noData) << c.what;
-        if (c.height > 0) {
-            EXPECT_EQ(f.pnlInfo->height(), c.height) << c.what;
-        }
+        // A panel without rows holds its header and hint line whole (at least the designed 103
+        // pixels); the notice, with rows or without, lies over no part of the hint line.
+        EXPECT_EQ(PanelFault(f, c.height), "") << c.what;
         if (c.noData) {
             EXPECT_EQ(f.pnlNoData->x(), (f.pnlInfo->width() - f.pnlNoData->width()) / 2) << c.what;
         }

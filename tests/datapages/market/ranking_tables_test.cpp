@@ -164,7 +164,7 @@ TEST_F(RankingTest, RatingsTexts) {
 
     TFundSSJJPJFrame empty;
     Fill(empty, TFundSSJJPJData{}, 2000);
-    EXPECT_EQ(empty.pnlInfo->height(), 115);
+    EXPECT_EQ(PanelFault(empty, 115), "");
     EXPECT_FALSE(empty.pnlNoData->isHidden());
 }
 

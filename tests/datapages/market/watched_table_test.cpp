@@ -66,7 +66,7 @@ TEST_F(WatchedTableTest, WithoutTheFileNoRowsAndNoPanel) {
     Fill(f, Table(), 1000);
     EXPECT_EQ(f.RowCount(), 0);
     EXPECT_TRUE(f.pnlNoData->isHidden());
-    EXPECT_EQ(f.pnlInfo->height(), 103);
+    EXPECT_EQ(PanelFault(f, 103), "");
 }
 
 TEST_F(WatchedTableTest, DeleteRewritesTheFileAndRefills) {

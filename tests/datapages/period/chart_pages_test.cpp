@@ -5,6 +5,8 @@
 
 #include <QLabel>
 
+#include <QPieSeries>
+#include <QPieSlice>
 #include <QPlainTextEdit>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -196,14 +198,25 @@ TEST_F(ChartPagesTest, IndustryPieTableAndHistoryPanel) {
     EXPECT_FALSE(f->pnlFloat->isVisible());
 }
 
-// A period without industries: the page says it has no data, and its pie shows no slice (no
-// "其它 100.00%" for a fund that holds nothing the file names).
-TEST_F(ChartPagesTest, IndustryPieOfAnEmptyPeriodShowsNoSlice) {
+// A period without industries: the page says it has no data, and its pie is the period's whole
+// net value with none of it in a top ten: one grey slice "其它  " of 100, drawn and in the legend.
+TEST_F(ChartPagesTest, IndustryPieOfAnEmptyPeriodIsOneGreySliceOfTheWhole) {
     SaveFundFile(Folder.Root, "HYTZ", "500001_DateList.F10", DateListFile(12, {20071231}));
     SaveFundFile(Folder.Root, "HYTZ", "500001_20071231.F10", HYTZFile({}, {}));
     auto* f = new TFundHYTZFrame;
-    Show(f, [&] { return !f->pnlNoData->isHidden(); });
-    EXPECT_EQ(f->StockPie->Count(), 0);
+    Show(f, [&] { return !f->pnlNoData->isHidden() && f->Item()->FilePeriod == 20071231; });
+    ASSERT_EQ(f->StockPie->Count(), 1);
+    EXPECT_EQ(f->StockPie->Points[0].Label, "其它  ");
+    EXPECT_EQ(f->StockPie->Points[0].Value, 100);
+    EXPECT_EQ(f->StockPie->Points[0].Color, QColor(221, 221, 221));
+    const QList<QAbstractSeries*> drawn = f->chrJZZB->chart()->series();
+    ASSERT_EQ(drawn.size(), 1);
+    auto* pie = qobject_cast<QPieSeries*>(drawn.first());
+    ASSERT_NE(pie, nullptr);
+    ASSERT_EQ(pie->count(), 1);
+    EXPECT_EQ(pie->slices().first()->brush().color(), QColor(221, 221, 221));
+    EXPECT_EQ(pie->slices().first()->label(), "其它  100.00%");
+    EXPECT_CHART_READS_RIGHT(f->chrJZZB, TChartExpect{.LegendPercent = true});
 }
 
 TEST_F(ChartPagesTest, AssetPiesLinesAndRowLinks) {

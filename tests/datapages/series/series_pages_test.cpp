@@ -16,10 +16,13 @@
 #include <QPieSlice>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "ChartProbe.h"
 #include "RowBarsProbe.h"
@@ -303,14 +306,71 @@ TEST_F(PeriodPageTest, WindowActionsShowThePremiumAndTradingPages) {
 
 }  // namespace
 
-// A trend without points: the value axis of -1% to 1% reads as distinct percentages, never
-// "1% 1% 0% -1% -1%" (ticks of 0.5 printed without decimals).
-TEST(NetValueTrend, AnEmptyTrendLabelsItsAxisWithDistinctValues) {
-    TLsjzView view;
-    view.resize(700, 500);
-    view.show();
-    view.SetTrendKind(1);
-    SettleLayouts();
-    EXPECT_CHART_READS_RIGHT(view.LineChart, TChartExpect{.TimeAxis = false});
-    EXPECT_EQ(view.LineChart->chart()->axes(Qt::Vertical).value(0)->property("labelFormat").toString(), "%.1f%%");
+namespace {
+// The value labels a chart draws, top to bottom.
+QStringList ValueLabels(QChartView* View) {
+    QList<TDrawnText> left = ReadChart(View).LeftLabels;
+    std::sort(left.begin(), left.end(), [](const TDrawnText& a, const TDrawnText& b) { return a.Rect.top() < b.Rect.top(); });
+    QStringList texts;
+    for (const TDrawnText& d : left) texts << d.Text;
+    return texts;
+}
+
+// "" when every value label is a whole percentage in the pattern "#,##0%" ("-1%", "0%",
+// "1,250%"), else the first that is not.
+QString NotWholePercent(const QStringList& Labels) {
+    static const QRegularExpression whole(QStringLiteral("^-?\\d{1,3}(,\\d{3})*%$"));
+    for (const QString& l : Labels)
+        if (!whole.match(l).hasMatch()) return l;
+    return {};
+}
+}  // namespace
+
+// A trend without points: the value axis reads -1% to 1% in whole percentages ("#,##0%"), never
+// "1.0000%" nor "1% 1% 0% -1% -1%" (ticks of 0.5 printed without decimals), at every height of
+// the chart.
+TEST(NetValueTrend, AnEmptyTrendLabelsItsAxisInWholePercentages) {
+    for (int height : {380, 430, 500, 700}) {
+        SCOPED_TRACE("view " + std::to_string(height) + " pixels high");
+        TLsjzView view;
+        view.resize(700, height);
+        view.show();
+        view.SetTrendKind(1);
+        SettleLayouts();
+        EXPECT_CHART_READS_RIGHT(view.LineChart, TChartExpect{.TimeAxis = false});
+        EXPECT_EQ(ValueLabels(view.LineChart).join(' ').toStdString(), "1% 0% -1%");
+    }
+}
+
+// The trend's value axis in whole percentages whatever the span of the points: a span of less
+// than one percent takes whole-percent ticks around it, a large one groups its thousands.
+TEST(NetValueTrend, TrendValueLabelsAreWholePercentages) {
+    struct Case {
+        const char* Name;
+        std::vector<float> Totals;   // accumulated net values, newest first; the oldest is the base
+        const char* MustShow;        // a label the axis shows
+    };
+    const Case cases[] = {
+        {"a span of 0.6 percent", {1.008f, 1.005f, 1.002f, 1.0f}, "0%"},
+        {"a span of 30 percent", {1.3f, 1.12f, 0.95f, 1.0f}, "0%"},
+        {"a span of 1,500 percent", {16.0f, 8.0f, 3.0f, 1.0f}, "1,000%"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TFundLSJJJZDataItem item;
+        for (size_t k = 0; k < c.Totals.size(); ++k)
+            item.Trend.Weekly.push_back({20071228 - 10000 * int32_t(k), c.Totals[k], 3000.0 + 10.0 * double(c.Totals.size() - k)});
+        for (int height : {380, 500, 700}) {
+            TLsjzView view;
+            view.SetSource(&item, [](uint16_t) {});
+            view.resize(700, height);
+            view.show();
+            view.SetTrendKind(1);
+            SettleLayouts();
+            const QStringList labels = ValueLabels(view.LineChart);
+            EXPECT_CHART_READS_RIGHT(view.LineChart) << height;
+            EXPECT_EQ(NotWholePercent(labels), QString()) << height << ": " << labels.join(' ').toStdString();
+            EXPECT_TRUE(labels.contains(QString::fromUtf8(c.MustShow))) << height << ": " << labels.join(' ').toStdString();
+        }
+    }
 }

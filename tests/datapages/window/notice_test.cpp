@@ -50,6 +50,23 @@ std::string NoticeFault(TF10Frm& W) {
     const int leftGap = at.left() - shown.left(), rightGap = shown.right() - at.right();
     if (std::abs(leftGap - rightGap) > 1)
         return "notice at " + RectText(at) + " not centred in the visible page " + RectText(shown);
+    // The page's hint and note lines stay readable: the notice lies over none of their text, and
+    // the text lies whole inside what the page shows.
+    for (QLabel* hint : f->findChildren<QLabel*>()) {
+        if (!hint->isVisibleTo(f) || !(hint->text().startsWith(QStringLiteral("提示")) || hint->text().startsWith(QStringLiteral("说明"))))
+            continue;
+        const QRect text = hint->fontMetrics().boundingRect(hint->contentsRect(), int(hint->alignment()) | Qt::TextWordWrap * hint->wordWrap(), hint->text());
+        const QRect textInViewport(hint->mapTo(viewport, text.topLeft()), text.size());
+        if (textInViewport.intersects(inViewport))
+            return "notice at " + RectText(inViewport) + " over the hint line " + hint->objectName().toStdString() + " at " + RectText(textInViewport);
+        QRect seen = text;
+        for (QWidget* w = hint; w != viewport && w->parentWidget(); w = w->parentWidget()) {
+            seen = seen.intersected(w->rect());
+            seen.translate(w->pos());
+        }
+        if (seen != textInViewport)
+            return "hint line " + hint->objectName().toStdString() + " at " + RectText(textInViewport) + " shown only as " + RectText(seen);
+    }
     return {};
 }
 
