@@ -354,7 +354,7 @@ TEST_F(DividendButton, WithoutATableNothingIsAddedAndTheReasonShown) {
 }  // namespace
 
 #ifdef SAMPLEDATA_PATH
-#include "SampleWorld.h"
+#include "SampleWorldFixture.h"
 
 namespace {
 
