@@ -6,7 +6,6 @@
 
 #include "FuzzSeeds.h"
 #include "base/TMemoryStream.h"
-#include "items/uF10DataItem.h"
 #include "container/uZLibCompress.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {

@@ -28,3 +28,13 @@ std::vector<uint8_t> PackContainer(const uint8_t* Data, size_t Size);
 bool LoadPackedFile(const std::string& FileName, TMemoryStream& Payload);
 // Packs the payload and writes the file atomically; false on any failure.
 bool SavePackedFile(const std::string& FileName, const TMemoryStream& Payload);
+
+// The check a download passes before it may replace a saved file of a known family: the bytes
+// are a container that unpacks (within the container cap) and whose header names Group/Kind.
+bool IsDownloadOfFamily(const uint8_t* Data, size_t Size, uint8_t Group, uint8_t Kind);
+// Inflates a container without keeping its payload: true when it unpacks to exactly its declared
+// length (within the container cap); the first header bytes of the payload go to Header (count in
+// HeaderBytes). Memory stays a few tens of kilobytes whatever the declared length.
+bool ProbeContainer(const uint8_t* Data, size_t Size, uint8_t (&Header)[11], size_t& HeaderBytes);
+// The probed header names Group/Kind (and is whole).
+bool IsHeaderOfFamily(const uint8_t (&Header)[11], size_t HeaderBytes, uint8_t Group, uint8_t Kind);

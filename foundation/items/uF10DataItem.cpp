@@ -1,9 +1,6 @@
 #include "items/uF10DataItem.h"
 
-#include <zlib.h>
-
 #include <algorithm>
-#include <climits>
 #include <cstdint>
 
 #include "base/AtomicFile.h"
@@ -249,46 +246,6 @@ bool IsPlainFileName(const std::string& Name) {
     return true;
 }
 
-bool ProbeContainer(const uint8_t* Data, size_t Size, uint8_t (&Header)[11], size_t& HeaderBytes) {
-    HeaderBytes = 0;
-    if (Size < 4) return false;
-    const uint32_t declared = uint32_t(Data[0]) | uint32_t(Data[1]) << 8 | uint32_t(Data[2]) << 16 | uint32_t(Data[3]) << 24;
-    if (declared > PayloadAllocationCap()) return false;
-    z_stream z{};
-    if (inflateInit(&z) != Z_OK) return false;
-    z.next_in = const_cast<Bytef*>(Data + 4);
-    z.avail_in = static_cast<uInt>(std::min<size_t>(Size - 4, UINT32_MAX));
-    uint8_t chunk[16384];
-    uint64_t total = 0;
-    // As the unpacking itself: exactly the declared number of bytes must come out; what the
-    // stream holds beyond them is not read.
-    while (total < declared) {
-        z.next_out = chunk;
-        z.avail_out = static_cast<uInt>(std::min<uint64_t>(sizeof chunk, declared - total));
-        const int rc = inflate(&z, Z_NO_FLUSH);
-        const size_t got = static_cast<size_t>(z.next_out - chunk);
-        for (size_t i = 0; i < got && HeaderBytes < sizeof Header; ++i) Header[HeaderBytes++] = chunk[i];
-        total += got;
-        if (rc != Z_OK) break;
-    }
-    inflateEnd(&z);
-    return total == declared;
-}
-
-namespace {
-
-bool SameFamily(const uint8_t (&Header)[11], size_t HeaderBytes, uint8_t Group, uint8_t Kind) {
-    return HeaderBytes >= F10HeaderSize && Header[9] == Group && Header[10] == Kind;
-}
-
-}  // namespace
-
-bool IsDownloadOfFamily(const uint8_t* Data, size_t Size, uint8_t Group, uint8_t Kind) {
-    uint8_t header[11] = {};
-    size_t headerBytes = 0;
-    return ProbeContainer(Data, Size, header, headerBytes) && SameFamily(header, headerBytes, Group, Kind);
-}
-
 bool SaveDownloadedFile(const std::string& Folder, const std::string& FileName, const TMemoryStream& Packed,
                         uint8_t Group, uint8_t Kind) {
     if (!IsPlainFileName(FileName) || Folder.empty()) return false;
@@ -307,11 +264,11 @@ bool SaveDownloadedFile(const std::string& Folder, const std::string& FileName, 
     std::vector<uint8_t> saved;
     if (FileExists(target) && ReadWholeFile(target, saved, MaxContainerPayload + 4096) &&
         ProbeContainer(saved.data(), saved.size(), savedHeader, savedBytes)) {
-        savedGood = (Group || Kind) ? SameFamily(savedHeader, savedBytes, Group, Kind) : savedBytes >= F10HeaderSize;
+        savedGood = (Group || Kind) ? IsHeaderOfFamily(savedHeader, savedBytes, Group, Kind) : savedBytes >= F10HeaderSize;
     }
     if (savedGood) {
-        const bool expected = (Group || Kind) ? SameFamily(header, headerBytes, Group, Kind)
-                                              : SameFamily(header, headerBytes, savedHeader[9], savedHeader[10]);
+        const bool expected = (Group || Kind) ? IsHeaderOfFamily(header, headerBytes, Group, Kind)
+                                              : IsHeaderOfFamily(header, headerBytes, savedHeader[9], savedHeader[10]);
         if (!expected) return false;
     }
     EnsureDirectory(Folder);

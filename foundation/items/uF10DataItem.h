@@ -167,12 +167,5 @@ private:
 // file name.
 bool SaveDownloadedFile(const std::string& Folder, const std::string& FileName, const TMemoryStream& Packed,
                         uint8_t Group = 0, uint8_t Kind = 0);
-// The check a download passes before it may replace a saved file of a known family: the bytes
-// are a container that unpacks (within the container cap) and whose header names Group/Kind.
-bool IsDownloadOfFamily(const uint8_t* Data, size_t Size, uint8_t Group, uint8_t Kind);
-// Inflates a container without keeping its payload: true when it unpacks to exactly its declared
-// length (within the container cap); the first header bytes of the payload go to Header (count in
-// HeaderBytes). Memory stays a few tens of kilobytes whatever the declared length.
-bool ProbeContainer(const uint8_t* Data, size_t Size, uint8_t (&Header)[11], size_t& HeaderBytes);
 // A plain file name: not empty, no '/', '\', "..", control characters.
 bool IsPlainFileName(const std::string& Name);

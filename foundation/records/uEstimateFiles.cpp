@@ -16,7 +16,6 @@
 #include "container/uF10DataTypes.h"
 #include "container/uF10RecordIO.h"
 #include "container/uZLibCompress.h"
-#include "items/uF10DataItem.h"
 
 namespace {
 

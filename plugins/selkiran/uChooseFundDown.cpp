@@ -9,7 +9,6 @@
 #include "download/HttpClient.h"
 #include "base/TMemoryStream.h"
 #include "container/uZLibCompress.h"
-#include "items/uF10DataItem.h"
 
 const char* const ReturnsUrlPath = "/F10DATA/XFile/fund/SSJJCP/101030/101030_1000.F10";
 const char* const RatingsUrlPath = "/F10DATA/XFile/fund/SSJJPJ/101040/101040_1000.F10";

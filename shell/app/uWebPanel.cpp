@@ -11,7 +11,6 @@
 #include "download/HttpClient.h"
 #include "base/TMemoryStream.h"
 #include "container/uZLibCompress.h"
-#include "items/uF10DataItem.h"
 
 namespace L = WebPanelLayout;
 

@@ -4,6 +4,8 @@
 // tells it to and the test goes on at once. Inside its job the child may stop at Pause(), so the
 // test knows it is in the middle of a change, holding whatever lock that change holds, and lets it
 // go on with Resume(). Every wait is bounded; a child that overstays is killed and reported.
+// Run() starts the job and waits for its end (a second copy of a program making its change);
+// HoldingLock() is the job of another program that holds a lock file's lock until resumed.
 //
 // WaitsAtLock tells whether some writer is queued for a lock file of the suite's file lock.
 #include <fcntl.h>
@@ -15,6 +17,8 @@
 #include <chrono>
 #include <functional>
 #include <string>
+
+#include "base/uFileLock.h"
 
 class TLiveProcess {
 public:
@@ -64,6 +68,9 @@ public:
     }
     // Lets the paused child go on.
     bool Resume() { return Send(); }
+    // Tells the child to run its job and waits at most TimeoutMs for its end: true when the job ran
+    // and succeeded; false when there is no child, the job failed or it overstayed (then it is killed).
+    bool Run(int TimeoutMs = 60000) { return Start() && Succeeded(TimeoutMs); }
 
     // True once the child has ended (without waiting).
     bool Ended() {
@@ -89,6 +96,18 @@ public:
     static void Pause() {
         const char one = 1;
         if (::write(ChildReached(), &one, 1) != 1 || !NextByte()) ::_exit(1);
+    }
+
+    // The job of another program holding LockFile's lock, taken as every program of the suite takes
+    // it (TFileLock): once Start() and WaitPaused() are true the lock is held; Resume() and
+    // Succeeded(), or the end of the process object, let it go. The job fails without the lock.
+    static std::function<bool()> HoldingLock(const std::string& LockFile) {
+        return [LockFile] {
+            TFileLock lock(LockFile);
+            if (!lock.Locked()) return false;
+            Pause();
+            return true;
+        };
     }
 
     // Polls Done every few milliseconds until it holds or TimeoutMs passes.

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "LoopbackServer.h"
-#include "SampleWorld.h"
+#include "SampleWorldFixture.h"
 #include "PinyinInitial.h"
 #include "records/uFundCodeTable.h"
 

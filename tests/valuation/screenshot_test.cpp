@@ -12,7 +12,7 @@
 #include "WaitUntil.h"
 
 #include "ItemViewFit.h"
-#include "SampleWorld.h"
+#include "SampleWorldFixture.h"
 #include "EstimateFixture.h"
 #include "frmFenShi.h"
 #include "frmForeCast.h"

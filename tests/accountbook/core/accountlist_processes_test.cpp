@@ -2,13 +2,12 @@
 // then the first makes its own from the copy it read. Nothing the second did is undone, and after
 // a password change only the new password opens the account.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <functional>
 #include <string>
 
 #include "AccountFixture.h"
+#include "LiveProcess.h"
 #include "uAccountFiles.h"
 #include "uAccountList.h"
 
@@ -16,24 +15,18 @@ namespace {
 
 using AccountListProcesses = AccountFolderTest;
 
-// Runs Change on a book of its own in a child process; true when the child's change answered Ok.
+// Runs Change on a book of its own in a second process; true when the child's change answered Ok.
 bool InAnotherProcess(const std::function<TAccountResult(TAccountBook&)>& Change) {
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        int code = 1;
+    TLiveProcess other([&Change] {
         try {
             TAccountBook book;
             book.Load();
-            code = Change(book) == TAccountResult::Ok ? 0 : 2;
+            return Change(book) == TAccountResult::Ok;
         } catch (...) {
-            code = 3;
+            return false;
         }
-        ::_exit(code);
-    }
-    if (pid < 0) return false;
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    });
+    return other.Run();
 }
 
 size_t IndexOf(const TAccountBook& Book, const std::string& Name) {

@@ -12,7 +12,7 @@
 #include "TradeRecords.h"
 #include "AccountFixture.h"
 #include "base/GbkCodec.h"
-#include "SampleWorld.h"
+#include "SampleWorldFixture.h"
 #include "base/TMemoryStream.h"
 #include "uAccountFiles.h"
 #include "uAccountList.h"

@@ -12,8 +12,8 @@
 #include <QScrollBar>
 #include <QTreeView>
 
+#include "LiveProcess.h"
 #include "ModalWindow.h"
-#include "OtherProcess.h"
 #include "TradeRecords.h"
 #include "QuendalFixture.h"
 #include "frmCZZN.h"
@@ -64,8 +64,8 @@ protected:
     }
     // A second Quendal on the same account that applies Change to the trade file when told to
     // (Run). Made before the test's windows, so that it is forked before their helper threads exist.
-    TOtherProcess AnotherQuendal(std::function<void(TArrAllRecord&)> Change) {
-        return TOtherProcess([this, Change = std::move(Change)] {
+    TLiveProcess AnotherQuendal(std::function<void(TArrAllRecord&)> Change) {
+        return TLiveProcess([this, Change = std::move(Change)] {
             SetAccountWriteListener(nullptr);
             return UpdateTrades(prefix_, [&Change](TArrAllRecord& t) {
                        Change(t);
@@ -163,7 +163,7 @@ TEST_F(AccountWindows_, AnotherProcessesWriteReloadsAndKeepsTheSelection) {
     for (int i = 1; i <= 40; ++i) trades.push_back(Buy(FormatFundCode(i).c_str(), "基金", 100 + i, 20070105 + i % 20));
     Save(trades);
     // The other process adds a fund ordered before the selected one (its row moves down by one).
-    TOtherProcess other =
+    TLiveProcess other =
         AnotherQuendal([](TArrAllRecord& t) { InsertTrades(t, {Buy("000099", "基金九九", 10, 20070301)}); });
     TSuperviseInvest w;
     w.resize(900, 300);
@@ -200,7 +200,7 @@ TEST_F(AccountWindows_, AnotherProcessesWriteReloadsTheTradeListAndKeepsTheSelec
         trades.push_back(Buy(FormatFundCode(i).c_str(), "基金", 100 + i, d.year() * 10000 + d.month() * 100 + d.day()));
     }
     Save(trades);
-    TOtherProcess other = AnotherQuendal([](TArrAllRecord& t) {
+    TLiveProcess other = AnotherQuendal([](TArrAllRecord& t) {
         t.erase(t.begin() + 4);   // 000005
         InsertTrades(t, {Buy("000099", "基金九九", 10, 20070401)});
     });

@@ -1,62 +1,12 @@
 // Another program holds the account's lock (a second copy of the account book in the middle of its
 // own write, or one that hangs there): a window's change is refused with its message and nothing is
 // written; once the lock is free the same change goes through.
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
+#include "LiveProcess.h"
 #include "QuendalFixture.h"
-#include "base/uFileLock.h"
 #include "frmEditOurFund.h"
 #include "uAccountFiles.h"
 
 namespace {
-
-// A child process that takes the lock file's lock and keeps it until Release (or its end).
-class LockHolder {
-public:
-    explicit LockHolder(const std::string& LockFile) {
-        int locked[2], release[2];
-        if (::pipe(locked) != 0 || ::pipe(release) != 0) return;
-        FPid = ::fork();
-        if (FPid == 0) {
-            ::close(locked[0]);
-            ::close(release[1]);
-            // The lock as every program of the suite takes it.
-            TFileLock lock(LockFile);
-            if (!lock.Locked()) ::_exit(1);
-            const char one = 1;
-            if (::write(locked[1], &one, 1) != 1) ::_exit(1);
-            char c;
-            while (::read(release[0], &c, 1) < 0) {
-            }
-            ::_exit(0);
-        }
-        ::close(locked[1]);
-        ::close(release[0]);
-        FRelease = release[1];
-        char c = 0;
-        FLocked = FPid > 0 && ::read(locked[0], &c, 1) == 1;
-        ::close(locked[0]);
-    }
-    ~LockHolder() { Release(); }
-    bool Locked() const { return FLocked; }
-    void Release() {
-        if (FRelease >= 0) ::close(FRelease);
-        FRelease = -1;
-        if (FPid > 0) {
-            int status = 0;
-            ::waitpid(FPid, &status, 0);
-        }
-        FPid = -1;
-    }
-
-private:
-    pid_t FPid = -1;
-    int FRelease = -1;
-    bool FLocked = false;
-};
 
 class LockBusy : public QuendalTest {};
 
@@ -72,8 +22,8 @@ TEST_F(LockBusy, TheFollowedFundsWindowSaysSoAndWritesNothing) {
     ASSERT_TRUE(ReadWholeFile(OurFileName(prefix), before));
     ASSERT_TRUE(MessageTexts().isEmpty());
 
-    LockHolder other(AccountLockFileName(prefix));
-    ASSERT_TRUE(other.Locked());
+    TLiveProcess other(TLiveProcess::HoldingLock(AccountLockFileName(prefix)));
+    ASSERT_TRUE(other.Start() && other.WaitPaused());
     w.ChosenCode = "000002";
     w.ChosenName = "示例债券";
     w.OurFundOKClick();
@@ -84,7 +34,7 @@ TEST_F(LockBusy, TheFollowedFundsWindowSaysSoAndWritesNothing) {
     EXPECT_EQ(w.Model->rowCount(), 1);
 
     // The other program lets go: the same change is written.
-    other.Release();
+    ASSERT_TRUE(other.Resume() && other.Succeeded());
     w.OurFundOKClick();
     EXPECT_EQ(MessageTexts().size(), 1);
     EXPECT_EQ(w.Model->rowCount(), 2);

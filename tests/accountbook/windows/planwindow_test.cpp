@@ -574,7 +574,7 @@ TEST_F(DividendButton, AWaitingRecordIsCountedAndSaid) {
 }  // namespace
 
 #ifdef SAMPLEDATA_PATH
-#include "SampleWorld.h"
+#include "SampleWorldFixture.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <QPushButton>
 
 #include "QuendalFixture.h"
-#include "SampleWorld.h"
+#include "SampleWorldFixture.h"
 #include "frmInvestLogin.h"
 #include "frmManageInvest.h"
 #include "records/uFundSsgk.h"

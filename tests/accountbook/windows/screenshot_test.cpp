@@ -9,7 +9,7 @@
 
 #include "Screenshot.h"
 #include "QuendalFixture.h"
-#include "SampleWorld.h"
+#include "SampleWorldFixture.h"
 #include "frmCCMX.h"
 #include "frmEditOurFund.h"
 #include "frmLSYK.h"

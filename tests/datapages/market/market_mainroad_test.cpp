@@ -16,7 +16,7 @@
 #include "base/AtomicFile.h"
 #include "ItemViewFit.h"
 #include "LoopbackServer.h"
-#include "SampleWorld.h"
+#include "SampleWorldFixture.h"
 #include "MarketFixture.h"
 #include "UserWindow.h"
 #include "WaitUntil.h"
@@ -53,7 +53,7 @@ protected:
         World = std::make_unique<TSampleWorld>(Folder.Root);
         ASSERT_TRUE(World->Written());
         Config = World->LogIn();
-        Table = new TFakeCodeTable({{1, "示例成长混合"}, {500001, "示例封闭基金"}, {3003, "示例货币A"}});
+        Table = new TFakeCodeTable(TSampleWorld::CodeEntries());
         // The F10 window in the main window maximised on the 1280 x 800 screen.
         User = std::make_unique<TUserWindow>(Table, Config);
     }

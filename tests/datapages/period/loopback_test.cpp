@@ -15,7 +15,7 @@
 #include "ChartProbe.h"
 #include "ItemViewFit.h"
 #include "LoopbackServer.h"
-#include "SampleWorld.h"
+#include "SampleWorldFixture.h"
 #include "PeriodFixture.h"
 #include "ServiceRecorders.h"
 #include "WaitUntil.h"
@@ -74,7 +74,7 @@ void ShowThePagesOfTheSampleFund(TUserStart Start) {
     // Only the server holds the files: the program folder's copies go.
     std::filesystem::remove_all(folder.Root + "Data/F10/Fund");
     auto* config = world.LogIn();
-    auto* table = new TFakeCodeTable({{1, "示例成长混合"}, {500001, "示例封闭基金"}, {3003, "示例货币A"}});
+    auto* table = new TFakeCodeTable(TSampleWorld::CodeEntries());
     RecordingMessageService messages;
     ScopedService<MessageService> guard(&messages);
     // The F10 window inside the main window maximised on the 1280 x 800 screen, as the user has it.

@@ -17,7 +17,7 @@
 #include "ChartProbe.h"
 #include "ItemViewFit.h"
 #include "LoopbackServer.h"
-#include "SampleWorld.h"
+#include "SampleWorldFixture.h"
 #include "PagesFixture.h"
 #include "ServiceRecorders.h"
 #include "UserWindow.h"
@@ -79,7 +79,7 @@ struct TServedSample {
     TSampleWorld World{Folder.Root};
     bool Written = World.Written();
     TFakeConfigCenter* Config = World.LogIn();
-    TFakeCodeTable* Table = new TFakeCodeTable({{1, "示例成长混合"}, {500001, "示例封闭基金"}, {3003, "示例货币A"}});
+    TFakeCodeTable* Table = new TFakeCodeTable(TSampleWorld::CodeEntries());
     RecordingMessageService Messages;
     ScopedService<MessageService> Guard{&Messages};
     ~TServedSample() {

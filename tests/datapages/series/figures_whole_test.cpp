@@ -14,6 +14,7 @@
 #include <QLineSeries>
 #include <QTreeWidget>
 
+#include "SampleWorldFixture.h"
 #include "ChartProbe.h"
 #include "RowBarsProbe.h"
 #include "CommaLocale.h"
@@ -81,7 +82,7 @@ protected:
         SaveExtremeFiles(Folder.Root);
         // No data server: the saved files are all the pages have.
         Config = new TFakeConfigCenter("", false);
-        Table = new TFakeCodeTable({{1, "示例成长混合"}, {500001, "示例封闭基金"}});
+        Table = new TFakeCodeTable(TSampleWorld::CodeEntries({1, 500001}));
         User = std::make_unique<TUserWindow>(Table, Config);
     }
     void TearDown() override {

@@ -11,7 +11,7 @@
 
 #include "Screenshot.h"
 #include "LoopbackServer.h"
-#include "SampleWorld.h"
+#include "SampleWorldFixture.h"
 #include "PagesFixture.h"
 #include "UserWindow.h"
 #include "window/frmFund.h"
@@ -46,7 +46,7 @@ TEST(Screenshot, SeriesPages) {
     TSampleWorld world(folder.Root);
     ASSERT_TRUE(world.Written());
     auto* config = world.LogIn();
-    auto* table = new TFakeCodeTable({{1, "示例成长混合"}, {500001, "示例封闭基金"}, {3003, "示例货币A"}});
+    auto* table = new TFakeCodeTable(TSampleWorld::CodeEntries());
     TUserWindow user(table, config);
     TF10Frm& w = user.F10();
     F10ShowCodeNum(1, 27);

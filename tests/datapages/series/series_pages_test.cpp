@@ -24,6 +24,7 @@
 #include <cmath>
 #include <string>
 
+#include "SampleWorldFixture.h"
 #include "ChartProbe.h"
 #include "RowBarsProbe.h"
 #include "KeyWizard.h"
@@ -117,7 +118,7 @@ TEST_F(PeriodPageTest, NetValuePageFillsTableBarsTrendAndTheWindow) {
 TEST(NetValuePage, OpensWithCodeOneThenFollowsATypedCode) {
     TempProgramFolder folder;
     SaveNetValueFiles(folder.Root);
-    auto* table = new TFakeCodeTable({{1, "示例成长混合"}, {500001, "示例封闭基金"}});
+    auto* table = new TFakeCodeTable(TSampleWorld::CodeEntries({1, 500001}));
     auto* config = new TFakeConfigCenter("", false);
     QWidget host;
     host.resize(1000, 760);

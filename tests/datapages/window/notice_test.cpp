@@ -9,6 +9,7 @@
 #include <utility>
 #include <string>
 
+#include "SampleWorldFixture.h"
 #include "LoopbackServer.h"
 #include "PagesFixture.h"
 #include "Screenshot.h"
@@ -76,7 +77,7 @@ TEST(NoDataNotice, EveryPageOfAFundWithoutDataShowsItWholeAtTheUsersSizes) {
     TempProgramFolder folder;
     LoopbackServer server;   // holds no file: every transfer is answered "no such file"
     auto* config = new TFakeConfigCenter(server.BaseUrl() + "/F10DATA/XFile/", true);
-    auto* table = new TFakeCodeTable({{3003, "示例货币A"}, {500001, "示例封闭基金"}});
+    auto* table = new TFakeCodeTable(TSampleWorld::CodeEntries({3003, 500001}));
     RecordingMessageService messages;
     ScopedService<MessageService> guard(&messages);
     // With TIRROWAN_SCREENSHOT_DIR set, the picture of every page's notice at both sizes.
@@ -128,7 +129,7 @@ TEST(NoDataNotice, AServerLostOrFailingIsToldAtOnce) {
         QWidget host;
         host.resize(1000, 760);
         host.show();
-        auto* table = new TFakeCodeTable({{3003, "示例货币A"}});
+        auto* table = new TFakeCodeTable(TSampleWorld::CodeEntries({3003}));
         LoopbackServer server;
         if (c.StopWhileAsked) server.Server().SetFault(c.File, {.Hold = true});
         else server.Server().SetFault(c.File, {.Status = 503});

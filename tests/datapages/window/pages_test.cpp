@@ -14,7 +14,7 @@
 #include "base/GbkCodec.h"
 #include "KeyWizard.h"
 #include "LoopbackServer.h"
-#include "SampleWorld.h"
+#include "SampleWorldFixture.h"
 #include "PagesFixture.h"
 #include "ServiceRecorders.h"
 #include "WaitUntil.h"

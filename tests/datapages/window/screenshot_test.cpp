@@ -9,7 +9,7 @@
 #include "Screenshot.h"
 #include "WaitUntil.h"
 #include "LoopbackServer.h"
-#include "SampleWorld.h"
+#include "SampleWorldFixture.h"
 #include "PagesFixture.h"
 #include "UserWindow.h"
 #include "ServiceRecorders.h"
@@ -43,7 +43,7 @@ TEST(Screenshot, F10WindowPages) {
     TSampleWorld world(folder.Root);
     ASSERT_TRUE(world.Written());
     auto* config = world.LogIn();
-    auto* table = new TFakeCodeTable({{1, "示例成长混合"}, {500001, "示例封闭基金"}, {3003, "示例货币A"}});
+    auto* table = new TFakeCodeTable(TSampleWorld::CodeEntries());
     // The F10 window in the main window, as the user has it.
     TUserWindow user(table, config);
     Save(user, "page00_navigate");

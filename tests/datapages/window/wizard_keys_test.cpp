@@ -16,7 +16,7 @@
 #include "KeyWizard.h"
 #include "window/frmFund.h"
 #include "LoopbackServer.h"
-#include "SampleWorld.h"
+#include "SampleWorldFixture.h"
 #include "PagesFixture.h"
 #include "ServiceRecorders.h"
 #include "WaitUntil.h"
@@ -37,7 +37,10 @@ protected:
         World = std::make_unique<TSampleWorld>(Folder.Root);
         ASSERT_TRUE(World->Written());
         Config = World->LogIn();
-        Table = new TFakeCodeTable({{1, "示例成长混合"}, {11, "示例十一"}, {500001, "示例封闭基金"}, {3003, "示例货币A"}});
+        std::vector<TFakeCodeTable::Entry> entries = TSampleWorld::CodeEntries();
+        ASSERT_EQ(entries.size(), 3u);
+        entries.insert(entries.begin() + 1, {11, "示例十一"});
+        Table = new TFakeCodeTable(entries);
         Host.resize(1040, 760);
         Host.show();
         F10Initialization(&Host, &Host, Table, Config);

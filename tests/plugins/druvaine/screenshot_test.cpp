@@ -11,7 +11,7 @@
 #include "Screenshot.h"
 #include "ItemViewFit.h"
 #include "DruvaineFixtures.h"
-#include "SampleWorld.h"
+#include "SampleWorldFixture.h"
 #include "frmLsjz.h"
 #include "frmXszg.h"
 

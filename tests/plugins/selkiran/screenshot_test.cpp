@@ -19,7 +19,7 @@
 #include "ModalWindow.h"
 #include "WaitUntil.h"
 #include "LoopbackServer.h"
-#include "SampleWorld.h"
+#include "SampleWorldFixture.h"
 #include "frmChooseFund.h"
 #include "frmJjpjHelp.h"
 #include "uChooseResultModel.h"

@@ -12,7 +12,7 @@
 #include "ShellFixture.h"
 #include "frmBackAcc.h"
 #include "uBackupFile.h"
-#include "LockHolder.h"
+#include "LiveProcess.h"
 #include "WriteStepPlan.h"
 #include "uAccountFiles.h"
 #include "uAccountList.h"
@@ -322,8 +322,8 @@ TEST_F(BackupDialogTest, ArchiveAndRestoredFilesArePrivate) {
     // Another program holds the list's lock: nothing is restored.
     WriteText("Data/Account/Account.dat", "new");
     {
-        TLockHolder holder(Account("Account.dat.lock"));
-        ASSERT_TRUE(holder.Held());
+        TLiveProcess holder(TLiveProcess::HoldingLock(Account("Account.dat.lock")));
+        ASSERT_TRUE(holder.Start() && holder.WaitPaused());
         Messages.entries.clear();
         TBackAccount blocked;
         blocked.SetMode(2);

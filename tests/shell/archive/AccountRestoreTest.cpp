@@ -13,7 +13,7 @@
 #include <map>
 
 #include "AccountFixture.h"
-#include "LockHolder.h"
+#include "LiveProcess.h"
 #include "LoopbackServer.h"
 #include "WriteStepPlan.h"
 #include "base/AtomicFile.h"
@@ -312,8 +312,8 @@ TEST_F(RestoreAccountsTest, LocksThatCannotBeHadRestoreNothingAndAreNamed) {
         ASSERT_TRUE(MakeAccountPrefix(name, prefix));
         TRestoreResult result;
         {
-            TLockHolder holder(AccountLockFileName(prefix));
-            ASSERT_TRUE(holder.Held());
+            TLiveProcess holder(TLiveProcess::HoldingLock(AccountLockFileName(prefix)));
+            ASSERT_TRUE(holder.Start() && holder.WaitPaused());
             result = Restore();
         }
         EXPECT_EQ(result.Outcome, TRestoreOutcome::Busy) << name;

@@ -18,7 +18,7 @@
 #include "PageEmptyPart.h"
 #include "PagesFixture.h"
 #include "PagesHost.h"
-#include "SampleWorld.h"
+#include "SampleWorldFixture.h"
 #include "ServiceRecorders.h"
 #include "WaitUntil.h"
 #include "XPointer.h"

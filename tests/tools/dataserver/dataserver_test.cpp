@@ -15,7 +15,7 @@
 #include "base/AtomicFile.h"
 #include "download/HttpClient.h"
 #include "LoopbackServer.h"
-#include "SampleWorld.h"
+#include "SampleWorldFixture.h"
 #include "RunTool.h"
 #include "interfaces/uPublicInterface.h"
 #include "container/uZLibCompress.h"
@@ -98,7 +98,7 @@ int StopDataServer(pid_t pid) {
 }  // namespace
 
 TEST(DataServer, ServesTheSampleTreeOnLoopback) {
-    // The sample world the build wrote (SampleWorld.h), served in place.
+    // The sample world the build wrote (SampleWorldFixture.h), served in place.
     ASSERT_TRUE(TSampleWorld(std::string(), false).Written());
     const std::string server = TSampleWorld::ServerTree(), program = TSampleWorld::ProgramTree();
 

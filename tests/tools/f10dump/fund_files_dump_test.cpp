@@ -12,7 +12,7 @@
 #include "ByteBuilder.h"
 #include "GoldenPayloads.h"
 #include "RunTool.h"
-#include "SampleWorld.h"
+#include "SampleWorldFixture.h"
 #include "base/TMemoryStream.h"
 #include "container/uF10DataTypes.h"
 #include "records/uFundFinanceFiles.h"

@@ -7,7 +7,7 @@
 
 #include <filesystem>
 
-#include "SampleWorld.h"
+#include "SampleWorldFixture.h"
 #include "base/TMemoryStream.h"
 #include "records/uFundMarketFiles.h"
 #include "records/uFundNewsFiles.h"
@@ -19,7 +19,7 @@ namespace {
 class SampleFilesTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        // The sample world the build wrote (SampleWorld.h: server/ and program/), read in place.
+        // The sample world the build wrote (SampleWorldFixture.h: server/ and program/), read in place.
         root_ = SAMPLE_WORLD_DIR;
         ok_ = TSampleWorld(std::string(), false).Written();
     }

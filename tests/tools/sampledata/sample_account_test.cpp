@@ -9,7 +9,7 @@
 
 #include "AccountFixture.h"
 #include "RunTool.h"
-#include "SampleWorld.h"
+#include "SampleWorldFixture.h"
 #include "uAccountFiles.h"
 #include "uAccountList.h"
 #include "uHoldings.h"

@@ -13,7 +13,7 @@
 
 #include <unistd.h>
 
-#include "SampleWorld.h"
+#include "SampleWorldFixture.h"
 #include "SampleNetTables.h"
 #include "base/AtomicFile.h"
 #include "base/TMemoryStream.h"
@@ -47,7 +47,7 @@ const char* const kFunds[] = {"000001", "500001", "003003"};
 class SampleWorldFacts : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        // The sample world the build wrote (SampleWorld.h) is read in place; world_ holds what
+        // The sample world the build wrote (SampleWorldFixture.h) is read in place; world_ holds what
         // a test writes.
         world_ = fs::temp_directory_path() / ("tirrowan_world_facts_" + std::to_string(getpid()));
         fs::remove_all(world_);

@@ -7,7 +7,7 @@
 #include <set>
 
 #include "AccountFixture.h"
-#include "SampleWorld.h"
+#include "SampleWorldFixture.h"
 #include "SampleNetTables.h"
 #include "records/uEstimateFiles.h"
 #include "records/uFundCodeTable.h"
@@ -19,7 +19,7 @@
 
 namespace {
 
-// The sample world the build wrote (SampleWorld.h), read in place.
+// The sample world the build wrote (SampleWorldFixture.h), read in place.
 class SampleWorld : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(TSampleWorld(std::string(), false).Written()); }

@@ -3,7 +3,7 @@
 
 #include "ByteBuilder.h"
 #include "RunTool.h"
-#include "SampleWorld.h"
+#include "SampleWorldFixture.h"
 #include "WatchedFixture.h"
 #include "records/uAttention.h"
 #include "records/uFundSsgk.h"

@@ -13,13 +13,21 @@
 //   TSampleWorld world(folder.Root);
 //   ASSERT_TRUE(world.Written());
 //   TFakeConfigCenter* center = world.LogIn();
+//
+// The sample funds' entries of the written code table stand in for a code table typed by hand:
+//   new TFakeCodeTable(TSampleWorld::CodeEntries({1, 500001, 3003}))
+#include <gtest/gtest.h>
+
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "FakeOutside.h"
 #include "LoopbackServer.h"
+#include "records/uFundCodeTable.h"
 
 class TSampleWorld {
 public:
@@ -36,6 +44,29 @@ public:
         fs::create_directories(Folder, ec);
         fs::copy(ProgramTree(), Folder, fs::copy_options::recursive | fs::copy_options::skip_existing, ec);
         return !ec;
+    }
+
+    // The entries of Codes (by default the open-end, the closed-end and the money-market sample
+    // fund), in that order, named as the sample world's code table names them. A code the written
+    // table does not hold fails the test that asked for it and is left out.
+    static std::vector<TFakeCodeTable::Entry> CodeEntries(const std::vector<int32_t>& Codes = {1, 500001, 3003}) {
+        static const std::map<int32_t, std::string> names = [] {
+            std::map<int32_t, std::string> byCode;
+            std::vector<TCodeTableRec> recs;
+            if (LoadFundCodeTable(ProgramTree() + "System/FundCodeTable.F10", recs))
+                for (const TCodeTableRec& r : recs) byCode[int32_t(r.Code)] = r.Name;
+            return byCode;
+        }();
+        std::vector<TFakeCodeTable::Entry> entries;
+        for (int32_t code : Codes) {
+            const auto it = names.find(code);
+            if (it == names.end()) {
+                ADD_FAILURE() << "the sample world's code table holds no fund " << code;
+                continue;
+            }
+            entries.push_back({code, it->second});
+        }
+        return entries;
     }
 
     // The program folder copied into ProgramFolder (none when it is empty) and, when Serve, the
