@@ -12,7 +12,7 @@
 
 #include <unistd.h>
 
-#include "SampleWorld.h"
+#include "SampleWorldFixture.h"
 #include "SampleNetTables.h"
 #include "base/TMemoryStream.h"
 #include "base/uCommonFuncs.h"
