@@ -583,8 +583,8 @@ using SamplePlansAndDividends = QuendalTest;
 // The sample account as ./run.sh serves it: its plan records a purchase for every plan day up to
 // the sample world's latest net values (2007-06-15: January to June, the stored February one
 // included); the later months wait for net values that are not published yet. The purchases enter
-// the history of 000001 before its own dividend records, whose amounts nobody corrected: they are
-// counted again from the table (at once, or once the table has arrived), and the window says so.
+// the history of 000001 before its own dividend records, which the sample wrote as its table gives
+// them once those purchases are in: they stay the table's figures, none is said to be corrected.
 // The dividend button finds the sample table's events the account does not record.
 TEST_F(SamplePlansAndDividends, BothFeaturesFindSomething) {
     TSampleWorld sample(home_.string());
@@ -606,11 +606,9 @@ TEST_F(SamplePlansAndDividends, BothFeaturesFindSomething) {
     ASSERT_NE(first, trades.end());
     EXPECT_EQ(first->TradeDate, 20070301);
     EXPECT_EQ(first->Shares, 23.09);
-    ASSERT_TRUE(WaitUntil("the window saying it counted the dividend again", [&] {
-        return std::any_of(messages_.entries.begin(), messages_.entries.end(), [](const auto& m) {
-            return m.text.contains("红利再投 20.00：按分红表重新计算为 23.09");
-        });
-    }));
+    // The sample account's dividend records are the table's own figures: none is kept as a
+    // figure the table does not give.
+    for (const auto& m : messages_.entries) EXPECT_FALSE(m.text.contains("手工")) << m.text.toStdString();
     const qsizetype told = messages_.entries.size();
     int found = 0;
     AccountWindows().FindMissingDividends = [&](QWidget* Owner, const std::string& Prefix) {

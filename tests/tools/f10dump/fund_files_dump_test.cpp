@@ -91,6 +91,7 @@ TEST(SampleFundFiles, EveryFamilyReadsToItsLastField) {
             ASSERT_FALSE(h.Dividends.empty());
             EXPECT_LT(h.Dividends.back().AnnounceDate, h.Dividends.back().RecordDate);
         }
+        const bool moneyMarket = std::string(c) == "003003";
         for (const char* folder : {"FQR", "TZMX", "CCTZ", "HYTZ", "ZCTZ", "GSCC", "CWZB", "ZCFZ", "LRFP"}) {
             auto l = load(std::string(folder) + "/" + c + "/" + c + "_DateList.F10");
             TF10DateListRec list;
@@ -115,29 +116,42 @@ TEST(SampleFundFiles, EveryFamilyReadsToItsLastField) {
                     TFundTZMXData d;
                     ok = TFundTZMXFile::ReadTZMXData(s, d);
                     date = d.ReportDate;
-                    ASSERT_EQ(d.Stocks.size(), 5u);
-                    EXPECT_EQ(d.Stocks.back().Code, "601318");
-                    EXPECT_DOUBLE_EQ(d.Stocks.back().TotalShare, 0.2 - 0.08);
+                    if (moneyMarket) {
+                        // A money-market fund holds no stocks.
+                        EXPECT_TRUE(d.Stocks.empty());
+                        EXPECT_TRUE(d.Top10.empty());
+                    } else {
+                        ASSERT_EQ(d.Stocks.size(), 5u);
+                        EXPECT_EQ(d.Stocks.back().Code, "601318");
+                        EXPECT_DOUBLE_EQ(d.Stocks.back().TotalShare, 0.2 - 0.08);
+                    }
                 } else if (f == "CCTZ") {
                     TFundCCTZData d;
                     ok = TFundCCTZFile::ReadCCTZData(s, d);
                     date = d.ReportDate;
-                    ASSERT_EQ(d.Changes.size(), 4u);
+                    // A bond first; a money-market fund's changes are bonds and bills only.
+                    ASSERT_EQ(d.Changes.size(), moneyMarket ? 2u : 4u);
                     EXPECT_EQ(d.Changes[0].Kind, 1);
-                    EXPECT_EQ(d.Changes.back().NetShareChange, 1.2f);
+                    EXPECT_EQ(d.Changes.back().Kind, moneyMarket ? 1 : 0);
+                    EXPECT_EQ(d.Changes.back().NetShareChange, moneyMarket ? 3.1f : 1.2f);
                 } else if (f == "HYTZ") {
                     TFundHYTZData d;
                     ok = TFundHYTZFile::ReadHYTZData(s, d);
                     date = d.ReportDate;
-                    ASSERT_EQ(d.List.size(), 5u);
-                    ASSERT_EQ(d.List.back().Trend.size(), 3u);
-                    EXPECT_EQ(d.List.back().Trend.back().NetValue, float(1.2 - 0.1));
+                    if (moneyMarket) {
+                        // No stocks, so no industries.
+                        EXPECT_TRUE(d.List.empty());
+                    } else {
+                        ASSERT_EQ(d.List.size(), 5u);
+                        ASSERT_EQ(d.List.back().Trend.size(), 3u);
+                        EXPECT_EQ(d.List.back().Trend.back().NetValue, float(1.2 - 0.1));
+                    }
                 } else if (f == "ZCTZ") {
                     TFundZCTZData d;
                     ok = TFundZCTZFile::ReadZCTZData(s, d);
                     date = d.ReportDate;
                     ASSERT_EQ(d.List.size(), 7u);
-                    EXPECT_EQ(d.List[0].Name, "股票");
+                    EXPECT_EQ(d.List[0].Name, moneyMarket ? "除国债以外债券" : "股票");
                     EXPECT_EQ(d.List.back().Name, "金融债");
                     EXPECT_EQ(d.List.back().Trend.back().IndexClose, 4400.0);
                 } else if (f == "GSCC") {
