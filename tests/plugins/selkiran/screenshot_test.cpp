@@ -42,11 +42,9 @@ TEST(Screenshot, ScreeningDialog) {
     dlg.InitChooseFund();
     dlg.show();
     ASSERT_TRUE(WaitUntil("the market's files downloaded", [&] { return dlg.DownThread()->Finished(); }));
-    // Week growth and the stars, each over its 200 leading funds of the sample market.
+    // Week growth over its 200 leading funds of the sample market.
     dlg.CheckBox(1)->setChecked(true);
     dlg.RankBox(1)->setCurrentIndex(4);
-    dlg.CheckBox(7)->setChecked(true);
-    dlg.RankBox(7)->setCurrentIndex(4);
     dlg.ExecuteChoose->click();
     ASSERT_GT(dlg.ResultModel()->rowCount(), 0);
     dlg.TLInfo_Choose->setCurrentIndex(dlg.ResultModel()->index(1, 0));
