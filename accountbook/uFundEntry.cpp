@@ -1,6 +1,9 @@
 #include "uFundEntry.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QPointer>
+#include <QProxyStyle>
 #include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -140,7 +143,36 @@ int WidestText(const QFont& Font, const QStringList& Texts) {
 
 }  // namespace
 
+namespace {
+
+// The application's style, except that a combo box's list drops down below the box, a screenful of
+// entries at a time, instead of opening over the box at the current entry. Opened over the box, the
+// list is first made as wide as its widest entry and as tall as all its entries, which measures
+// every entry of a list of every fund at each opening; dropped down, it takes the box's width,
+// which the fill below has already made wide enough for the widest entry.
+class TDropDownListStyle : public QProxyStyle {
+public:
+    int styleHint(StyleHint Hint, const QStyleOption* Option, const QWidget* Widget,
+                  QStyleHintReturn* Return) const override {
+        if (Hint == SH_ComboBox_Popup) return 0;
+        return QProxyStyle::styleHint(Hint, Option, Widget, Return);
+    }
+};
+
+QStyle* DropDownListStyle() {
+    // One per application, owned by it; the proxy follows the application's style.
+    static QPointer<TDropDownListStyle> style;
+    if (!style) {
+        style = new TDropDownListStyle();
+        style->setParent(qApp);
+    }
+    return style;
+}
+
+}  // namespace
+
 void FillFundList(QComboBox* List, const QStringList& Entries) {
+    if (List->style() != DropDownListStyle()) List->setStyle(DropDownListStyle());
     // The width comes from the fit below: the list's own size hint would measure every entry again
     // at the first show, and at every insertion under AdjustToContents.
     List->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);

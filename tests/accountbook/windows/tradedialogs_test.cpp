@@ -2,6 +2,7 @@
 // the maximum-shares rule in add and edit mode, the calculators, the refusals of bad input, the
 // net-value fetch, and the records the main window stores from them.
 #include <QAbstractItemModel>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
@@ -489,6 +490,34 @@ TEST_F(TradeDialogs, FundListShowsWholeAnEntryWiderThanTheOneWithTheLargestSum) 
         EXPECT_TRUE(cut.isEmpty()) << cut.join(QLatin1Char('\n')).toStdString();
         list.hide();
     }
+}
+
+// A list of every fund opens below the box, as wide as the box, which the fill made wide enough
+// for the widest entry: every entry of the open list reads whole.
+TEST_F(TradeDialogs, FundListOpensWithEveryEntryWhole) {
+    QStringList entries;
+    for (int i = 0; i < 3000; ++i) entries << QString("示例基金%1（%2）").arg(i).arg(100000 + i, 6, 10, QChar('0'));
+    const QString widest = "示例长名称证券投资基金联接基金精选混合型（009999）";
+    entries.insert(1500, widest);
+    QComboBox list;
+    FillFundList(&list, entries);
+    list.show();
+    ASSERT_TRUE(WaitShown(list));
+    list.showPopup();
+    QAbstractItemView* view = list.view();
+    ASSERT_TRUE(WaitUntil("the list open", [&] { return view->isVisible(); }));
+    const QFontMetrics m(view->font());
+    for (const QString& e : {entries.front(), widest, entries.back()}) {
+        const QModelIndex index = view->model()->index(int(entries.indexOf(e)), 0);
+        view->scrollTo(index);
+        const QRect row = view->visualRect(index);
+        EXPECT_GE(std::min(row.right(), view->viewport()->width() - 1) - std::max(row.left(), 0) + 1,
+                  m.horizontalAdvance(e) + 2)
+            << e.toStdString();
+    }
+    // Below the box, not over it.
+    EXPECT_GE(view->window()->geometry().top(), list.mapToGlobal(QPoint(0, list.height())).y() - 1);
+    list.hidePopup();
 }
 
 TEST_F(TradeDialogs, DividendEditByKind) {
