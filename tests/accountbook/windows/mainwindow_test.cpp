@@ -116,7 +116,7 @@ TEST_F(MainWindow, NetValuesArriveAndRefillTheTable) {
     EXPECT_EQ(w->Model->CellText(r, 4), "-");
     // The table changes only on the window's thread, through the timer started by the event.
     ASSERT_TRUE(WaitUntil("the timer's tick after the latest net values arrived", [&] { return refilled.count() > 0; }));
-    EXPECT_EQ(w->pnlRefreshHint->text(), "最新净值的日期是：2007年03月30日");
+    EXPECT_EQ(w->pnlRefreshHint->text().toStdString(), "最新净值的日期是：2007年03月30日");
     EXPECT_EQ(w->LatestNavDate, 20070330);
     const int row = RowOf(*w, "000001");
     EXPECT_EQ(w->Model->CellText(row, 4), "1.2500");

@@ -49,7 +49,7 @@ TEST_F(SampleAccount, OpensWithItsPasswordAndShowsTheLatestValues) {
         w.RefreshAccount();
         ASSERT_TRUE(WaitUntil("the timer's tick after the sample's latest net values arrived", [&] { return refilled.count() > 0; }));
         EXPECT_EQ(w.LatestNavDate, 20070615);
-        EXPECT_EQ(w.pnlRefreshHint->text(), "最新净值的日期是：2007年06月15日");
+        EXPECT_EQ(w.pnlRefreshHint->text().toStdString(), "最新净值的日期是：2007年06月15日");
         const int rows = w.Model->rowCount();
         ASSERT_GE(rows, 2);
         EXPECT_EQ(w.Model->CellText(rows - 1, THoldingsModel::colName), "所有基金汇总");
