@@ -165,7 +165,10 @@ TCZZN::TCZZN(QWidget* Owner) : QDialog(Owner) {
     connect(RzQuery, &QPushButton::clicked, this, &TCZZN::RzQueryClick);
     connect(DataExport, &QPushButton::clicked, this, &TCZZN::DataExportClick);
     connect(TLInfo, &TRecordTreeView::CellClicked, this, &TCZZN::TLInfoClick);
-    ReloadOnAccountWrites(this, [this] { return AccountPrefix; }, [this] { Reload(); });
+    ReloadOnAccountWrites(this, [this] { return AccountPrefix; }, [this] {
+        Reload();
+        emit ReloadedAfterWrite();
+    });
 
     SizeForScreen(this, 1100, 600);
 }

@@ -105,6 +105,11 @@ public:
     std::function<void(const std::string& Code, const std::string& Name)> ShowSales;
     std::function<void(const std::string& Name)> SearchWeb;
 
+signals:
+    // The list shows the trade file again after a write of the account's files was heard (one
+    // reload for a burst of writes, by this process or another).
+    void ReloadedAfterWrite();
+
 private:
     bool LoadFile();
     // Order of the rows: newest first, trades of one date in file order.

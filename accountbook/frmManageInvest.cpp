@@ -127,7 +127,10 @@ TSuperviseInvest::TSuperviseInvest(QWidget* Owner) : QDialog(Owner) {
         if (AccountWindows().TradeList) AccountWindows().TradeList(this, AccountPrefix, "所有基金");
         ReloadAccount();
     });
-    ReloadOnAccountWrites(this, [this] { return AccountPrefix; }, [this] { ReloadAccount(); });
+    ReloadOnAccountWrites(this, [this] { return AccountPrefix; }, [this] {
+        ReloadAccount();
+        emit ReloadedAfterWrite();
+    });
 
     // FormCreate: the two data items, whose events arrive on download workers.
     NavItem = std::make_shared<Quendal::TFundF10DataItem>();

@@ -141,6 +141,11 @@ public:
     // Shows a dialog modally; replaceable in tests.
     std::function<int(QDialog& Dialog)> ExecDialog;
 
+signals:
+    // The table shows the account's files again after a write of them was heard (one reload for a
+    // burst of writes, by this process or another).
+    void ReloadedAfterWrite();
+
 protected:
     void resizeEvent(QResizeEvent* Event) override;
 

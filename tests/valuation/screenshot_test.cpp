@@ -36,10 +36,9 @@ TEST(Screenshots, SampleDataInTheListAndBothCharts) {
         QSignalSpy ended(&w, &TForeCast::CycleEnded);
         w.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-        // The first paint loads the list (and starts a download that finds no server).
-        ASSERT_TRUE(WaitUntil("the list loaded by the first paint", [&] { return w.Model()->rowCount() > 0; }, std::chrono::seconds(60)));
-        // That cycle ends; the next one is not started, so no refresh reloads the list (and drops
-        // the selection) while the pictures are taken, however slowly a busy machine takes them.
+        // The first paint loads the list and starts a download that finds no server. That cycle
+        // ends; the next one is not started, so no refresh reloads the list (and drops the
+        // selection) while the pictures are taken, however slowly a busy machine takes them.
         ASSERT_TRUE(WaitUntil("the first download cycle ended", [&] { return ended.count() > 0; }, std::chrono::seconds(60)));
         w.Timer()->stop();
         ASSERT_GT(w.Model()->rowCount(), 40);

@@ -10,6 +10,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTreeView>
 
 #include "LiveProcess.h"
@@ -147,12 +148,15 @@ TEST_F(AccountWindows_, MainWindowFollowsAChangeNotice) {
     TSuperviseInvest w;
     w.AccountPrefix = prefix_;
     w.RefreshAccount();
+    QSignalSpy reloaded(&w, &TSuperviseInvest::ReloadedAfterWrite);
     ASSERT_EQ(UpdateTrades(prefix_, [](TArrAllRecord& t) {
                   InsertTrades(t, {Buy("000002", "基金二", 10, 20070201)});
                   return true;
               }),
               TUpdateResult::Written);
-    EXPECT_TRUE(WaitUntil("the fund added by another writer in the list", [&] { return Codes(w).contains("000002"); }));
+    ASSERT_TRUE(WaitUntil("the main window reloaded after the write", [&] { return reloaded.count() > 0; }));
+    EXPECT_TRUE(Codes(w).contains("000002")) << Codes(w).join(' ').toStdString();
+    EXPECT_EQ(Codes(w).size(), 2);
 }
 
 // A second Quendal on the same account writes the trade file: this process's main window hears of
@@ -182,8 +186,11 @@ TEST_F(AccountWindows_, AnotherProcessesWriteReloadsAndKeepsTheSelection) {
     const int scrolled = w.TLInfo->verticalScrollBar()->value();
     ASSERT_GT(scrolled, 0);
 
+    QSignalSpy reloaded(&w, &TSuperviseInvest::ReloadedAfterWrite);
     ASSERT_TRUE(other.Run());
-    EXPECT_TRUE(WaitUntil("the fund added by the other program in the list", [&] { return Codes(w).contains("000099"); }));
+    ASSERT_TRUE(WaitUntil("the main window reloaded after the other program's write", [&] { return reloaded.count() > 0; }));
+    EXPECT_TRUE(Codes(w).contains("000099")) << Codes(w).join(' ').toStdString();
+    EXPECT_EQ(Codes(w).size(), 41);
     ASSERT_TRUE(w.TLInfo->currentIndex().isValid());
     EXPECT_EQ(w.Model->CellText(w.TLInfo->currentIndex().row(), THoldingsModel::colCode), "000007");
     EXPECT_EQ(w.TLInfo->verticalScrollBar()->value(), scrolled);
@@ -220,8 +227,9 @@ TEST_F(AccountWindows_, AnotherProcessesWriteReloadsTheTradeListAndKeepsTheSelec
     const int scrolled = list.TLInfo->verticalScrollBar()->value();
     ASSERT_GT(scrolled, 0);
 
+    QSignalSpy reloaded(&list, &TCZZN::ReloadedAfterWrite);
     ASSERT_TRUE(other.Run());
-    EXPECT_TRUE(WaitUntil("the fund added by the other program in the list", [&] { return codes().contains("000099"); }));
+    ASSERT_TRUE(WaitUntil("the trade list reloaded after the other program's write", [&] { return reloaded.count() > 0; }));
     EXPECT_EQ(codes().first(), "000099");
     EXPECT_FALSE(codes().contains("000005"));
     EXPECT_EQ(codes().size(), 40);

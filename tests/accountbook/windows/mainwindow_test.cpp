@@ -4,6 +4,7 @@
 #include <QAbstractItemModelTester>
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QSignalSpy>
 #include <QTimer>
 #include <QLabel>
 #include <QLineEdit>
@@ -110,11 +111,12 @@ TEST_F(MainWindow, RowsSummaryAndSmallHoldings) {
 TEST_F(MainWindow, NetValuesArriveAndRefillTheTable) {
     server_.PutPacked("F10DATA/XFile/fund/SSJJJZ/101010/101010_7000.F10", hand::LatestTable());
     auto w = Open();
+    QSignalSpy refilled(w->Timer1, &QTimer::timeout);
     const int r = RowOf(*w, "000001");
     EXPECT_EQ(w->Model->CellText(r, 4), "-");
     // The table changes only on the window's thread, through the timer started by the event.
-    ASSERT_TRUE(WaitUntil("the latest net value date in the refresh hint", [&] { return w->pnlRefreshHint->text().startsWith("最新净值的日期是："); }));
-    EXPECT_EQ(w->pnlRefreshHint->text(), "最新净值的日期是：2007年03月30日");
+    ASSERT_TRUE(WaitUntil("the timer's tick after the latest net values arrived", [&] { return refilled.count() > 0; }));
+    EXPECT_EQ(w->pnlRefreshHint->text().toStdString(), "最新净值的日期是：2007年03月30日");
     EXPECT_EQ(w->LatestNavDate, 20070330);
     const int row = RowOf(*w, "000001");
     EXPECT_EQ(w->Model->CellText(row, 4), "1.2500");

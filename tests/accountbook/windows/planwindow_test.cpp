@@ -21,6 +21,7 @@
 #include "frmHONGLI.h"
 #include "frmManageInvest.h"
 #include "uAccountFiles.h"
+#include "base/AtomicFile.h"
 #include "download/uDownCenter.h"
 #include "records/uFundSsgk.h"
 #include "uHoldings.h"
@@ -72,6 +73,13 @@ int PlanPurchases(const std::string& prefix) {
     for (const TAllRecord& t : Trades(prefix)) n += t.TradeType == ttPlanPurchase;
     return n;
 }
+// The account's trade file as it is now; an atomic write replaces it, so a write changes this.
+std::string TradeFileNow(const std::string& prefix) { return FileIdentity(TradeFileName(prefix)); }
+// Waits until the trade file is another than Before: the write that records the purchases is over,
+// and the test checks what it wrote.
+::testing::AssertionResult TradeFileReplaced(const std::string& prefix, const std::string& Before) {
+    return WaitUntil("the trade file written", [&] { return TradeFileNow(prefix) != Before; });
+}
 
 class PlanWindow : public QuendalTest {
 protected:
@@ -117,9 +125,11 @@ TEST_F(PlanWindow, AddedPlanRecordsItsPurchasesWhenTheYearArrives) {
     EXPECT_EQ(plans[0].DividendMode, 1);
     EXPECT_EQ(w->RzPageControl1->currentIndex(), 0);
     // Edits of the form after OK never reach the stored plan or its purchases.
+    const std::string before = TradeFileNow(prefix_);
     w->a.Amount->setText("9999");
     w->a.RadioHouDuan->setChecked(true);
-    ASSERT_TRUE(WaitUntil("the plan's three purchases recorded", [&] { return PlanPurchases(prefix_) == 3; }));
+    ASSERT_TRUE(TradeFileReplaced(prefix_, before));
+    ASSERT_EQ(PlanPurchases(prefix_), 3);
     const TArrAllRecord trades = Trades(prefix_);
     EXPECT_EQ(trades[2].TradeDate, 20070315);
     EXPECT_EQ(trades[2].PlanAmount, 1000);
@@ -327,14 +337,15 @@ TEST_F(MainWindowPlans, LatestValuesStartTheCheckAndArrivingYearsRecord) {
     server_.PutPacked("F10DATA/XFile/fund/SSJJJZ/101010/101010_7000.F10", hand::LatestTable());
     server_.PutPacked(YearPath, Year2007());
     auto w = Open();
-    ASSERT_TRUE(WaitUntil("the plan's three purchases recorded", [&] { return PlanPurchases(prefix_) == 3; }));
+    // The purchases are written on the window's thread once the year has arrived, after this.
+    const std::string before = TradeFileNow(prefix_);
+    ASSERT_TRUE(TradeFileReplaced(prefix_, before));
+    ASSERT_EQ(PlanPurchases(prefix_), 3);
     EXPECT_TRUE(FileExists(NavHistoryFileName("000001", 2007)));
     // The window shows the purchases without another refresh.
-    ASSERT_TRUE(WaitUntil("the plan's purchases shown in the window", [&] {
-        for (int r = 0; r < w->Model->rowCount(); ++r)
-            if (w->Model->CellText(r, THoldingsModel::colCode) == "000001") return true;
-        return false;
-    }));
+    QStringList shown;
+    for (int r = 0; r < w->Model->rowCount(); ++r) shown << w->Model->CellText(r, THoldingsModel::colCode);
+    EXPECT_TRUE(shown.contains("000001")) << shown.join(' ').toStdString();
     // Checks and arrivals after that record nothing twice.
     w->CheckPlanPurchases();
     w->AddPlanPurchases();

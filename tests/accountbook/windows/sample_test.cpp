@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
+#include <QTimer>
 
 #include "QuendalFixture.h"
 #include "SampleWorldFixture.h"
@@ -43,9 +45,11 @@ TEST_F(SampleAccount, OpensWithItsPasswordAndShowsTheLatestValues) {
         TSuperviseInvest w;
         w.AccountPrefix = prefix;
         w.AccountPassword = password;
+        QSignalSpy refilled(w.Timer1, &QTimer::timeout);
         w.RefreshAccount();
-        ASSERT_TRUE(WaitUntil("the latest net value date of the sample account", [&] { return w.LatestNavDate != 0; }));
-        EXPECT_TRUE(w.pnlRefreshHint->text().startsWith("最新净值的日期是："));
+        ASSERT_TRUE(WaitUntil("the timer's tick after the sample's latest net values arrived", [&] { return refilled.count() > 0; }));
+        EXPECT_EQ(w.LatestNavDate, 20070615);
+        EXPECT_EQ(w.pnlRefreshHint->text().toStdString(), "最新净值的日期是：2007年06月15日");
         const int rows = w.Model->rowCount();
         ASSERT_GE(rows, 2);
         EXPECT_EQ(w.Model->CellText(rows - 1, THoldingsModel::colName), "所有基金汇总");

@@ -5,6 +5,7 @@
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 
 #include <algorithm>
 #include <functional>
@@ -102,13 +103,16 @@ protected:
         buy.OKButton->click();
         return int(QDialog::Accepted);
     }
-    // Writes the trade file as a writer of this process does (a plan purchase run, an add), and
-    // waits until the list has heard of it and shows the file.
+    // Writes the trade file as a writer of this process does (a plan purchase run, an add), waits
+    // until the list has heard of it and reloaded, and expects the list to show the file.
     TArrAllRecord WriteAndWaitForReload(TCZZN& w, const std::function<void(TArrAllRecord&)>& Change) {
+        QSignalSpy reloaded(&w, &TCZZN::ReloadedAfterWrite);
         TArrAllRecord written;
         EXPECT_EQ(UpdateTrades(prefix_, [&](TArrAllRecord& t) { Change(t); return true; }, &written),
                   TUpdateResult::Written);
-        EXPECT_TRUE(WaitUntil("the list reloaded with the trades written by another writer", [&] { return SameTrades(w.Trades, written); }));
+        EXPECT_TRUE(WaitUntil("the list reloaded after the write of another writer", [&] { return reloaded.count() > 0; }));
+        EXPECT_TRUE(SameTrades(w.Trades, written)) << "the list holds " << w.Trades.size() << " trades, the file "
+                                                   << written.size();
         return written;
     }
     std::string prefix_;

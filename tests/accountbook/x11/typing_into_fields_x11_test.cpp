@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMessageBox>
@@ -35,6 +36,29 @@ constexpr int WaitMs = 120000;
 constexpr std::chrono::milliseconds Deadline(WaitMs);
 
 class PersonTyping : public QuendalTest {};
+
+// Counts the presses of Shift that reach Field. The X server hands one client's keys on in the
+// order they were typed, so a Shift typed after other keys tells, once it has arrived, that they
+// have all arrived; Shift itself changes no field.
+class TShiftArrivals : public QObject {
+public:
+    explicit TShiftArrivals(QWidget* Field) : FField(Field) { QCoreApplication::instance()->installEventFilter(this); }
+    ~TShiftArrivals() override { QCoreApplication::instance()->removeEventFilter(this); }
+    int Count() const { return FCount; }
+
+protected:
+    bool eventFilter(QObject* Receiver, QEvent* Event) override {
+        if (Event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(Event)->key() == Qt::Key_Shift) {
+            auto* widget = qobject_cast<QWidget*>(Receiver);
+            if (widget && (widget == FField || FField->isAncestorOf(widget))) ++FCount;
+        }
+        return false;
+    }
+
+private:
+    QWidget* FField;
+    int FCount = 0;
+};
 
 // The window, made ready by Prepare, shown modally over the maximised main window as the program
 // shows it; Drive runs inside its modal run.
@@ -66,12 +90,15 @@ TEST_F(PersonTyping, ThePurchaseDateTakesTheDigitsTypedWhereTheUserClicked) {
             // A click into the middle of the part, as a person aims.
             EXPECT_TRUE(XClick(text, DatePartPoint(text, part)));
             EXPECT_TRUE(WaitUntil("the date field focused by the click", [&] { return dialog.DateEdit->hasFocus(); }, Deadline));
+            TShiftArrivals shift(dialog.DateEdit);
             EXPECT_TRUE(XTypeText(QString::fromLatin1(typed[part]), delay));
+            EXPECT_TRUE(XKey(QStringLiteral("Shift_L")));
             // The keys come from the X server: the part shows its digits once they have all arrived.
+            EXPECT_TRUE(WaitUntil("the Shift typed after the digits " + std::string(typed[part]) + " in the date field",
+                                  [&] { return shift.Count() > 0; }, Deadline));
             const QDateTimeEdit::Section section = dialog.DateEdit->sectionAt(part);
-            EXPECT_TRUE(WaitUntil("the typed digits " + std::string(typed[part]) + " in the date's part " + std::to_string(part),
-                                  [&] { return dialog.DateEdit->sectionText(section).toInt() == QByteArray(typed[part]).toInt(); }))
-                << text->text().toStdString();
+            EXPECT_EQ(dialog.DateEdit->sectionText(section).toInt(), QByteArray(typed[part]).toInt())
+                << "part " << part << " of " << text->text().toStdString();
             steps << text->text();
         }
         // The focus leaves the date: what it shows now is what it holds.

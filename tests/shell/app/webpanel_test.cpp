@@ -1,6 +1,7 @@
 // The web panel: the configuration file read from hand-laid bytes, the check page rule, the gate
 // of the Windows build, and the whole run against a loopback data server: download on a worker,
 // result on the window thread, page shown or refused, thread ended when the window closes.
+#include <QSignalSpy>
 #include <QTextBrowser>
 
 #include <random>
@@ -154,6 +155,8 @@ protected:
     // Starts the window, the center pointing at the server, and fires the timer's first tick.
     void RunDownload() {
         StartWindow();
+        ASSERT_TRUE(WaitUntil("the panel's browser made by the start-up", [&] { return Window->WebBrowser1 != nullptr; }));
+        PageShown = std::make_unique<QSignalSpy>(Window->WebBrowser1, &TWebPanelView::NavigateComplete);
         Log().Center->BaseURL = Srv.BaseUrl() + "/F10DATA/XFile/";
         Log().Center->WebHost = Srv.BaseUrl();
         Window->Timer1Timer();
@@ -162,9 +165,14 @@ protected:
     }
     // The strip under the toolbar opens to the panel's height once the page has loaded.
     ::testing::AssertionResult StripOpens() {
-        return WaitUntil("the panel's strip opened to 60 pixels", [&] { return Window->RzPanelItemName->height() == 60; });
+        if (auto shown = WaitUntil("the panel's page shown", [&] { return PageShown->count() > 0; }); !shown) return shown;
+        const int height = Window->RzPanelItemName->height();
+        if (height == 60) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "the strip is " << height << " pixels high with the page shown, not 60";
     }
     LoopbackServer Srv;
+    // The browser's reports of the page shown, from the start of RunDownload.
+    std::unique_ptr<QSignalSpy> PageShown;
 };
 
 TEST_F(WebPanelTest, SafePageIsShownAndTheStripOpensOnceItArrives) {
