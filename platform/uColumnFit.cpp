@@ -162,9 +162,18 @@ int HeaderTitleWidth(const QHeaderView* Header, int Section) {
     QFont font = Header->font();
     const QVariant role = Header->model()->headerData(Section, Header->orientation(), Qt::FontRole);
     if (role.isValid()) font = qvariant_cast<QFont>(role).resolve(font);
-    int w = 0;
-    LongestLine(QFontMetrics(font), title, w);
-    return w + 2 * Header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, Header);
+    // Every fit asks for every title again (a table is fitted when it is made and at each fill):
+    // a title is laid out once per font and text.
+    static QHash<std::pair<QString, QFont>, int> widths;   // the window thread's
+    const std::pair<QString, QFont> key{title, font};
+    auto it = widths.constFind(key);
+    if (it == widths.cend()) {
+        if (widths.size() >= 4096) widths.clear();
+        int w = 0;
+        LongestLine(QFontMetrics(font), title, w);
+        it = widths.insert(key, w);
+    }
+    return it.value() + 2 * Header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, Header);
 }
 
 namespace {

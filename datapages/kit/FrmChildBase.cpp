@@ -19,6 +19,7 @@
 #include "kit/uPageColors.h"
 #include "kit/uPageLook.h"
 #include "kit/uPagePictures.h"
+#include "kit/uRoundedBorder.h"
 #include "uVirtualKey.h"
 
 TChildBaseFrame::TChildBaseFrame(QWidget* Owner) : QFrame(Owner) {
@@ -32,8 +33,7 @@ TChildBaseFrame::TChildBaseFrame(QWidget* Owner) : QFrame(Owner) {
     pnlNoData = new QFrame(this);
     pnlNoData->setObjectName(QStringLiteral("pnlNoData"));
     pnlNoData->setGeometry(80, 104, 293, 96);
-    pnlNoData->setFrameShape(QFrame::StyledPanel);
-    pnlNoData->setStyleSheet(QStringLiteral("QFrame#pnlNoData { background: #FAFAFA; border: 1px solid #CCCCCC; border-radius: 6px; }"));
+    SetRoundedBorder(pnlNoData, 6, QColor(0xCC, 0xCC, 0xCC), QColor(0xFA, 0xFA, 0xFA));
     imgNoData = new QLabel(pnlNoData);
     imgNoData->setObjectName(QStringLiteral("imgNoData"));
     imgNoData->setGeometry(8, 8, 277, 78);

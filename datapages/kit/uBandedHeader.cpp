@@ -73,10 +73,11 @@ QSize TBandedHeader::sectionSizeFromContents(int logicalIndex) const {
 }
 
 QSize TBandedHeader::sizeHint() const {
-    QSize s = QHeaderView::sizeHint();
+    // The rows' height depends on the font alone, and the header is as wide as its sections. (The
+    // base class measures every title in a bold font, which this header never paints in: a font
+    // of its own to load and shape the titles in, only for a width the table does not use.)
     const int rows = (FBands.isEmpty() ? 0 : 1) + (FShowTitles ? 1 : 0);
-    s.setHeight(RowHeight() * std::max(rows, 1));
-    return s;
+    return QSize(length(), RowHeight() * std::max(rows, 1));
 }
 
 void TBandedHeader::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const {

@@ -14,6 +14,7 @@
 #include "kit/uF10Grid.h"
 #include "kit/uPageColors.h"
 #include "kit/uPageFormat.h"
+#include "kit/uRoundedBorder.h"
 
 TReportPeriodFrame::TReportPeriodFrame(QWidget* Owner) : TChildBaseFrame(Owner) {
     Column = new QVBoxLayout(this);
@@ -97,7 +98,7 @@ void TReportPeriodFrame::AddPeriodCombo(QFrame* Strip, const QString& Caption, c
 QFrame* TReportPeriodFrame::AddPanel(const QString& Name, bool Framed) {
     auto* p = new QFrame(this);
     p->setObjectName(Name);
-    if (Framed) p->setStyleSheet(QStringLiteral("QFrame#%1 { border: 1px solid #CCCCCC; border-radius: 6px; }").arg(Name));
+    if (Framed) SetRoundedBorder(p, 6);
     Column->addWidget(p);
     return p;
 }

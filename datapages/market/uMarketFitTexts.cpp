@@ -55,7 +55,7 @@ bool TMarketFrame::FitTexts(int Column, int Rows, QStringList& Texts) const {
     if (Column == d.TypeColumn || Column == d.PurchaseColumn || Column == d.RedeemColumn) {
         std::map<int32_t, int> firstRow;
         for (int r = 0; r < Rows; ++r) {
-            const TRowInfo& info = FInfo[size_t(FRows[size_t(r)])];
+            const TRowInfo info = RowInfo(FRows[size_t(r)]);
             firstRow.emplace(Column == d.TypeColumn ? info.Type : info.Status, r);
         }
         for (const auto& [value, row] : firstRow) Texts << CellText(row, Column);

@@ -27,6 +27,7 @@
 #include "items/uFundMarketDataItems.h"
 #include "kit/uPageColors.h"
 #include "kit/uPageFormat.h"
+#include "kit/uRoundedBorder.h"
 #include "uPluginLauncher.h"
 #include "uVirtualKey.h"
 #include "uWebSearch.h"
@@ -106,26 +107,45 @@ void TMarketTreeView::currentChanged(const QModelIndex& Current, const QModelInd
 namespace {
 const QString kNoCategory = QStringLiteral("排序类别为空");
 
-// Values by fund code, for the few hundred codes of the status and watched lists that every row of
-// a table of ten thousand funds looks up: a code of up to seven bytes is found by one number (its
-// bytes and its length) rather than by hashing its text; a longer code by its text.
+// Values by fund code, for the codes of the status list (one per fund of the market, thousands)
+// and of the watched list that every row of a table of ten thousand funds looks up: a code of up
+// to seven bytes is found by one number (its bytes and its length) in one flat table, without an
+// allocation per code; a longer code by its text.
 template <class TValue>
 class TCodeMap {
 public:
+    // Room for Expected codes without growing.
+    explicit TCodeMap(size_t Expected) { Rebuild(SlotsFor(Expected)); }
     void Set(const std::string& Code, TValue Value) {
-        if (const auto k = Key(Code)) FShort[*k] = Value;
-        else FLong[Code] = Value;
+        const auto k = Key(Code);
+        if (!k) {
+            FLong[Code] = Value;
+            return;
+        }
+        if (3 * (FCount + 1) > 2 * FSlots.size()) Rebuild(2 * FSlots.size());
+        TSlot& slot = FSlots[SlotOf(*k)];
+        if (slot.Key == kEmpty) {
+            slot.Key = *k;
+            ++FCount;
+        }
+        slot.Value = Value;
     }
     const TValue* Find(const std::string& Code) const {
         if (const auto k = Key(Code)) {
-            const auto it = FShort.find(*k);
-            return it == FShort.end() ? nullptr : &it->second;
+            const TSlot& slot = FSlots[size_t((*k * 0x9E3779B97F4A7C15ull) >> 32) & (FSlots.size() - 1)];
+            return slot.Key != *k ? nullptr : &slot.Value;
         }
         const auto it = FLong.find(Code);
         return it == FLong.end() ? nullptr : &it->second;
     }
 
 private:
+    // No key of a code of up to seven bytes has its top byte set.
+    static constexpr uint64_t kEmpty = ~uint64_t(0);
+    struct TSlot {
+        uint64_t Key = kEmpty;
+        TValue Value{};
+    };
     // The length above the bytes: no two codes of up to seven bytes share a key.
     static std::optional<uint64_t> Key(const std::string& Code) {
         if (Code.size() > 7) return std::nullopt;
@@ -133,9 +153,58 @@ private:
         for (const char c : Code) k = k << 8 | uint8_t(c);
         return k;
     }
-    std::unordered_map<uint64_t, TValue> FShort;
+    // A power of two at least one and a half times the codes: the table stays at most two thirds
+    // full, so a look-up passes few taken slots.
+    static size_t SlotsFor(size_t Codes) {
+        size_t n = 16;
+        while (2 * n < 3 * Codes) n *= 2;
+        return n;
+    }
+    // The slot that holds Key, or the empty slot where it would go (open addressing, the next
+    // slot after a taken one).
+    size_t SlotOf(uint64_t Key) const {
+        const size_t mask = FSlots.size() - 1;
+        size_t i = size_t((Key * 0x9E3779B97F4A7C15ull) >> 32) & mask;
+        while (FSlots[i].Key != kEmpty && FSlots[i].Key != Key) i = (i + 1) & mask;
+        return i;
+    }
+    void Rebuild(size_t Slots) {
+        std::vector<TSlot> old = std::move(FSlots);
+        FSlots.assign(Slots, TSlot{});
+        for (const TSlot& s : old)
+            if (s.Key != kEmpty) FSlots[SlotOf(s.Key)] = s;
+    }
+    std::vector<TSlot> FSlots;
+    size_t FCount = 0;
     std::unordered_map<std::string, TValue> FLong;
 };
+
+}  // namespace
+
+// The statuses and watch marks by fund code, as the last fill found them in its item.
+struct TMarketFrame::TRowLookups {
+    struct TStatus {
+        int32_t Type = 0;
+        int32_t Status = 0;
+    };
+    TRowLookups(size_t StatusCount, size_t WatchedCount) : Statuses(StatusCount), Watched(WatchedCount) {}
+    TCodeMap<TStatus> Statuses;
+    TCodeMap<bool> Watched;
+};
+
+TMarketFrame::TRowInfo TMarketFrame::RowInfo(int Record) const {
+    TRowInfo info{DefaultFundType, DefaultFundStatus, false};
+    if (!FLookups) return info;
+    const std::string& code = RecordCode(Record);
+    if (const TRowLookups::TStatus* s = FLookups->Statuses.Find(code)) {
+        info.Type = s->Type;
+        info.Status = s->Status;
+    }
+    info.Watched = FLookups->Watched.Find(code) != nullptr;
+    return info;
+}
+
+namespace {
 
 QLabel* HintLabel(QWidget* Parent, const QString& Name, const QString& Text) {
     auto* l = new QLabel(Text, Parent);
@@ -236,7 +305,7 @@ void TMarketFrame::BuildForm() {
 
     pnlInfo = new QFrame(this);
     pnlInfo->setObjectName(QStringLiteral("pnlInfo"));
-    pnlInfo->setStyleSheet(QStringLiteral("QFrame#pnlInfo { border: 1px solid #CCCCCC; border-radius: 4px; }"));
+    SetRoundedBorder(pnlInfo, 4);
     pnlInfo->setFixedHeight(FDesign.EmptyHeight);
     auto* ih = new QHBoxLayout(pnlInfo);
     ih->setContentsMargins(1, 1, 1, 1);
@@ -452,21 +521,11 @@ void TMarketFrame::FillData() {
         head.Lead = TakeRecord(head);
         period = FItem->Period;
         watchedFailure = FItem->AttentionFailure;
-        TCodeMap<const TFundSsgk_Fund*> ssgk;
-        for (const TFundSsgk_Fund& f : FItem->Ssgk.Funds) ssgk.Set(f.Code, &f);   // the last entry counts
-        TCodeMap<bool> watched;
+        FLookups = std::make_unique<TRowLookups>(FItem->Ssgk.Funds.size(), FDesign.PaintWatched ? FItem->Attention.Funds.size() : 0);
+        for (const TFundSsgk_Fund& f : FItem->Ssgk.Funds)
+            FLookups->Statuses.Set(f.Code, {f.FundType, f.Status});   // the last entry counts
         if (FDesign.PaintWatched)
-            for (const TFundHighLight_Fund& f : FItem->Attention.Funds) watched.Set(f.Code, true);
-        const int records = RecordCount();
-        FInfo.assign(size_t(records), TRowInfo{});
-        for (int i = 0; i < records; ++i) {
-            const std::string& code = RecordCode(i);
-            TRowInfo& info = FInfo[size_t(i)];
-            const TFundSsgk_Fund* const* status = ssgk.Find(code);
-            info.Type = status ? (*status)->FundType : DefaultFundType;
-            info.Status = status ? (*status)->Status : DefaultFundStatus;
-            info.Watched = watched.Find(code) != nullptr;
-        }
+            for (const TFundHighLight_Fund& f : FItem->Attention.Funds) FLookups->Watched.Set(f.Code, true);
     }
     if (FDesign.DateBand1 >= 0) {
         TLInfo->Bands()->SetBandCaption(FDesign.DateBand1, PageText::Date(int32_t(head.Date1)));
@@ -522,7 +581,7 @@ QString TMarketFrame::CellText(int Row, int Column) const {
     if (Column == d.CodeColumn) return QString::fromStdString(RecordCode(rec));
     if (Column == d.NameColumn) return QString::fromUtf8(RecordName(rec));
     if (Column == d.DeleteColumn) return QStringLiteral("删除");
-    const TRowInfo& info = FInfo[size_t(rec)];
+    const TRowInfo info = RowInfo(rec);
     if (Column == d.TypeColumn) return QString::fromStdString(FundTypeText(info.Type));
     if (Column == d.PurchaseColumn) return QString::fromStdString(PurchaseStatusText(info.Status));
     if (Column == d.RedeemColumn) return QString::fromStdString(RedeemStatusText(info.Status));
@@ -534,9 +593,8 @@ QVariant TMarketFrame::CellRaw(int Row, int Column) const {
     const int rec = FRows[size_t(Row)];
     const TMarketDesign& d = FDesign;
     if (Column == d.RowNoColumn) return Row + 1;
-    const TRowInfo& info = FInfo[size_t(rec)];
-    if (Column == d.TypeColumn) return info.Type;
-    if (Column == d.PurchaseColumn || Column == d.RedeemColumn) return info.Status;
+    if (Column == d.TypeColumn) return RowInfo(rec).Type;
+    if (Column == d.PurchaseColumn || Column == d.RedeemColumn) return RowInfo(rec).Status;
     if (Column == d.SearchColumn || Column == d.CodeColumn || Column == d.NameColumn || Column == d.DeleteColumn)
         return CellText(Row, Column);
     return ValueRaw(rec, Column);
@@ -544,7 +602,7 @@ QVariant TMarketFrame::CellRaw(int Row, int Column) const {
 
 bool TMarketFrame::RowWatched(int Row) const {
     if (Row < 0 || Row >= int(FRows.size())) return false;
-    return FInfo[size_t(FRows[size_t(Row)])].Watched;
+    return RowInfo(FRows[size_t(Row)]).Watched;
 }
 
 int TMarketFrame::FocusedRow() const {

@@ -238,5 +238,10 @@ private:
         int32_t Status = 0;
         bool Watched = false;
     };
-    std::vector<TRowInfo> FInfo;         // by record
+    // A record's fund type, status and watch mark, found by its code in the lists the last fill
+    // copied: a record is looked up only where its row is shown, fitted or exported, not every
+    // record of a table of tens of thousands at each fill.
+    TRowInfo RowInfo(int Record) const;
+    struct TRowLookups;
+    std::unique_ptr<TRowLookups> FLookups;
 };

@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "kit/uF10Grid.h"
+#include "kit/uRoundedBorder.h"
 
 namespace {
 QWidget* Spacer(QWidget* parent, const char* name, int w, int h) {
@@ -38,7 +39,7 @@ TCompanyProfileFrame::TCompanyProfileFrame(QWidget* Owner, const TDesign& Design
 
     pnlDetail = new QFrame(this);
     pnlDetail->setObjectName(QStringLiteral("pnlDetail"));
-    pnlDetail->setStyleSheet(QStringLiteral("QFrame#pnlDetail { border: 1px solid #CCCCCC; border-radius: 6px; }"));
+    SetRoundedBorder(pnlDetail, 6);
     auto* grid = new QGridLayout(pnlDetail);
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setSpacing(0);

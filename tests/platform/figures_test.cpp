@@ -10,6 +10,7 @@
 #include <QScrollArea>
 #include <QStandardItemModel>
 #include <QStandardPaths>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -298,6 +299,33 @@ TEST(ColumnFit, LongTableFitsExactlyAsMeasuringEveryCell) {
             }
             EXPECT_EQ(view.columnWidth(c), need) << "pass " << pass << " column " << c;
         }
+    }
+}
+
+// A column title's width is the width of its longest line at the header's font as it is now: a
+// title measured before is measured again after the header's font or the title changed.
+TEST(ColumnFit, TitleWidthsFollowTheHeadersFontAndTitles) {
+    QStandardItemModel model(0, 1);
+    QTreeView view;
+    view.setModel(&model);
+    const int margins = 2 * view.header()->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, view.header());
+    struct Case {
+        QString title;
+        int pixels;
+        QString widest;   // its longest line
+    } cases[] = {
+        {QStringLiteral("基金简称"), 12, QStringLiteral("基金简称")},
+        {QStringLiteral("基金简称"), 20, QStringLiteral("基金简称")},   // the same title, larger
+        {QStringLiteral("净值\n累计净值增长"), 20, QStringLiteral("累计净值增长")},
+        {QStringLiteral("基金简称"), 12, QStringLiteral("基金简称")},   // back as before
+    };
+    for (const Case& c : cases) {
+        QFont font(QStringLiteral("宋体"));
+        font.setPixelSize(c.pixels);
+        view.header()->setFont(font);
+        model.setHeaderData(0, Qt::Horizontal, c.title);
+        EXPECT_EQ(HeaderTitleWidth(view.header(), 0), QFontMetrics(font).horizontalAdvance(c.widest) + margins)
+            << c.title.toStdString() << " at " << c.pixels << " px";
     }
 }
 

@@ -1,7 +1,10 @@
 // The page kit: cell looks, number and date texts, the fixed-row table, the export services.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
+#include <QFrame>
+#include <QHBoxLayout>
 #include <QFile>
 #include <QScrollBar>
 #include <QStandardItemModel>
@@ -15,6 +18,7 @@
 #include "kit/uF10Grid.h"
 #include "kit/uPageColors.h"
 #include "kit/uPageFormat.h"
+#include "kit/uRoundedBorder.h"
 
 TEST(PageKit, WindowsColourValuesAreBlueHighRedLow) {
     EXPECT_EQ(WinColor(PageColor::Label), QColor(0xF3, 0xF3, 0xF3));
@@ -147,6 +151,36 @@ TEST(PageKit, BandedHeaderSectionSizesFollowTitleAndFont) {
         }
         model.setHeaderData(0, Qt::Horizontal, QStringLiteral("代码"));
     }
+}
+
+// A panel framed by its own rounded line: the line on every edge, the fill inside it and in the
+// corners outside the curve, and a child laid out in the panel kept off the line.
+TEST(PageKit, ARoundedBorderFramesItsPanelAndKeepsTheContentsInside) {
+    QWidget top;
+    top.resize(200, 120);
+    auto* panel = new QFrame(&top);
+    const QColor line(0xCC, 0xCC, 0xCC), fill(0xFA, 0xFA, 0xFA);
+    SetRoundedBorder(panel, 6, line, fill);
+    auto* layout = new QHBoxLayout(panel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* child = new QWidget(panel);
+    layout->addWidget(child);
+    panel->setGeometry(0, 0, 120, 60);
+    top.show();
+    QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    EXPECT_EQ(child->geometry(), QRect(1, 1, 118, 58));
+    // The child paints nothing: the panel's own pixels show.
+    const QImage image = panel->grab().toImage();
+    struct Case {
+        QPoint at;
+        QColor colour;
+        const char* what;
+    } cases[] = {
+        {{60, 0}, line, "top edge"}, {{60, 59}, line, "bottom edge"}, {{0, 30}, line, "left edge"}, {{119, 30}, line, "right edge"},
+        {{60, 1}, fill, "inside the top edge"}, {{1, 30}, fill, "inside the left edge"}, {{60, 30}, fill, "middle"},
+        {{0, 0}, fill, "corner outside the curve"}, {{119, 59}, fill, "opposite corner"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(image.pixelColor(c.at), c.colour) << c.what;
 }
 
 TEST(PageKit, ClipboardLinesEndWithCarriageReturnLineFeed) {

@@ -1,5 +1,6 @@
 // The latest net-value table and the closed-end and money-market tables: texts, colours, no-data
 // rule and heights, category list, clicks, double-click, code search, clipboard and spreadsheet.
+#include <algorithm>
 #include <cstdio>
 
 #include <QClipboard>
@@ -14,6 +15,7 @@
 #include "MarketFixture.h"
 #include "WaitUntil.h"
 #include "records/uAttention.h"
+#include "records/uFundSsgk.h"
 #include "kit/uBandedHeader.h"
 #include "market/uFrameFundFBSSJJJZ.h"
 #include "market/uFrameFundHBSSJJJZ.h"
@@ -79,6 +81,45 @@ TEST_F(NetValueTest, RowsTextsAndRawValues) {
     EXPECT_EQ(f.TLInfo->Bands()->Bands()[4].Caption, QStringLiteral("2007年06月15日"));
     EXPECT_EQ(f.TLInfo->Bands()->Bands()[5].Caption, QStringLiteral("2007年06月14日"));
     EXPECT_TRUE(f.pnlNoData->isHidden());
+}
+
+// A market of thousands of funds: every row finds its own fund's status (the last entry of a code
+// counting), a fund without one shows the defaults, and only watched funds are marked, whatever
+// the codes' lengths (codes of more than seven bytes and the empty code included).
+TEST_F(NetValueTest, EveryRowOfAMarketOfThousandsFindsItsOwnStatusAndMark) {
+    TFundSSJJJZData table = ManyFunds(6000);
+    for (const char* code : {"1234567", "12345678", "A123456789", ""}) table.Funds.push_back(NetFund(code, "示例基金", 1.0f, 0.01f, 1.0f));
+    table.Count = uint16_t(table.Funds.size());
+    const int32_t types[] = {10, 21, 22, 23, 24, 25, 26, 27, 28, 29, 60};
+    std::vector<TFundSsgk_Fund> statuses;
+    std::vector<std::string> watched;
+    // Statuses of two funds in three, listed from the last fund to the first; every seventh fund
+    // listed again later with other values, which count.
+    for (int i = int(table.Funds.size()) - 1; i >= 0; --i) {
+        const std::string& code = table.Funds[size_t(i)].Code;
+        if (i % 3 != 0) statuses.push_back({code, types[i % 11], 1 + i % 9, 0});
+        if (i % 11 == 0) watched.push_back(code);
+    }
+    for (int i = 0; i < int(table.Funds.size()); i += 7)
+        statuses.push_back({table.Funds[size_t(i)].Code, types[(i + 5) % 11], 1 + (i + 4) % 9, 0});
+    const TFundSsgkData ssgk = Statuses(statuses);
+    TFundSSJJJZFrame f;
+    Fill(f, table, 1000, ssgk, Watched(watched));
+    ASSERT_EQ(f.RowCount(), int(table.Funds.size()));
+    int faults = 0;
+    for (int row = 0; row < f.RowCount() && faults < 5; ++row) {
+        const std::string& code = table.Funds[size_t(row)].Code;
+        int32_t type = 0, status = 0;
+        FundSsgkCodes(ssgk, code, type, status);   // the last entry of the code, or the defaults
+        const bool marked = std::find(watched.begin(), watched.end(), code) != watched.end();
+        const QString want = QString::fromStdString(FundTypeText(type) + "|" + PurchaseStatusText(status) + "|" +
+                                                    RedeemStatusText(status)) + (marked ? "|watched" : "");
+        const QString got = f.CellText(row, 10) + "|" + f.CellText(row, 11) + "|" + f.CellText(row, 12) + (f.RowWatched(row) ? "|watched" : "");
+        if (got != want) {
+            ++faults;
+            ADD_FAILURE() << "row " << row << " (code \"" << code << "\"): " << got.toStdString() << ", expected " << want.toStdString();
+        }
+    }
 }
 
 TEST_F(NetValueTest, CellColours) {
