@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "PagesFixture.h"
+#include "DownloadsDone.h"
 #include "WaitUntil.h"
 #include "ByteBuilder.h"
 #include "base/GbkCodec.h"
@@ -48,15 +49,23 @@ protected:
         Window.show();
         ASSERT_TRUE(WaitShown(Window));
     }
-    // Shows Frame in the window for fund 500001 and waits until Ready holds; the page's layouts
-    // are settled then.
+    // Shows Frame in the window for fund 500001, waits until its loads are done and expects Ready
+    // to hold then; the page's layouts are settled.
     template <class TFrame, class TReady>
     TFrame* Show(TFrame* Frame, TReady Ready) {
         Window.SetFrame(Frame);
         Frame->SetCode(500001);
-        EXPECT_TRUE(WaitUntil("the page ready", Ready));
+        EXPECT_TRUE(WaitDownloadsDone("the page's loads", *GetDownCenter()));
         SettleLayouts();
+        EXPECT_TRUE(Ready()) << "the page is not what the test expects once its loads are done";
         return Frame;
+    }
+    // After a step of the test (another period chosen): waits until the loads it started are done
+    // and the page's layouts settled, so the test asserts what the page shows then.
+    ::testing::AssertionResult LoadsDone(const std::string& What) {
+        const ::testing::AssertionResult done = WaitDownloadsDone(What, *GetDownCenter());
+        SettleLayouts();
+        return done;
     }
     TempProgramFolder Folder;
     TFundFrm Window;

@@ -32,6 +32,7 @@
 #include <string>
 
 #include "FrmMain.h"
+#include "DownloadsDone.h"
 #include "ItemViewFit.h"
 #include "WaitUntil.h"
 #include "base/uCommonFuncs.h"
@@ -140,10 +141,7 @@ private:
 // did not come to rest.
 inline ::testing::AssertionResult WaitPageSettled(const std::string& What, const std::function<bool()>& Ready,
                                                   int TimeoutMs = 180000) {
-    const auto idle = [] {
-        const std::shared_ptr<TDownCenter> center = GetDownCenter();
-        return center->Tasks().Count() == 0 && center->ActiveCount() == 0;
-    };
+    const auto idle = [] { return DownCenterIdle(*GetDownCenter()); };
     for (int round = 0; round < 100; ++round) {
         const ::testing::AssertionResult settled = WaitUntil(
             What + " with no download left", [&] { return idle() && Ready(); }, std::chrono::milliseconds(TimeoutMs));

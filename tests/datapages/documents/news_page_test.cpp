@@ -10,6 +10,7 @@
 #include "PagesFixture.h"
 #include "ProfileFiles.h"
 #include "ServiceRecorders.h"
+#include "DownloadsDone.h"
 #include "WaitUntil.h"
 #include "window/frmFund.h"
 #include "window/uControlCenter.h"
@@ -136,18 +137,19 @@ TEST_F(NewsPageTest, LoggedInTheLatestIsAlwaysDownloadedOlderSectionsReadWhenSav
     F10ShowCodeNum(500001, 10);
     ASSERT_NE(Shown(), nullptr);
     TIndexNewsFrame* page = Shown();
-    ASSERT_TRUE(WaitUntil("the downloaded list of sections", [&] { return page->TimeListCombobox->count() == 3; },
-                          std::chrono::seconds(60)));
+    // The list of sections, the newest section's titles and its first article: each download
+    // asks for the next, and all are done when the center is idle.
+    ASSERT_TRUE(WaitDownloadsDone("the list, the titles and the first article", *GetDownCenter(), std::chrono::seconds(60)));
+    ASSERT_EQ(page->TimeListCombobox->count(), 3);
     EXPECT_EQ(page->TimeListCombobox->itemText(1), "2005年3月");
     // "最新" is fetched although a (here empty) saved file exists; its first article follows. (The
     // list message may be handled twice, once for the clearing and once for the download, so
     // the titles may be asked for twice.)
-    ASSERT_TRUE(WaitUntil("the newest section's two titles", [&] { return page->TLList->topLevelItemCount() == 2; },
-                          std::chrono::seconds(60)));
+    EXPECT_EQ(page->TLList->topLevelItemCount(), 2);
     EXPECT_GE(server.Server().RequestCount("Titles_1.F10"), 1);
-    ASSERT_TRUE(WaitUntil("the first article shown", [&] { return !page->ShownFile.isEmpty(); }, std::chrono::seconds(60)));
-    EXPECT_TRUE(page->WebContent->toPlainText().contains("最新文章"));
-    EXPECT_TRUE(WaitUntil("the downloaded article saved", [&] { return std::filesystem::exists(dir + "90_Content.F10"); }));
+    EXPECT_FALSE(page->ShownFile.isEmpty());
+    EXPECT_TRUE(page->WebContent->toPlainText().contains("最新文章")) << page->WebContent->toPlainText().toStdString();
+    EXPECT_TRUE(std::filesystem::exists(dir + "90_Content.F10"));
     // An older saved section is read without a download.
     page->TimeListCombobox->setCurrentIndex(2);
     page->TimeListComboboxChange();

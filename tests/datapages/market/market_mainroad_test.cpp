@@ -19,6 +19,7 @@
 #include "SampleWorldFixture.h"
 #include "MarketFixture.h"
 #include "UserWindow.h"
+#include "DownloadsDone.h"
 #include "WaitUntil.h"
 #include "window/frmFund.h"
 #include "window/uControlCenter.h"
@@ -68,10 +69,9 @@ protected:
     // Shows a page and waits until it has settled with rows (the tests' workers keep the normal priority).
     ::testing::AssertionResult ShowAndWait(const TPageCase& c) {
         F10ShowCodeNum(c.code, c.page);
-        if (WaitPageSettled([&] { return Shown() && Shown()->RowCount() > 0 && Shown()->pnlNoData->isHidden(); }))
-            return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << "page " << int(c.page)
-                                             << " did not show its rows with its downloads done, and it should have";
+        return HoldsOnceDone("page " + std::to_string(int(c.page)) + " showing its rows",
+                             [&] { return Shown() && Shown()->RowCount() > 0 && Shown()->pnlNoData->isHidden(); },
+                             std::chrono::minutes(3));
     }
 
     std::unique_ptr<TSampleWorld> World;
@@ -113,8 +113,9 @@ TEST_F(MarketMainRoad, EveryTableFillsFromTheSampleServer) {
     TMarketFrame* f = Shown();
     f->ComboDateList->setCurrentIndex(6);   // by code
     EXPECT_EQ(f->Category, 7000);
-    ASSERT_TRUE(WaitUntil("the table of the category by code",
-                          [&] { return f->RowCount() > 1 && f->MarketItem()->FilePeriod == 7000; }, std::chrono::minutes(3)));
+    ASSERT_TRUE(WaitDownloadsDone("the table of the category by code", *GetDownCenter(), std::chrono::minutes(3)));
+    EXPECT_EQ(f->MarketItem()->FilePeriod, 7000);
+    ASSERT_GT(f->RowCount(), 1);
     EXPECT_LT(f->CellText(0, 2), f->CellText(1, 2));
 }
 
@@ -138,9 +139,9 @@ TEST_F(MarketMainRoad, ADamagedWatchedFileIsSaidOnceInChinese) {
     };
 
     F10ShowCodeNum(watched.code, watched.page);
-    ASSERT_TRUE(WaitPageSettled("page 30 with its first category read", [&] {
+    ASSERT_TRUE(HoldsOnceDone("page 30 with its first category read", [&] {
         return Shown() && Shown()->objectName() == QLatin1String(watched.frameName) && Shown()->MarketItem()->FilePeriod != 0;
-    }));
+    }, std::chrono::minutes(3)));
     EXPECT_EQ(Shown()->RowCount(), 0);
     ASSERT_TRUE(ShowAndWait(latest));
     TMarketFrame* f = Shown();
@@ -148,15 +149,15 @@ TEST_F(MarketMainRoad, ADamagedWatchedFileIsSaidOnceInChinese) {
     Messages.answer = true;
     f->TLInfoDblClick();
     F10ShowCodeNum(watched.code, watched.page);
-    ASSERT_TRUE(WaitPageSettled("page 30 again", [&] {
+    ASSERT_TRUE(HoldsOnceDone("page 30 again", [&] {
         return Shown() && Shown()->objectName() == QLatin1String(watched.frameName) && Shown()->MarketItem()->FilePeriod != 0;
-    }));
+    }, std::chrono::minutes(3)));
     auto* mine = qobject_cast<TFundMYFUNDFrame*>(Shown());
     ASSERT_NE(mine, nullptr);
     mine->SeekCode = "000001";
     mine->SeekName = "示例成长混合";
     mine->AddToAttClick();
-    ASSERT_TRUE(WaitPageSettled("page 30 after the add", [&] { return Shown()->MarketItem()->FilePeriod != 0; }));
+    ASSERT_TRUE(HoldsOnceDone("page 30 after the add", [&] { return Shown()->MarketItem()->FilePeriod != 0; }, std::chrono::minutes(3)));
 
     const QStringList texts = said();
     ASSERT_EQ(texts.size(), 1) << texts.join(QStringLiteral(" | ")).toStdString();

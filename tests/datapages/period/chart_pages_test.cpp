@@ -141,7 +141,8 @@ TEST_F(ChartPagesTest, HoldingsPiesListHistoryAndViews) {
     EXPECT_FALSE(f->seriesHistoryTotalCountBar13->Active);
     f->ComboDateList->setCurrentIndex(1);
     emit f->ComboDateList->activated(1);
-    ASSERT_TRUE(WaitUntil("the four stocks of the older period", [&] { return f->TLStocks->topLevelItemCount() == 4; }));
+    ASSERT_TRUE(LoadsDone("the older period loaded"));
+    EXPECT_EQ(f->TLStocks->topLevelItemCount(), 4);
     EXPECT_FALSE(f->ProportionView);
     EXPECT_TRUE(f->btnViewCount->isChecked());
     EXPECT_EQ(f->InvestPie->Count(), 4);   // 120 percent: no remainder

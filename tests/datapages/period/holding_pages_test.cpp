@@ -171,8 +171,7 @@ TEST_F(HoldingPagesTest, CrossHoldingsWithoutDataShowEmptyCaptionAnd91Pixels) {
     SaveFundFile(Folder.Root, "GSCC", "500001_DateList.F10", DateListFile(29, {20071231}));
     auto* f = new TFundGSCCFrame;
     Show(f, [&] { return f->ComboDateList->count() == 1 && f->Period == 20071231; });
-    // The period's (empty) record is shown when the caption above the table is written.
-    ASSERT_TRUE(WaitUntil("the period's record shown", [&] { return !f->pnlTop->text().isEmpty(); }));
+    // The period's (empty) record is shown: the caption above the table is written.
     EXPECT_EQ(f->pnlTop->text(), "旗下基金交叉持仓情况  单位：股");
     EXPECT_EQ(f->pnlInfo->height(), 91);
     EXPECT_FALSE(f->pnlNoData->isHidden());

@@ -125,7 +125,9 @@ void ShowThePagesOfTheSampleFund(TUserStart Start) {
         F10ShowCodeNum(500001, page);
         ASSERT_NE(w.Frame, nullptr) << int(page);
         // A bound on the event, generous for a busy machine (the tests' workers run at normal priority).
-        EXPECT_TRUE(WaitUntil("page " + std::to_string(page) + " filled", [&] { return Filled(w.Frame); }, std::chrono::seconds(60)));
+        ASSERT_TRUE(WaitDownloadsDone("page " + std::to_string(page) + "'s downloads", *GetDownCenter(), std::chrono::seconds(60)));
+        TUserWindow::Settle();
+        EXPECT_TRUE(Filled(w.Frame)) << "page " << int(page) << " not filled once its downloads are done";
         EXPECT_TRUE(w.Frame->pnlNoData->isHidden()) << int(page);
         whole(QStringLiteral("page%1").arg(int(page), 2, 10, QLatin1Char('0')), page);
         // Every chart of the page as drawn: newest report at the right, whole labels and legends.
@@ -159,11 +161,12 @@ void ShowThePagesOfTheSampleFund(TUserStart Start) {
     }
     static_cast<TFundFrm&>(w).actFQRExecute();
     ASSERT_NE(qobject_cast<TFundFQRFrame*>(w.Frame), nullptr);
-    EXPECT_TRUE(WaitUntil("the sponsors' page filled", [&] { return Filled(w.Frame); }, std::chrono::seconds(60)));
+    ASSERT_TRUE(WaitDownloadsDone("the sponsors' page's downloads", *GetDownCenter(), std::chrono::seconds(60)));
+    TUserWindow::Settle();
+    EXPECT_TRUE(Filled(w.Frame)) << "the sponsors' page not filled once its downloads are done";
     whole(QStringLiteral("sponsors"));
-    // The downloads were saved, still packed, under the fund's folders.
-    EXPECT_TRUE(WaitUntil("the downloaded date list saved",
-                          [&] { return std::filesystem::exists(folder.Root + "Data/F10/Fund/TZMX/500001/500001_DateList.F10"); }));
+    // The downloads were saved, still packed, under the fund's folders (by their completions).
+    EXPECT_TRUE(std::filesystem::exists(folder.Root + "Data/F10/Fund/TZMX/500001/500001_DateList.F10"));
     table->Release();
     config->Release();
 #endif

@@ -120,9 +120,9 @@ TEST_F(PeriodPageTest, SponsorsPageFillsTableTotalAndProfile) {
 
     // The other period has no sponsors: a 72-pixel panel, empty totals and the no-data panel.
     Choose(f->ComboDateList, 1);
-    ASSERT_TRUE(WaitUntil("the period without sponsors shown",
-                          [&] { return f->Item()->FilePeriod == 20070630 && f->TLInfo->topLevelItemCount() == 0; }));
-    QCoreApplication::processEvents();
+    ASSERT_TRUE(LoadsDone("the period without sponsors loaded"));
+    EXPECT_EQ(f->Item()->FilePeriod, 20070630);
+    EXPECT_EQ(f->TLInfo->topLevelItemCount(), 0);
     EXPECT_EQ(f->pnlInfo->height(), 72);
     EXPECT_TRUE(f->TLTotal->CellText(0, 1).isEmpty());
     EXPECT_FALSE(f->pnlNoData->isHidden());
@@ -173,7 +173,8 @@ TEST_F(PeriodPageTest, BalanceSheetUnitsPeriodsAndHeadings) {
     }
     // Another period keeps the unit 亿元.
     Choose(f->ComboDateList, 1);
-    ASSERT_TRUE(WaitUntil("the older period's deposit in 亿元", [&] { return f->TLInfo->CellText(1, 1) == "2.50"; }));
+    ASSERT_TRUE(LoadsDone("the older period loaded"));
+    EXPECT_EQ(f->TLInfo->CellText(1, 1), "2.50");
     EXPECT_EQ(f->btnUnit->text(), "单位：亿元");
 
     // Headings are bold, "  *基金资产净值" is not.
@@ -187,8 +188,7 @@ TEST_F(PeriodPageTest, BalanceSheetUnitsPeriodsAndHeadings) {
 
     // A period whose file is missing shows every value as "-" and the no-data panel.
     Choose(f->ComboDateList, 2);
-    // Its record is shown when the last period's figures are gone.
-    ASSERT_TRUE(WaitUntil("the missing period's record shown", [&] { return f->TLInfo->CellText(1, 1) != "2.50"; }));
+    ASSERT_TRUE(LoadsDone("the missing period loaded"));
     EXPECT_EQ(f->TLInfo->ShownText(1, 1), "-");
     EXPECT_FALSE(f->pnlNoData->isHidden());
 }

@@ -21,6 +21,7 @@
 #include "PagesFixture.h"
 #include "ServiceRecorders.h"
 #include "UserWindow.h"
+#include "DownloadsDone.h"
 #include "WaitUntil.h"
 #include "window/frmFund.h"
 #include "window/uControlCenter.h"
@@ -52,10 +53,15 @@ TPage* ShowFilled(TF10Frm& W, uint8_t Page) {
     auto* p = qobject_cast<TPage*>(W.Frame);
     EXPECT_NE(p, nullptr) << "page " << int(Page) << " shows no " << TPage::staticMetaObject.className();
     if (!p) return nullptr;
-    // A bound on the event, generous for a busy machine.
-    const ::testing::AssertionResult filled =
-        WaitUntil("page " + std::to_string(Page) + " filled", [&] { return Filled(p); }, std::chrono::seconds(60));
-    EXPECT_TRUE(filled);
+    // A bound on the downloads, generous for a busy machine; then the page shows what they brought.
+    if (const ::testing::AssertionResult done =
+            WaitDownloadsDone("page " + std::to_string(Page) + "'s downloads", *GetDownCenter(), std::chrono::seconds(60));
+        !done) {
+        ADD_FAILURE() << done.message();
+        return nullptr;
+    }
+    const bool filled = Filled(p);
+    EXPECT_TRUE(filled) << "page " << int(Page) << " not filled once its downloads are done";
     return filled ? p : nullptr;
 }
 
@@ -133,7 +139,7 @@ TEST(ProfileFigures, EveryTableOfThePagesShowsItsFiguresWhole) {
         // message, so until that is handled the frame still holds the previous page's rows.
         QCoreApplication::sendPostedEvents(w.Frame);
         // A bound on the event, generous for a busy machine (the tests' workers run at normal priority).
-        EXPECT_TRUE(WaitPageSettled([&] { return Filled(w.Frame); }, 60000)) << int(page);
+        EXPECT_TRUE(HoldsOnceDone("the page filled", [&] { return Filled(w.Frame); }, std::chrono::seconds(60))) << int(page);
         expectWhole(QStringLiteral("fit_page%1").arg(int(page), 2, 10, QLatin1Char('0')), page);
     }
     // The custodian's floating list, opened by a click on the custodian's name, lies inside the
@@ -186,14 +192,16 @@ TEST(ProfileFigures, EveryTableOfThePagesShowsItsFiguresWhole) {
     ASSERT_NE(issue, nullptr);
     issue->TLDetail->setCurrentItem(issue->TLDetail->topLevelItem(11), 1);
     issue->TLDetailClick();
-    EXPECT_TRUE(WaitUntil("the issue's document panel open", [&] { return !issue->pnlContent->isHidden(); }, std::chrono::seconds(60)));
+    ASSERT_TRUE(WaitDownloadsDone("the issue's document", *GetDownCenter(), std::chrono::seconds(60)));
+    EXPECT_FALSE(issue->pnlContent->isHidden()) << "the issue's document panel not open once its document is loaded";
     expectWhole(QStringLiteral("fit_page13_document"));
     // The expansions (shown by the window's action, they have no page number), then with a
     // prospectus open in the document panel.
     static_cast<TFundFrm&>(w).actJJKMExecute();
     auto* expansions = qobject_cast<TFundJJKMFrame*>(w.Frame);
     ASSERT_NE(expansions, nullptr);
-    ASSERT_TRUE(WaitUntil("the expansions filled", [&] { return Filled(expansions); }, std::chrono::seconds(60)));
+    ASSERT_TRUE(WaitDownloadsDone("the expansions' downloads", *GetDownCenter(), std::chrono::seconds(60)));
+    ASSERT_TRUE(Filled(expansions)) << "the expansions not filled once their downloads are done";
     expectWhole(QStringLiteral("fit_expansions"));
     // Two expansions share the table's width at either size: the second one's column ends inside the
     // table, never cut at its edge behind a scroll bar the narrowed page shows no part of.
@@ -207,8 +215,8 @@ TEST(ProfileFigures, EveryTableOfThePagesShowsItsFiguresWhole) {
     ASSERT_GT(expansions->TLList->topLevelItemCount(), 0);
     expansions->TLList->setCurrentItem(expansions->TLList->topLevelItem(0), 0);
     expansions->TLListClick();
-    EXPECT_TRUE(WaitUntil("the prospectus open in the document panel", [&] { return !expansions->pnlContent->isHidden(); },
-                          std::chrono::seconds(60)));
+    ASSERT_TRUE(WaitDownloadsDone("the prospectus", *GetDownCenter(), std::chrono::seconds(60)));
+    EXPECT_FALSE(expansions->pnlContent->isHidden()) << "the prospectus not open in the document panel once it is loaded";
     expectWhole(QStringLiteral("fit_expansions_document"));
     // Narrower still, the title bar's hint gives way: the fund's name and code stay whole.
     F10ShowCodeNum(1, 6);
@@ -235,7 +243,7 @@ TEST(ProfileFigures, PagesOpenedInAWindowOf1000x700) {
         F10ShowCodeNum(500001, page);
         ASSERT_NE(w.Frame, nullptr) << int(page);
         QCoreApplication::sendPostedEvents(w.Frame);
-        EXPECT_TRUE(WaitPageSettled([&] { return Filled(w.Frame); }, 60000)) << int(page);
+        EXPECT_TRUE(HoldsOnceDone("the page filled", [&] { return Filled(w.Frame); }, std::chrono::seconds(60))) << int(page);
         TUserWindow::Settle();
         EXPECT_TRUE(ExpectFiguresWhole(w.Frame)) << int(page) << " opened at 1000 x 700";
         EXPECT_CHARTS_READ_RIGHT(w.Frame) << int(page) << " opened at 1000 x 700";

@@ -16,6 +16,7 @@
 #include "PagesFixture.h"
 #include "ProfileFiles.h"
 #include "ServiceRecorders.h"
+#include "DownloadsDone.h"
 #include "WaitUntil.h"
 #include "window/frmFund.h"
 #include "window/uControlCenter.h"
@@ -317,12 +318,12 @@ TEST(ProfileMainRoad, CompanyResultsPageOverTheLoopbackServer) {
     TF10Frm& w = *TControlCenterFactory::GetControlCenter()->FundForm;
     auto shown = [&] { return qobject_cast<TFundGSYJFrame*>(w.Frame); };
     ASSERT_NE(shown(), nullptr);
-    EXPECT_TRUE(WaitUntil("the two closed-end funds downloaded and shown",
-                          [&] { return shown()->TLFBDetail->topLevelItemCount() == 2; }, std::chrono::seconds(60)));
+    ASSERT_TRUE(WaitDownloadsDone("the results file's download", *GetDownCenter()));
+    EXPECT_EQ(shown()->TLFBDetail->topLevelItemCount(), 2);
     EXPECT_EQ(shown()->TLFBTotal->CellText(0, 3), "1.25");
     EXPECT_EQ(shown()->LineFB->count(), 2);
-    EXPECT_TRUE(WaitUntil("the downloaded results file saved",
-                          [&] { return std::filesystem::exists(folder.Root + "Data/F10/Fund/GSYJ/500001/500001_Manage.F10"); }));
+    // Saved by the download's completion, before the center was idle.
+    EXPECT_TRUE(std::filesystem::exists(folder.Root + "Data/F10/Fund/GSYJ/500001/500001_Manage.F10"));
     DestroyF10();
     table->Release();
     config->Release();
@@ -349,20 +350,20 @@ TEST(ProfileMainRoad, PageWhoseTransferIsCutSaysItCannotReachTheServer) {
     auto shown = [&] { return qobject_cast<TFundGSYJFrame*>(w.Frame); };
     ASSERT_NE(shown(), nullptr);
     auto notice = [&] { return shown()->pnlNoData->isHidden() ? QString() : shown()->imgNoData->accessibleName(); };
-    EXPECT_TRUE(WaitUntil("the notice that the data server cannot be reached",
-                          [&] { return notice() == QStringLiteral("无法连接数据服务器"); }))
-        << notice().toStdString();
+    ASSERT_TRUE(WaitDownloadsDone("the cut transfer", *GetDownCenter()));
+    EXPECT_EQ(notice().toStdString(), "无法连接数据服务器");
     EXPECT_EQ(server.Server().RequestCount("_Manage.F10"), 1);
 
     server.Server().SetFault("_Manage.F10", {.Status = 404});
     shown()->Refresh();
-    EXPECT_TRUE(WaitUntil("the refresh's request at the server", [&] { return server.Server().RequestCount("_Manage.F10") == 2; }));
-    EXPECT_TRUE(WaitUntil("the notice that there is no data", [&] { return notice() == QStringLiteral("暂无相关数据"); }))
-        << notice().toStdString();
+    ASSERT_TRUE(WaitDownloadsDone("the refresh answered 404", *GetDownCenter()));
+    EXPECT_EQ(server.Server().RequestCount("_Manage.F10"), 2);
+    EXPECT_EQ(notice().toStdString(), "暂无相关数据");
 
     server.Server().ClearFaults();
     shown()->Refresh();
-    EXPECT_TRUE(WaitUntil("the refreshed file's two closed-end funds", [&] { return shown()->TLFBDetail->topLevelItemCount() == 2; }));
+    ASSERT_TRUE(WaitDownloadsDone("the refresh that brings the file", *GetDownCenter()));
+    EXPECT_EQ(shown()->TLFBDetail->topLevelItemCount(), 2);
     EXPECT_TRUE(shown()->pnlNoData->isHidden());
     DestroyF10();
     table->Release();

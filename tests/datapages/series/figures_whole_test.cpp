@@ -19,6 +19,7 @@
 #include "RowBarsProbe.h"
 #include "CommaLocale.h"
 #include "ItemViewFit.h"
+#include "DownloadsDone.h"
 #include "WaitUntil.h"
 #include "SeriesFiles.h"
 #include "UserWindow.h"
@@ -99,8 +100,10 @@ protected:
         EXPECT_NE(f, nullptr);
         if (!f) return nullptr;
         EXPECT_EQ(f->Code, 500001);
-        EXPECT_TRUE(WaitUntil(std::string("the page ") + TFrame::staticMetaObject.className() + " filled", [&] { return Ready(f); }));
+        EXPECT_TRUE(WaitDownloadsDone(std::string("the loads of the page ") + TFrame::staticMetaObject.className(),
+                                      *GetDownCenter()));
         TUserWindow::Settle();
+        EXPECT_TRUE(Ready(f)) << "the page " << TFrame::staticMetaObject.className() << " not ready once its loads are done";
         return f;
     }
     // The window's scroll box around the page: never a sideways scroll bar (the pages are
@@ -164,8 +167,9 @@ TEST_F(SeriesFigures, PremiumPage) {
     ASSERT_NE(f, nullptr);
     f->ComboDateList->setCurrentIndex(1);
     emit f->ComboDateList->activated(1);
-    ASSERT_TRUE(WaitUntil("the two rows of the older year", [&] { return f->TLNetValue->topLevelItemCount() == 2; }));
+    ASSERT_TRUE(WaitDownloadsDone("the older year's load", *GetDownCenter()));
     TUserWindow::Settle();
+    ASSERT_EQ(f->TLNetValue->topLevelItemCount(), 2);
     EXPECT_EQ(f->TLNetValue->ShownText(0, 3), "-123.45%");
     EXPECT_BARS_READ_RIGHT(f->chrHistory, f->TLNetValue);
     // Chart and year table fill the visible page: no outer scroll bar, maximised or narrowed.

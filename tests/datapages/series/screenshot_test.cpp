@@ -13,6 +13,7 @@
 #include "LoopbackServer.h"
 #include "SampleWorldFixture.h"
 #include "PagesFixture.h"
+#include "DownloadsDone.h"
 #include "UserWindow.h"
 #include "window/frmFund.h"
 #include "window/uControlCenter.h"
@@ -27,8 +28,8 @@ namespace {
 
 // Once Ready holds: the picture maximised (Name.png), then narrowed (Name_narrow.png).
 void Save(TUserWindow& User, const QString& Name, std::function<bool()> Ready) {
-    // Nothing left to download, the page ready and its layouts done.
-    EXPECT_TRUE(WaitPageSettled(Ready)) << Name.toStdString();
+    // Nothing left to download, its layouts done, and the page ready then.
+    EXPECT_TRUE(HoldsOnceDone("the page ready", Ready, std::chrono::minutes(3))) << Name.toStdString();
     User.Settle();
     const QString dir = QString::fromLocal8Bit(qgetenv("TIRROWAN_SCREENSHOT_DIR"));
     SaveShot(User.PictureArea(), dir + "/" + Name + ".png");

@@ -29,6 +29,7 @@
 #include "RowBarsProbe.h"
 #include "KeyWizard.h"
 #include "SeriesFiles.h"
+#include "DownloadsDone.h"
 #include "WaitUntil.h"
 #include "window/uControlCenter.h"
 #include "window/uF10Exports.h"
@@ -108,8 +109,9 @@ TEST_F(PeriodPageTest, NetValuePageFillsTableBarsTrendAndTheWindow) {
 
     // A year without a saved file: empty table, 40-pixel panel, the base's no-data panel over the table.
     Choose(v->ComboDateList, 1);
-    ASSERT_TRUE(WaitUntil("the year without a file shown empty, under its no-data panel",
-                          [&] { return v->TLNetValue->topLevelItemCount() == 0 && !f->pnlNoData->isHidden(); }));
+    ASSERT_TRUE(LoadsDone("the year without a file loaded"));
+    EXPECT_EQ(v->TLNetValue->topLevelItemCount(), 0);
+    EXPECT_FALSE(f->pnlNoData->isHidden());
     EXPECT_EQ(v->pnlSize->height(), 40);
     EXPECT_EQ(v->SetHistoryJZ->count(), 0);
     EXPECT_EQ(f->pnlNoData->x(), (v->pnlTL->width() - f->pnlNoData->width()) / 2);
@@ -131,7 +133,8 @@ TEST(NetValuePage, OpensWithCodeOneThenFollowsATypedCode) {
     EXPECT_EQ(f->Page, 27);
     EXPECT_EQ(f->RzBitBtn1->text(),
               QStringLiteral("搜索＜") + w.RzLabelCodeName->text() + "(" + w.RzLabelCodeNum->text() + QStringLiteral(")＞最新资讯信息"));
-    ASSERT_TRUE(WaitUntil("fund 1's empty year list", [&] { return f->View->ComboDateList->itemText(0) == "时间列表为空"; }));
+    ASSERT_TRUE(WaitDownloadsDone("fund 1's loads", *GetDownCenter()));
+    EXPECT_EQ(f->View->ComboDateList->itemText(0), "时间列表为空");
 
     // A click into the code field empties it; a typed digit opens the wizard, whose first match
     // switches the page to that fund, and the field shows the page's code again.
@@ -145,7 +148,8 @@ TEST(NetValuePage, OpensWithCodeOneThenFollowsATypedCode) {
     EXPECT_EQ(w.Code, 500001);
     auto* g = qobject_cast<TFundLSJJJZFrame*>(w.Frame);
     ASSERT_NE(g, nullptr);
-    ASSERT_TRUE(WaitUntil("the three rows of the fund typed", [&] { return g->View->TLNetValue->topLevelItemCount() == 3; }));
+    ASSERT_TRUE(WaitDownloadsDone("the typed fund's loads", *GetDownCenter()));
+    EXPECT_EQ(g->View->TLNetValue->topLevelItemCount(), 3);
     EXPECT_EQ(g->pnlRzCode->text(), "500001");
     EXPECT_TRUE(g->RzBitBtn1->text().contains(QStringLiteral("示例封闭基金(500001)")));
     DestroyF10();
@@ -173,7 +177,8 @@ TEST_F(PeriodPageTest, PremiumPageRowsBarsTrendAndNoDataRule) {
     EXPECT_EQ(f->TLNetValue->topLevelItemCount(), 0);
     EXPECT_EQ(f->pnlSize->height(), 40);
     Choose(f->ComboDateList, 1);
-    ASSERT_TRUE(WaitUntil("the three rows of the year 2007", [&] { return f->TLNetValue->topLevelItemCount() == 3; }));
+    ASSERT_TRUE(LoadsDone("the year 2007 loaded"));
+    ASSERT_EQ(f->TLNetValue->topLevelItemCount(), 3);
     EXPECT_EQ(RowTexts(f->TLNetValue, 0), (QStringList{"2007年12月28日", "1.2345", "1.1000", "-10.90%", "-0.1345"}));
     // A rate of 0 shows "-"; a value of 0 keeps its four decimals.
     EXPECT_EQ(f->TLNetValue->ShownText(1, 3), "-");
@@ -206,8 +211,9 @@ TEST_F(PeriodPageTest, PremiumPageRowsBarsTrendAndNoDataRule) {
     EXPECT_EQ(f->LineAxisX->categoriesLabels().last(), "2007-12-28");
 
     Choose(f->ComboDateList, 2);
-    ASSERT_TRUE(WaitUntil("the one row of the year 2006",
-                          [&] { return f->Item()->FilePeriod == 2006 && f->TLNetValue->topLevelItemCount() == 1; }));
+    ASSERT_TRUE(LoadsDone("the year 2006 loaded"));
+    EXPECT_EQ(f->Item()->FilePeriod, 2006);
+    EXPECT_EQ(f->TLNetValue->topLevelItemCount(), 1);
     EXPECT_FALSE(f->pnlNoData->isHidden());
     EXPECT_EQ(f->pnlNoData->x(), (f->pnlTL->width() - f->pnlNoData->width()) / 2);
 }
@@ -275,8 +281,9 @@ TEST_F(PeriodPageTest, TradingPageTablePieBandsAndHint) {
 
     // A period without seats: no-data panel, an 86-pixel table panel, an empty pie.
     Choose(f->ComboDateList, 1);
-    ASSERT_TRUE(WaitUntil("the period without seats, under its no-data panel",
-                          [&] { return f->Item()->FilePeriod == 20061231 && !f->pnlNoData->isHidden(); }));
+    ASSERT_TRUE(LoadsDone("the period without seats loaded"));
+    EXPECT_EQ(f->Item()->FilePeriod, 20061231);
+    EXPECT_FALSE(f->pnlNoData->isHidden());
     EXPECT_EQ(f->TLInfo->topLevelItemCount(), 0);
     EXPECT_EQ(f->pnlInfo->height(), 86);
     EXPECT_EQ(f->PercentPie, nullptr);
@@ -285,7 +292,9 @@ TEST_F(PeriodPageTest, TradingPageTablePieBandsAndHint) {
     // Thirty-two seats: the colour table reaches seat 29, seat 30 on take the chart's own
     // colours; a kind in which nobody traded draws an empty pie.
     Choose(f->ComboDateList, 2);
-    ASSERT_TRUE(WaitUntil("the thirty-two seats and their pie", [&] { return f->TLInfo->topLevelItemCount() == 32 && f->PercentPie; }));
+    ASSERT_TRUE(LoadsDone("the period of thirty-two seats loaded"));
+    EXPECT_EQ(f->TLInfo->topLevelItemCount(), 32);
+    ASSERT_NE(f->PercentPie, nullptr);
     ASSERT_EQ(f->PercentPie->count(), 31);
     EXPECT_EQ(f->SliceSeats().first(), 1);
     EXPECT_EQ(f->PercentPie->slices().at(28)->brush().color(), PieSliceColor(29));

@@ -19,6 +19,7 @@
 #include "PagesFixture.h"
 #include "ServiceRecorders.h"
 #include "UserWindow.h"
+#include "DownloadsDone.h"
 #include "WaitUntil.h"
 #include "kit/FrmChildBase.h"
 
@@ -90,7 +91,7 @@ TEST(ChartRepaint, ChartPagesOfAFundWithoutDataShowWhatAFreshPaintShows) {
             user.Maximise();
             F10ShowCodeNum(100, page);
             ASSERT_NE(w.Frame, nullptr);
-            ASSERT_TRUE(WaitPageSettled("the page with its notice", [&] { return !w.Frame->pnlNoData->isHidden(); }, 60000));
+            ASSERT_TRUE(HoldsOnceDone("the page with its notice", [&] { return !w.Frame->pnlNoData->isHidden(); }, std::chrono::seconds(60)));
             ASSERT_FALSE(w.Frame->findChildren<QChartView*>().isEmpty());
             EXPECT_TRUE(WaitUntil("the charts shown as a fresh paint shows them", [&] { return StaleCharts(w.Frame).empty(); }))
                 << "maximised: " << StaleCharts(w.Frame);

@@ -139,12 +139,14 @@ TEST_F(ControlCenterTest, WarmUpLeavesTheWindowAsItWasAndWritesNothing) {
 TEST_F(ControlCenterTest, WarmUpConvertsTheDividendTableIntoTheStatusFile) {
     ASSERT_TRUE(WriteOneFundDividendTable("500001", 60, 5));
     Init();
-    const auto converted = [] {
-        TFundSsgkData ssgk;
-        ReadFundSsgkFile(FundSsgkFileName(), ssgk);
-        return ssgk.Funds.size() == 1 && ssgk.Funds[0].Code == "500001" && ssgk.Funds[0].Status == 5;
-    };
-    EXPECT_TRUE(WaitUntil("the status file converted from the dividend table", converted));
+    // The conversion's own "done": the dividend table no longer awaits it.
+    ASSERT_TRUE(WaitUntil("the dividend table's conversion",
+                          [] { return !FundBonusAwaitsConversion(FundBonusFileName(), FundSsgkFileName()); }));
+    TFundSsgkData ssgk;
+    ReadFundSsgkFile(FundSsgkFileName(), ssgk);
+    ASSERT_EQ(ssgk.Funds.size(), 1u);
+    EXPECT_EQ(ssgk.Funds[0].Code, "500001");
+    EXPECT_EQ(ssgk.Funds[0].Status, 5);
 }
 
 TEST_F(ControlCenterTest, PageCommandWritesRoutesAndHistory) {

@@ -15,6 +15,7 @@
 #include "Screenshot.h"
 #include "ServiceRecorders.h"
 #include "UserWindow.h"
+#include "DownloadsDone.h"
 #include "WaitUntil.h"
 #include "kit/FrmChildBase.h"
 #include "window/uControlCenter.h"
@@ -93,7 +94,7 @@ TEST(NoDataNotice, EveryPageOfAFundWithoutDataShowsItWholeAtTheUsersSizes) {
             user.Maximise();
             F10ShowCodeNum(code, page);
             ASSERT_NE(w.Frame, nullptr) << int(page);
-            EXPECT_TRUE(WaitPageSettled([&] { return NoticeFault(w).empty(); }, 60000))
+            EXPECT_TRUE(HoldsOnceDone("the notice whole", [&] { return NoticeFault(w).empty(); }, std::chrono::seconds(60)))
                 << "page " << int(page) << " maximised: " << NoticeFault(w);
             EXPECT_EQ(w.Frame->imgNoData->accessibleName(), QStringLiteral("暂无相关数据")) << int(page);
             shot(user, page, "");
@@ -143,9 +144,8 @@ TEST(NoDataNotice, AServerLostOrFailingIsToldAtOnce) {
             ASSERT_TRUE(server.Server().WaitHeld(1, 30000));
             server.Server().Stop();
         }
-        EXPECT_TRUE(WaitUntil("the notice that the data server cannot be reached",
-                              [&] { return notice() == QStringLiteral("无法连接数据服务器"); }))
-            << notice().toStdString();
+        ASSERT_TRUE(WaitDownloadsDone("the failed transfer", *GetDownCenter()));
+        EXPECT_EQ(notice().toStdString(), "无法连接数据服务器");
         if (c.StopWhileAsked) {
             EXPECT_EQ(server.Server().RequestCount(c.File), 1);
         }

@@ -17,6 +17,7 @@
 #include "SampleWorldFixture.h"
 #include "PagesFixture.h"
 #include "ServiceRecorders.h"
+#include "DownloadsDone.h"
 #include "WaitUntil.h"
 #include "window/frmFund.h"
 #include "window/uControlCenter.h"
@@ -70,10 +71,14 @@ protected:
     }
     TF10Frm& Window() { return *TControlCenterFactory::GetControlCenter()->FundForm; }
     TFundGLRFrame* Shown() { return qobject_cast<TFundGLRFrame*>(Window().Frame); }
-    ::testing::AssertionResult WaitForName() {
-        return WaitUntil("the management company's name shown",
-                         [&] { return Shown() && Shown()->TLDetail->CellText(0, 1) == "示例基金管理有限公司"; },
-                         std::chrono::seconds(60));
+    // Waits until the page's loads are done; the result says whether the page shows Name then.
+    ::testing::AssertionResult LoadedName(const QString& Name = QStringLiteral("示例基金管理有限公司")) {
+        if (::testing::AssertionResult done = WaitDownloadsDone("the page's loads", *GetDownCenter()); !done) return done;
+        if (!Shown()) return ::testing::AssertionFailure() << "the management company's page is not shown";
+        const QString shown = Shown()->TLDetail->CellText(0, 1);
+        if (shown == Name) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "the page shows the company \"" << shown.toStdString() << "\", not \""
+                                             << Name.toStdString() << "\"";
     }
     void ExpectFilled() {
         TF10Grid* t = Shown()->TLDetail;
@@ -101,11 +106,11 @@ TEST_F(MainRoadTest, ManagementCompanyPageFromADownload) {
     F10Initialization(&Host, &Host, Table, Config);
     F10ShowCodeNum(500001, 5);
     ASSERT_NE(Shown(), nullptr);
-    ASSERT_TRUE(WaitForName());
+    ASSERT_TRUE(LoadedName());
     ExpectFilled();
-    // The download was saved packed under the fund's folder.
-    const std::string saved = Folder.Root + "Data/F10/Fund/GLR/500001/500001_Manage.F10";
-    EXPECT_TRUE(WaitUntil("the download saved", [&] { return std::filesystem::exists(saved); }));
+    // The download was saved packed under the fund's folder (by its completion, before the
+    // center was idle).
+    EXPECT_TRUE(std::filesystem::exists(Folder.Root + "Data/F10/Fund/GLR/500001/500001_Manage.F10"));
 }
 
 TEST_F(MainRoadTest, RefreshLoadsThePageAgain) {
@@ -114,7 +119,7 @@ TEST_F(MainRoadTest, RefreshLoadsThePageAgain) {
     Config = new TFakeConfigCenter(server.BaseUrl() + "/F10DATA/XFile/", true);
     F10Initialization(&Host, &Host, Table, Config);
     F10ShowCodeNum(500001, 5);
-    ASSERT_TRUE(WaitForName());
+    ASSERT_TRUE(LoadedName());
     std::vector<uint8_t> changed = GLRFile();
     const std::string newName = G("新名称基金管理公司");
     changed[11 + 4] = uint8_t(newName.size());
@@ -122,14 +127,12 @@ TEST_F(MainRoadTest, RefreshLoadsThePageAgain) {
     server.PutPacked("F10DATA/XFile/Fund/GLR/500001/500001_Manage.F10", changed);
     TChildBaseFrame* shown = Window().Frame;
     Window().RzBmpButton1->click();
-    EXPECT_TRUE(WaitUntil("the changed name shown after the refresh",
-                          [&] { return Shown()->TLDetail->CellText(0, 1) == "新名称基金管理公司"; }, std::chrono::seconds(60)));
+    EXPECT_TRUE(LoadedName(QStringLiteral("新名称基金管理公司"))) << "after the refresh";
     EXPECT_EQ(Window().Frame, shown);
     // Through the export as well (CurrentForm is set by now): the server has the first name again.
     server.PutPacked("F10DATA/XFile/Fund/GLR/500001/500001_Manage.F10", GLRFile());
     F10RefreshData();
-    EXPECT_TRUE(WaitUntil("the first name shown again after the exported refresh",
-                          [&] { return Shown()->TLDetail->CellText(0, 1) == "示例基金管理有限公司"; }, std::chrono::seconds(60)));
+    EXPECT_TRUE(LoadedName()) << "after the exported refresh";
     EXPECT_EQ(Window().Frame, shown);
 }
 
@@ -143,7 +146,7 @@ TEST_F(MainRoadTest, ManagementCompanyPageFromASavedFileWithoutLogin) {
     Config = new TFakeConfigCenter("http://127.0.0.1:9/F10DATA/XFile/", false);
     F10Initialization(&Host, &Host, Table, Config);
     F10ShowCodeNum(500001, 5);
-    ASSERT_TRUE(WaitForName());
+    ASSERT_TRUE(LoadedName());
     ExpectFilled();
 }
 
@@ -152,8 +155,8 @@ TEST_F(MainRoadTest, AFundWithoutDataShowsTheNoDataPanel) {
     F10Initialization(&Host, &Host, Table, Config);
     F10ShowCodeNum(500002, 5);
     ASSERT_NE(Shown(), nullptr);
-    // The empty record is shown when the founding date reads "-" and the capital "0.00".
-    ASSERT_TRUE(WaitUntil("the empty record shown", [&] { return Shown()->TLDetail->CellText(4, 1) == "0.00"; }));
+    ASSERT_TRUE(WaitDownloadsDone("the page's loads", *GetDownCenter()));
+    SettleLayouts();
     EXPECT_FALSE(Shown()->pnlNoData->isHidden());
     EXPECT_EQ(Shown()->pnlNoData->x(), (Shown()->pnlDetail->width() - 293) / 2);
     for (int r = 0; r < 12; ++r) EXPECT_EQ(Shown()->TLDetail->CellText(r, 1), r == 3 ? "-" : (r == 4 ? "0.00" : "")) << r;
@@ -176,16 +179,16 @@ TEST_F(MainRoadTest, ProfilePagesOfASampleFundFromTheSampleServer) {
             return false;
         };
         // A bound on the event, generous for a busy machine (the tests' workers run at normal priority).
-        EXPECT_TRUE(WaitUntil("page " + std::to_string(page) + " filled", filled, std::chrono::seconds(60)));
+        ASSERT_TRUE(WaitDownloadsDone("page " + std::to_string(page) + "'s downloads", *GetDownCenter(), std::chrono::seconds(60)));
+        EXPECT_TRUE(filled()) << int(page);
         EXPECT_TRUE(Window().Frame->pnlNoData->isHidden()) << int(page);
     }
     auto* tgr = qobject_cast<TFundTGRFrame*>(Window().Frame);
     ASSERT_NE(tgr, nullptr);
     EXPECT_FALSE(tgr->TLDetail->CellText(0, 1).isEmpty());
-    // A download is saved after it was parsed, so the file may follow the page by a moment.
+    // A download is saved right after it was parsed, by its completion: saved once the center is idle.
     for (const char* folder : {"JJGK/500001/500001_General.F10", "GLR/500001/500001_Manage.F10", "TGR/500001/500001_owner.F10"})
-        EXPECT_TRUE(WaitUntil(std::string("the download saved as ") + folder,
-                              [&] { return std::filesystem::exists(Folder.Root + "Data/F10/Fund/" + folder); }));
+        EXPECT_TRUE(std::filesystem::exists(Folder.Root + "Data/F10/Fund/" + folder)) << folder;
 }
 #endif
 

@@ -19,6 +19,7 @@
 #include "SampleWorldFixture.h"
 #include "PagesFixture.h"
 #include "ServiceRecorders.h"
+#include "DownloadsDone.h"
 #include "WaitUntil.h"
 #include "market/uMarketFrame.h"
 #include "window/uControlCenter.h"
@@ -104,7 +105,8 @@ TEST_F(WizardKeys, TypingACodeInAMarketTableFindsThatFund) {
     F10ShowCodeNum(101010, 26);
     auto* frame = qobject_cast<TMarketFrame*>(Window().Frame);
     ASSERT_NE(frame, nullptr);
-    ASSERT_TRUE(WaitUntil("the market table's rows", [&] { return frame->RowCount() > 0; }, std::chrono::seconds(60)));
+    ASSERT_TRUE(WaitDownloadsDone("the market table's downloads", *GetDownCenter(), std::chrono::seconds(60)));
+    ASSERT_GT(frame->RowCount(), 0);
     auto* edit = frame->findChild<QLineEdit*>("pnlRzCode");
     ASSERT_NE(edit, nullptr);
     EXPECT_EQ(Type(edit, "000001"), "0");

@@ -31,6 +31,8 @@
 #include "frmXszg.h"
 #include "uDruvaineKit.h"
 #include "download/uDownCenter.h"
+#include "items/uFundSeriesDataItems.h"
+#include "DownloadsDone.h"
 
 using namespace druvtest;
 
@@ -46,6 +48,12 @@ struct RecordingExcel : ExcelExport {
         return result;
     }
 };
+
+// Waits until the loads the dialog started are done: its messages delivered, the test asserts
+// what it shows.
+::testing::AssertionResult Loaded(TLsjzForm& Form, const std::string& What) {
+    return WaitDownloadsDone(What, *Form.DataItem()->GetCenter());
+}
 
 class DialogsTest : public ::testing::Test {
 protected:
@@ -75,7 +83,8 @@ TEST_F(DialogsTest, NetValueDialogFillsFromSavedFiles) {
     form.InitForm("000001", "华夏成长");
     EXPECT_EQ(form.windowTitle(), "华夏成长(000001)历史净值");
     EXPECT_EQ(form.RzBitBtn1->text(), "搜索＜华夏成长(000001)＞最新资讯信息");
-    ASSERT_TRUE(WaitUntil("the net value table's three rows", [&] { return form.TLNetValue->topLevelItemCount() == 3; }));
+    ASSERT_TRUE(Loaded(form, "the saved files"));
+    ASSERT_EQ(form.TLNetValue->topLevelItemCount(), 3);
 
     ASSERT_EQ(form.ComboDateList->count(), 2);
     EXPECT_EQ(form.ComboDateList->itemText(0), "2007年");
@@ -124,7 +133,7 @@ TEST_F(DialogsTest, NetValueDialogFillsFromSavedFiles) {
 
     // Daily trend offered: the day button shows and stays pressed; changes against the oldest
     // (last) point, in percent.
-    ASSERT_TRUE(WaitUntil("the accumulated net value line's two points", [&] { return form.SeriesLJJZ->count() == 2; }));
+    ASSERT_EQ(form.SeriesLJJZ->count(), 2);
     EXPECT_FALSE(form.DayBtn->isHidden());
     EXPECT_EQ(form.TrendKind(), 0);
     EXPECT_NEAR(form.SeriesLJJZ->at(0).y(), 10.0, 1e-4);
@@ -152,7 +161,10 @@ TEST_F(DialogsTest, NetValueDialogFillsFromSavedFiles) {
     // The other year: its file is not there, so the table empties and the no-data picture shows.
     form.ComboDateList->setCurrentIndex(1);
     form.ComboDateListChange();
-    ASSERT_TRUE(WaitUntil("the empty table and the no-data panel", [&] { return form.TLNetValue->topLevelItemCount() == 0 && !form.pnlNoData->isHidden(); }));
+    ASSERT_TRUE(Loaded(form, "the other year"));
+    SettleLayouts();
+    EXPECT_EQ(form.TLNetValue->topLevelItemCount(), 0);
+    EXPECT_FALSE(form.pnlNoData->isHidden());
     EXPECT_EQ(form.SetHistoryJZ->count(), 0);
     EXPECT_EQ(form.MaxUnitValue(), 0.0f);
     EXPECT_EQ(form.pnlNoData->x(), (form.pnlTL->width() - form.pnlNoData->width()) / 2);
@@ -163,7 +175,8 @@ TEST_F(DialogsTest, NetValueDialogWithoutFilesOrDailySeries) {
     {
         TLsjzForm form;
         form.InitForm("000002", "B");
-        ASSERT_TRUE(WaitUntil("the year list's one year", [&] { return form.ComboDateList->count() == 1; }));
+        ASSERT_TRUE(Loaded(form, "the missing date list"));
+        ASSERT_EQ(form.ComboDateList->count(), 1);
         EXPECT_EQ(form.ComboDateList->itemText(0), "时间列表为空");
         form.ComboDateListChange();
         EXPECT_EQ(form.SelectedYear(), 0);
@@ -178,7 +191,8 @@ TEST_F(DialogsTest, NetValueDialogWithoutFilesOrDailySeries) {
     TLsjzForm form;
     form.show();
     form.InitForm("000003", "C");
-    ASSERT_TRUE(WaitUntil("the accumulated net value line's two points", [&] { return form.SeriesLJJZ->count() == 2; }));
+    ASSERT_TRUE(Loaded(form, "the saved trend"));
+    ASSERT_EQ(form.SeriesLJJZ->count(), 2);
     EXPECT_EQ(form.TrendKind(), 1);
     EXPECT_TRUE(form.WeekBtn->isChecked());
     EXPECT_FALSE(form.DayBtn->isVisible());
@@ -210,13 +224,16 @@ TEST_F(DialogsTest, NetValueDialogFillsOverTheServerWithoutSavedFiles) {
                                {{20071231, 2.2f, 5500.0}, {20071228, 2.0f, 5000.0}}, {}));
     TLsjzForm form;
     form.InitForm("000001", "A");
-    ASSERT_TRUE(WaitUntil("the downloaded row and the line's two points", [&] { return form.TLNetValue->topLevelItemCount() == 1 && form.SeriesLJJZ->count() == 2; }))
-        << "rows " << form.TLNetValue->topLevelItemCount() << ", points " << form.SeriesLJJZ->count() << ", year "
-        << form.ComboDateList->currentText().toStdString() << ", requests " << srv.Server().RequestLog().size();
+    ASSERT_TRUE(Loaded(form, "the date list, the year and the trend"));
+    EXPECT_EQ(form.TLNetValue->topLevelItemCount(), 1) << "year " << form.ComboDateList->currentText().toStdString()
+                                                        << ", requests " << srv.Server().RequestLog().size();
+    EXPECT_EQ(form.SeriesLJJZ->count(), 2);
+    ASSERT_GE(form.TLNetValue->topLevelItemCount(), 1);
     EXPECT_EQ(form.TLNetValue->topLevelItem(0)->text(1), "1.5000");
     EXPECT_EQ(form.ComboDateList->itemText(0), "2007年");
-    // The downloads are saved for the next opening (right after they were parsed).
-    EXPECT_TRUE(WaitUntil("the year file and the trend file saved", [&] { return FileExists(program.Root() + kLsjz + "2007.F10") && FileExists(program.Root() + kLsjz + "Trend.F10"); }));
+    // The downloads are saved for the next opening (right after they were parsed, by their completions).
+    EXPECT_TRUE(FileExists(program.Root() + kLsjz + "2007.F10"));
+    EXPECT_TRUE(FileExists(program.Root() + kLsjz + "Trend.F10"));
 }
 
 TEST_F(DialogsTest, NetValueCopyAndExport) {
@@ -225,7 +242,8 @@ TEST_F(DialogsTest, NetValueCopyAndExport) {
                                                         {20071228, 1.0f, 2.25f, -0.02f, 0.005f}}));
     TLsjzForm form;
     form.InitForm("000001", "A");
-    ASSERT_TRUE(WaitUntil("the net value table's two rows", [&] { return form.TLNetValue->topLevelItemCount() == 2; }));
+    ASSERT_TRUE(Loaded(form, "the saved files"));
+    ASSERT_EQ(form.TLNetValue->topLevelItemCount(), 2);
     QApplication::clipboard()->setText("before");
 
     // Answered No: nothing happens.
@@ -420,7 +438,9 @@ TEST_F(DialogsTest, WheelOverTheTableScrollsTheScrollBoxOneLine) {
     TLsjzForm form;
     form.show();
     form.InitForm("000001", "A");
-    ASSERT_TRUE(WaitUntil("the net value table's forty rows", [&] { return form.TLNetValue->topLevelItemCount() == 40; }));
+    ASSERT_TRUE(Loaded(form, "the saved files"));
+    SettleLayouts();
+    ASSERT_EQ(form.TLNetValue->topLevelItemCount(), 40);
     QScrollBar* bar = form.sbSize->verticalScrollBar();
     ASSERT_GT(bar->maximum(), 0);
     auto wheel = [&](QWidget* target, int delta) {

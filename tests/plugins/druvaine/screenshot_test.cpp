@@ -13,6 +13,8 @@
 #include "DruvaineFixtures.h"
 #include "SampleWorldFixture.h"
 #include "frmLsjz.h"
+#include "items/uFundSeriesDataItems.h"
+#include "DownloadsDone.h"
 #include "frmXszg.h"
 
 using namespace druvtest;
@@ -32,7 +34,9 @@ TEST(Screenshot, DruvaineDialogs) {
         TLsjzForm form;
         form.show();
         form.InitForm("000001", "示例成长混合");
-        ASSERT_TRUE(WaitUntil("the net value table and line", [&] { return form.TLNetValue->topLevelItemCount() > 0 && form.SeriesLJJZ->count() > 0; }));
+        ASSERT_TRUE(WaitDownloadsDone("the dialog's downloads", *form.DataItem()->GetCenter()));
+        ASSERT_GT(form.TLNetValue->topLevelItemCount(), 0);
+        ASSERT_GT(form.SeriesLJJZ->count(), 0);
         ASSERT_TRUE(WaitShown(form));
         SaveShot(form, dir + "/druvaine_netvalue.png");
         form.sbSize->verticalScrollBar()->setValue(form.sbSize->verticalScrollBar()->maximum());
