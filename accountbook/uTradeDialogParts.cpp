@@ -121,10 +121,12 @@ void BindYearReady(TLsjzF10DataItem& Item, QDialog* Dialog, std::function<void()
     };
 }
 
-QString NoNavMessage() {
+bool DataServerUnreachable() {
     const std::string server = QuendalServerUrl("");
-    return QString::fromUtf8(!server.empty() && ServerUnreachable(server) ? NoServerNavText : NoNavText);
+    return !server.empty() && ServerUnreachable(server);
 }
+
+QString NoNavMessage() { return QString::fromUtf8(DataServerUnreachable() ? NoServerNavText : NoNavText); }
 
 bool RequestYear(TLsjzF10DataItem& Item, const std::string& Code, int32_t Date) {
     if (!IsSixDigitCode(Code)) return false;

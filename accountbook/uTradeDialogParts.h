@@ -52,6 +52,9 @@ constexpr const char* NoServerNavText = "无法连接数据服务器,未能得�
 // transfer to the account book's data server could not reach it (ServerUnreachable, the rule by
 // which the data pages and the estimate window tell it), else NoNavText.
 QString NoNavMessage();
+// Whether the last transfer to the account book's data server (when one is configured) could not
+// reach it.
+bool DataServerUnreachable();
 // Binds the item's year-file event to Fill, run on Dialog's thread. The dialog detaches the item
 // in its destructor.
 void BindYearReady(TLsjzF10DataItem& Item, QDialog* Dialog, std::function<void()> Fill);
