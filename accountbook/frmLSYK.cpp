@@ -40,6 +40,20 @@ int32_t DateToInt(const QDate& D) { return D.isValid() ? D.year() * 10000 + D.mo
 QDate IntToQDate(int32_t V) { return QDate(V / 10000, V / 100 % 100, V % 100); }
 int32_t TodayInt() { return DateToInt(QDate::currentDate()); }
 
+// The label format of a percent axis from Low to High in Ticks ticks: the fewest decimals that
+// print every tick as its own value ("0.5%" beside "1.0%", never "1%" twice), at most six.
+// The labels are printed without the user's locale, so the decimals read "." everywhere.
+QString PercentLabelFormat(double Low, double High, int Ticks) {
+    const double step = Ticks > 1 ? (High - Low) / (Ticks - 1) : 0;
+    int decimals = 0;
+    for (; decimals < 6; ++decimals) {
+        const double scale = std::pow(10.0, decimals);
+        const auto whole = [&](double V) { return std::abs(V * scale - std::round(V * scale)) < 1e-6 * std::max(1.0, std::abs(V * scale)); };
+        if (whole(step) && whole(Low)) break;
+    }
+    return QStringLiteral("%.%1f%%").arg(decimals);
+}
+
 std::vector<TRecordColumn> ProfitColumns() {
     std::vector<TRecordColumn> c;
     for (const char* t : {"日期", "净值", "份额", "市值", "投入金额", "收回金额", "现金红利", "日浮动盈亏", "日收益", "总盈亏", "总收益"})
@@ -316,6 +330,7 @@ void TLSYK::DrawYieldCurve() {
     AxisY->setRange(low - pad, high + pad);
     // Ticks on round percentages, zero among them (an odd start reads as "-0%", "2%", "5%").
     AxisY->applyNiceNumbers();
+    AxisY->setLabelFormat(PercentLabelFormat(AxisY->min(), AxisY->max(), AxisY->tickCount()));
 }
 
 void TLSYK::RzFundNameChange() {

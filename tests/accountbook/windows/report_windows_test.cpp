@@ -21,6 +21,8 @@
 #include <thread>
 #include <tuple>
 
+#include "ChartProbe.h"
+#include "CommaLocale.h"
 #include "TradeRecords.h"
 #include "QuendalFixture.h"
 #include "frmCCMX.h"
@@ -248,6 +250,58 @@ TEST_F(Reports, ProfitHistorySaysWhyNothingShowsWhenTheFetchEnds) {
         EXPECT_EQ(w.Model->rowCount(), c.rows) << c.what;
         EXPECT_EQ(w.SeriesLJJZ->count(), c.rows) << c.what;
     }
+}
+
+// The profit history's percent axis over returns of small and large ranges, under the test's locale
+// and under a comma-decimal one: the value labels are distinct, none reads "-0", each is its tick's
+// value with "." decimals, and every point lies on the axis.
+TEST_F(Reports, ProfitHistoryPercentLabelsReadTheirTicks) {
+    struct Range {
+        double low, high;   // the lowest and highest total return, percent
+    };
+    const Range ranges[] = {{-0.4, 1.3}, {0, 0}, {0.1, 0.3}, {-0.05, 0.02}, {0, 1}, {-1.2, 0.9}, {2.1, 2.2},
+                            {-3, 12},    {-45.5, 230}, {1200, 1500}, {-99.9, -99.1}};
+    static const QRegularExpression label(QStringLiteral("^(-?)(\\d+)(?:\\.(\\d+))?%$"));
+    TLSYK w;
+    w.resize(868, 646);
+    w.show();
+    const auto check = [&](const char* where) {
+        for (const Range& r : ranges) {
+            // Five days from the lowest return to the highest, money put in 1000.
+            std::vector<TProfitDay> rows(5);
+            for (int i = 0; i < 5; ++i) {
+                rows[size_t(i)].Date = 20070105 + i;
+                rows[size_t(i)].Nav = 1;
+                rows[size_t(i)].Invested = 1000;
+                rows[size_t(i)].Shares = 1000 * (1 + (r.low + (r.high - r.low) * i / 4) / 100);
+            }
+            w.Model->SetRows(rows);
+            w.DrawYieldCurve();
+            const std::string what = std::string(where) + " " + std::to_string(r.low) + " .. " + std::to_string(r.high);
+            EXPECT_EQ(ChartFaults(w.LineChart, TChartExpect{.TimeAxis = false}).toStdString(), "") << what;
+            const TChartReading read = ReadChart(w.LineChart);
+            QList<double> values;
+            for (const TDrawnText& d : read.LeftLabels) {
+                const QRegularExpressionMatch m = label.match(d.Text);
+                ASSERT_TRUE(m.hasMatch()) << what << ": \"" << d.Text.toStdString() << "\"";
+                EXPECT_FALSE(m.captured(1) == "-" && m.captured(2).toInt() == 0 && m.captured(3).count('0') == m.captured(3).size())
+                    << what << ": \"" << d.Text.toStdString() << "\"";
+                values << QString(d.Text).remove('%').toDouble();
+            }
+            std::sort(values.begin(), values.end());
+            const int ticks = w.AxisY->tickCount();
+            ASSERT_EQ(values.size(), ticks) << what;
+            const double step = (w.AxisY->max() - w.AxisY->min()) / (ticks - 1);
+            for (int i = 0; i < ticks; ++i)
+                EXPECT_NEAR(values[i], w.AxisY->min() + i * step, 1e-9 + std::abs(step) * 1e-6) << what << " tick " << i;
+            EXPECT_LE(w.AxisY->min(), r.low) << what;
+            EXPECT_GE(w.AxisY->max(), r.high) << what;
+        }
+    };
+    check("zh_CN");
+    TCommaLocale comma;
+    if (!comma.Active()) GTEST_SKIP() << comma.Why();
+    check("de_DE");
 }
 
 TEST_F(Reports, ProfitHistoryEntryChoosesTheFundOfTheNewestTrade) {
