@@ -49,10 +49,13 @@ void RefillKeepingPlace(QTreeView* View, const std::function<void()>& Fill, cons
 
 void SizeForScreen(QWidget* Window, int LargeWidth, int LargeHeight) {
     const QScreen* screen = Window->screen();
-    if (screen && screen->size().width() <= 800 && screen->size().height() <= 600)
-        Window->resize(700, 450);
-    else
-        Window->resize(LargeWidth, LargeHeight);
+    QSize size(LargeWidth, LargeHeight);
+    if (screen && screen->size().width() <= 800 && screen->size().height() <= 600) size = QSize(700, 450);
+    // Never more than the screen's free area holds with a window manager's frame and title bar
+    // around it (not known before the window is framed): a window wider than the screen has its
+    // close button and last columns where no one can reach them.
+    if (screen) size = size.boundedTo(screen->availableGeometry().size() - QSize(16, 48));
+    Window->resize(size);
     KeepWholeOnScreen(Window);
 }
 

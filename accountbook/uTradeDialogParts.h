@@ -72,7 +72,8 @@ std::vector<THoldingLine> FillHoldingList(const std::string& Prefix, std::vector
 void RefillKeepingPlace(QTreeView* View, const std::function<void()>& Fill, const std::function<int()>& RowAfter);
 
 // The first size of a window of the account book: 700 x 450 on a screen of at most 800 x 600,
-// else Large; the window then stays whole on its screen (KeepWholeOnScreen).
+// else Large, and never more than the screen's free area holds with a frame around it; the window
+// then stays whole on its screen (KeepWholeOnScreen).
 void SizeForScreen(QWidget* Window, int LargeWidth, int LargeHeight);
 
 // Today (yyyymmdd) as the trade dialogs see it; replaceable in tests.
