@@ -19,6 +19,7 @@
 #include "frmShenGou.h"
 #include "frmShuHui.h"
 #include "uAccountFiles.h"
+#include "uColumnFit.h"
 #include "uPlanPurchases.h"
 #include "uBonusRecords.h"
 #include "base/uFormat.h"
@@ -171,6 +172,9 @@ TCZZN::TCZZN(QWidget* Owner) : QDialog(Owner) {
     });
 
     SizeForScreen(this, 1100, 600);
+    // On a screen that cannot hold the design width the list scrolls sideways, instead of widening
+    // the window past the screen's edge with its last columns and close button out of reach.
+    if (width() < 1100) TLInfo->setProperty(kScrollsSidewaysWhenNarrow, true);
 }
 
 bool TCZZN::LoadFile() {

@@ -11,7 +11,6 @@
 #include <QLineSeries>
 #include <QPushButton>
 #include <QSplitter>
-#include <QTimer>
 #include <QValueAxis>
 #include <QVBoxLayout>
 
@@ -40,6 +39,20 @@ QString F2(double Value) { return Q(FormatF(Value, 2)); }
 int32_t DateToInt(const QDate& D) { return D.isValid() ? D.year() * 10000 + D.month() * 100 + D.day() : 0; }
 QDate IntToQDate(int32_t V) { return QDate(V / 10000, V / 100 % 100, V % 100); }
 int32_t TodayInt() { return DateToInt(QDate::currentDate()); }
+
+// The label format of a percent axis from Low to High in Ticks ticks: the fewest decimals that
+// print every tick as its own value ("0.5%" beside "1.0%", never "1%" twice), at most six.
+// The labels are printed without the user's locale, so the decimals read "." everywhere.
+QString PercentLabelFormat(double Low, double High, int Ticks) {
+    const double step = Ticks > 1 ? (High - Low) / (Ticks - 1) : 0;
+    int decimals = 0;
+    for (; decimals < 6; ++decimals) {
+        const double scale = std::pow(10.0, decimals);
+        const auto whole = [&](double V) { return std::abs(V * scale - std::round(V * scale)) < 1e-6 * std::max(1.0, std::abs(V * scale)); };
+        if (whole(step) && whole(Low)) break;
+    }
+    return QStringLiteral("%.%1f%%").arg(decimals);
+}
 
 std::vector<TRecordColumn> ProfitColumns() {
     std::vector<TRecordColumn> c;
@@ -175,12 +188,6 @@ TLSYK::TLSYK(QWidget* Owner) : QDialog(Owner) {
     split->setStretchFactor(1, 1);
     layout->addWidget(split, 1);
 
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName("Timer1");
-    Timer1->setSingleShot(true);
-    Timer1->setInterval(100);
-    connect(Timer1, &QTimer::timeout, this, &TLSYK::Timer1Timer);
-
     connect(RzQuery, &QPushButton::clicked, this, &TLSYK::RzQueryClick);
     connect(DataExport, &QPushButton::clicked, this, &TLSYK::DataExportClick);
     connect(RzFundName, &QComboBox::currentTextChanged, this, [this] { RzFundNameChange(); });
@@ -190,11 +197,10 @@ TLSYK::TLSYK(QWidget* Owner) : QDialog(Owner) {
     LsjzItem = std::make_shared<TLsjzF10DataItem>();
     LsjzItem->SaveAfterRelease = true;
     LsjzItem->OnDateListReady = [this](Quendal::TF10DataItem&) { NotifyUpdateDateList(); };
-    LsjzItem->OnYearReady = [this](Quendal::TF10DataItem&) { NotifyUpdateData(); };
-    // A year file that could not be fetched still counts, so the saved years are shown once every
-    // request has ended; a date list that could not be fetched leaves the saved one shown.
-    LsjzItem->OnRequestFailed = [this](Quendal::TF10DataItem&, const std::string& FileName) {
-        if (FileName.find("_DateList") == std::string::npos) NotifyUpdateData();
+    // Every request ends, brought or not: a file that could not be fetched ends the wait as well,
+    // and the saved files are shown.
+    LsjzItem->OnRequestEnded = [this](Quendal::TF10DataItem&, const std::string& FileName, bool Brought) {
+        NotifyUpdateData(FileName, Brought);
     };
 
     SizeForScreen(this, 868, 646);
@@ -233,20 +239,25 @@ void TLSYK::Entry(const std::string& Prefix) {
     RzSDate->setDate(IntToQDate(StartDate).isValid() ? IntToQDate(StartDate) : EmptyDateValue());
     RzEDate->setDate(IntToQDate(EndDate));
     LoadNavDateList(false);
-    LoadNavYears(false);
     RequestDateList();
+    LoadNavYears();
 }
 
 void TLSYK::RequestDateList() {
+    FetchUnreachable = false;
     if (!IsSixDigitCode(FundCode) || !LsjzItem) return;
     const std::string name = FundCode + "_DateList.F10";
     const std::string url = QuendalServerUrl("/F10DATA/XFile/fund/LSJJJZ/" + FundCode + "/" + name);
-    if (!url.empty()) LsjzItem->Request(FundCode, url, name);
+    if (!url.empty()) RequestFile(url, name);
+}
+
+void TLSYK::RequestFile(const std::string& URL, const std::string& FileName) {
+    // Named before the request: its end, queued to this thread, always comes after.
+    Pending.insert(FileName);
+    LsjzItem->Request(FundCode, URL, FileName);
 }
 
 void TLSYK::LoadNavDateList(bool Download) {
-    Requested = 0;
-    ArrivedCount = 0;
     ::LoadNavDateList(FundCode, DateList);
     if (!Download || !LsjzItem) return;
     const int thisYear = QDate::currentDate().year();
@@ -256,18 +267,15 @@ void TLSYK::LoadNavDateList(bool Download) {
         if (FileExists(file) && int(year) != thisYear) continue;
         const std::string url = QuendalServerUrl(TLsjzF10DataItem::YearPath(FundCode, int(year)));
         if (url.empty()) continue;
-        LsjzItem->Request(FundCode, url, TLsjzF10DataItem::YearFileName(FundCode, int(year)));
-        ++Requested;
+        RequestFile(url, TLsjzF10DataItem::YearFileName(FundCode, int(year)));
     }
 }
 
-void TLSYK::LoadNavYears(bool Arrived) {
-    if (!LoadNavHistory(FundCode, DateList.Dates, Entries)) return;
-    if (Arrived) {
-        ++ArrivedCount;
-        if (Requested > 0 && ArrivedCount == Requested) ShowProfitLoss();
-        return;
-    }
+void TLSYK::LoadNavYears() {
+    // A year file that does not unpack is deleted and fails the load: read again without it, so
+    // the other saved years still show.
+    for (size_t tries = 0; tries <= DateList.Dates.size(); ++tries)
+        if (LoadNavHistory(FundCode, DateList.Dates, Entries)) break;
     ShowProfitLoss();
 }
 
@@ -282,9 +290,14 @@ void TLSYK::ShowProfitLoss() {
             if (t.Code == FundCode && (first == 0 || t.TradeDate < first)) first = t.TradeDate;
         for (const TFundLSJJJZ_List& e : Entries) newest = std::max(newest, e.Date);
         const auto cn = [](int32_t d) { return Q(DateToCnText(TTimeUtil::IntToDate(d))); };
-        if (Entries.empty())
-            why = "尚无该基金的历史净值数据";
-        else if (first > 0 && newest < first)
+        // With nothing saved: while the fetch runs nothing is said yet; a fetch that could not
+        // reach the data server says so, since the fund may well have a history there.
+        if (Entries.empty()) {
+            if (FetchUnreachable)
+                why = "无法连接数据服务器";
+            else if (Pending.empty())
+                why = "尚无该基金的历史净值数据";
+        } else if (first > 0 && newest < first)
             why = "已有净值最新至" + cn(newest) + "，早于首笔交易日期" + cn(first) + "，尚无可计算的盈亏";
     }
     LineChart->chart()->setTitle(why.isEmpty() ? QString("基金浮动收益率曲线图") : "基金浮动收益率曲线图（" + why + "）");
@@ -317,6 +330,7 @@ void TLSYK::DrawYieldCurve() {
     AxisY->setRange(low - pad, high + pad);
     // Ticks on round percentages, zero among them (an odd start reads as "-0%", "2%", "5%").
     AxisY->applyNiceNumbers();
+    AxisY->setLabelFormat(PercentLabelFormat(AxisY->min(), AxisY->max(), AxisY->tickCount()));
 }
 
 void TLSYK::RzFundNameChange() {
@@ -347,38 +361,25 @@ void TLSYK::RzQueryClick() {
     // The saved date list of the fund now chosen (the box may have changed the fund), so that its
     // saved years show at once, also when the server cannot be reached.
     LoadNavDateList(false);
-    LoadNavYears(false);
     RequestDateList();
+    LoadNavYears();
 }
 
 void TLSYK::NotifyUpdateDateList() {
-    // Download worker: the date list is read and the year files asked for on the window's thread.
-    // When every listed year is already on disk nothing more arrives, so the saved years are shown.
-    QMetaObject::invokeMethod(this, [this] {
-        LoadNavDateList(true);
-        if (Requested == 0) LoadNavYears(false);
-    }, Qt::QueuedConnection);
+    // Download worker: the date list is read and the year files asked for on the window's thread,
+    // before the list's own end (queued after this call) is handled.
+    QMetaObject::invokeMethod(this, [this] { LoadNavDateList(true); }, Qt::QueuedConnection);
 }
 
-void TLSYK::NotifyUpdateData() {
-    // Download worker: each arrival is its own queued call, so every file is counted once even
-    // when several arrive before the timer's tick.
-    QMetaObject::invokeMethod(this, [this] {
-        ++FArrivalsPending;
-        Timer1->start();
+void TLSYK::NotifyUpdateData(const std::string& FileName, bool Brought) {
+    // Download worker: each end is its own queued call, counted once. The table is refilled from
+    // the saved files when the last file asked for has ended; an end of a file no longer waited for
+    // (a second request of the same file) changes nothing.
+    QMetaObject::invokeMethod(this, [this, FileName, Brought] {
+        ++ArrivedCount;
+        if (!Brought && DataServerUnreachable()) FetchUnreachable = true;
+        if (Pending.erase(FileName) > 0 && Pending.empty()) LoadNavYears();
     }, Qt::QueuedConnection);
-}
-
-void TLSYK::Timer1Timer() {
-    Timer1->stop();
-    const int arrivals = FArrivalsPending;
-    FArrivalsPending = 0;
-    if (arrivals <= 0) return;
-    // Every arrival of this tick counts; the saved files are read and the table refilled once,
-    // when the count reaches the number of files requested.
-    const bool wasComplete = Requested > 0 && ArrivedCount >= Requested;
-    ArrivedCount += arrivals;
-    if (Requested > 0 && !wasComplete && ArrivedCount >= Requested) LoadNavYears(false);
 }
 
 QStringList TLSYK::ExportLines() const {

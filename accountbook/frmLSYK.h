@@ -4,13 +4,17 @@
 // fold it, valued at that day's net value), the line of the total return, and the export of the
 // table. The net values come from the fund's saved history files, which the window fetches itself.
 //
-// Threads: the history item's events fire on download workers. Each arrival is handed to the
-// window's thread as its own queued call and counted there once; the table is refilled when every
-// requested year file has arrived. After the window closed a file still arriving is saved for the
+// Threads: the history item's events fire on download workers. The end of each request, whether
+// it brought its file or not, is handed to the window's thread as its own queued call; the window
+// keeps the names of the files it asked for and refills the table from the saved files when the
+// last of them has ended, so a failed or refused request never leaves it waiting. When nothing is
+// saved and a request of the fetch failed because the data server could not be reached, the chart
+// says so instead of "no history". After the window closed a file still arriving is saved for the
 // next time, never applied.
 #include <QDialog>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -25,7 +29,6 @@ class QLineSeries;
 class QCategoryAxis;
 class QValueAxis;
 class QPushButton;
-class QTimer;
 class TListCellDelegate;
 class TLsjzF10DataItem;
 class TRecordTreeView;
@@ -53,8 +56,11 @@ public:
     // asks for the fund's date list.
     void Entry(const std::string& Prefix);
 
+    // Reads the saved date list; with Download asks for the year files the fetch needs (every
+    // listed year not saved, and the present year again).
     void LoadNavDateList(bool Download);
-    void LoadNavYears(bool Arrived);
+    // Reads the saved year files and shows them.
+    void LoadNavYears();
     void ShowProfitLoss();
     void DrawYieldCurve();
 
@@ -64,10 +70,10 @@ public:
     // The export sheet's lines (title, headings, one per row).
     QStringList ExportLines() const;
 
-    // Download worker: the date list or a year file arrived.
+    // Download worker: the date list arrived.
     void NotifyUpdateDateList();
-    void NotifyUpdateData();
-    void Timer1Timer();
+    // Download worker: a request of the window's item ended, having brought its file or not.
+    void NotifyUpdateData(const std::string& FileName, bool Brought);
 
     std::string AccountPrefix;
     TArrAllRecord Trades;
@@ -76,8 +82,12 @@ public:
     TF10DateListRec DateList;
     int32_t StartDate = 0;
     int32_t EndDate = 0;
-    int Requested = 0;
+    // The files asked for whose request has not ended yet.
+    std::set<std::string> Pending;
+    // Requests ended, counted on the window's thread.
     int ArrivedCount = 0;
+    // A request of the present fetch failed while the data server could not be reached.
+    bool FetchUnreachable = false;
     std::vector<TFundLSJJJZ_List> Entries;
     std::shared_ptr<TLsjzF10DataItem> LsjzItem;
 
@@ -92,10 +102,9 @@ public:
     QLineSeries* SeriesLJJZ;
     QCategoryAxis* AxisX;
     QValueAxis* AxisY;
-    QTimer* Timer1;
 
 private:
     void RequestDateList();
-    int FArrivalsPending = 0;   // arrivals queued to the window's thread and not yet counted
+    void RequestFile(const std::string& URL, const std::string& FileName);
     TListCellDelegate* FDelegate;
 };

@@ -37,7 +37,17 @@ int FundEntryVirtualKey(const QEvent* Event) {
 bool FundEntryEvent(QEvent* Event, QLineEdit* Edit, const std::function<void(int Key)>& KeyDown) {
     switch (Event->type()) {
         case QEvent::MouseButtonPress: Edit->clear(); return false;
-        case QEvent::KeyPress: KeyDown(FundEntryVirtualKey(Event)); return true;
+        case QEvent::KeyPress:
+            // The window's own keys stay the window's: Tab and Shift+Tab move on, Esc closes it,
+            // and the fund chosen stays.
+            switch (static_cast<const QKeyEvent*>(Event)->key()) {
+                case Qt::Key_Tab:
+                case Qt::Key_Backtab:
+                case Qt::Key_Escape: return false;
+                default: break;
+            }
+            KeyDown(FundEntryVirtualKey(Event));
+            return true;
         case QEvent::InputMethod:
             // The wizard takes only plain digits and letters.
             MessageService::current().information("您现在可能是在中文输入法状态下，请先退出中文输入法状态再输入！");

@@ -24,8 +24,9 @@ class TKeyBoardFrm;
 // 48..57, numeric-pad digits 96..105, letters 65..90, any other key -1).
 int FundEntryVirtualKey(const QEvent* Event);
 // The fund edit's events, for the dialog's event filter: a mouse press clears the edit; a key press
-// goes to KeyDown with its virtual key; text composed by an input method shows the hint to leave it.
-// True when the event was taken (key presses and input-method text).
+// goes to KeyDown with its virtual key, but Tab, Shift+Tab and Esc go on to the window (moving on,
+// closing it) and leave the edit as it is; text composed by an input method shows the hint to leave
+// it. True when the event was taken (key presses but those three, and input-method text).
 bool FundEntryEvent(QEvent* Event, QLineEdit* Edit, const std::function<void(int Key)>& KeyDown);
 // The wizard's first text for a key ("0".."9", "a".."z"), "" for keys that open no wizard.
 QString FundEntryKeyText(int Key);

@@ -14,14 +14,18 @@ std::string TLsjzF10DataItem::RootFolder() const { return F10DataFolder() + "Fun
 
 void TLsjzF10DataItem::Request(const std::string& Code, const std::string& URL, const std::string& FileName) {
     TrimWorkingSet();
-    if (!IsSixDigitCode(Code) || !IsPlainFileName(FileName)) return;
+    const auto queuedNothing = [&] {
+        FireFailed(FileName);
+        FireEnded(FileName, false);
+    };
+    if (!IsSixDigitCode(Code) || !IsPlainFileName(FileName)) return queuedNothing();
     // The folder comes from this request's own code, captured here: a year file requested for one
     // fund is never saved in the folder of a fund requested after it.
     const std::string folder = RootFolder() + Code + "/";
     try {
         EnsureDirectory(folder);
     } catch (...) {
-        return;
+        return queuedNothing();
     }
     std::shared_ptr<TLeanDataItem> keep = SaveAfterRelease ? shared_from_this() : nullptr;
     AddDownTask(
@@ -33,13 +37,22 @@ void TLsjzF10DataItem::Request(const std::string& Code, const std::string& URL, 
             Stream.Seek(0);
             SaveAndParse(folder, Key, Stream);
             if (!FAnswered) FireFailed(Key);
+            FireEnded(Key, FAnswered);
         },
-        [this, keep, FileName](const std::string&, const std::string&) { FireFailed(FileName); });
+        [this, keep, FileName](const std::string&, const std::string&) {
+            FireFailed(FileName);
+            FireEnded(FileName, false);
+        });
 }
 
 void TLsjzF10DataItem::FireFailed(const std::string& FileName) {
     std::lock_guard<std::recursive_mutex> g(Lock());
     if (OnRequestFailed && !Detached()) OnRequestFailed(*this, FileName);
+}
+
+void TLsjzF10DataItem::FireEnded(const std::string& FileName, bool Brought) {
+    std::lock_guard<std::recursive_mutex> g(Lock());
+    if (OnRequestEnded && !Detached()) OnRequestEnded(*this, FileName, Brought);
 }
 
 void TLsjzF10DataItem::ParseData(TMemoryStream& Stream) {

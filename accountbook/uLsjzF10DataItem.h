@@ -25,6 +25,11 @@ public:
     // does not unpack or is another kind of file. FileName is the name the request gave. The
     // owner can then fall back on what is saved, so a fetch it started always ends.
     std::function<void(Quendal::TF10DataItem& Sender, const std::string& FileName)> OnRequestFailed;
+    // Every request ends here once, after its events above: Brought says whether it brought its
+    // date list or year file. A request that could queue nothing (a refused code or name, a folder
+    // that cannot be made) ends at once, not brought. A request of a URL still queued is folded
+    // into the queued one by the download centre and ends with it, under the same file name.
+    std::function<void(Quendal::TF10DataItem& Sender, const std::string& FileName, bool Brought)> OnRequestEnded;
     // When set, each queued download keeps the item alive until its file is saved: a file that
     // arrives after the owner let go (Detach) is still saved for the next time, only not parsed.
     bool SaveAfterRelease = false;
@@ -35,6 +40,7 @@ public:
 
 private:
     void FireFailed(const std::string& FileName);
+    void FireEnded(const std::string& FileName, bool Brought);
     // Set by ParseData when the file it read was a date list or a year file (under the lock).
     bool FAnswered = false;
 };

@@ -49,10 +49,13 @@ void RefillKeepingPlace(QTreeView* View, const std::function<void()>& Fill, cons
 
 void SizeForScreen(QWidget* Window, int LargeWidth, int LargeHeight) {
     const QScreen* screen = Window->screen();
-    if (screen && screen->size().width() <= 800 && screen->size().height() <= 600)
-        Window->resize(700, 450);
-    else
-        Window->resize(LargeWidth, LargeHeight);
+    QSize size(LargeWidth, LargeHeight);
+    if (screen && screen->size().width() <= 800 && screen->size().height() <= 600) size = QSize(700, 450);
+    // Never more than the screen's free area holds with a window manager's frame and title bar
+    // around it (not known before the window is framed): a window wider than the screen has its
+    // close button and last columns where no one can reach them.
+    if (screen) size = size.boundedTo(screen->availableGeometry().size() - QSize(16, 48));
+    Window->resize(size);
     KeepWholeOnScreen(Window);
 }
 
@@ -121,10 +124,12 @@ void BindYearReady(TLsjzF10DataItem& Item, QDialog* Dialog, std::function<void()
     };
 }
 
-QString NoNavMessage() {
+bool DataServerUnreachable() {
     const std::string server = QuendalServerUrl("");
-    return QString::fromUtf8(!server.empty() && ServerUnreachable(server) ? NoServerNavText : NoNavText);
+    return !server.empty() && ServerUnreachable(server);
 }
+
+QString NoNavMessage() { return QString::fromUtf8(DataServerUnreachable() ? NoServerNavText : NoNavText); }
 
 bool RequestYear(TLsjzF10DataItem& Item, const std::string& Code, int32_t Date) {
     if (!IsSixDigitCode(Code)) return false;

@@ -52,6 +52,9 @@ constexpr const char* NoServerNavText = "无法连接数据服务器,未能得�
 // transfer to the account book's data server could not reach it (ServerUnreachable, the rule by
 // which the data pages and the estimate window tell it), else NoNavText.
 QString NoNavMessage();
+// Whether the last transfer to the account book's data server (when one is configured) could not
+// reach it.
+bool DataServerUnreachable();
 // Binds the item's year-file event to Fill, run on Dialog's thread. The dialog detaches the item
 // in its destructor.
 void BindYearReady(TLsjzF10DataItem& Item, QDialog* Dialog, std::function<void()> Fill);
@@ -69,7 +72,8 @@ std::vector<THoldingLine> FillHoldingList(const std::string& Prefix, std::vector
 void RefillKeepingPlace(QTreeView* View, const std::function<void()>& Fill, const std::function<int()>& RowAfter);
 
 // The first size of a window of the account book: 700 x 450 on a screen of at most 800 x 600,
-// else Large; the window then stays whole on its screen (KeepWholeOnScreen).
+// else Large, and never more than the screen's free area holds with a frame around it; the window
+// then stays whole on its screen (KeepWholeOnScreen).
 void SizeForScreen(QWidget* Window, int LargeWidth, int LargeHeight);
 
 // Today (yyyymmdd) as the trade dialogs see it; replaceable in tests.

@@ -162,7 +162,7 @@ void BM_ProfitHistoryFillAndPaint(benchmark::State& State) {
     w.EndDate = 20991231;
     w.LoadNavDateList(false);
     for (auto _ : State) {
-        w.LoadNavYears(false);   // reads the year files, folds every day, fills and draws
+        w.LoadNavYears();   // reads the year files, folds every day, fills and draws
         QPixmap table = w.TLInfo->viewport()->grab();
         QPixmap chart = w.LineChart->grab();
         benchmark::DoNotOptimize(table.width() + chart.width());

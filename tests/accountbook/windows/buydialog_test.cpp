@@ -7,7 +7,16 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <QTest>
+
+#include <functional>
+#include <memory>
+
 #include "QuendalFixture.h"
+#include "TradeRecords.h"
+#include "frmDinTou.h"
+#include "frmEditOurFund.h"
+#include "uAccountFiles.h"
 #include "download/uDownCenter.h"
 #include "frmRenGou.h"
 #include "frmShenGou.h"
@@ -96,6 +105,75 @@ TEST_F(BuyDialog, FundEntryTakesSixDigitCodesAndLooksUpTheName) {
     d.CodeNameEditKeyDown(13);
     EXPECT_EQ(d.CodeNameEdit->text(), "");
     EXPECT_TRUE(typed.isEmpty());
+}
+
+// Every window with a fund edit leaves the window's own keys to the window, as any other field
+// does: Tab and Shift+Tab move on and keep the fund shown, Esc closes the window. Other keys still
+// go to the fund entry (a letter opens the lookup, anything else clears the edit).
+TEST_F(BuyDialog, TheFundEditLeavesTabAndEscToTheWindow) {
+    const std::string prefix = Path("Data/Account/tester");
+    ASSERT_TRUE(SaveTrades(prefix, AccountHeader{}, {}));
+    int lookups = 0;
+    struct Window {
+        const char* what;
+        std::function<std::pair<std::unique_ptr<QDialog>, QLineEdit*>()> open;
+    };
+    const Window windows[] = {
+        {"purchase",
+         [&] {
+             auto d = std::make_unique<TAddShenGou>();
+             d->InitDialog();
+             d->ChooseCode = [&](TBuyTradeDialog&, const QString&) { return QString::number(++lookups); };
+             QLineEdit* e = d->CodeNameEdit;
+             return std::pair<std::unique_ptr<QDialog>, QLineEdit*>(std::move(d), e);
+         }},
+        {"subscription",
+         [&] {
+             auto d = std::make_unique<TAddRenGou>();
+             d->InitDialog();
+             d->ChooseCode = [&](TBuyTradeDialog&, const QString&) { return QString::number(++lookups); };
+             QLineEdit* e = d->CodeNameEdit;
+             return std::pair<std::unique_ptr<QDialog>, QLineEdit*>(std::move(d), e);
+         }},
+        {"plan",
+         [&] {
+             auto d = std::make_unique<TAddDinTou>();
+             d->OpenAccount(prefix);
+             d->ChooseCode = [&](TAddDinTou&, const QString&) { return QString::number(++lookups); };
+             QLineEdit* e = d->a.CodeNameEdit;
+             return std::pair<std::unique_ptr<QDialog>, QLineEdit*>(std::move(d), e);
+         }},
+        {"followed funds",
+         [&] {
+             auto d = std::make_unique<TEditOurFund>();
+             d->Entry(prefix);
+             d->ChooseCode = [&](TEditOurFund&, const QString&) { return QString::number(++lookups); };
+             QLineEdit* e = d->OurEdit;
+             return std::pair<std::unique_ptr<QDialog>, QLineEdit*>(std::move(d), e);
+         }},
+    };
+    const QString shown = "示例基金（000001）";
+    for (const Window& w : windows) {
+        auto [dialog, edit] = w.open();
+        dialog->show();
+        for (Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab}) {
+            edit->setText(shown);
+            edit->setFocus();
+            ASSERT_EQ(dialog->focusWidget(), edit) << w.what;
+            QTest::keyClick(edit, key);
+            EXPECT_NE(dialog->focusWidget(), edit) << w.what << " " << key;
+            EXPECT_EQ(edit->text(), shown) << w.what << " " << key;
+        }
+        lookups = 0;
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_A);
+        EXPECT_EQ(lookups, 1) << w.what;
+        edit->setText(shown);
+        QTest::keyClick(edit, Qt::Key_Escape);
+        EXPECT_FALSE(dialog->isVisible()) << w.what;
+        EXPECT_EQ(dialog->result(), QDialog::Rejected) << w.what;
+        EXPECT_EQ(lookups, 1) << w.what;
+    }
 }
 
 TEST_F(BuyDialog, EditModesShowTheRecord) {

@@ -1,6 +1,9 @@
 // The account book's data items against the loopback server: files land in the folder their own
 // request named, and each kind of file fires only its own event.
 #include <chrono>
+#include <mutex>
+#include <utility>
+#include <vector>
 
 #include "QuendalFixture.h"
 #include "uAccountDataItem.h"
@@ -78,6 +81,49 @@ TEST_F(DataItems, EventsFollowGroupAndKind) {
         TMemoryStream again(c.payload);
         item->ParseData(again);
         EXPECT_EQ(years, 2 * c.years);
+    }
+}
+
+// Every request of a history item ends once under its own file name, saying whether it brought
+// its file: one that brought another kind of file, failed, or could queue nothing ends too, so an
+// owner waiting for its requests is never left waiting.
+TEST_F(DataItems, EveryHistoryRequestEndsOnceUnderItsName) {
+    const std::string dir = "F10DATA/XFile/fund/LSJJJZ/000001/";
+    server_.PutPacked(dir + "000001_2007.F10", hand::Year(2007, {{20070330, 1.3f}}));
+    server_.PutPacked(dir + "000001_DateList.F10", hand::HeaderOnly(32, 13));
+    server_.PutPacked(dir + "000001_2006.F10", hand::HeaderOnly(31, 41));
+    struct Case {
+        const char* code;
+        const char* file;
+        bool brought;
+    } cases[] = {
+        {"000001", "000001_2007.F10", true},  {"000001", "000001_DateList.F10", true},
+        {"000001", "000001_2006.F10", false},  // another kind of file
+        {"000001", "000001_2005.F10", false},  // 404
+        {"00001", "000001_2007.F10", false},   // a refused code: nothing queued
+        {"000001", "../000001_2007.F10", false},
+    };
+    for (const Case& c : cases) {
+        auto item = std::make_shared<TLsjzF10DataItem>();
+        std::mutex m;
+        std::vector<std::pair<std::string, bool>> ends;
+        std::atomic<int> failed{0};
+        item->OnRequestFailed = [&](Quendal::TF10DataItem&, const std::string&) { ++failed; };
+        item->OnRequestEnded = [&](Quendal::TF10DataItem&, const std::string& name, bool brought) {
+            std::lock_guard<std::mutex> g(m);
+            ends.emplace_back(name, brought);
+        };
+        item->Request(c.code, server_.Url("/" + dir + std::string(c.file)), c.file);
+        const auto count = [&] {
+            std::lock_guard<std::mutex> g(m);
+            return ends.size();
+        };
+        ASSERT_TRUE(WaitUntil(c.file, [&] { return count() > 0; })) << c.code << " " << c.file;
+        EXPECT_TRUE(NeverWithin("a second end", [&] { return count() > 1; }, std::chrono::milliseconds(100))) << c.file;
+        std::lock_guard<std::mutex> g(m);
+        EXPECT_EQ(ends[0], std::make_pair(std::string(c.file), c.brought)) << c.code << " " << c.file;
+        EXPECT_EQ(failed.load(), c.brought ? 0 : 1) << c.code << " " << c.file;
+        item->Detach();
     }
 }
 

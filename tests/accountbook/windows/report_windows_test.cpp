@@ -21,6 +21,8 @@
 #include <thread>
 #include <tuple>
 
+#include "ChartProbe.h"
+#include "CommaLocale.h"
 #include "TradeRecords.h"
 #include "QuendalFixture.h"
 #include "frmCCMX.h"
@@ -166,14 +168,140 @@ TEST_F(Reports, ProfitHistoryCountsEveryArrivalOnce) {
     w.StartDate = 20070101;
     w.EndDate = 20071231;
     w.LoadNavDateList(false);
-    w.Requested = 3;
-    // Three files arrive on a worker before the window's thread gets to any of them.
+    const std::vector<std::string> files{"000002_2005.F10", "000002_2006.F10", "000002_2007.F10"};
+    w.Pending = {files.begin(), files.end()};
+    // Three files end on a worker before the window's thread gets to any of them.
     std::thread worker([&] {
-        for (int i = 0; i < 3; ++i) w.NotifyUpdateData();
+        for (const std::string& f : files) w.NotifyUpdateData(f, true);
     });
     worker.join();
     ASSERT_TRUE(WaitUntil("the three notices from the worker thread handled", [&] { return w.ArrivedCount == 3; }));
+    EXPECT_TRUE(w.Pending.empty());
     EXPECT_EQ(w.Model->rowCount(), 2);
+}
+
+// What the chart says when the fetch of the fund's history ends without a day to show: a server
+// that cannot be reached (refused, lost mid-way, failing with 5xx) is named as such, since the fund
+// may well have a history there; a server that answers without the files keeps "no history". The
+// window refills itself whichever way the fetch ended, also when only the date list was asked for.
+TEST_F(Reports, ProfitHistorySaysWhyNothingShowsWhenTheFetchEnds) {
+    ASSERT_TRUE(SaveTrades(prefix_, AccountHeader{}, {T(ttSwitchIn, "000002", "B", 20070112, 0.30, 2010, 0.5)}));
+    const std::string dir = "F10DATA/XFile/fund/LSJJJZ/000002/";
+    const QString plain = "基金浮动收益率曲线图";
+    const QString noServer = plain + "（无法连接数据服务器）";
+    const QString noHistory = plain + "（尚无该基金的历史净值数据）";
+    // While the fetch runs with nothing saved nothing is claimed yet; its end refills the window.
+    {
+        server_.Server().SetFault("_DateList.F10", {.Hold = true});
+        TLSYK w;
+        w.Entry(prefix_);
+        EXPECT_EQ(w.LineChart->chart()->title(), plain);
+        server_.Server().ReleaseAll();
+        EXPECT_TRUE(WaitUntil("the held date list answered 404", [&] {
+            return w.Pending.empty() && w.LineChart->chart()->title() == noHistory;
+        }));
+        server_.Server().ClearFaults();
+    }
+    struct Case {
+        const char* what;
+        std::function<void()> arrange;
+        int rows;
+        QString title;
+    };
+    // Each case runs on the state the previous ones left; the server is stopped last.
+    const Case cases[] = {
+        {"the date list answered 404", [&] { server_.Server().SetFault("_DateList.F10", {.Status = 404}); }, 0, noHistory},
+        {"the date list answered 503", [&] { server_.Server().SetFault("_DateList.F10", {.Status = 503}); }, 0, noServer},
+        {"the date list cut mid-way",
+         [&] {
+             server_.PutPacked(dir + "000002_DateList.F10", DateListFile({2007}));
+             server_.Server().SetFault("_DateList.F10", {.Truncate = true});
+         },
+         0, noServer},
+        {"the year file answered 503",
+         [&] {
+             server_.Server().ClearFaults();
+             server_.Server().SetFault("_2007.F10", {.Status = 503});
+         },
+         0, noServer},
+        {"the year file answered 404", [&] { server_.Server().SetFault("_2007.F10", {.Status = 404}); }, 0, noHistory},
+        {"the year file arrived",
+         [&] {
+             server_.Server().ClearFaults();
+             server_.PutPacked(dir + "000002_2007.F10",
+                               YearFile(2007, {{20070115, 0.32f, 0.01f}, {20070112, 0.31f, -0.02f}}));
+         },
+         2, plain},
+        {"the server stopped, nothing saved",
+         [&] {
+             std::filesystem::remove_all(Path("Data/F10/Fund/LSJJJZ"));
+             server_.Server().Stop();
+         },
+         0, noServer},
+        {"the server stopped, the history saved", [&] { WriteHistory(); }, 2, plain},
+    };
+    for (const Case& c : cases) {
+        c.arrange();
+        TLSYK w;
+        w.Entry(prefix_);
+        const auto title = [&] { return w.LineChart->chart()->title(); };
+        EXPECT_TRUE(WaitUntil(c.what, [&] { return w.Pending.empty() && title() == c.title; }))
+            << c.what << ": " << title().toStdString();
+        EXPECT_EQ(w.Model->rowCount(), c.rows) << c.what;
+        EXPECT_EQ(w.SeriesLJJZ->count(), c.rows) << c.what;
+    }
+}
+
+// The profit history's percent axis over returns of small and large ranges, under the test's locale
+// and under a comma-decimal one: the value labels are distinct, none reads "-0", each is its tick's
+// value with "." decimals, and every point lies on the axis.
+TEST_F(Reports, ProfitHistoryPercentLabelsReadTheirTicks) {
+    struct Range {
+        double low, high;   // the lowest and highest total return, percent
+    };
+    const Range ranges[] = {{-0.4, 1.3}, {0, 0}, {0.1, 0.3}, {-0.05, 0.02}, {0, 1}, {-1.2, 0.9}, {2.1, 2.2},
+                            {-3, 12},    {-45.5, 230}, {1200, 1500}, {-99.9, -99.1}};
+    static const QRegularExpression label(QStringLiteral("^(-?)(\\d+)(?:\\.(\\d+))?%$"));
+    TLSYK w;
+    w.resize(868, 646);
+    w.show();
+    const auto check = [&](const char* where) {
+        for (const Range& r : ranges) {
+            // Five days from the lowest return to the highest, money put in 1000.
+            std::vector<TProfitDay> rows(5);
+            for (int i = 0; i < 5; ++i) {
+                rows[size_t(i)].Date = 20070105 + i;
+                rows[size_t(i)].Nav = 1;
+                rows[size_t(i)].Invested = 1000;
+                rows[size_t(i)].Shares = 1000 * (1 + (r.low + (r.high - r.low) * i / 4) / 100);
+            }
+            w.Model->SetRows(rows);
+            w.DrawYieldCurve();
+            const std::string what = std::string(where) + " " + std::to_string(r.low) + " .. " + std::to_string(r.high);
+            EXPECT_EQ(ChartFaults(w.LineChart, TChartExpect{.TimeAxis = false}).toStdString(), "") << what;
+            const TChartReading read = ReadChart(w.LineChart);
+            QList<double> values;
+            for (const TDrawnText& d : read.LeftLabels) {
+                const QRegularExpressionMatch m = label.match(d.Text);
+                ASSERT_TRUE(m.hasMatch()) << what << ": \"" << d.Text.toStdString() << "\"";
+                EXPECT_FALSE(m.captured(1) == "-" && m.captured(2).toInt() == 0 && m.captured(3).count('0') == m.captured(3).size())
+                    << what << ": \"" << d.Text.toStdString() << "\"";
+                values << QString(d.Text).remove('%').toDouble();
+            }
+            std::sort(values.begin(), values.end());
+            const int ticks = w.AxisY->tickCount();
+            ASSERT_EQ(values.size(), ticks) << what;
+            const double step = (w.AxisY->max() - w.AxisY->min()) / (ticks - 1);
+            for (int i = 0; i < ticks; ++i)
+                EXPECT_NEAR(values[i], w.AxisY->min() + i * step, 1e-9 + std::abs(step) * 1e-6) << what << " tick " << i;
+            EXPECT_LE(w.AxisY->min(), r.low) << what;
+            EXPECT_GE(w.AxisY->max(), r.high) << what;
+        }
+    };
+    check("zh_CN");
+    TCommaLocale comma;
+    if (!comma.Active()) GTEST_SKIP() << comma.Why();
+    check("de_DE");
 }
 
 TEST_F(Reports, ProfitHistoryEntryChoosesTheFundOfTheNewestTrade) {

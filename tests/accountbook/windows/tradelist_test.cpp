@@ -1,10 +1,14 @@
 // The trade list: its filters over an account with every trade type, the figures of its cells,
 // modify and delete through the trade dialogs (every other record left as it was), and the export.
 #include <QAbstractItemModelTester>
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QSignalSpy>
 
 #include <algorithm>
@@ -190,6 +194,31 @@ TEST_F(TradeList, FiltersByFundTypeAndPeriod) {
     EXPECT_EQ(one->RzFundName->currentText(), "所有基金");
     one->RzQuery->click();
     EXPECT_EQ(one->Model->rowCount(), 12);
+}
+
+// On a screen narrower than the list's design width (the plain offscreen screen, 800 x 600) the
+// list asks for no more room than the screen has and scrolls sideways to its last column, so the
+// window is not widened past the screen's edge, where its close button and last columns could not
+// be reached; a window whose own controls fit the screen lies inside it.
+TEST_F(TradeList, StaysOnASmallScreenAndScrollsSideways) {
+    auto w = Open();
+    const QRect room = w->screen()->availableGeometry();
+    if (room.width() >= 1100 + 16) GTEST_SKIP() << "a screen that holds the design width";
+    w->show();
+    ASSERT_TRUE(WaitUntil("the list laid out", [&] { return w->TLInfo->isVisible() && w->Model->rowCount() > 0; }));
+    QApplication::processEvents();
+    EXPECT_LE(w->TLInfo->minimumWidth(), room.width());
+    if (w->minimumSizeHint().width() <= room.width() && w->minimumSizeHint().height() <= room.height())
+        EXPECT_TRUE(room.contains(w->frameGeometry())) << w->frameGeometry().width() << " x " << w->frameGeometry().height();
+    QScrollBar* bar = w->TLInfo->horizontalScrollBar();
+    EXPECT_NE(w->TLInfo->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    bar->setValue(bar->maximum());
+    const QHeaderView* h = w->TLInfo->header();
+    int last = -1;
+    for (int v = 0; v < h->count(); ++v)
+        if (!h->isSectionHidden(h->logicalIndex(v))) last = h->logicalIndex(v);
+    ASSERT_GE(last, 0);
+    EXPECT_LE(h->sectionViewportPosition(last) + h->sectionSize(last), w->TLInfo->viewport()->width());
 }
 
 TEST_F(TradeList, CellsOfEachTrade) {
