@@ -200,6 +200,15 @@ int TKeyBoardFrm::exec() {
         activateWindow();
         if (isVisible()) loop.exec(QEventLoop::DialogExec);
         if (self) result = this->result();
+        // The window system may still hand the hidden window the activation its showing asked
+        // for (a key that closes it at once), which would take the focus from the window below:
+        // its native window goes, and a new one is made in a later turn for the next opening.
+        if (self && !isVisible()) {
+            destroy();
+            QTimer::singleShot(0, this, [this] {
+                if (!isVisible()) create();
+            });
+        }
     }
     RunningWizard = outer;
     return result;
@@ -375,6 +384,8 @@ bool TKeyBoardFrm::eventFilter(QObject* Watched, QEvent* Event) {
 
 TKeptKeyWizard::TKeptKeyWizard(QWidget* Owner, std::function<IIstravel*()> Table)
     : QObject(Owner), FOwner(Owner), FTable(std::move(Table)) {
+    // Made with the window, so the window's children stay as they are from here on.
+    Wizard();
     QTimer::singleShot(0, this, [this] { Step(); });
 }
 
