@@ -3,15 +3,18 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QFontMetrics>
+#include <QImage>
 #include <QKeyEvent>
-#include <QPointer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QStyledItemDelegate>
+#include <QTimer>
 
+#include "base/AtomicFile.h"
 #include "base/uCommonFuncs.h"
 #include "uVirtualKey.h"
 
@@ -162,8 +165,11 @@ TKeyBoardFrm::TKeyBoardFrm(QWidget* Owner) : QDialog(Owner, Qt::Dialog | Qt::Win
     ListBox1->setGeometry(8, 40, listWidth, 177);
     // Lines differ in width: each line's own width decides whether the list scrolls sideways.
     ListBox1->setUniformItemSizes(false);
-    // The lines are measured a batch at a time as the list is shown, not all before the first paint.
+    // The lines are measured a batch at a time as the list is shown, not all before the first
+    // paint: a batch a little larger than the list's screenful (13 lines), so the first paint waits
+    // for the lines it shows, not for the hundreds a first letter matches.
     ListBox1->setLayoutMode(QListView::Batched);
+    ListBox1->setBatchSize(20);
     ListBox1->setItemDelegate(new TWizardLineDelegate(ListBox1));
     ListBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     Edit1->installEventFilter(this);
@@ -194,6 +200,15 @@ int TKeyBoardFrm::exec() {
         activateWindow();
         if (isVisible()) loop.exec(QEventLoop::DialogExec);
         if (self) result = this->result();
+        // The window system may still hand the hidden window the activation its showing asked
+        // for (a key that closes it at once), which would take the focus from the window below:
+        // its native window goes, and a new one is made in a later turn for the next opening.
+        if (self && !isVisible()) {
+            destroy();
+            QTimer::singleShot(0, this, [this] {
+                if (!isVisible()) create();
+            });
+        }
     }
     RunningWizard = outer;
     return result;
@@ -218,17 +233,38 @@ void TKeyBoardFrm::StartWith(const QString& Text) {
 }
 
 void TKeyBoardFrm::SetCodeTableValue(IIstravel* Table) {
+    if (Table != FCodeTable.get()) FLoadedInto = nullptr;
     FCodeTable = TIntfPtr<IIstravel>(Table);
 }
 
 void TKeyBoardFrm::LoadCodeTable() {
     SystemFolder = QString::fromStdString(IncludeTrailingSlash(ProgramFolder()) + "System/");
     CodeTableFile = SystemFolder + QStringLiteral("FundCodeTable.F10");
+    const std::string file = CodeTableFile.toStdString();
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(CodeTableFile.toStdString(), ec)) return;
-    if (UseGlobalCodeTable && !GlobalCodeTable() && CreateCodeTable)
+    if (!std::filesystem::is_regular_file(file, ec)) return;
+    if (UseGlobalCodeTable && !GlobalCodeTable() && CreateCodeTable) {
         GlobalCodeTable() = TIntfPtr<IIstravel>::Adopt(CreateCodeTable());
-    if (IIstravel* t = Table()) t->LoadFromFile(CodeTableFile.toStdString().c_str());
+        FLoadedInto = nullptr;
+    }
+    IIstravel* t = Table();
+    if (!t) return;
+    // The file as it is before the read: a file replaced while it is read is read again next time.
+    const std::string identity = FileIdentity(file);
+    if (t == FLoadedInto && identity == FLoadedFile) return;
+    t->LoadFromFile(file.c_str());
+    FLoadedInto = t;
+    FLoadedFile = identity;
+}
+
+void TKeyBoardFrm::Reset() {
+    {
+        const QSignalBlocker quiet(Edit1);
+        Edit1->clear();
+    }
+    ListBox1->clear();
+    ChosenText.clear();
+    setResult(0);
 }
 
 QString TKeyBoardFrm::GetSelectedCode() const {
@@ -344,4 +380,63 @@ bool TKeyBoardFrm::eventFilter(QObject* Watched, QEvent* Event) {
         }
     }
     return QDialog::eventFilter(Watched, Event);
+}
+
+TKeptKeyWizard::TKeptKeyWizard(QWidget* Owner, std::function<IIstravel*()> Table)
+    : QObject(Owner), FOwner(Owner), FTable(std::move(Table)) {
+    // Made with the window, so the window's children stay as they are from here on.
+    Wizard();
+    QTimer::singleShot(0, this, [this] { Step(); });
+}
+
+TKeyBoardFrm* TKeptKeyWizard::Wizard() {
+    if (!FWizard) FWizard = new TKeyBoardFrm(FOwner);
+    return FWizard;
+}
+
+TKeyBoardFrm* TKeptKeyWizard::Take() {
+    TKeyBoardFrm* wizard = Wizard();
+    if (wizard->isVisible() || TKeyBoardFrm::Running() == wizard) return nullptr;
+    // The opening loads and searches the table itself: the readying left is needless.
+    FNext = kSteps;
+    wizard->Reset();
+    wizard->SetCodeTableValue(FTable ? FTable() : nullptr);
+    return wizard;
+}
+
+// One readying step per turn; none while the wizard is shown (an opening readies it itself).
+void TKeptKeyWizard::Step() {
+    if (Ready()) return;
+    TKeyBoardFrm* wizard = Wizard();
+    if (wizard->isVisible()) return;
+    switch (FNext++) {
+    case 0:
+        // Made, its window created off screen.
+        wizard->create();
+        break;
+    case 1:
+        wizard->SetCodeTableValue(FTable ? FTable() : nullptr);
+        wizard->LoadCodeTable();
+        break;
+    case 2:
+        // The first search of a freshly loaded table computes the pinyin initials of every name.
+        if (IIstravel* t = wizard->Table(); t && !wizard->CodeTableFile.isEmpty()) FSample = QString::fromUtf8(t->Search("0", -1));
+        break;
+    case 3: {
+        // A screenful of the table's lines, painted once into an image: the list's fonts, glyphs and
+        // paint code are met here, not by the first key.
+        QStringList lines;
+        const QList<QStringView> pieces = QStringView(FSample).split(QLatin1Char(','), Qt::SkipEmptyParts);
+        for (qsizetype i = 0; i < pieces.size() && i < 16; ++i) lines << wizard->ListLine(pieces[i].toString());
+        if (lines.isEmpty()) lines << QStringLiteral("[000000]  [基金]        ,0");
+        wizard->ListBox1->addItems(lines);
+        wizard->ListBox1->setCurrentRow(0);
+        QImage image(wizard->size(), QImage::Format_ARGB32_Premultiplied);
+        wizard->render(&image);
+        wizard->Reset();
+        FSample.clear();
+        break;
+    }
+    }
+    if (!Ready()) QTimer::singleShot(0, this, [this] { Step(); });
 }

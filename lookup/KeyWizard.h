@@ -13,7 +13,12 @@
 // wizard is shown without Qt's modality and keeps the rest of the application out by itself:
 // keys sent elsewhere are handed to the wizard in the order they come, clicks and closes elsewhere
 // are refused and bring the wizard to the front.
+//
+// A window that opens the wizard often keeps one (TKeptKeyWizard): made and readied behind the
+// window a step per turn of the event loop, hidden between openings, so that a key only fills its
+// list and shows it.
 #include <QDialog>
+#include <QPointer>
 
 #include <functional>
 #include <string>
@@ -50,8 +55,12 @@ public:
 
     void SetCodeTableValue(IIstravel* Table);
     // Builds SystemFolder and CodeTableFile; loads the table file into the code table when the
-    // file exists (every opening reads it again).
+    // file exists. A wizard reads the file at every opening unless it loaded that very file into
+    // the same table before and the file has not changed since (a kept wizard's later openings).
     void LoadCodeTable();
+    // Back to a new wizard's state for another opening: nothing chosen, the edit and the list
+    // empty, the result cleared.
+    void Reset();
     // Puts the key the user typed into the edit, the caret after it and nothing selected.
     void StartWith(const QString& Text);
     QString GetSelectedCode() const;
@@ -80,10 +89,44 @@ protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
+    friend class TKeptKeyWizard;
     IIstravel* Table() const;
     bool Edit1KeyDown(uint16_t Key);
     bool ListBox1KeyDown(uint16_t Key);
     void Finish(bool Chosen);
 
     TIntfPtr<IIstravel> FCodeTable;
+    // The table LoadCodeTable last loaded and the file as it was then (FileIdentity).
+    IIstravel* FLoadedInto = nullptr;
+    std::string FLoadedFile;
+};
+
+// The wizard a window keeps for its openings. Made hidden, owned by the window, and readied
+// behind it a step per turn of the event loop once the window is made, each step within a frame:
+// the dialog built, its window created and painted once off screen with a few of the table's lines
+// (the fonts and glyphs of a list line, the paint code), the code table file loaded and searched
+// once (the pinyin initials every letter needs). An opening that comes first does whatever
+// readying is left on its own path.
+class TKeptKeyWizard : public QObject {
+    Q_OBJECT
+public:
+    // Owner: the window the wizard opens over; Table: the window's code table when a step asks.
+    TKeptKeyWizard(QWidget* Owner, std::function<IIstravel*()> Table);
+
+    // The kept wizard, reset for an opening, with the window's table; null while it runs already
+    // (a wizard opened from within its own run takes a new one).
+    TKeyBoardFrm* Take();
+    // True once every readying step has run (or an opening made them needless).
+    bool Ready() const { return FNext >= kSteps; }
+
+private:
+    static constexpr int kSteps = 4;
+    void Step();
+    TKeyBoardFrm* Wizard();
+
+    QWidget* FOwner;
+    std::function<IIstravel*()> FTable;
+    QPointer<TKeyBoardFrm> FWizard;
+    int FNext = 0;
+    QString FSample;   // the readying search's result, for the lines it paints
 };

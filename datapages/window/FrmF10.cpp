@@ -13,6 +13,8 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
+#include <memory>
+
 #include "kit/FrmChildBase.h"
 #include "KeyWizard.h"
 #include "MessageService.h"
@@ -179,6 +181,7 @@ TF10Frm::TF10Frm(QWidget* parent) : QWidget(parent) {
     connect(RzBmpButton1, &QToolButton::clicked, this, [this] { RzBmpButton1Click(); });
     connect(btnLastFund, &QToolButton::clicked, this, [this] { btnLastFundClick(); });
     connect(btnNextFund, &QToolButton::clicked, this, [this] { btnNextFundClick(); });
+    FWizard = new TKeptKeyWizard(this, [this] { return CodeTable.get(); });
 }
 
 TF10Frm::~TF10Frm() {
@@ -381,21 +384,28 @@ int TF10Frm::ScrollBoxWidth() const {
 }
 
 bool TF10Frm::RunWizard(uint16_t Key, QString& ChosenCode, QString& ChosenName) {
-    TKeyBoardFrm wizard(this);
-    wizard.move(mapToGlobal(QPoint(width() - wizard.width(), height() - wizard.height())));
-    wizard.SetCodeTableValue(CodeTable.get());
-    wizard.LoadCodeTable();
+    // The kept wizard; a new one only when the kept one runs already.
+    std::unique_ptr<TKeyBoardFrm> own;
+    QPointer<TKeyBoardFrm> wizard = FWizard->Take();
+    if (!wizard) {
+        own = std::make_unique<TKeyBoardFrm>(this);
+        wizard = own.get();
+    }
+    wizard->move(mapToGlobal(QPoint(width() - wizard->width(), height() - wizard->height())));
+    wizard->SetCodeTableValue(CodeTable.get());
+    wizard->LoadCodeTable();
     TKeyMap map;
     map.SetKey(Key);
-    wizard.StartWith(TKeyMap::KeyText(map.Map(0)));
-    wizard.exec();
-    ChosenCode = wizard.GetSelectedCode();
+    wizard->StartWith(TKeyMap::KeyText(map.Map(0)));
+    wizard->exec();
+    ChosenCode.clear();
+    if (wizard) ChosenCode = wizard->GetSelectedCode();
     // Only a code of one to six digits is a choice; anything else the list line left over is not.
     if (!IsOneToSixDigits(ChosenCode)) {
         ChosenCode.clear();
         return false;
     }
-    ChosenName = wizard.GetSelectedName();
+    ChosenName = wizard->GetSelectedName();
     return true;
 }
 

@@ -23,6 +23,7 @@ class QLabel;
 class QScrollArea;
 class QToolButton;
 class TChildBaseFrame;
+class TKeptKeyWizard;
 
 class TF10Frm : public QWidget, public IF10Host {
     Q_OBJECT
@@ -108,6 +109,8 @@ protected:
 
 private:
     QWidget* ScrollContents;
+    // The code-lookup wizard, made once behind the window and kept hidden between openings.
+    TKeptKeyWizard* FWizard;
     // The viewport size and frame of the last placing: a new one lays the page out again.
     QSize FPlacedIn;
     const QObject* FPlaced = nullptr;

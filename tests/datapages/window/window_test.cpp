@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "base/AtomicFile.h"
 #include "kit/FrmChildBase.h"
 #include "KeyWizard.h"
 #include "PagesFixture.h"
@@ -313,6 +314,120 @@ TEST_F(WindowTest, WhileTheWizardRunsOtherWindowsKeysAreItsAndTheirClicksAreRefu
     QTest::mouseClick(button, Qt::LeftButton);
     EXPECT_EQ(edit->text(), "7");
     EXPECT_EQ(clicks, 1);
+}
+
+// The window keeps one wizard, readied behind it: made hidden with its window created, the table
+// file loaded once, nothing of the readying left in it. Later openings read the file again only
+// when it has changed, and a table given to the window is read at its next opening.
+TEST_F(WindowTest, TheKeptWizardIsReadiedOnceAndReadsTheTableFileAgainOnlyWhenItChanges) {
+    auto* keeper = Window.findChild<TKeptKeyWizard*>();
+    ASSERT_NE(keeper, nullptr);
+    ASSERT_TRUE(WaitUntil("the wizard readied", [&] { return keeper->Ready(); }));
+    const QList<TKeyBoardFrm*> made = Window.findChildren<TKeyBoardFrm*>();
+    ASSERT_EQ(made.size(), 1);
+    TKeyBoardFrm* wizard = made[0];
+    EXPECT_FALSE(wizard->isVisible());
+    EXPECT_TRUE(wizard->testAttribute(Qt::WA_WState_Created));
+    EXPECT_TRUE(wizard->Edit1->text().isEmpty());
+    EXPECT_EQ(wizard->ListBox1->count(), 0);
+    const std::string file = Folder.Root + "System/FundCodeTable.F10";
+    EXPECT_EQ(Table->Loaded, std::vector<std::string>{file});
+
+    const auto replace = [&] { ASSERT_TRUE(WriteFileAtomic(file, std::vector<uint8_t>{'x'})); };
+    auto* other = new TFakeCodeTable({{500001, "示例成长"}});
+    struct Case {
+        const char* What;
+        std::function<void()> Before;
+        size_t Reads, OtherReads;
+    } cases[] = {
+        {"the file unchanged", {}, 1, 0},
+        {"the file still unchanged", {}, 1, 0},
+        {"the file replaced", replace, 2, 0},
+        {"the file unchanged since", {}, 2, 0},
+        {"another table given to the window", [&] { Window.SetCodeTable(other); }, 2, 1},
+        {"the other table, the file unchanged", {}, 2, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        if (c.Before) c.Before();
+        TypeKey('5', [&](TKeyBoardFrm* w) {
+            EXPECT_EQ(w, wizard);
+            QTest::keyClick(w->Edit1, Qt::Key_Escape);
+        });
+        EXPECT_EQ(Table->Loaded.size(), c.Reads);
+        EXPECT_EQ(other->Loaded.size(), c.OtherReads);
+    }
+    EXPECT_EQ(Window.findChildren<TKeyBoardFrm*>().size(), 1);
+    Window.SetCodeTable(Table);
+    other->Release();
+}
+
+// Every opening of the kept wizard starts as a new wizard does, whatever the last one left: the
+// edit holds the one key typed, the list the table's matches as they are now, and a choice made
+// before is no choice of this opening, however it closes.
+TEST_F(WindowTest, EveryOpeningOfTheKeptWizardStartsAfresh) {
+    TypeKey('5', [](TKeyBoardFrm* w) {
+        QTest::keyClick(w->Edit1, Qt::Key_1);
+        QTest::keyClick(w->Edit1, Qt::Key_Down);
+        QTest::keyClick(w->ListBox1, Qt::Key_Return);
+    });
+    ASSERT_EQ(Window.Code, 510050);
+    struct Opened {
+        QString Edit;
+        int Cursor = -1;
+        bool EditFocused = false;
+        QStringList Lines;
+        int Row = -1;
+    };
+    const auto opening = [&](std::function<void(TKeyBoardFrm*)> Close) {
+        Opened o;
+        TypeKey('5', [&](TKeyBoardFrm* w) {
+            o.Edit = w->Edit1->text();
+            o.Cursor = w->Edit1->cursorPosition();
+            o.EditFocused = w->focusWidget() == w->Edit1;
+            for (int i = 0; i < w->ListBox1->count(); ++i) o.Lines << w->ListBox1->item(i)->text();
+            o.Row = w->ListBox1->currentRow();
+            Close(w);
+        });
+        return o;
+    };
+    const QStringList all{"[500001]  [示例成长]        ,500001", "[500002]  [示例价值]        ,500002",
+                          "[510050]  [上证五零]        ,510050"};
+    // Closed by the title bar's button: nothing chosen, though the last opening chose a fund.
+    Opened o = opening([](TKeyBoardFrm* w) { w->close(); });
+    EXPECT_EQ(o.Edit, "5");
+    EXPECT_EQ(o.Cursor, 1);
+    EXPECT_TRUE(o.EditFocused);
+    EXPECT_EQ(o.Lines, all);
+    EXPECT_EQ(o.Row, 0);
+    EXPECT_EQ(Window.Code, 510050);
+    EXPECT_EQ(Nav.Calls.size(), 1u);
+    // The same key again, the table's answer changed meanwhile: the list is the new answer.
+    Table->ForcedResult = "500002";
+    o = opening([](TKeyBoardFrm* w) { QTest::keyClick(w->Edit1, Qt::Key_Return); });
+    EXPECT_EQ(o.Edit, "5");
+    EXPECT_EQ(o.Lines, QStringList{all[1]});
+    EXPECT_EQ(Window.Code, 500002);
+    EXPECT_EQ(Nav.Calls.size(), 2u);
+}
+
+// A kept wizard is handed out only while it is not running: one opened from within its own run
+// is another wizard, and the kept one is handed out again once its run has ended.
+TEST(KeptKeyWizardTest, ARunningWizardIsNotHandedOutAgain) {
+    TempProgramFolder folder;
+    QWidget owner;
+    TKeptKeyWizard keeper(&owner, [] { return static_cast<IIstravel*>(nullptr); });
+    QPointer<TKeyBoardFrm> wizard = keeper.Take();
+    ASSERT_NE(wizard, nullptr);
+    TKeyBoardFrm* duringRun = wizard;
+    ModalWindow running("the kept wizard", [&](QWidget& w) {
+        duringRun = keeper.Take();
+        static_cast<TKeyBoardFrm&>(w).reject();
+    }, {.Find = ModalOrWizard});
+    wizard->exec();
+    EXPECT_TRUE(running.Done());
+    EXPECT_EQ(duringRun, nullptr);
+    EXPECT_EQ(keeper.Take(), wizard.data());
 }
 
 class CountingFrame : public TChildBaseFrame {
