@@ -9,7 +9,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPaintEvent>
+#include <QShowEvent>
 #include <QStatusBar>
 #include <QStyle>
 #include <QSystemTrayIcon>
@@ -266,20 +266,28 @@ void TMainFrm::changeEvent(QEvent* Event) {
         QTimer::singleShot(0, this, &TMainFrm::MyMinimize);
 }
 
-void TMainFrm::paintEvent(QPaintEvent* Event) {
-    QMainWindow::paintEvent(Event);
+void TMainFrm::showEvent(QShowEvent* Event) {
+    QMainWindow::showEvent(Event);
     if (FFirstPaint != 1) return;
     FFirstPaint = 0;
-    // The start-up opens the modal login form: it runs right after this paint, not inside it.
+    // The login window paints first: this window, at the screen's size, holds its own paint (and
+    // the buffer it paints into) until a modal window of the start-up has painted, and paints
+    // behind it then. The start-up opens the modal login form right after this show, not inside it.
+    FHoldingPaint = true;
+    setUpdatesEnabled(false);
+    qApp->installEventFilter(this);
     QTimer::singleShot(0, this, &TMainFrm::StartUp);
 }
 
 bool TMainFrm::eventFilter(QObject* Watched, QEvent* Event) {
-    if (FWarmF10 && Event->type() == QEvent::Paint && Watched->isWidgetType()) {
+    if ((FWarmF10 || FHoldingPaint) && Event->type() == QEvent::Paint && Watched->isWidgetType()) {
         QWidget* w = static_cast<QWidget*>(Watched)->window();
         if (w != this && w == QApplication::activeModalWidget()) {
-            StopWaitingForLogin();
-            QTimer::singleShot(0, this, &TMainFrm::ContinueStartUp);
+            ReleasePaint();
+            if (FWarmF10) {
+                StopWaitingForLogin();
+                QTimer::singleShot(0, this, &TMainFrm::ContinueStartUp);
+            }
         }
     }
     if (Event->type() == QEvent::Resize) {
@@ -287,6 +295,13 @@ bool TMainFrm::eventFilter(QObject* Watched, QEvent* Event) {
         if (Watched == RzPanelItemName) CenterPanel1();
     }
     return QMainWindow::eventFilter(Watched, Event);
+}
+
+void TMainFrm::ReleasePaint() {
+    if (!FHoldingPaint) return;
+    FHoldingPaint = false;
+    if (!FWarmF10) qApp->removeEventFilter(this);
+    setUpdatesEnabled(true);
 }
 
 void TMainFrm::CenterPanel1() {
@@ -320,14 +335,14 @@ void TMainFrm::StartUp() {
     // made behind it once it has painted, one step per turn of the event loop while the user
     // types. A login that closes before that finishes the steps on return.
     FWarmF10 = true;
-    qApp->installEventFilter(this);
+    if (!FHoldingPaint) qApp->installEventFilter(this);
     DoLogin();
 }
 
 void TMainFrm::StopWaitingForLogin() {
     if (!FWarmF10) return;
     FWarmF10 = false;
-    qApp->removeEventFilter(this);
+    if (!FHoldingPaint) qApp->removeEventFilter(this);
 }
 
 void TMainFrm::InitializeF10() {
@@ -342,6 +357,7 @@ void TMainFrm::DoLogin() {
     if (result == 2) close();
     // The start-up's steps are done before the result is shown in the status bar.
     StopWaitingForLogin();
+    ReleasePaint();
     FinishStartUp();
     if (result > 0) ReadLoginResult();
     UpdateLoginMenus();

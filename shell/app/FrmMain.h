@@ -78,6 +78,7 @@ public:
     // Reads System/Olvenar.F10 after a positive login result.
     void ReadLoginResult();
 
+    // True until the window's first show has queued the start-up.
     bool FirstPaintPending() const { return FFirstPaint != 0; }
 
     // The web panel. Timer1's first tick starts the background download; its result arrives on
@@ -118,7 +119,7 @@ public:
     TClockLabel* RzClockStatus1 = nullptr;
 
 protected:
-    void paintEvent(QPaintEvent* Event) override;
+    void showEvent(QShowEvent* Event) override;
     void changeEvent(QEvent* Event) override;
     void closeEvent(QCloseEvent* Event) override;
     bool eventFilter(QObject* Watched, QEvent* Event) override;
@@ -145,6 +146,8 @@ private:
     void DoLogin();
     void InitializeF10();
     void StopWaitingForLogin();
+    // Lets the window paint (the start-up holds its paint until a modal window has painted).
+    void ReleasePaint();
     void UpdateLoginMenus();
     void RunPageCommand(const std::string& Item);
     void OpenWebLink(const std::string& Item);
@@ -161,6 +164,7 @@ private:
     unsigned char FFirstPaint = 1;
     bool FF10Initialized = false;
     bool FWarmF10 = false;   // waiting for the login window's first paint to build the data pages
+    bool FHoldingPaint = false;   // the window paints only once a modal window of the start-up has
     std::string FSystemPath;
     QSystemTrayIcon* FTrayIcon = nullptr;
     static constexpr int StartStepCount = 5;

@@ -119,6 +119,68 @@ TEST_F(ShellTest, TheLoginWindowShowsFirstAndTheDataPagesAreBuiltBehindIt) {
     EXPECT_EQ(CountHiddenForms().Shown, 0);
 }
 
+// Counts the paints of the main window (any widget of it) and those of the login window.
+class PaintOrder : public QObject {
+public:
+    QWidget* Main = nullptr;
+    QWidget* Login = nullptr;
+    int MainPaints = 0, LoginPaints = 0;
+    int MainPaintsAtLoginPaint = -1;   // when the login window first painted
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override {
+        if (Event->type() != QEvent::Paint || !Watched->isWidgetType()) return false;
+        QWidget* w = static_cast<QWidget*>(Watched)->window();
+        if (w == Main) ++MainPaints;
+        if (Login && w == Login && LoginPaints++ == 0) MainPaintsAtLoginPaint = MainPaints;
+        return false;
+    }
+};
+
+TEST_F(ShellTest, TheMainWindowPaintsBehindTheLoginWindowNotBeforeIt) {
+    // The main window takes the whole screen: its paint (and the buffer it paints into) waits
+    // until the login window is on the screen, then comes while the login window is still up.
+    Globals = std::make_unique<TShellGlobals>();
+    Window = std::make_unique<TMainFrm>(*Globals, RecordingBindings());
+    PaintOrder order;
+    order.Main = Window.get();
+    qApp->installEventFilter(&order);
+    bool paintedBehind = false;
+    Log().OnLogin = [&] {
+        QDialog login;
+        login.resize(240, 120);
+        order.Login = &login;
+        ModalWindow behind("the main window painted behind the login window", [&](QWidget&) {
+            paintedBehind = order.LoginPaints > 0 && order.MainPaints > order.MainPaintsAtLoginPaint;
+            return paintedBehind;
+        }, {.Find = [&login] { return login.isVisible() ? &login : nullptr; }, .CloseWhenDone = true});
+        login.exec();
+        EXPECT_TRUE(behind.Done());
+        order.Login = nullptr;
+    };
+    Window->showMaximized();
+    ASSERT_TRUE(WaitUntil("the start-up's login form", [] { return Log().LoginForms > 0; }));
+    qApp->removeEventFilter(&order);
+    EXPECT_EQ(order.MainPaintsAtLoginPaint, 0);
+    EXPECT_TRUE(paintedBehind);
+    EXPECT_TRUE(Window->updatesEnabled());
+}
+
+TEST_F(ShellTest, TheMainWindowPaintsAfterALoginThatShowsNoWindow) {
+    // No login window ever paints (the form closed before its first paint, or none at all): the
+    // window paints once the login is over.
+    Globals = std::make_unique<TShellGlobals>();
+    Window = std::make_unique<TMainFrm>(*Globals, RecordingBindings());
+    PaintOrder order;
+    order.Main = Window.get();
+    qApp->installEventFilter(&order);
+    Window->show();
+    ASSERT_TRUE(WaitUntil("the start-up's login form", [] { return Log().LoginForms > 0; }));
+    EXPECT_TRUE(Window->updatesEnabled());
+    EXPECT_TRUE(WaitUntil("the main window's paint", [&] { return order.MainPaints > 0; }));
+    qApp->removeEventFilter(&order);
+}
+
 TEST_F(ShellTest, StartUpWithoutConfigOrCodeTableWarnsOnceAndGoesOn) {
     std::filesystem::remove(Path("System/config.ini"));
     StartWindow();
