@@ -7,9 +7,10 @@
 //
 // With TIRROWAN_BENCH_PAGE=P the process goes on past the login instead: the login form is
 // cancelled TIRROWAN_BENCH_LOGIN_MS milliseconds after its first paint ("warm": once the data
-// pages' warm-up has run to its end), and page P is opened at once when the form is gone, before
-// any other turn of the event loop (a user as fast as can be). The page's show is timed from the
-// page command until the page's own posted work is handled and the window has painted once; the
+// pages' warm-up has run to its end), and page P (26, 27, 28, 1 or 12) is opened at once when the
+// form is gone, before any other turn of the event loop (a user as fast as can be), by its menu
+// command (the hint to log in that some pages give is not shown). The page's show is timed from
+// the page command (the start-up's steps not yet run, which it runs first, included) until the page's own posted work is handled and the window has painted once; the
 // warm-up's steps still queued then are held back meanwhile, so the figure is the page's alone, at
 // the warm-up's state the login left. The process writes one line and ends:
 //   "page MS RETURN_MS STEPS LONGEST_STEP_MS LONGEST_START_STEP_MS"
@@ -20,7 +21,6 @@
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
-#include <QLibrary>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -35,6 +35,8 @@
 #endif
 
 #include "BenchFirstPaint.h"
+#include "FrmMain.h"
+#include "MessageService.h"
 
 namespace {
 
@@ -45,7 +47,6 @@ void ToggleCount() {
 #endif
 }
 
-QString MorvithPath() { return QCoreApplication::applicationDirPath() + QStringLiteral("/libMorvith.so"); }
 
 // The run after the login, when a page is asked for.
 struct TPageRun {
@@ -92,15 +93,29 @@ void RunWarmUpStep(QObject* Window, QEvent* Event) {
     QCoreApplication::postEvent(&end, new TWarmUpEnd::TProbe(gRun.Steps), Qt::LowEventPriority);
 }
 
-int32_t CodeOfPage(int Page) {
+// The menu item of each page timed: the command the user gives.
+const char* MenuItemOfPage(int Page) {
     switch (Page) {
-    case 26: return 101010;
-    case 28: return 101030;
-    case 29: return 101040;
-    case 31: return 202020;
-    case 32: return 303030;
-    default: return 1;
+    case 26: return "SSJJJZMenu";
+    case 27: return "LSJJJZMenu";
+    case 28: return "SSJJCPMenu";
+    case 1: return "JJCCMenu";
+    case 12: return "JJGKMenu";
+    default: return nullptr;
     }
+}
+
+// The hint that some pages ask for a login: not shown in this run (the login was cancelled).
+class TQuietMessages : public MessageService {
+public:
+    void message(const QString&, const QString&, Icon) override {}
+    bool question(const QString&, const QString&) override { return false; }
+};
+
+TMainFrm* MainWindow() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("MainFrm")) return static_cast<TMainFrm*>(w);
+    return nullptr;
 }
 
 // Marks the end of a round of page work (posted at low priority: after everything posted before).
@@ -117,15 +132,17 @@ protected:
 };
 
 [[gnu::noinline]] double TimePage() {
-    using TShow = void (*)(int, unsigned char);
-    QLibrary morvith(MorvithPath());
-    auto show = reinterpret_cast<TShow>(morvith.resolve("F10ShowCodeNum"));
-    if (!show) return -1;
+    TMainFrm* main = MainWindow();
+    const char* item = MenuItemOfPage(gRun.Page);
+    if (!main || !item) return -1;
+    static TQuietMessages quiet;
+    MessageService::setCurrent(&quiet);
     ToggleCount();
     QElapsedTimer timer;
     timer.start();
     gRun.Holding = true;
-    show(CodeOfPage(gRun.Page), static_cast<unsigned char>(gRun.Page));
+    // As the menu gives it: what the start-up has not done yet runs first.
+    main->RunCommand(item);
     // The page's posted work, round after round, until a round has none; then the paint.
     TRoundEnd end;
     for (int round = 0; round < 100; ++round) {

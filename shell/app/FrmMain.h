@@ -54,6 +54,8 @@ struct TShellBindings {
     int (*OpenLoginForm)(void* MainWnd) = nullptr;
     ICorvaneCenter* (*CreateCorvaneCenterObject)() = nullptr;
     IIstravel* (*CreateIstravelObject)() = nullptr;
+    // Opens the data pages' library ahead of F10Initialization, as a start-up step of its own.
+    void (*LoadF10)() = nullptr;
 };
 
 extern const char* const MainCaption;
@@ -80,6 +82,8 @@ public:
 
     // True until the window's first show has queued the start-up.
     bool FirstPaintPending() const { return FFirstPaint != 0; }
+    // True once every step of the start-up has run (the login over, the data pages built).
+    bool StartUpDone() const { return FStartStep >= StartStepCount; }
 
     // The web panel. Timer1's first tick starts the background download; its result arrives on
     // the window thread as HttpThreadDone, which reads the configuration (LoadAdConfig) and shows
@@ -135,8 +139,10 @@ private:
     void RunStartStep(int Step);
     // Runs the next step and asks for the one after it in the next turn of the event loop.
     void ContinueStartUp();
-    // Runs every step not yet run.
-    void FinishStartUp();
+    // Asks for the next step in the next turn of the event loop, unless it is asked for already.
+    void QueueStartStep();
+    // Runs the steps not yet run up to Last (all of them when -1).
+    void FinishStartUp(int Last = -1);
     void AddTrayIcon();
     void MyMinimize();
     void RestoreFromTray();
@@ -167,8 +173,9 @@ private:
     bool FHoldingPaint = false;   // the window paints only once a modal window of the start-up has
     std::string FSystemPath;
     QSystemTrayIcon* FTrayIcon = nullptr;
-    static constexpr int StartStepCount = 5;
+    static constexpr int StatusBarStep = 0, LoadF10Step = 2, InitializeF10Step = 3, StartStepCount = 6;
     int FStartStep = 0;   // the next start-up step to run
+    bool FStartStepQueued = false;
     std::unique_ptr<Olvenar::THttpThread> FHttpThread;
     bool FHttpThreadStarted = false;
     // The forms the program keeps hidden beside its main window from the start-up on; no command

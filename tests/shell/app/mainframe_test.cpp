@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <QSystemTrayIcon>
 #include <QToolBar>
+#include <QTimer>
 #include <QToolButton>
 
 #include "ModalWindow.h"
@@ -117,6 +118,40 @@ TEST_F(ShellTest, TheLoginWindowShowsFirstAndTheDataPagesAreBuiltBehindIt) {
     // The two hidden forms, made once and never shown.
     EXPECT_EQ(CountHiddenForms().Made, 2);
     EXPECT_EQ(CountHiddenForms().Shown, 0);
+}
+
+TEST_F(ShellTest, ALoginThatClosesAtOnceLeavesTheStepsToTheTurnsAfterIt) {
+    // The login closes before its window ever painted: its return shows the result in the status
+    // bar at once, and the other steps (the data pages among them, a turn too long for one frame
+    // together) go on one per turn. A page command in the very next turn has them run first.
+    WriteText("System/FundCodeTable.F10", "x");
+    struct Seen {
+        bool StatusParts = false;
+        int Initializations = -1;
+        int InitializationsAtShow = -1;
+    } seen;
+    Log().LoginResult = 1;
+    Log().OnLogin = [&] {
+        WriteBytes("System/Olvenar.F10", LoginResultFile("公告", "http://news.example/b", "sample"));
+        // The turn after the login's: queued before anything the return queues.
+        QTimer::singleShot(0, [&] {
+            seen.StatusParts = Window->rzStatus && Window->rzStatus->text() == Q(LoggedInText);
+            seen.Initializations = Log().Initializations;
+            Log().OnShow = [&] { seen.InitializationsAtShow = Log().Initializations; };
+            Trigger("SSJJJZMenu");
+        });
+    };
+    StartWindow();
+    EXPECT_TRUE(seen.StatusParts);
+    EXPECT_EQ(seen.Initializations, 0);
+    EXPECT_EQ(seen.InitializationsAtShow, 1);
+    ASSERT_EQ(Log().Shown.size(), 1u);
+    EXPECT_EQ(Log().Shown[0].Page, 26);
+    // Every step ran, each once.
+    EXPECT_EQ(Log().Initializations, 1);
+    EXPECT_EQ(Log().CodeTableLoadsAtInit, 1u);
+    EXPECT_NE(Window->WebBrowser1, nullptr);
+    EXPECT_EQ(CountHiddenForms().Made, 2);
 }
 
 // Counts the paints of the main window (any widget of it) and those of the login window.
