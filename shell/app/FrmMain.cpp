@@ -208,8 +208,8 @@ void TMainFrm::MakeHiddenForms() {
     FBackAccount = std::make_unique<TBackAccount>();
 }
 
-// The steps of the start-up that the login window does not need, in order, each within a frame
-// of the screen: the status bar's parts (the login's result is shown there), the code table, the
+// The steps of the start-up that the login window does not need, in order, each in a turn of the
+// event loop of its own: the status bar's parts (the login's result is shown there), the code table, the
 // data pages' library, the data pages over the loaded code table (their warm-up starts there, as
 // early as it can), the web panel's browser, the hidden forms. A window the login closed gets no
 // data pages.
