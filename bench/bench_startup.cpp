@@ -25,11 +25,22 @@
 // iteration loads the library, shows the 10,000-fund table and five pages from saved files and
 // reports the time of each show and its peak resident memory; the two builds take turns.
 //
+// BM_FirstPageAfterLogin/<N>ms/<page> is the first page a user meets after the login, in the main
+// program's own process (olvenar_first_paint): the login form cancelled N ms after its first paint
+// (0, 200, 1000), the page opened at once when the form is gone, timed from the page command to
+// the window's paint with the page's posted work done; in turns with the same page after the
+// whole warm-up (warm_ms, vs_warm). It reports the turn in which the login returned (return_ms:
+// the start-up's remaining steps), the warm-up steps run before the page and the longest step.
+// BM_FirstPageAfterLoginInstructions/<page> counts the same show under callgrind, the login
+// closed at its first paint and after the whole warm-up.
+//
 // The figures, a command each (build-bench/bench/bench_startup):
 //   start-up to the login's first paint against the anchor, time and instructions:
 //       bench_startup --benchmark_filter='BM_FirstPaint'   (time alone: 'BM_FirstPaint/')
 //   the same on X (xcb on Xvfb):
 //       xvfb-run -a -s '-screen 0 1280x800x24' env QT_QPA_PLATFORM=xcb bench_startup --benchmark_filter='BM_FirstPaint'
+//   the first page after a login closed at once or soon, against the same page after the warm-up:
+//       bench_startup --benchmark_filter='BM_FirstPageAfterLogin'
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -42,6 +53,7 @@
 
 #include <fcntl.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -258,6 +270,22 @@ void BM_FirstPaint(benchmark::State& State) {
 }
 BENCHMARK(BM_FirstPaint)->UseManualTime()->Iterations(9)->Unit(benchmark::kMillisecond);
 
+// The instructions callgrind counted in process Pid, from its log Log, which goes then (-1 when
+// not found): "==pid== Collected : N" of the spawned process itself (valgrind runs the program in
+// its own process); a child it forks (a desktop bus launcher, say) reports under its own pid.
+double CollectedBy(const std::string& Log, pid_t Pid) {
+    double count = -1;
+    const std::string own = "==" + std::to_string(Pid) + "== Collected :";
+    if (FILE* f = std::fopen(Log.c_str(), "r")) {
+        char text[512];
+        while (std::fgets(text, sizeof text, f))
+            if (const char* p = std::strstr(text, own.c_str())) count = std::strtod(p + own.size(), nullptr);
+        std::fclose(f);
+    }
+    std::remove(Log.c_str());
+    return count;
+}
+
 // The instructions one side executes up to its first paint, counted by callgrind (-1 on failure).
 double CountInstructions(const TStartSide& Side) {
     const std::string log = (fs::temp_directory_path() / ("tirrowan_bench_callgrind_" + std::to_string(::getpid()))).string();
@@ -265,17 +293,7 @@ double CountInstructions(const TStartSide& Side) {
     pid_t pid = -1;
     std::string line;
     const double ms = TimeProcess(Side.Program, Side.Mode, line, environ, launcher, log, &pid);
-    double count = -1;
-    // "==pid== Collected : N" of the spawned process itself (valgrind runs the program in its own
-    // process); a child it forks (a desktop bus launcher, say) reports under its own pid.
-    const std::string own = "==" + std::to_string(pid) + "== Collected :";
-    if (FILE* f = std::fopen(log.c_str(), "r")) {
-        char text[512];
-        while (std::fgets(text, sizeof text, f))
-            if (const char* p = std::strstr(text, own.c_str())) count = std::strtod(p + own.size(), nullptr);
-        std::fclose(f);
-    }
-    std::remove(log.c_str());
+    const double count = CollectedBy(log, pid);
     return ms < 0 || PaintedObjects(line) < 0 ? -1 : count;
 }
 
@@ -296,6 +314,127 @@ void BM_FirstPaintInstructions(benchmark::State& State) {
     ReportRatios(State, "", count);
 }
 BENCHMARK(BM_FirstPaintInstructions)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The first page after the login, in the main program's own process (olvenar_first_paint with
+// TIRROWAN_BENCH_PAGE): the login form cancelled Close milliseconds after its first paint ("warm":
+// once the data pages' warm-up has ended), the page opened at once when the form is gone. The
+// environment of such a process.
+std::vector<std::string> PageRunEnvironment(const std::string& Close, int Page) {
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e)
+        if (std::strncmp(*e, "TIRROWAN_BENCH_", 15) != 0) env.emplace_back(*e);
+    env.push_back("TIRROWAN_BENCH_PAGE=" + std::to_string(Page));
+    env.push_back("TIRROWAN_BENCH_LOGIN_MS=" + Close);
+    return env;
+}
+
+struct TPageRunResult {
+    double Ms = -1;         // the page's show
+    double ReturnMs = -1;   // the turn in which the login returned
+    int Steps = -1;         // warm-up steps run before the page
+    double LongestStepMs = -1;
+    double LongestStartStepMs = -1;   // the main window's start-up steps behind the login
+};
+
+// One fresh process of the first page after the login (Launcher: valgrind and its options).
+TPageRunResult RunPageAfterLogin(const std::string& Close, int Page, const std::vector<std::string>& Launcher = {},
+                                 const std::string& Errors = {}, pid_t* Spawned = nullptr) {
+    std::vector<std::string> env = PageRunEnvironment(Close, Page);
+    std::vector<char*> envp;
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::string line;
+    TPageRunResult r;
+    if (TimeProcess(OLVENAR_FIRST_PAINT_PATH, "", line, envp.data(), Launcher, Errors, Spawned) < 0) return r;
+    if (std::sscanf(line.c_str(), "page %lf %lf %d %lf %lf", &r.Ms, &r.ReturnMs, &r.Steps, &r.LongestStepMs,
+                    &r.LongestStartStepMs) != 5)
+        r.Ms = -1;
+    return r;
+}
+
+// Fresh processes in turns: the page after a login closed after Close ms, and the same page after
+// the whole warm-up. Reports each side's minimum and median (ms_*, warm_ms_*), the ratio
+// (vs_warm_*), the turn of the login's return (return_ms_*), the warm-up steps run before the
+// page (steps_median), the longest of them (step_ms_max) and the longest of the main window's
+// start-up steps behind the login (start_step_ms_max), over both sides.
+void BM_FirstPageAfterLogin(benchmark::State& State, std::string Close, int Page) {
+    TIterationTimes times, warm, returns, steps;
+    double longestStep = 0, longestStartStep = 0;
+    const bool ok = TimeInTurns(
+        State,
+        [&] {
+            const TPageRunResult r = RunPageAfterLogin(Close, Page);
+            if (r.Ms < 0) return -1.0;
+            returns.Add(r.ReturnMs / 1e3);
+            steps.Add(r.Steps);
+            longestStep = std::max(longestStep, r.LongestStepMs);
+            longestStartStep = std::max(longestStartStep, r.LongestStartStepMs);
+            return r.Ms / 1e3;
+        },
+        times,
+        [&] {
+            const TPageRunResult r = RunPageAfterLogin("warm", Page);
+            if (r.Ms < 0) return -1.0;
+            longestStep = std::max(longestStep, r.LongestStepMs);
+            longestStartStep = std::max(longestStartStep, r.LongestStartStepMs);
+            return r.Ms / 1e3;
+        },
+        warm);
+    if (!ok) {
+        State.SkipWithError("a fresh process did not report its page after the login");
+        return;
+    }
+    times.Report(State, "ms", 1e3);
+    warm.Report(State, "warm_ms", 1e3);
+    ::ReportRatios(State, "vs_warm", times, warm);
+    returns.Report(State, "return_ms", 1e3);
+    State.counters["steps_median"] = steps.Median();
+    State.counters["step_ms_max"] = longestStep;
+    State.counters["start_step_ms_max"] = longestStartStep;
+    State.counters["page"] = Page;
+}
+
+// The same page's show counted by callgrind, after a login closed at its first paint (no warm-up
+// step run) and after the whole warm-up: Minstr of each and their ratio.
+void BM_FirstPageAfterLoginInstructions(benchmark::State& State, int Page) {
+    if (bench::NoValgrind(State)) return;
+    const std::vector<std::string> launcher{"valgrind", "--tool=callgrind", "--callgrind-out-file=/dev/null", "--collect-atstart=no"};
+    const std::string log = (fs::temp_directory_path() / ("tirrowan_bench_callgrind_" + std::to_string(::getpid()))).string();
+    const auto count = [&](const std::string& Close) {
+        pid_t pid = -1;
+        const TPageRunResult r = RunPageAfterLogin(Close, Page, launcher, log, &pid);
+        const double n = CollectedBy(log, pid);
+        return r.Ms < 0 ? -1 : n;
+    };
+    double cold = -1, warm = -1;
+    for (auto _ : State) {
+        cold = count("0");
+        warm = count("warm");
+        if (cold <= 0 || warm <= 0) {
+            State.SkipWithError("a process under callgrind did not report its page after the login");
+            return;
+        }
+        State.SetIterationTime(cold / 1e9);
+    }
+    State.counters["closed_at_once_Minstr"] = cold / 1e6;
+    State.counters["warm_Minstr"] = warm / 1e6;
+    State.counters["ratio"] = cold / warm;
+    State.counters["page"] = Page;
+}
+
+void RegisterPagesAfterLogin() {
+    for (const char* close : {"0", "200", "1000"})
+        for (int page : {26, 1, 27}) {
+            const std::string name = std::string("BM_FirstPageAfterLogin/") + close + "ms/" + std::to_string(page);
+            benchmark::RegisterBenchmark(name.c_str(), BM_FirstPageAfterLogin, std::string(close), page)
+                ->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+        }
+    for (int page : {26, 1, 27}) {
+        const std::string name = "BM_FirstPageAfterLoginInstructions/" + std::to_string(page);
+        benchmark::RegisterBenchmark(name.c_str(), BM_FirstPageAfterLoginInstructions, page)
+            ->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+    }
+}
 
 // One fresh process of the pages run, with the libraries of Bin (empty: this build's own).
 bool RunProgramPages(const std::string& Bin, std::vector<double>& Pages, long& PeakKiB) {
@@ -401,6 +540,7 @@ int main(int argc, char** argv) {
     SetProgramFolder("");
     std::error_code ec;
     gSelf = fs::read_symlink("/proc/self/exe", ec).string();
+    RegisterPagesAfterLogin();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

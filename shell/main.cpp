@@ -4,6 +4,7 @@
 #include <QScreen>
 
 #include "FrmMain.h"
+#include "uShellStyle.h"
 #include "uOlvenarBindings.h"
 #include "uQtChinese.h"
 #include "base/MemoryReuse.h"
@@ -11,6 +12,7 @@
 int main(int argc, char* argv[]) {
     KeepFreedMemoryForReuse();
     QApplication app(argc, argv);
+    QApplication::setStyle(new TShellStyle);
     QApplication::setApplicationName(QString::fromUtf8("Tirrowan基金投资分析软件"));
     InstallQtChinese();
 

@@ -59,6 +59,7 @@ inline TShellBindings OlvenarBindings() {
     bindings.DestroyF10 = [] {
         if (auto f = MorvithFunction<decltype(&DestroyF10)>("DestroyF10", false)) f();
     };
+    bindings.LoadF10 = [] { olvenar_bindings::Morvith(true); };
     bindings.OpenLoginForm = &OpenLoginForm;
     bindings.CreateCorvaneCenterObject = &CreateCorvaneCenterObject;
     bindings.CreateIstravelObject = &CreateIstravelObject;

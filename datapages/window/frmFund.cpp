@@ -7,13 +7,18 @@
 #include "window/uFundNavigateFrame.h"
 #include "kit/uPageRegistry.h"
 
-TFundFrm::TFundFrm(QWidget* parent) : TF10Frm(parent) {
+TFundFrm::TFundFrm(QWidget* parent, bool NavigatePageNow) : TF10Frm(parent) {
     setObjectName(QStringLiteral("FundFrm"));
     resize(963, 723);
     // The form hides the scroll box's vertical scroll bar; a page taller than the window (a small
     // window, long texts) would then show its lower rows only to the wheel. The bar shows where
     // a page's content needs it, and only then (the empty strip that closes a page never counts).
     ScrollBox->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    if (NavigatePageNow) BuildNavigatePage();
+}
+
+void TFundFrm::BuildNavigatePage() {
+    if (Frame) return;
     auto* nav = new TFundNavigateFrame(nullptr);
     SetFrame(nav);
     const std::pair<QToolButton*, void (TFundFrm::*)()> bindings[] = {

@@ -8,7 +8,13 @@
 class TFundFrm : public TF10Frm {
     Q_OBJECT
 public:
-    explicit TFundFrm(QWidget* parent = nullptr);
+    // NavigatePageNow false: the window starts with no page, and BuildNavigatePage gives it its
+    // navigation page later (its buttons' pictures are the window's first font lookups).
+    explicit TFundFrm(QWidget* parent = nullptr, bool NavigatePageNow = true);
+
+    // Gives the window its navigation page where it shows no page yet (a page command came
+    // first: that page stays).
+    void BuildNavigatePage();
 
     void actZCTZExecute() { ShowNavigatePage(4); }
     void actFHSPExecute() { ShowNavigatePage(11); }

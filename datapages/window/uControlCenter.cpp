@@ -2,6 +2,7 @@
 #include "window/uPageWarmUp.h"
 
 #include <QLabel>
+#include <QTimer>
 #include <QToolButton>
 #include <QWidget>
 
@@ -58,7 +59,7 @@ void TControlCenter::InitForms(QWidget* ParentWnd) {
     if (FormsCreated) return;
     FormsCreated = true;
     try {
-        FundForm = new TFundFrm(ParentWnd);
+        FundForm = new TFundFrm(ParentWnd, false);
         Forms.push_back(FundForm);
         for (TF10Frm* f : Forms) {
             f->setWindowFlag(Qt::FramelessWindowHint, true);
@@ -75,9 +76,15 @@ void TControlCenter::InitForms(QWidget* ParentWnd) {
             });
         }
         ResizeForms();
-        // The window's first page takes the keys the title bar promises, as every later one does.
-        for (TF10Frm* f : Forms) f->FocusPage();
-        WarmUpPages(FundForm);
+        // The window's navigation page is built in the next turn of the event loop, the warm-up
+        // starting from there: the host's call stays within a frame. The window's first page
+        // takes the keys the title bar promises, as every later one does.
+        auto* fund = static_cast<TFundFrm*>(FundForm);
+        QTimer::singleShot(0, fund, [fund] {
+            fund->BuildNavigatePage();
+            fund->FocusPage();
+            WarmUpPages(fund);
+        });
     } catch (...) {
         for (TF10Frm* f : Forms) delete f;
         Forms.clear();

@@ -47,6 +47,8 @@ public:
     virtual void SaveDataToFile() {}
     virtual void CopyDataToClipBoard() {}
 
+    // Builds the window in ParentWnd; its navigation page follows in the next turn of the event
+    // loop, and the pages' warm-up from there.
     void InitForms(QWidget* ParentWnd);
     void SetCodeTable(IIstravel* Table);
     void SetConfigCenter(ICorvaneCenter* Center);

@@ -50,8 +50,8 @@ QList<QFont> FontsOf(QWidget* Frame) {
 }
 
 // The warm-up's steps, each short enough for one frame of the screen: a key typed into the login
-// window waits for one step at most. A page frame is built in one step, shown, laid out and
-// painted into an image in the next, has the figures drawn in each of its fonts (a font per step)
+// window waits for one step at most. A page frame is built in one step, shown and laid out in the
+// next, painted into an image in the one after, has the figures drawn in each of its fonts (a font per step)
 // and is freed in the last; between steps it stays hidden, so nothing of it reaches the screen.
 // A step that has more to do returns false and runs again in the next turn (the fonts: one font
 // per turn, the figures drawn in it load its font engine and render its glyphs).
@@ -86,6 +86,18 @@ bool Build(TWarmUp& W, unsigned char Page) {
     return true;
 }
 
+// The frame shown and laid out: its widgets polished, their resize events (a table's column fit)
+// handled and the fonts of their size hints looked up; only a corner of one pixel is painted.
+bool LayOut(TWarmUp& W) {
+    if (!W.Frame) return true;
+    W.Frame->show();
+    QImage corner(QSize(1, 1), QImage::Format_ARGB32_Premultiplied);
+    W.Frame->render(&corner, QPoint(), QRegion(0, 0, 1, 1));
+    W.Frame->hide();
+    return true;
+}
+
+// The laid-out frame painted whole.
 bool Paint(TWarmUp& W) {
     if (!W.Frame) return true;
     W.Frame->show();
@@ -150,6 +162,7 @@ void WarmUpPages(QWidget* Window, std::function<void()> Done) {
     for (unsigned char page : kPages) {
         const QString n = QString::number(page);
         w->Steps.push_back({"build " + n, [page](TWarmUp& W) { return Build(W, page); }});
+        w->Steps.push_back({"lay out " + n, LayOut});
         w->Steps.push_back({"paint " + n, Paint});
         w->Steps.push_back({"fonts " + n, Fonts});
         w->Steps.push_back({"free " + n, Free});

@@ -5,7 +5,8 @@
 // classes, style polish, chart machinery, font engines and the glyphs of figures are loaded
 // when the user asks for a page. The host builds the data pages' window behind its login window;
 // the steps run one per turn of the event loop from there, so the login window keeps taking keys;
-// a frame is built, painted, has its fonts drawn (one per step) and is freed in steps of their own.
+// a frame is built, laid out, painted, has its fonts drawn (one per step) and is freed in steps of
+// their own.
 // The dividend table's conversion into the status file starts at once, on a worker of its own.
 #include <functional>
 

@@ -9,7 +9,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPaintEvent>
+#include <QShowEvent>
 #include <QStatusBar>
 #include <QStyle>
 #include <QSystemTrayIcon>
@@ -208,32 +208,44 @@ void TMainFrm::MakeHiddenForms() {
     FBackAccount = std::make_unique<TBackAccount>();
 }
 
-// The steps of the start-up that the login window does not need, in order; the data pages come
-// last, over the loaded code table.
+// The steps of the start-up that the login window does not need, in order, each in a turn of the
+// event loop of its own: the status bar's parts (the login's result is shown there), the code table, the
+// data pages' library, the data pages over the loaded code table (their warm-up starts there, as
+// early as it can), the web panel's browser, the hidden forms. A window the login closed gets no
+// data pages.
 void TMainFrm::RunStartStep(int Step) {
+    if ((Step == LoadF10Step || Step == InitializeF10Step) && !isVisible()) return;
     switch (Step) {
-        case 0: BuildStatusBarParts(); break;
-        case 1: BuildWebPanel(); break;
-        case 2: LoadCodeTable(); break;
-        case 3: MakeHiddenForms(); break;
-        case 4: InitializeF10(); break;
+        case StatusBarStep: BuildStatusBarParts(); break;
+        case 1: LoadCodeTable(); break;
+        case LoadF10Step:
+            if (FBindings.LoadF10) FBindings.LoadF10();
+            break;
+        case InitializeF10Step: InitializeF10(); break;
+        case 4: BuildWebPanel(); break;
+        case 5: MakeHiddenForms(); break;
         default: break;
     }
 }
 
 void TMainFrm::ContinueStartUp() {
+    FStartStepQueued = false;
     if (FStartStep >= StartStepCount) return;
     RunStartStep(FStartStep++);
-    // One step per turn of the event loop: a key typed into the login window waits for one at most.
-    if (FStartStep < StartStepCount) QTimer::singleShot(0, this, &TMainFrm::ContinueStartUp);
+    // One step per turn of the event loop: a key typed into the login window, or into this window
+    // after a login that closed at once, waits for one at most.
+    QueueStartStep();
 }
 
-void TMainFrm::FinishStartUp() {
-    while (FStartStep < StartStepCount) {
-        const int step = FStartStep++;
-        if (step == StartStepCount - 1 && !isVisible()) continue;   // no data pages for a window the login closed
-        RunStartStep(step);
-    }
+void TMainFrm::QueueStartStep() {
+    if (FStartStepQueued || FStartStep >= StartStepCount) return;
+    FStartStepQueued = true;
+    QTimer::singleShot(0, this, &TMainFrm::ContinueStartUp);
+}
+
+void TMainFrm::FinishStartUp(int Last) {
+    if (Last < 0) Last = StartStepCount - 1;
+    while (FStartStep <= Last && FStartStep < StartStepCount) RunStartStep(FStartStep++);
 }
 
 void TMainFrm::AddTrayIcon() {
@@ -266,20 +278,28 @@ void TMainFrm::changeEvent(QEvent* Event) {
         QTimer::singleShot(0, this, &TMainFrm::MyMinimize);
 }
 
-void TMainFrm::paintEvent(QPaintEvent* Event) {
-    QMainWindow::paintEvent(Event);
+void TMainFrm::showEvent(QShowEvent* Event) {
+    QMainWindow::showEvent(Event);
     if (FFirstPaint != 1) return;
     FFirstPaint = 0;
-    // The start-up opens the modal login form: it runs right after this paint, not inside it.
+    // The login window paints first: this window, at the screen's size, holds its own paint (and
+    // the buffer it paints into) until a modal window of the start-up has painted, and paints
+    // behind it then. The start-up opens the modal login form right after this show, not inside it.
+    FHoldingPaint = true;
+    setUpdatesEnabled(false);
+    qApp->installEventFilter(this);
     QTimer::singleShot(0, this, &TMainFrm::StartUp);
 }
 
 bool TMainFrm::eventFilter(QObject* Watched, QEvent* Event) {
-    if (FWarmF10 && Event->type() == QEvent::Paint && Watched->isWidgetType()) {
+    if ((FWarmF10 || FHoldingPaint) && Event->type() == QEvent::Paint && Watched->isWidgetType()) {
         QWidget* w = static_cast<QWidget*>(Watched)->window();
         if (w != this && w == QApplication::activeModalWidget()) {
-            StopWaitingForLogin();
-            QTimer::singleShot(0, this, &TMainFrm::ContinueStartUp);
+            ReleasePaint();
+            if (FWarmF10) {
+                StopWaitingForLogin();
+                QueueStartStep();
+            }
         }
     }
     if (Event->type() == QEvent::Resize) {
@@ -287,6 +307,13 @@ bool TMainFrm::eventFilter(QObject* Watched, QEvent* Event) {
         if (Watched == RzPanelItemName) CenterPanel1();
     }
     return QMainWindow::eventFilter(Watched, Event);
+}
+
+void TMainFrm::ReleasePaint() {
+    if (!FHoldingPaint) return;
+    FHoldingPaint = false;
+    if (!FWarmF10) qApp->removeEventFilter(this);
+    setUpdatesEnabled(true);
 }
 
 void TMainFrm::CenterPanel1() {
@@ -318,16 +345,17 @@ void TMainFrm::StartUp() {
     // The login window shows first. What it does not need (the status bar's parts, the web panel's
     // browser, the code table, the data pages' window with the fonts its first paint loads) is
     // made behind it once it has painted, one step per turn of the event loop while the user
-    // types. A login that closes before that finishes the steps on return.
+    // types. A login that closes before that leaves the steps to the turns after it, the status
+    // bar's parts aside, which show its result; a command given meanwhile runs the rest first.
     FWarmF10 = true;
-    qApp->installEventFilter(this);
+    if (!FHoldingPaint) qApp->installEventFilter(this);
     DoLogin();
 }
 
 void TMainFrm::StopWaitingForLogin() {
     if (!FWarmF10) return;
     FWarmF10 = false;
-    qApp->removeEventFilter(this);
+    if (!FHoldingPaint) qApp->removeEventFilter(this);
 }
 
 void TMainFrm::InitializeF10() {
@@ -340,9 +368,12 @@ void TMainFrm::InitializeF10() {
 void TMainFrm::DoLogin() {
     const int result = FBindings.OpenLoginForm ? FBindings.OpenLoginForm(this) : 0;
     if (result == 2) close();
-    // The start-up's steps are done before the result is shown in the status bar.
+    // The status bar's parts are there before the result is shown in them; the other steps go on
+    // one per turn.
     StopWaitingForLogin();
-    FinishStartUp();
+    ReleasePaint();
+    FinishStartUp(StatusBarStep);
+    QueueStartStep();
     if (result > 0) ReadLoginResult();
     UpdateLoginMenus();
 }
@@ -400,6 +431,9 @@ QAction* TMainFrm::MenuAction(const std::string& Name) const {
 void TMainFrm::RunCommand(const std::string& Item) {
     const TMenuItemDef* def = FindMenuItem(Item);
     if (!def) return;
+    // A command given before the start-up is through (the data pages, the code table) has it
+    // finished first.
+    FinishStartUp();
     switch (def->Command) {
         case TShellCommand::Login: LoginMenuClick(); break;
         case TShellCommand::LogOut: LogOutMenuClick(); break;

@@ -54,6 +54,8 @@ struct TShellBindings {
     int (*OpenLoginForm)(void* MainWnd) = nullptr;
     ICorvaneCenter* (*CreateCorvaneCenterObject)() = nullptr;
     IIstravel* (*CreateIstravelObject)() = nullptr;
+    // Opens the data pages' library ahead of F10Initialization, as a start-up step of its own.
+    void (*LoadF10)() = nullptr;
 };
 
 extern const char* const MainCaption;
@@ -78,7 +80,10 @@ public:
     // Reads System/Olvenar.F10 after a positive login result.
     void ReadLoginResult();
 
+    // True until the window's first show has queued the start-up.
     bool FirstPaintPending() const { return FFirstPaint != 0; }
+    // True once every step of the start-up has run (the login over, the data pages built).
+    bool StartUpDone() const { return FStartStep >= StartStepCount; }
 
     // The web panel. Timer1's first tick starts the background download; its result arrives on
     // the window thread as HttpThreadDone, which reads the configuration (LoadAdConfig) and shows
@@ -118,7 +123,7 @@ public:
     TClockLabel* RzClockStatus1 = nullptr;
 
 protected:
-    void paintEvent(QPaintEvent* Event) override;
+    void showEvent(QShowEvent* Event) override;
     void changeEvent(QEvent* Event) override;
     void closeEvent(QCloseEvent* Event) override;
     bool eventFilter(QObject* Watched, QEvent* Event) override;
@@ -134,8 +139,10 @@ private:
     void RunStartStep(int Step);
     // Runs the next step and asks for the one after it in the next turn of the event loop.
     void ContinueStartUp();
-    // Runs every step not yet run.
-    void FinishStartUp();
+    // Asks for the next step in the next turn of the event loop, unless it is asked for already.
+    void QueueStartStep();
+    // Runs the steps not yet run up to Last (all of them when -1).
+    void FinishStartUp(int Last = -1);
     void AddTrayIcon();
     void MyMinimize();
     void RestoreFromTray();
@@ -145,6 +152,8 @@ private:
     void DoLogin();
     void InitializeF10();
     void StopWaitingForLogin();
+    // Lets the window paint (the start-up holds its paint until a modal window has painted).
+    void ReleasePaint();
     void UpdateLoginMenus();
     void RunPageCommand(const std::string& Item);
     void OpenWebLink(const std::string& Item);
@@ -161,10 +170,12 @@ private:
     unsigned char FFirstPaint = 1;
     bool FF10Initialized = false;
     bool FWarmF10 = false;   // waiting for the login window's first paint to build the data pages
+    bool FHoldingPaint = false;   // the window paints only once a modal window of the start-up has
     std::string FSystemPath;
     QSystemTrayIcon* FTrayIcon = nullptr;
-    static constexpr int StartStepCount = 5;
+    static constexpr int StatusBarStep = 0, LoadF10Step = 2, InitializeF10Step = 3, StartStepCount = 6;
     int FStartStep = 0;   // the next start-up step to run
+    bool FStartStepQueued = false;
     std::unique_ptr<Olvenar::THttpThread> FHttpThread;
     bool FHttpThreadStarted = false;
     // The forms the program keeps hidden beside its main window from the start-up on; no command

@@ -99,7 +99,12 @@ void DrawBubble(QPainter& p) {
 
 }  // namespace
 
-QIcon ToolbarIcon(int Index, int Size) {
+namespace {
+
+// A transparent picture Size pixels square at the screen's pixel ratio, drawn by Draw on the
+// 32-unit grid.
+template <class F>
+QPixmap DrawnPixmap(int Size, F&& Draw) {
     const qreal ratio = qApp ? qApp->devicePixelRatio() : 1.0;
     QPixmap pm(QSize(Size, Size) * ratio);
     pm.setDevicePixelRatio(ratio);
@@ -107,15 +112,41 @@ QIcon ToolbarIcon(int Index, int Size) {
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
     p.scale(Size / 32.0, Size / 32.0);
-    switch (Index) {
-    case 0: DrawStar(p); break;
-    case 1: DrawBook(p); break;
-    case 2: DrawFunnel(p); break;
-    case 3: DrawClock(p); break;
-    case 4: DrawBars(p); break;
-    case 5: DrawLine(p); break;
-    default: DrawBubble(p); break;
-    }
+    Draw(p);
     p.end();
-    return QIcon(pm);
+    return pm;
+}
+
+}  // namespace
+
+QIcon ToolbarIcon(int Index, int Size) {
+    return QIcon(DrawnPixmap(Size, [Index](QPainter& p) {
+        switch (Index) {
+        case 0: DrawStar(p); break;
+        case 1: DrawBook(p); break;
+        case 2: DrawFunnel(p); break;
+        case 3: DrawClock(p); break;
+        case 4: DrawBars(p); break;
+        case 5: DrawLine(p); break;
+        default: DrawBubble(p); break;
+        }
+    }));
+}
+
+QIcon ExtensionIcon(Qt::Orientation Orientation, bool RightToLeft) {
+    QIcon icon;
+    for (int size : {8, 16, 32})
+        icon.addPixmap(DrawnPixmap(size, [&](QPainter& p) {
+            // Two chevrons pointing right, turned to point down or left.
+            p.translate(16, 16);
+            if (Orientation == Qt::Vertical) p.rotate(90);
+            else if (RightToLeft) p.rotate(180);
+            p.setPen(QPen(QColor(64, 64, 64), 3.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            for (double x : {-9.0, 1.0}) {
+                const QPointF tip(x + 8, 0);
+                p.drawLine(QPointF(x, -8), tip);
+                p.drawLine(QPointF(x, 8), tip);
+            }
+        }));
+    return icon;
 }

@@ -32,7 +32,12 @@ protected:
         DestroyF10();
         Table->Release();
     }
-    void Init() { F10Initialization(&Host, &Host, Table, nullptr); }
+    // The window, and its navigation page (built a turn of the event loop after the call).
+    void Init() {
+        F10Initialization(&Host, &Host, Table, nullptr);
+        ASSERT_NE(CC().FundForm, nullptr);
+        ASSERT_TRUE(WaitUntil("the navigation page", [this] { return Window().Frame != nullptr; }));
+    }
     TControlCenter& CC() { return *TControlCenterFactory::GetControlCenter(); }
     TF10Frm& Window() { return *CC().FundForm; }
     std::vector<TRoute> History() { return CC().History; }
@@ -56,6 +61,26 @@ TEST_F(ControlCenterTest, ExportsDoNothingBeforeInitialisation) {
     EXPECT_TRUE(Messages.entries.isEmpty());
     DestroyF10();
     DestroyF10();
+}
+
+// The host's call builds the window alone; its navigation page (the first font lookups) comes in
+// the next turn, so the call stays short. A page command given before that keeps its page.
+TEST_F(ControlCenterTest, NavigationPageComesATurnAfterTheWindowAndYieldsToAnEarlierCommand) {
+    F10Initialization(&Host, &Host, Table, nullptr);
+    ASSERT_NE(CC().FundForm, nullptr);
+    EXPECT_EQ(Window().Frame, nullptr);
+    EXPECT_EQ(Window().geometry(), QRect(0, 0, 797, 579));
+    F10ShowCodeNum(500001, 12);
+    ASSERT_NE(qobject_cast<TFundJJGKFrame*>(Window().Frame), nullptr);
+    TChildBaseFrame* page = Window().Frame;
+    // The warm-up starts in the turn after the navigation page's.
+    bool warming = false;
+    SetWarmUpStepObserver([&warming](const QString&, double) { warming = true; });
+    const ::testing::AssertionResult started = WaitUntil("the warm-up's first step", [&warming] { return warming; });
+    SetWarmUpStepObserver({});
+    ASSERT_TRUE(started);
+    EXPECT_EQ(Window().Frame, page);
+    EXPECT_EQ(History(), (std::vector<TRoute>{{500001, 12}}));
 }
 
 TEST_F(ControlCenterTest, InitialisationShowsTheNavigationPageSizedToTheHost) {

@@ -40,6 +40,7 @@ struct TBindingLog {
     ICorvaneCenter* InitCenter = nullptr;
     size_t CodeTableLoadsAtInit = 0;   // files the code table had loaded when the data pages were built
     std::vector<TShowCall> Shown;
+    std::function<void()> OnShow;   // called as a page is shown, before it is logged
     int ChangeWindowPos = 0;
     int Destroys = 0;
     int LoginForms = 0;
@@ -65,7 +66,10 @@ inline TShellBindings RecordingBindings() {
         Log().InitCenter = center;
         Log().CodeTableLoadsAtInit = Log().CodeTable ? Log().CodeTable->Loaded.size() : 0;
     };
-    b.F10ShowCodeNum = [](int code, unsigned char page) { Log().Shown.push_back({code, page}); };
+    b.F10ShowCodeNum = [](int code, unsigned char page) {
+        if (Log().OnShow) Log().OnShow();
+        Log().Shown.push_back({code, page});
+    };
     b.F10ChangeWindowPos = [] { ++Log().ChangeWindowPos; };
     b.DestroyF10 = [] { ++Log().Destroys; };
     b.OpenLoginForm = [](void*) {
@@ -145,6 +149,7 @@ protected:
         Window = std::make_unique<TMainFrm>(*Globals, RecordingBindings());
         Window->show();
         ASSERT_TRUE(WaitUntil("the start-up's login form", [] { return Log().LoginForms > 0; }));
+        ASSERT_TRUE(WaitUntil("the start-up's steps", [this] { return Window->StartUpDone(); }));
         QApplication::processEvents();
     }
 

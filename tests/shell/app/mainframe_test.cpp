@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <QSystemTrayIcon>
 #include <QToolBar>
+#include <QTimer>
 #include <QToolButton>
 
 #include "ModalWindow.h"
@@ -117,6 +118,102 @@ TEST_F(ShellTest, TheLoginWindowShowsFirstAndTheDataPagesAreBuiltBehindIt) {
     // The two hidden forms, made once and never shown.
     EXPECT_EQ(CountHiddenForms().Made, 2);
     EXPECT_EQ(CountHiddenForms().Shown, 0);
+}
+
+TEST_F(ShellTest, ALoginThatClosesAtOnceLeavesTheStepsToTheTurnsAfterIt) {
+    // The login closes before its window ever painted: its return shows the result in the status
+    // bar at once, and the other steps (the data pages among them, a turn too long for one frame
+    // together) go on one per turn. A page command in the very next turn has them run first.
+    WriteText("System/FundCodeTable.F10", "x");
+    struct Seen {
+        bool StatusParts = false;
+        int Initializations = -1;
+        int InitializationsAtShow = -1;
+    } seen;
+    Log().LoginResult = 1;
+    Log().OnLogin = [&] {
+        WriteBytes("System/Olvenar.F10", LoginResultFile("公告", "http://news.example/b", "sample"));
+        // The turn after the login's: queued before anything the return queues.
+        QTimer::singleShot(0, [&] {
+            seen.StatusParts = Window->rzStatus && Window->rzStatus->text() == Q(LoggedInText);
+            seen.Initializations = Log().Initializations;
+            Log().OnShow = [&] { seen.InitializationsAtShow = Log().Initializations; };
+            Trigger("SSJJJZMenu");
+        });
+    };
+    StartWindow();
+    EXPECT_TRUE(seen.StatusParts);
+    EXPECT_EQ(seen.Initializations, 0);
+    EXPECT_EQ(seen.InitializationsAtShow, 1);
+    ASSERT_EQ(Log().Shown.size(), 1u);
+    EXPECT_EQ(Log().Shown[0].Page, 26);
+    // Every step ran, each once.
+    EXPECT_EQ(Log().Initializations, 1);
+    EXPECT_EQ(Log().CodeTableLoadsAtInit, 1u);
+    EXPECT_NE(Window->WebBrowser1, nullptr);
+    EXPECT_EQ(CountHiddenForms().Made, 2);
+}
+
+// Counts the paints of the main window (any widget of it) and those of the login window.
+class PaintOrder : public QObject {
+public:
+    QWidget* Main = nullptr;
+    QWidget* Login = nullptr;
+    int MainPaints = 0, LoginPaints = 0;
+    int MainPaintsAtLoginPaint = -1;   // when the login window first painted
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override {
+        if (Event->type() != QEvent::Paint || !Watched->isWidgetType()) return false;
+        QWidget* w = static_cast<QWidget*>(Watched)->window();
+        if (w == Main) ++MainPaints;
+        if (Login && w == Login && LoginPaints++ == 0) MainPaintsAtLoginPaint = MainPaints;
+        return false;
+    }
+};
+
+TEST_F(ShellTest, TheMainWindowPaintsBehindTheLoginWindowNotBeforeIt) {
+    // The main window takes the whole screen: its paint (and the buffer it paints into) waits
+    // until the login window is on the screen, then comes while the login window is still up.
+    Globals = std::make_unique<TShellGlobals>();
+    Window = std::make_unique<TMainFrm>(*Globals, RecordingBindings());
+    PaintOrder order;
+    order.Main = Window.get();
+    qApp->installEventFilter(&order);
+    bool paintedBehind = false;
+    Log().OnLogin = [&] {
+        QDialog login;
+        login.resize(240, 120);
+        order.Login = &login;
+        ModalWindow behind("the main window painted behind the login window", [&](QWidget&) {
+            paintedBehind = order.LoginPaints > 0 && order.MainPaints > order.MainPaintsAtLoginPaint;
+            return paintedBehind;
+        }, {.Find = [&login] { return login.isVisible() ? &login : nullptr; }, .CloseWhenDone = true});
+        login.exec();
+        EXPECT_TRUE(behind.Done());
+        order.Login = nullptr;
+    };
+    Window->showMaximized();
+    ASSERT_TRUE(WaitUntil("the start-up's login form", [] { return Log().LoginForms > 0; }));
+    qApp->removeEventFilter(&order);
+    EXPECT_EQ(order.MainPaintsAtLoginPaint, 0);
+    EXPECT_TRUE(paintedBehind);
+    EXPECT_TRUE(Window->updatesEnabled());
+}
+
+TEST_F(ShellTest, TheMainWindowPaintsAfterALoginThatShowsNoWindow) {
+    // No login window ever paints (the form closed before its first paint, or none at all): the
+    // window paints once the login is over.
+    Globals = std::make_unique<TShellGlobals>();
+    Window = std::make_unique<TMainFrm>(*Globals, RecordingBindings());
+    PaintOrder order;
+    order.Main = Window.get();
+    qApp->installEventFilter(&order);
+    Window->show();
+    ASSERT_TRUE(WaitUntil("the start-up's login form", [] { return Log().LoginForms > 0; }));
+    EXPECT_TRUE(Window->updatesEnabled());
+    EXPECT_TRUE(WaitUntil("the main window's paint", [&] { return order.MainPaints > 0; }));
+    qApp->removeEventFilter(&order);
 }
 
 TEST_F(ShellTest, StartUpWithoutConfigOrCodeTableWarnsOnceAndGoesOn) {
