@@ -132,7 +132,7 @@ public:
     }
     const TValue* Find(const std::string& Code) const {
         if (const auto k = Key(Code)) {
-            const TSlot& slot = FSlots[size_t((*k * 0x9E3779B97F4A7C15ull) >> 32) & (FSlots.size() - 1)];
+            const TSlot& slot = FSlots[SlotOf(*k)];
             return slot.Key != *k ? nullptr : &slot.Value;
         }
         const auto it = FLong.find(Code);

@@ -13,8 +13,6 @@
 #include "DruvaineFixtures.h"
 #include "SampleWorldFixture.h"
 #include "frmLsjz.h"
-#include "items/uFundSeriesDataItems.h"
-#include "DownloadsDone.h"
 #include "frmXszg.h"
 
 using namespace druvtest;
@@ -34,9 +32,9 @@ TEST(Screenshot, DruvaineDialogs) {
         TLsjzForm form;
         form.show();
         form.InitForm("000001", "示例成长混合");
-        ASSERT_TRUE(WaitDownloadsDone("the dialog's downloads", *form.DataItem()->GetCenter()));
-        ASSERT_GT(form.TLNetValue->topLevelItemCount(), 0);
-        ASSERT_GT(form.SeriesLJJZ->count(), 0);
+        // A picture of the filled dialog: the table and the line come from the sample server in
+        // more than one round of loads, so the picture waits for both to be there.
+        ASSERT_TRUE(WaitUntil("the net value table and line", [&] { return form.TLNetValue->topLevelItemCount() > 0 && form.SeriesLJJZ->count() > 0; }));
         ASSERT_TRUE(WaitShown(form));
         SaveShot(form, dir + "/druvaine_netvalue.png");
         form.sbSize->verticalScrollBar()->setValue(form.sbSize->verticalScrollBar()->maximum());
