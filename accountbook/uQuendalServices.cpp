@@ -15,6 +15,7 @@
 #include "base/IniFile.h"
 #include "UrlOpener.h"
 #include "base/uCommonFuncs.h"
+#include "base/uFormat.h"
 #include "uAccountFiles.h"
 #include "uBonusRecords.h"
 #include "base/AtomicFile.h"
@@ -172,9 +173,14 @@ bool ConfirmAffectedRecords(const std::vector<TAffectedRecord>& Affected, const 
 }
 
 void TellAffectedRecords(const std::vector<TAffectedRecord>& Affected, const QString& Lead) {
-    if (Affected.empty()) return;
-    QString text = Lead + "，以下分红或拆分记录受到影响：\n" + QString::fromStdString(AffectedRecordsText(Affected));
-    if (AnyKept(Affected)) text += "保留原值的记录无法由分红表确认，请在［交易记录］窗口中核对。";
+    // A record the recount gave the figure it already had was not changed: nothing to tell of it.
+    std::vector<TAffectedRecord> told;
+    for (const TAffectedRecord& a : Affected)
+        if (a.Fate != TRecordFate::Recounted || a.Shares <= 0 || FormatF(a.Shares, 2) != FormatF(a.Record.Shares, 2))
+            told.push_back(a);
+    if (told.empty()) return;
+    QString text = Lead + "，以下分红或拆分记录受到影响：\n" + QString::fromStdString(AffectedRecordsText(told));
+    if (AnyKept(told)) text += "保留原值的记录无法由分红表确认，请在［交易记录］窗口中核对。";
     MessageService::current().information(text);
 }
 

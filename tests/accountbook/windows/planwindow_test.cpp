@@ -460,6 +460,45 @@ TEST_F(MainWindowPlans, KeptRecordsAreSaidOnceAndCountedWhenTheTableArrives) {
     EXPECT_GT(after, 2000);
 }
 
+// After a change made without a question, the user is told of the records it touched; a record
+// the recount gave the figure it already had was not changed, and is not listed.
+using TouchedRecordsMessage = QuendalTest;
+TEST_F(TouchedRecordsMessage, ListsOnlyWhatChanged) {
+    const auto record = [](double Shares, TRecordFate Fate, double Now) {
+        TAffectedRecord a;
+        a.Record.TradeDate = 20070301;
+        a.Record.Code = "000001";
+        a.Record.Name = "示例成长混合";
+        a.Record.TradeType = ttDividendReinvest;
+        a.Record.Shares = Shares;
+        a.Fate = Fate;
+        a.Shares = Now;
+        return a;
+    };
+    struct Case {
+        std::vector<TAffectedRecord> affected;
+        QStringList listed;   // the figures of the lines told, empty: no message at all
+    } cases[] = {
+        {{record(23.09, TRecordFate::Recounted, 23.09)}, {}},
+        {{record(23.09, TRecordFate::Recounted, 23.094)}, {}},
+        {{record(20.00, TRecordFate::Recounted, 23.09)}, {"20.00：按分红表重新计算为 23.09"}},
+        {{record(20.00, TRecordFate::Recounted, 0)}, {"20.00：按分红表重新计算后不再持有份额"}},
+        {{record(23.09, TRecordFate::Recounted, 23.09), record(12.50, TRecordFate::NoTable, 0)}, {"12.50：尚未取得分红表"}},
+    };
+    for (const Case& c : cases) {
+        messages_.entries.clear();
+        TellAffectedRecords(c.affected, "定投记录已补记");
+        if (c.listed.isEmpty()) {
+            EXPECT_TRUE(messages_.entries.isEmpty()) << messages_.entries.front().text.toStdString();
+            continue;
+        }
+        ASSERT_EQ(messages_.entries.size(), 1);
+        const QString text = messages_.entries.front().text;
+        EXPECT_EQ(text.count("\n"), 1 + c.listed.size()) << text.toStdString();   // the lead, then a line each
+        for (const QString& line : c.listed) EXPECT_TRUE(text.contains(line)) << text.toStdString();
+    }
+}
+
 class DividendButton : public QuendalTest {
 protected:
     void SetUp() override {
