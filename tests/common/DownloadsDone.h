@@ -13,6 +13,7 @@
 // the posted events) shows everything that arrived. A message handler may ask for more (a new date list chooses a period
 // and loads it): the wait goes on until a delivery leaves the center idle.
 #include <QCoreApplication>
+#include <QtTest/QTest>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -33,7 +34,10 @@ inline ::testing::AssertionResult WaitDownloadsDone(const std::string& What, TDo
         if (::testing::AssertionResult idle = WaitUntil(What, [&] { return DownCenterIdle(Center); }, Deadline); !idle)
             return idle << " (" << Center.Tasks().Count() << " queued, " << Center.ActiveCount() << " running)";
         QCoreApplication::processEvents();
-        if (DownCenterIdle(Center)) return ::testing::AssertionSuccess();
+        // A handler may ask for the next load a few turns later (through a timer or another
+        // thread's queue): the loads are done when none starts within a moment of the idle center.
+        if (DownCenterIdle(Center) && !QTest::qWaitFor([&] { return !DownCenterIdle(Center); }, 200))
+            return ::testing::AssertionSuccess();
     }
     return ::testing::AssertionFailure() << What << ": the loads kept starting new ones after 100 rounds";
 }
