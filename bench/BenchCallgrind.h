@@ -30,6 +30,29 @@
 
 namespace bench {
 
+// A span for a sampling profiler: with TIRROWAN_PERF_CTL_FD and TIRROWAN_PERF_ACK_FD naming the
+// descriptors of `perf record --control fd:CTL,ACK -D -1`, the profile holds only what runs while
+// a ProfilerWindow lives (each command waits for perf's acknowledgement). Without them, nothing.
+class ProfilerWindow {
+public:
+    ProfilerWindow() { Say("enable\n"); }
+    ~ProfilerWindow() { Say("disable\n"); }
+    ProfilerWindow(const ProfilerWindow&) = delete;
+    ProfilerWindow& operator=(const ProfilerWindow&) = delete;
+
+private:
+    static int Descriptor(const char* Name) {
+        const char* v = std::getenv(Name);
+        return v ? std::atoi(v) : -1;
+    }
+    static void Say(const char* Command) {
+        static const int ctl = Descriptor("TIRROWAN_PERF_CTL_FD"), ack = Descriptor("TIRROWAN_PERF_ACK_FD");
+        if (ctl < 0 || ::write(ctl, Command, std::strlen(Command)) < 0 || ack < 0) return;
+        char reply[16];
+        if (::read(ack, reply, sizeof reply) < 0) return;
+    }
+};
+
 inline double CallgrindCount(const std::string& Command) {
     const std::string log =
         (std::filesystem::temp_directory_path() / ("tirrowan_bench_callgrind_" + std::to_string(::getpid()) + ".log")).string();

@@ -142,6 +142,7 @@ void BM_PageShow(benchmark::State& State, uint8_t Page, bool First) {
 // The fresh process's page show in milliseconds; a function of its own, so a profiler can collect
 // only this show (valgrind --tool=callgrind --toggle-collect='*TimeFreshPage*').
 [[gnu::noinline]] double TimeFreshPage(uint8_t Page) {
+    bench::ProfilerWindow profiled;
     const auto t0 = std::chrono::steady_clock::now();
     Show(CodeOfPage(Page), Page);
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
