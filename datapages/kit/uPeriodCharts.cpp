@@ -91,7 +91,9 @@ TF10Chart::TF10Chart(QWidget* Parent, const QString& Name, TChartKind Kind, cons
     chart()->setAnimationOptions(QChart::NoAnimation);
     // Labels and marks follow the plot area: it is known only once Qt has laid the chart out.
     connect(chart(), &QChart::plotAreaChanged, this, [this] { LayoutExtras(); });
-    Redraw();
+    // The first drawing waits for the first show unless the page draws the chart before: a chart
+    // the page fills before its first paint, or one on a panel that is never opened, is not drawn
+    // empty first (showEvent).
 }
 
 TF10Chart::~TF10Chart() = default;
@@ -114,7 +116,13 @@ void TF10Chart::SetTitle(const QString& Title) {
     RequestWholeRepaint();
 }
 
+void TF10Chart::showEvent(QShowEvent* Event) {
+    if (!FEverDrawn) Redraw();
+    QChartView::showEvent(Event);
+}
+
 void TF10Chart::Redraw() {
+    FEverDrawn = true;
     QChart* c = chart();
     // Bars and lines keep their drawn series and axes while the same series are active (a new
     // code or period of the page): only their points, ranges and labels change. Replacing them

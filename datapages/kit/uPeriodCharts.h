@@ -77,6 +77,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* Event) override;
+    void showEvent(QShowEvent* Event) override;
 
 private:
     void LayoutExtras();   // label step, legend and bar marks: everything that depends on the size
@@ -101,6 +102,7 @@ private:
     std::vector<QGraphicsItem*> FLegendItems;   // colour box and text of each entry, in turn
     std::vector<QGraphicsSimpleTextItem*> FLegendTexts;
     std::vector<QPointF> FMarkPoints;    // (drawing position, value) of each mark
+    bool FEverDrawn = false;   // Redraw has run (the first show draws a chart nobody drew)
     bool FInLayout = false;
     bool FRepaintPending = false;
     bool FMovedQtItems = false;   // this layout set new margins or axis labels (see LayoutExtras)

@@ -191,6 +191,38 @@ TEST(PeriodChart, ARefillKeepsTheDrawnSeriesAndReadsRight) {
     }
 }
 
+// A chart nobody has drawn yet (a page shown before its data, a panel opened for the first time)
+// draws itself as it is shown: its title, its axes and what its series hold, read right. Until then
+// it has built nothing.
+TEST(PeriodChart, AChartNeverDrawnDrawsItselfWhenShown) {
+    for (TChartKind kind : {TChartKind::Pie, TChartKind::Bar, TChartKind::Line}) {
+        SCOPED_TRACE(int(kind));
+        TF10Chart chart(nullptr, QStringLiteral("chrFirst"), kind, QStringLiteral("占资产净值比例变化图"));
+        chart.InvertBottom = true;
+        chart.ShowLegend = true;
+        TChartSeries& s = chart.AddSeries(QStringLiteral("SeriesA"), QStringLiteral("甲"), QColor(80, 150, 226));
+        for (int k = 0; k < 4; ++k) s.Add(40 - k, HalfYear(k), kind == TChartKind::Pie ? QColor(20 * k, 100, 100) : QColor());
+        chart.resize(360, 240);
+        EXPECT_TRUE(chart.chart()->series().isEmpty());
+        EXPECT_TRUE(chart.chart()->title().isEmpty());
+        chart.show();
+        ASSERT_EQ(chart.chart()->series().size(), 1);
+        EXPECT_EQ(chart.chart()->title(), QStringLiteral("占资产净值比例变化图"));
+        if (kind == TChartKind::Pie) {
+            EXPECT_CHART_READS_RIGHT(&chart, TChartExpect{.TimeAxis = false});
+            EXPECT_EQ(ReadChart(&chart).LegendTexts.size(), 4);
+        } else {
+            EXPECT_CHART_READS_RIGHT(&chart, TChartExpect{.NewestValue = {{QStringLiteral("SeriesA"), 40}}});
+            const TChartReading r = ReadChart(&chart);
+            ASSERT_FALSE(r.BottomLabels.isEmpty());
+            EXPECT_EQ(r.BottomLabels.last().Text, HalfYear(0));
+        }
+        bool titled = false;
+        for (const TDrawnText& t : ReadChart(&chart).OtherTexts) titled = titled || t.Text == chart.Title();
+        EXPECT_TRUE(titled);
+    }
+}
+
 TEST(PeriodChart, ValueAxisAndMarksUseTheirPatterns) {
     TF10Chart chart(nullptr, QStringLiteral("chrProportion"), TChartKind::Bar, QString());
     chart.InvertBottom = true;
