@@ -56,7 +56,7 @@ void THistoryPanel::MakeHistoryPanel(QWidget* Parent, const QString& BarTitle, c
     fp.Body->addWidget(chrTrend, 1);
     pnlFloatNoData = new QLabel(chrTrend);
     pnlFloatNoData->setObjectName(QStringLiteral("pnlFloatNoData"));
-    pnlFloatNoData->setPixmap(PagePictures::NoData().scaledToWidth(220, Qt::SmoothTransformation));
+    // Its picture is drawn when a trend first has no points (ShowHistory).
     pnlFloatNoData->move(20, 80);
     pnlFloatNoData->hide();
 }
@@ -76,6 +76,8 @@ void THistoryPanel::ShowHistory(const std::vector<TDatedValue>& Shares, const st
     for (const TDatedValue& s : Shares) BarProportion->Add(s.Value, YearMonth(s.Date), BarProportion->Color);
     AddRelativeChange(*HistoryLine1, Line1);
     AddRelativeChange(*HistoryLine2, Line2);
+    if (Line1.empty() && pnlFloatNoData->pixmap().isNull())
+        pnlFloatNoData->setPixmap(PagePictures::NoData().scaledToWidth(220, Qt::SmoothTransformation));
     pnlFloatNoData->setVisible(Line1.empty());
     chrProportion->Redraw();
     chrTrend->Redraw();

@@ -195,6 +195,10 @@ TEST_F(ChartPagesTest, IndustryPieTableAndHistoryPanel) {
     EXPECT_TRUE(f->pnlFloat->isVisible());
     EXPECT_EQ(f->LineJJTrend->Count(), 0);
     EXPECT_FALSE(f->pnlFloatNoData->isHidden());
+    // The picture stands whole, its own size, over the empty trend.
+    EXPECT_FALSE(f->pnlFloatNoData->pixmap().isNull());
+    EXPECT_EQ(f->pnlFloatNoData->size(), f->pnlFloatNoData->pixmap().deviceIndependentSize().toSize());
+    EXPECT_TRUE(f->chrTrend->rect().contains(f->pnlFloatNoData->geometry()));
     f->btnHideHistory->click();
     EXPECT_FALSE(f->pnlFloat->isVisible());
 }
