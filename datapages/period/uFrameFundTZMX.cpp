@@ -168,7 +168,8 @@ TFundTZMXFrame::TFundTZMXFrame(QWidget* Owner) : TReportPeriodFrame(Owner) {
     connect(btnViewProportion, &QToolButton::clicked, this, [this] { SetHistoryView(true); });
     connect(btnViewCount, &QToolButton::clicked, this, [this] { SetHistoryView(false); });
     FItem = CreatePeriodItem<TFundTZMXDataItem>();
-    SetHistoryView(false);
+    // The count view; the chart draws itself when first filled or shown.
+    ApplyHistoryView(false);
     LayoutFrame();
 }
 
