@@ -16,6 +16,24 @@
 #include "kit/uPageFormat.h"
 #include "kit/uRoundedBorder.h"
 
+namespace {
+// The note under a page, wrapped to the width of its panel. Its height comes from that width
+// (QLabel's heightForWidth, one layout of the text) and its panel has a fixed height, so its own
+// size hints place nothing: they ask for one character's width and one line. (QLabel works them
+// out by laying the whole text out at several trial widths and once a character a line, the
+// most text work of a page's first show.)
+class TNoteLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+    QSize minimumSizeHint() const override {
+        const QFontMetrics fm(font());
+        const QMargins m = contentsMargins();
+        return QSize(fm.maxWidth() + m.left() + m.right() + 2 * margin(), fm.height() + m.top() + m.bottom() + 2 * margin());
+    }
+    QSize sizeHint() const override { return minimumSizeHint(); }
+};
+}  // namespace
+
 TReportPeriodFrame::TReportPeriodFrame(QWidget* Owner) : TChildBaseFrame(Owner) {
     Column = new QVBoxLayout(this);
     Column->setContentsMargins(0, 0, 0, 0);
@@ -109,7 +127,7 @@ QFrame* TReportPeriodFrame::AddBottom(const QString& Note, int Height, bool Blue
     if (!Note.isEmpty()) {
         auto* v = new QVBoxLayout(b);
         v->setContentsMargins(6, 4, 6, 4);
-        auto* l = new QLabel(Note, b);
+        auto* l = new TNoteLabel(Note, b);
         l->setObjectName(QStringLiteral("lblNote"));
         l->setTextFormat(Qt::PlainText);
         l->setWordWrap(true);

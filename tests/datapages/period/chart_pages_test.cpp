@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QVBoxLayout>
 
 #include "ChartProbe.h"
 #include "PeriodFixture.h"
@@ -303,6 +304,39 @@ TEST_F(ChartPagesTest, FloatingPanelsCloseByTheirButtonAndTheirLabel) {
         showAll();
         c.Button->click();
         EXPECT_FALSE(c.Panel->isVisible());
+    }
+}
+
+// The note under a page stands whole in its panel, wrapped to the panel's width, just where a
+// plain word-wrapped label laid out in the same panel stands.
+TEST_F(ChartPagesTest, TheNoteUnderAPageStandsWholeWhereAWrappedLabelWould) {
+    auto* asset = new TFundZCTZFrame;
+    Show(asset, [] { return true; });
+    auto* industry = new TFundHYTZFrame;
+    Show(industry, [] { return true; });
+    for (TReportPeriodFrame* f : std::initializer_list<TReportPeriodFrame*>{asset, industry}) {
+        SCOPED_TRACE(f->objectName().toStdString());
+        auto* note = f->findChild<QLabel*>(QStringLiteral("lblNote"));
+        ASSERT_NE(note, nullptr);
+        QWidget* panel = note->parentWidget();
+        QWidget reference;
+        reference.setFixedSize(panel->size());
+        auto* v = new QVBoxLayout(&reference);
+        v->setContentsMargins(panel->layout()->contentsMargins());
+        v->setSpacing(panel->layout()->spacing());
+        auto* plain = new QLabel(note->text(), &reference);
+        plain->setFont(note->font());
+        plain->setTextFormat(Qt::PlainText);
+        plain->setWordWrap(true);
+        v->addWidget(plain);
+        v->addStretch(1);
+        v->activate();
+        EXPECT_EQ(note->geometry(), plain->geometry());
+        const QRect need = note->fontMetrics().boundingRect(QRect(0, 0, note->contentsRect().width(), 100000),
+                                                            Qt::TextWordWrap, note->text());
+        EXPECT_GE(note->contentsRect().height(), need.height());
+        EXPECT_GE(need.height(), 2 * note->fontMetrics().lineSpacing() - 1) << "the note wraps";
+        EXPECT_LE(note->geometry().bottom(), panel->contentsRect().bottom());
     }
 }
 
