@@ -52,7 +52,7 @@ void Load(TFundSSJJJZFrame& Frame) {
     ssgk.Count = int32_t(ssgk.Funds.size());
     watched.Count = uint16_t(watched.Funds.size());
     std::lock_guard<std::recursive_mutex> lock(Frame.Item()->Lock());
-    Frame.Item()->Data = std::move(d);
+    Frame.Item()->Data = std::make_shared<const TFundSSJJJZData>(std::move(d));
     Frame.Item()->Ssgk = std::move(ssgk);
     Frame.Item()->Attention = std::move(watched);
     Frame.Item()->Period = 1000;

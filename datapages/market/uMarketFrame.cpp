@@ -515,7 +515,8 @@ void TMarketFrame::FillData() {
     int32_t period = 0;
     std::exception_ptr watchedFailure;
     {
-        // A copy of the record and of the lookups it needs: the item may replace its record on a
+        // The record as it stands (the item replaces it whole, never changes it, so the one taken
+        // stays as it is) and a copy of the lookups it needs: the item may load new ones on a
         // worker at any time, the rows are painted later.
         std::lock_guard<std::recursive_mutex> lock(FItem->Lock());
         head.Lead = TakeRecord(head);

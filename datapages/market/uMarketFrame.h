@@ -188,8 +188,8 @@ protected:
     bool eventFilter(QObject* Watched, QEvent* e) override;
     void LayoutPage() override;
 
-    // Copies the table record of the item (called under the item's lock); returns the record's
-    // first 32-bit value and fills the shared head fields.
+    // Takes the table record of the item (called under the item's lock), kept until the next
+    // fill; returns the record's first 32-bit value and fills the shared head fields.
     struct THead {
         uint32_t Lead = 0;
         uint32_t Date1 = 0, Date2 = 0;

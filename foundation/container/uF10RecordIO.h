@@ -61,16 +61,25 @@ void ReadValue(TByteReader& Rd, TFieldType Type, uint16_t Length, M& V) {
 }
 
 // Count elements, sized after the allocation check; the reader ends after all of them as stored.
+// Each element is made as it is read, in one pass over the array's memory (a table of tens of
+// thousands of entries is not zeroed whole first and then written over); those the payload does
+// not supply are added zero at the end.
 template <class E>
 void ReadElements(TByteReader& Rd, uint64_t Count, std::vector<E>& V) {
     constexpr size_t Size = StoredSize<E>();
-    SizeStoredArray(V, Count, Size);
+    TByteReader::CheckAlloc(Count, Size > sizeof(E) ? Size : sizeof(E));
+    const size_t N = static_cast<size_t>(Count);
+    V.clear();
+    V.reserve(N);
     const size_t Start = Rd.Pos();
-    for (E& Elem : V) {
-        if (Rd.AtEnd()) break;
-        ReadFields(Rd, Elem);
+    try {
+        while (V.size() < N && !Rd.AtEnd()) ReadFields(Rd, V.emplace_back());
+    } catch (...) {
+        V.resize(N);   // a read cut short leaves the whole count, the rest zero, as a whole read would
+        throw;
     }
-    if constexpr (TRecordDesc<E>::Size != 0) Rd.Seek(Start + V.size() * Size);
+    V.resize(N);
+    if constexpr (TRecordDesc<E>::Size != 0) Rd.Seek(Start + N * Size);
 }
 
 // The bytes of a counted text: Count bytes stored, those present decoded, zero bytes kept.

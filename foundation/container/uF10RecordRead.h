@@ -44,10 +44,3 @@ private:
     size_t FSize;
 };
 
-// Sizes an array to a stored count (new elements are zero), after the allocation check.
-template <typename T>
-void SizeStoredArray(std::vector<T>& V, uint64_t Count, uint64_t StoredElemSize) {
-    TByteReader::CheckAlloc(Count, StoredElemSize > sizeof(T) ? StoredElemSize : sizeof(T));
-    V.clear();
-    V.resize(static_cast<size_t>(Count));
-}

@@ -11,6 +11,7 @@
 // item fires OnDataChanged (on that worker) once the statuses it read changed.
 #include <cstdint>
 #include <exception>
+#include <memory>
 
 #include "records/uAttention.h"
 #include "items/uDatedF10DataItem.h"
@@ -51,20 +52,24 @@ private:
     TMarketTable FTable;
 };
 
-// The item of one table: its record, read whole into a scratch record that then replaces it, so
-// a partly read file never leaves rows of the previous one.
+// The item of one table: its record, read whole into a fresh record that then replaces it, so a
+// partly read file never leaves rows of the previous one. The record is shared and never changed
+// once in place: a reader takes the pointer under the item's lock and keeps reading the record it
+// took, without a copy, however often a worker replaces it meanwhile (a clear or a new read puts
+// a new record in place; the one taken lives on for as long as someone holds it).
 template <class TData, TMarketTable Of>
 class TFundMarketTableItem : public TFundMarketDataItem {
 public:
     explicit TFundMarketTableItem(std::shared_ptr<TDownCenter> Center = GetDownCenter())
         : TFundMarketDataItem(Of, std::move(Center)) {}
-    TData Data;
+    // Never null; replaced whole, under the item's lock.
+    std::shared_ptr<const TData> Data = std::make_shared<const TData>();
 
 protected:
-    void ClearTable() override { f10rec::ClearRecord(Data); }
+    void ClearTable() override { Data = std::make_shared<const TData>(); }
     void ReadTable(TMemoryStream& Stream) override {
-        TData rec;
-        f10rec::ReadF10RecordOver(Stream, rec);
+        auto rec = std::make_shared<TData>();
+        f10rec::ReadF10RecordOver(Stream, *rec);
         Data = std::move(rec);
     }
 };

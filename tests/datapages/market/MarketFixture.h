@@ -59,7 +59,7 @@ protected:
         {
             auto* item = Frame.Item();
             std::lock_guard<std::recursive_mutex> lock(item->Lock());
-            item->Data = Rec;
+            item->Data = std::make_shared<const TRec>(Rec);
             item->Period = Period;
             item->Ssgk = Ssgk;
             item->Attention = Attention;

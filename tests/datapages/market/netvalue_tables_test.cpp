@@ -2,6 +2,8 @@
 // rule and heights, category list, clicks, double-click, code search, clipboard and spreadsheet.
 #include <algorithm>
 #include <cstdio>
+#include <thread>
+#include <vector>
 
 #include <QClipboard>
 #include <QComboBox>
@@ -12,6 +14,9 @@
 #include <QtTest/QTest>
 
 #include "base/AtomicFile.h"
+#include "base/ByteReader.h"
+#include "base/TMemoryStream.h"
+#include "container/uF10RecordIO.h"
 #include "MarketFixture.h"
 #include "WaitUntil.h"
 #include "records/uAttention.h"
@@ -120,6 +125,44 @@ TEST_F(NetValueTest, EveryRowOfAMarketOfThousandsFindsItsOwnStatusAndMark) {
             ADD_FAILURE() << "row " << row << " (code \"" << code << "\"): " << got.toStdString() << ", expected " << want.toStdString();
         }
     }
+}
+
+// The rows are those of the record the frame took at its last fill: the item reading a new file
+// on a worker, and then clearing its record for another category, leaves every cell as it was
+// (the record taken is neither changed nor freed under the frame) until the frame fills again.
+TEST_F(NetValueTest, RowsStayThoseOfTheRecordTakenWhileTheItemReadsANewFileOnAWorker) {
+    TFundSSJJJZFrame f;
+    Fill(f, ManyFunds(300), 1000);
+    ASSERT_EQ(f.RowCount(), 300);
+    const auto cells = [&f] {
+        QStringList texts;
+        for (int row = 0; row < f.RowCount(); ++row)
+            for (int col : {2, 3, 4, 9}) texts << f.CellText(row, col);
+        return texts;
+    };
+    const QStringList before = cells();
+
+    TFundSSJJJZData next = ManyFunds(40);
+    for (TFundSSJJJZ_Fund& fund : next.Funds) {
+        fund.Name = "新的基金";
+        fund.UnitValue += 7;
+    }
+    std::vector<uint8_t> file;
+    WriteF10Header(file, 1, 8, SSJJJZGroup, SSJJJZKind);
+    TByteWriter w(file);
+    f10rec::WriteFields(w, next);
+    std::thread worker([&] {
+        TMemoryStream stream(file);
+        f.Item()->ParseData(stream);
+        f.Item()->Clear();
+    });
+    worker.join();
+    EXPECT_EQ(f.RowCount(), 300);
+    EXPECT_EQ(cells(), before);
+
+    // The next fill takes what the item holds now: nothing, after the clear.
+    f.FillData();
+    EXPECT_EQ(f.RowCount(), 0);
 }
 
 TEST_F(NetValueTest, CellColours) {

@@ -198,11 +198,11 @@ TEST_F(ItemsTest, MarketTablesOfOneCategoryAreSeparateFiles) {
     EXPECT_TRUE(FileExists(Local("SSJJJZ/101010/101010_7000.F10")));
     EXPECT_TRUE(FileExists(Local("SSJJJZ/202020/202020_7000.F10")));
     std::lock_guard<std::recursive_mutex> g(open->Lock());
-    ASSERT_EQ(open->Data.Funds.size(), 1u);
-    EXPECT_EQ(open->Data.Funds[0].Code, "000001");
+    ASSERT_EQ(open->Data->Funds.size(), 1u);
+    EXPECT_EQ(open->Data->Funds[0].Code, "000001");
     std::lock_guard<std::recursive_mutex> g2(closed->Lock());
-    ASSERT_EQ(closed->Data.Funds.size(), 1u);
-    EXPECT_EQ(closed->Data.Funds[0].Code, "500001");
+    ASSERT_EQ(closed->Data->Funds.size(), 1u);
+    EXPECT_EQ(closed->Data->Funds[0].Code, "500001");
 }
 
 class MarketWatchTest : public ItemsTest {
